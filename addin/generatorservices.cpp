@@ -42,9 +42,10 @@ class ReporterWindow : public vorm::generator::ProgressWindow {
     reporter_.closeWindow(status);
   }
   void setText(const VormString& text) override { reporter_.setText(text); }
-  void report(const VormString& text, int position) override {
+  VormStatus report(const VormString& text, int position) override {
     VormStatus status;
     reporter_.report(status, text, position);
+    return status;
   }
   bool cancelRequested() const override {
     VormStatus status;

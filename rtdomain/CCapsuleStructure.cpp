@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "rtdomain/domainsettings.h"
 #include "rtdomain/request.h"
 
 namespace vorm::rt {
@@ -54,9 +55,16 @@ void CCapsuleStructure::Construct(CDomainObject* model, const QueryRequest& requ
   }
 }
 
+// The owning capsule's id. A structure without a diagram (or whose diagram
+// has no owner) is keyed by its own id; under the legacy setting, as older
+// versions did, its id cannot be read.
 std::string CCapsuleStructure::GetId(QueryResult& result) {
   if (!structure_) throw ToolError(E_POINTER, std::string());
   const ToolObject capsule = OwningCapsule(structure_);
+  if (LegacyAnswers()) {
+    if (!capsule) throw ToolError(E_POINTER, std::string());
+    return capsule.Text(k::element::GetUniqueID);
+  }
   const std::string id = capsule ? capsule.Text(k::element::GetUniqueID) : std::string();
   return id.empty() ? ReadElementId() : id;
 }

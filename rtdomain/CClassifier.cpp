@@ -3,11 +3,13 @@
 // all super- and subclasses, and the relationships with the ancestors'.
 // The walks keep the tool's order and answer a classifier reached along two
 // paths on each path; a hierarchy that leads back to a classifier already
-// on the way ends the walk with a failure line instead of looping.
+// on the way ends the walk with a failure line naming the class and the
+// relation where the cycle closes, instead of looping.
 #include "rtdomain/CClassifier.h"
 
 #include <string>
 #include <unordered_set>
+#include <vector>
 
 #include "rtdomain/classesmembers.h"
 #include "rtdomain/messages.h"
@@ -43,7 +45,7 @@ class HierarchyWalk {
   // classifier's own. A member collection that fails is answered where it
   // fails and the walk goes on; a superclass collection that fails ends it.
   bool InheritedMembers(const ToolObject& classifier, ToolMember member, const char* className) {
-    if (!Enter(classifier)) return false;
+    if (!Enter(classifier, ck::GetSuperClasses)) return false;
     const bool done = ForEachItem(RequiredCollection(classifier, ck::GetSuperClasses), [&](const ToolObject& super, short) {
       return InheritedMembers(super, member, className);
     });
@@ -55,7 +57,7 @@ class HierarchyWalk {
   // The classifiers beyond this one in one direction, each after those
   // beyond it; the start itself is not answered.
   bool Generalizations(const ToolObject& classifier, ToolMember direction, bool start) {
-    if (!Enter(classifier)) return false;
+    if (!Enter(classifier, direction)) return false;
     const bool done = ForEachItem(RequiredCollection(classifier, direction), [&](const ToolObject& next, short) {
       return Generalizations(next, direction, false);
     });
@@ -66,7 +68,7 @@ class HierarchyWalk {
 
   // The relationships of each ancestor, depth first, then the classifier's.
   bool Relationships(const ToolObject& classifier) {
-    if (!Enter(classifier)) return false;
+    if (!Enter(classifier, ck::GetSuperClasses)) return false;
     const bool done = ForEachItem(RequiredCollection(classifier, ck::GetSuperClasses),
                                   [&](const ToolObject& super, short) { return Relationships(super); });
     if (done) CollectRelationships(element_, model_, classifier, result_);
@@ -89,12 +91,22 @@ class HierarchyWalk {
   }
 
  private:
-  bool Enter(const ToolObject& classifier) {
-    if (onPath_.insert(classifier.Identity()).second) return true;
-    ReportElementFailure(element_, kMsgToolDataLoops, result_);
+  // `relation` is the collection the classifier was reached through.
+  bool Enter(const ToolObject& classifier, ToolMember relation) {
+    if (onPath_.insert(classifier.Identity()).second) {
+      path_.push_back(classifier);
+      return true;
+    }
+    const std::string from = path_.empty() ? std::string() : path_.back().Text(k::element::Name);
+    const char* step = relation.id == ck::GetSuperClasses.id ? "super class " : "subclass ";
+    result_.WriteLine(kQueryFailed, FormatDomainMessage(kMsgHierarchyLoops, element_.GetClassName(), from,
+                                                        step + classifier.Text(k::element::Name)));
     return false;
   }
-  void Leave(const ToolObject& classifier) { onPath_.erase(classifier.Identity()); }
+  void Leave(const ToolObject& classifier) {
+    onPath_.erase(classifier.Identity());
+    path_.pop_back();
+  }
 
   // A tool failure here is answered at once and the walk goes on.
   template <class Step>
@@ -138,6 +150,7 @@ class HierarchyWalk {
   CDomainObject* model_;
   QueryResult& result_;
   std::unordered_set<IUnknown*> onPath_;
+  std::vector<ToolObject> path_;
 };
 
 template <const rtkinds::Member& M, const char* ClassName>

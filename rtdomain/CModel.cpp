@@ -361,7 +361,16 @@ void CModel::Connect(CDomainObject*, const QueryRequest& request, QueryResult& r
       return;
     }
     if (started) ShowToolForOldModel(path);
-    toolModel_ = OpenToolModel(path);
+    try {
+      toolModel_ = OpenToolModel(path);
+    } catch (const ToolError& error) {
+      // The tool's reason (a model file it cannot read says where), not
+      // that the tool failed to answer.
+      OnError(result);
+      const std::string why = error.Description().empty() ? "the model file " + path : error.Description();
+      result.WriteLine(kQueryFailed, FormatDomainMessage(kMsgModelNotOpened, why));
+      return;
+    }
     if (!toolModel_) {
       OnError(result);
       ReportElementFailure(*this, kMsgNoToolObject, result);

@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "rtdomain/modelmembers.h"
+
 namespace vorm::rt {
 
 namespace {
@@ -10,8 +12,10 @@ namespace {
 namespace k = rtkinds;
 
 // Data: the texts of the data collection joined, with nothing between them
-// (the reply's data as the tool sends it). It needs no model.
-void AnswerData(CDomainObject&, const ToolObject& level, QueryResult& result) {
+// (the reply's data as the tool sends it). Like Return and Request, it is
+// not answered without a model.
+void AnswerData(CDomainObject& element, const ToolObject& level, QueryResult& result) {
+  if (RequireModel(element, result) == nullptr) return;
   const ToolObject data = level.Object(k::action::Arguments);
   if (!data) return;
   std::string joined;

@@ -30,6 +30,8 @@ enum ModelMessage : unsigned {
   kMsgToolNotRunning = 6519,
   kMsgToolHasNoModel = 6520,
   kMsgStateMachineWithoutDiagram = 6524,  // %1: the class name
+  kMsgModelNotOpened = 6526,              // %1: the tool's reason
+  kMsgHierarchyLoops = 6525,              // %1: the class name, %2: the class, %3: the relation and the class met again
 };
 
 // Calls `visit(item, index)` for each item of a tool collection, from 1 to

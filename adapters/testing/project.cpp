@@ -183,13 +183,14 @@ const TypeEntry kMembers[] = {
     EndOfMembers(),
 };
 
-// The arguments are numbered as the bindings and the argument report number them.
+// Locator arguments count from 2 within the locator; the bindings and the
+// argument report count them from 1.
 const LocatorEntry kLocators[] = {
     {.kind = kLocator, .subkind = kAbsolute, .flags = 15, .number = 1, .label = u"Direct",
      .absolute = &CProject::LocateDirect},
-    Key(1, u"Path"),
-    Argument(2, u"UserName", VT_BSTR, 6, false),
-    Argument(3, u"Password", VT_BSTR, 7, false),
+    Key(2, u"Path"),
+    Argument(3, u"UserName", VT_BSTR, 6, false),
+    Argument(4, u"Password", VT_BSTR, 7, false),
     EndOfLocators(),
 };
 

@@ -76,8 +76,9 @@ bool LocateInProject(FRWInternalObject* context, FRWArguments& arguments, FRWInt
 }
 
 // A locator from a context element of the type `ContextType`: its tool
-// interface's member `Id` with the argument's text.
-template <class T, class ContextType, DISPID Id, const char16_t* Argument>
+// interface's member `Id` with the argument's text; the element found is
+// made with the context element or (C) its project as its context.
+template <class T, class ContextType, DISPID Id, const char16_t* Argument, Context C = Context::kSelf>
 bool LocateInItem(FRWInternalObject* context, FRWArguments& arguments, FRWInternalObjectReference& result) {
   CItem* item = AsItem(context, ContextType::Descriptor().typeName);
   if (!item) return false;
@@ -85,7 +86,7 @@ bool LocateInItem(FRWInternalObject* context, FRWArguments& arguments, FRWIntern
   const _bstr_t key = ArgumentText(arguments, Argument);
   IUnknownPtr object = ToolObject(item->Tool(), Id, DISPATCH_METHOD, {_variant_t(key)});
   if (!object) return false;
-  return MakeOne<T>(object, item, &result, nullptr);
+  return MakeOne<T>(object, ContextOf(*item, C), &result, nullptr);
 }
 
 inline constexpr char16_t kArgUID[] = u"UID";

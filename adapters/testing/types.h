@@ -21,7 +21,9 @@ namespace wrenmark {
 
 WRENMARK_ITEM_TYPE(Build, u"", false)
 WRENMARK_ITEM_TYPE(Computer, u"", false)
-WRENMARK_ITEM_TYPE(ConfiguredTestCase, u"TestCase", false)
+// A configured test case is always made from its project, also when it is
+// reached through a test case.
+WRENMARK_ITEM_TYPE(ConfiguredTestCase, u"Project", true)
 WRENMARK_ITEM_TYPE(Group, u"", false)
 WRENMARK_ITEM_TYPE(Iteration, u"", false)
 WRENMARK_ITEM_TAG(Log, u"LogFolder", true)

@@ -80,8 +80,8 @@ const TypeEntry kRequirementMembers[] = {
 };
 const LocatorEntry kRequirementLocators[] = {
     Locator(1, u"NodeID", u"Project", 5, &LocateLinked<CRequirement, kMsgCannotLocateRequirement>),
-    Key(1, u"NodeID"),
-    Key(2, u"SourceUID"),
+    Key(2, u"NodeID"),
+    Key(3, u"SourceUID"),
     EndOfLocators(),
 };
 
@@ -101,8 +101,8 @@ const TypeEntry kUseCaseMembers[] = {
 };
 const LocatorEntry kUseCaseLocators[] = {
     Locator(1, u"NodeID", u"Project", 5, &LocateLinked<CUseCase, kMsgCannotLocateUseCase>),
-    Key(1, u"NodeID"),
-    Key(2, u"SourceUID"),
+    Key(2, u"NodeID"),
+    Key(3, u"SourceUID"),
     EndOfLocators(),
 };
 
@@ -176,9 +176,9 @@ const TypeEntry kTestInputMembers[] = {
 };
 const LocatorEntry kTestInputLocators[] = {
     Locator(1, u"TestCase", u"TestCase", 5, &LocateTestInput<CTestCase, 30>),
-    Key(1, u"CollIndex"),
+    Key(2, u"CollIndex"),
     Locator(2, u"ConfiguredTestCase", u"ConfiguredTestCase", 10, &LocateTestInput<CConfiguredTestCase, 20>),
-    Key(1, u"CollIndex"),
+    Key(2, u"CollIndex"),
     EndOfLocators(),
 };
 

@@ -22,9 +22,9 @@ const TypeEntry kBuildMembers[] = {
 };
 const LocatorEntry kBuildLocators[] = {
     Locator(1, u"UID", u"Project", 5, &LocateInProject<CBuild, From::kAutomation, 62, kArgUID>),
-    Key(1, u"UID"),
+    Key(2, u"UID"),
     Locator(2, u"Name", u"Project", 10, &LocateInProject<CBuild, From::kAutomation, 92, kArgName>),
-    Key(1, u"Name"),
+    Key(2, u"Name"),
     EndOfLocators(),
 };
 
@@ -60,9 +60,9 @@ const TypeEntry kLogFolderMembers[] = {
 };
 const LocatorEntry kLogFolderLocators[] = {
     Locator(1, u"NameInBuild", u"Build", 15, &LocateInItem<CLogFolder, CBuild, 12, kArgName>),
-    Key(1, u"Name"),
+    Key(2, u"Name"),
     Locator(2, u"NameInLogFolder", u"LogFolder", 3, &LocateNameInLogFolder),
-    Key(1, u"Name"),
+    Key(2, u"Name"),
     EndOfLocators(),
 };
 
@@ -157,7 +157,7 @@ const TypeEntry kLogMembers[] = {
 };
 const LocatorEntry kLogLocators[] = {
     Locator(1, u"Name", u"LogFolder", 15, &LocateLogByName),
-    Key(1, u"Name"),
+    Key(2, u"Name"),
     EndOfLocators(),
 };
 
@@ -281,7 +281,7 @@ const TypeEntry kLogEventMembers[] = {
 };
 const LocatorEntry kLogEventLocators[] = {
     Locator(1, u"UID", u"Log", 5, &LocateEventByUID),
-    Key(1, u"UID"),
+    Key(2, u"UID"),
     EndOfLocators(),
 };
 
@@ -359,7 +359,7 @@ const TypeEntry kResultMembers[] = {
 };
 const LocatorEntry kResultLocators[] = {
     Locator(1, u"UID", u"Log", 5, &LocateResultByUID),
-    Key(1, u"UID"),
+    Key(2, u"UID"),
     EndOfLocators(),
 };
 

@@ -30,7 +30,7 @@ const TypeEntry kComputerMembers[] = {
 };
 const LocatorEntry kComputerLocators[] = {
     Locator(1, u"UID", u"Project", 5, &LocateComputer),
-    Key(1, u"UID"),
+    Key(2, u"UID"),
     EndOfLocators(),
 };
 
@@ -78,7 +78,7 @@ const TypeEntry kGroupMembers[] = {
 const LocatorEntry kGroupLocators[] = {
     Locator(1, u"Name", u"Project", 15,
             &LocateBySearch<CGroup, 1, iid::Group, 4, kArgName, kMsgCannotLocateGroup>),
-    Key(1, u"Name"),
+    Key(2, u"Name"),
     EndOfLocators(),
 };
 
@@ -101,7 +101,7 @@ const TypeEntry kUserMembers[] = {
 const LocatorEntry kUserLocators[] = {
     Locator(1, u"UserID", u"Project", 15,
             &LocateBySearch<CUser, 2, iid::User, 5, kArgUserID, kMsgCannotLocateUser>),
-    Key(1, u"UserID"),
+    Key(2, u"UserID"),
     EndOfLocators(),
 };
 

@@ -15,9 +15,9 @@ const TypeEntry kIterationMembers[] = {
 };
 const LocatorEntry kIterationLocators[] = {
     Locator(1, u"UID", u"Project", 5, &LocateInProject<CIteration, From::kAutomation, 15, kArgUID>),
-    Key(1, u"UID"),
+    Key(2, u"UID"),
     Locator(2, u"Name", u"Project", 10, &LocateInProject<CIteration, From::kAutomation, 94, kArgName>),
-    Key(1, u"Name"),
+    Key(2, u"Name"),
     EndOfLocators(),
 };
 
@@ -36,9 +36,9 @@ const TypeEntry kTestPlanMembers[] = {
 };
 const LocatorEntry kTestPlanLocators[] = {
     Locator(1, u"UID", u"Project", 5, &LocateInProject<CTestPlan, From::kAutomation, 6, kArgUID>),
-    Key(1, u"UID"),
+    Key(2, u"UID"),
     Locator(2, u"Name", u"Project", 10, &LocateInProject<CTestPlan, From::kAutomation, 88, kArgName>),
-    Key(1, u"Name"),
+    Key(2, u"Name"),
     EndOfLocators(),
 };
 
@@ -116,7 +116,7 @@ const TypeEntry kFolderMembers[] = {
 };
 const LocatorEntry kFolderLocators[] = {
     Locator(1, u"QualifiedName", u"TestPlan", 15, &LocateByQualifiedName),
-    Key(1, u"QualifiedName"),
+    Key(2, u"QualifiedName"),
     EndOfLocators(),
 };
 
@@ -152,13 +152,29 @@ Implementation ImplementationOf(CItem& item, const OLECHAR* kind) {
   return implementation;
 }
 
-// The script of an implementation text in the project's repository; any
-// failure of the lookup leaves the relationship without it.
+IUnknownPtr ImplementingScriptObject(CItem& item, const OLECHAR* kind) {
+  const Implementation implementation = ImplementationOf(item, kind);
+  return ToolObject(Holder(item, From::kRepository), 20, DISPATCH_METHOD, {_variant_t(implementation.text)});
+}
+
+// How a failed lookup of the implementing script ends: a test case's
+// relationship stays without it, a configured test case's fails with it.
+enum class LookupFailure { kLeavesEmpty, kFails };
+
+LookupFailure LookupFailureOf(const CItem& item) {
+  return dynamic_cast<const CConfiguredTestCase*>(&item) != nullptr ? LookupFailure::kFails
+                                                                     : LookupFailure::kLeavesEmpty;
+}
+
+// The script of an implementation text in the project's repository.
 void AddImplementingScript(CItem& item, const OLECHAR* kind, FRWArtifactAdapterCollection* result) {
+  if (LookupFailureOf(item) == LookupFailure::kFails) {
+    MakeOne<CScript>(ImplementingScriptObject(item, kind), &item, nullptr, result);
+    return;
+  }
   IUnknownPtr script;
   try {
-    const Implementation implementation = ImplementationOf(item, kind);
-    script = ToolObject(Holder(item, From::kRepository), 20, DISPATCH_METHOD, {_variant_t(implementation.text)});
+    script = ImplementingScriptObject(item, kind);
   } catch (const _com_error&) {
     return;
   } catch (long) {
@@ -275,7 +291,7 @@ const TypeEntry kTestCaseMembers[] = {
     Named(u"StateComment", VT_BSTR, 0, true),
     WRENMARK_IMPLEMENTATIONS,
     Relationship(u"ConfiguredTestCases", u"ConfiguredTestCase", 1, true,
-                 &Collection<CConfiguredTestCase, 13, DISPATCH_METHOD, iid::ConfiguredTestCase>),
+                 &Collection<CConfiguredTestCase, 13, DISPATCH_METHOD, iid::ConfiguredTestCase, Context::kProject>),
     Relationship(u"DesignSteps", u"Step", 1, true, &DesignSteps<27>),
     Relationship(u"Iterations", u"Iteration", 3, true,
                  &Collection<CIteration, 16, DISPATCH_METHOD, iid::Iteration, Context::kProject>),
@@ -289,9 +305,9 @@ const TypeEntry kTestCaseMembers[] = {
 };
 const LocatorEntry kTestCaseLocators[] = {
     Locator(1, u"UID", u"Project", 5, &LocateInProject<CTestCase, From::kAutomation, 41, kArgUID>),
-    Key(1, u"UID"),
+    Key(2, u"UID"),
     Locator(2, u"Name", u"TestCaseFolder", 10, &LocateInItem<CTestCase, CTestCaseFolder, 12, kArgName>),
-    Key(1, u"Name"),
+    Key(2, u"Name"),
     EndOfLocators(),
 };
 
@@ -309,10 +325,10 @@ const TypeEntry kConfiguredMembers[] = {
     EndOfMembers(),
 };
 const LocatorEntry kConfiguredLocators[] = {
-    Locator(1, u"Name", u"TestCase", 10, &LocateInItem<CConfiguredTestCase, CTestCase, 12, kArgName>),
-    Key(1, u"Name"),
+    Locator(1, u"Name", u"TestCase", 10, &LocateInItem<CConfiguredTestCase, CTestCase, 12, kArgName, Context::kProject>),
+    Key(2, u"Name"),
     Locator(2, u"UID", u"Project", 5, &LocateInProject<CConfiguredTestCase, From::kAutomation, 70, kArgUID>),
-    Key(1, u"UID"),
+    Key(2, u"UID"),
     EndOfLocators(),
 };
 

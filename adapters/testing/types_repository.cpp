@@ -85,9 +85,9 @@ const TypeEntry kScriptMembers[] = {
 };
 const LocatorEntry kScriptLocators[] = {
     Locator(1, u"UID", u"Project", 5, &LocateInProject<CScript, From::kRepository, 15, kArgUID>),
-    Key(1, u"UID"),
+    Key(2, u"UID"),
     Locator(2, u"Name", u"Project", 10, &LocateInProject<CScript, From::kRepository, 20, kArgName>),
-    Key(1, u"Name"),
+    Key(2, u"Name"),
     EndOfLocators(),
 };
 
@@ -119,7 +119,7 @@ const TypeEntry kPointMembers[] = {
 };
 const LocatorEntry kPointLocators[] = {
     Locator(1, u"Name", u"Script", 15, &LocateVerificationPointByName),
-    Key(1, u"Name"),
+    Key(2, u"Name"),
     EndOfLocators(),
 };
 
@@ -151,9 +151,9 @@ const TypeEntry kSuiteMembers[] = {
 };
 const LocatorEntry kSuiteLocators[] = {
     Locator(1, u"UID", u"Project", 5, &LocateInProject<CSuite, From::kAutomation, 82, kArgUID>),
-    Key(1, u"UID"),
+    Key(2, u"UID"),
     Locator(2, u"Name", u"Project", 10, &LocateInProject<CSuite, From::kAutomation, 98, kArgName>),
-    Key(1, u"Name"),
+    Key(2, u"Name"),
     EndOfLocators(),
 };
 
@@ -170,9 +170,9 @@ const TypeEntry kSessionMembers[] = {
 };
 const LocatorEntry kSessionLocators[] = {
     Locator(1, u"UID", u"Project", 5, &LocateInProject<CSession, From::kRepository, 2, kArgUID>),
-    Key(1, u"UID"),
+    Key(2, u"UID"),
     Locator(2, u"Name", u"Project", 10, &LocateInProject<CSession, From::kRepository, 22, kArgName>),
-    Key(1, u"Name"),
+    Key(2, u"Name"),
     EndOfLocators(),
 };
 

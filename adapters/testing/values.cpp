@@ -146,11 +146,11 @@ const TypeEntry kStepMembers[] = {
 
 const LocatorEntry kStepLocators[] = {
     Locator(1, u"TestCaseCollIndex", u"TestCase", 5, &LocateStep<0>),
-    Key(1, u"CollIndex"),
+    Key(2, u"CollIndex"),
     Locator(2, u"ConfiguredTestCaseCollIndex", u"ConfiguredTestCase", 5, &LocateStep<1>),
-    Key(1, u"CollIndex"),
+    Key(2, u"CollIndex"),
     Locator(3, u"ScriptCollIndex", u"Script", 5, &LocateStep<2>),
-    Key(1, u"CollIndex"),
+    Key(2, u"CollIndex"),
     EndOfLocators(),
 };
 
@@ -164,17 +164,17 @@ const TypeEntry kVariantMembers[] = {
 
 const LocatorEntry kVariantLocators[] = {
     Locator(1, u"LogEvent", u"LogEvent", 5, &LocateVariant<0>),
-    Key(1, u"RelName"),
-    Key(2, u"CollIndex"),
+    Key(2, u"RelName"),
+    Key(3, u"CollIndex"),
     Locator(2, u"Script", u"Script", 5, &LocateVariant<1>),
-    Key(1, u"RelName"),
-    Key(2, u"CollIndex"),
+    Key(2, u"RelName"),
+    Key(3, u"CollIndex"),
     Locator(3, u"ConfiguredTestCase", u"ConfiguredTestCase", 5, &LocateVariant<2>),
-    Key(1, u"RelName"),
-    Key(2, u"CollIndex"),
+    Key(2, u"RelName"),
+    Key(3, u"CollIndex"),
     Locator(4, u"TestCase", u"TestCase", 5, &LocateVariant<3>),
-    Key(1, u"RelName"),
-    Key(2, u"CollIndex"),
+    Key(2, u"RelName"),
+    Key(3, u"CollIndex"),
     EndOfLocators(),
 };
 

@@ -2,8 +2,13 @@
 // domainlibraries.h).
 #include "apps/vormsetup/domainlibraries.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -98,36 +103,151 @@ void Forget(const fs::path& link) {
   if (empty) RegDeleteKeyA(HKEY_CURRENT_USER, kLinksKey);
 }
 
-// Links the library, unless another user's set-up has linked it already
-// (a link into the library folder that this user did not make): that one
-// is left, and stays that user's.
+// The users of a shared link: "<link>.users" beside it holds one line per
+// user whose set-up uses the link (the user's registry folder). The link
+// goes only with its last user. A link made before the list was kept has
+// the line kEarlierSetUp for the user who made it, until that user's
+// set-up (which noted the link in its registry) runs again.
+constexpr const char kUsersSuffix[] = ".users";
+constexpr const char kEarlierSetUp[] = "(the set-up that made the link before its users were listed)";
+
+fs::path UsersFile(const fs::path& link) { return fs::path(link.string() + kUsersSuffix); }
+
+std::string ThisUser() {
+  std::error_code ec;
+  const fs::path folder = fs::weakly_canonical(vorm::win::RegistryFolder(), ec);
+  return ec ? vorm::win::RegistryFolder() : folder.string();
+}
+
+std::vector<std::string> ReadUsers(const fs::path& file) {
+  std::vector<std::string> users;
+  std::ifstream in(file);
+  for (std::string line; std::getline(in, line);)
+    if (!line.empty()) users.push_back(line);
+  return users;
+}
+
+bool Drop(std::vector<std::string>& users, const std::string& user) {
+  const auto end = std::remove(users.begin(), users.end(), user);
+  const bool found = end != users.end();
+  users.erase(end, users.end());
+  return found;
+}
+
+// Writes the list whole (a new file renamed over the old one), or removes
+// it when no user is left.
+bool WriteUsers(const fs::path& file, const std::vector<std::string>& users, std::ostream& out) {
+  std::error_code ec;
+  if (users.empty()) {
+    fs::remove(file, ec);
+    return true;
+  }
+  const fs::path fresh(file.string() + ".new");
+  {
+    std::ofstream to(fresh, std::ios::trunc);
+    for (const std::string& user : users) to << user << "\n";
+    to.flush();
+    if (!to) {
+      out << "  cannot write the users of the link into " << file.string() << "\n";
+      fs::remove(fresh, ec);
+      return false;
+    }
+  }
+  fs::rename(fresh, file, ec);
+  if (ec) out << "  cannot write the users of the link into " << file.string() << ": " << ec.message() << "\n";
+  return !ec;
+}
+
+// The domains folder locked against the set-ups of the other users while
+// one reads and writes the links and their lists of users.
+class FolderLock {
+ public:
+  explicit FolderLock(const fs::path& folder) : fd_(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+    if (fd_ >= 0) ::flock(fd_, LOCK_EX);
+  }
+  ~FolderLock() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  FolderLock(const FolderLock&) = delete;
+  FolderLock& operator=(const FolderLock&) = delete;
+
+ private:
+  int fd_;
+};
+
+// Whether this user's set-up made the link before its users were listed:
+// its registry notes the link, and the list does not name the user.
+bool MadeBeforeTheList(const fs::path& link, bool listed) { return !listed && !RecordedTarget(link).empty(); }
+
+// Adds this user to the link's users. A link found without a list was made
+// by a set-up before the list: its maker is kept as kEarlierSetUp unless
+// this user is that maker.
+bool AddThisUser(const fs::path& link, bool linkWasThere, std::ostream& out, bool& shared) {
+  std::vector<std::string> users = ReadUsers(UsersFile(link));
+  const bool listed = Drop(users, ThisUser());
+  if (MadeBeforeTheList(link, listed)) {
+    Drop(users, kEarlierSetUp);
+  } else if (linkWasThere && users.empty() && !listed) {
+    users.push_back(kEarlierSetUp);
+  }
+  shared = !users.empty();
+  users.push_back(ThisUser());
+  return WriteUsers(UsersFile(link), users, out);
+}
+
+// Links the library, or takes up the link another user's set-up made to
+// it; this user is added to the link's users either way.
 bool LinkLibrary(const fs::path& library, const fs::path& link, const std::string& libraryFolder,
                  std::ostream& out) {
   std::error_code ec;
+  bool linkWasThere = false;
   if (fs::exists(fs::symlink_status(link, ec))) {
     if (!IsOurLink(link, libraryFolder)) {
       out << "  " << link.string() << " is not a link of the set-up program: left as it is\n";
       return false;
     }
-    if (RecordedTarget(link).empty() && fs::read_symlink(link, ec) == library) {
-      out << "  " << link.string() << " -> " << library.string() << " (made by another set-up)\n";
-      return true;
+    linkWasThere = fs::read_symlink(link, ec) == library;
+    if (!linkWasThere) fs::remove(link, ec);
+  }
+  if (!linkWasThere) {
+    fs::create_symlink(library, link, ec);
+    if (ec) {
+      out << "  cannot link " << link.string() << ": " << ec.message() << "\n";
+      return false;
     }
-    fs::remove(link, ec);
   }
-  fs::create_symlink(library, link, ec);
-  if (ec) {
-    out << "  cannot link " << link.string() << ": " << ec.message() << "\n";
-    return false;
-  }
-  out << "  " << link.string() << " -> " << library.string() << "\n";
+  bool shared = false;
+  if (!AddThisUser(link, linkWasThere, out, shared)) return false;
+  out << "  " << link.string() << " -> " << library.string() << (shared ? " (made by another set-up)" : "") << "\n";
   return Record(link, library, out);
+}
+
+// Takes this user off the link's users; the link goes with its last user.
+void UnlinkLibrary(const fs::path& link, std::ostream& out) {
+  std::vector<std::string> users = ReadUsers(UsersFile(link));
+  const bool listed = Drop(users, ThisUser());
+  const bool madeBefore = MadeBeforeTheList(link, listed);
+  if (madeBefore) Drop(users, kEarlierSetUp);
+  if (!listed && !madeBefore) {
+    out << "Left the domain library link " << link.string() << ", which this user's set-up did not make\n";
+    return;
+  }
+  Forget(link);
+  if (!WriteUsers(UsersFile(link), users, out)) return;
+  if (!users.empty()) {
+    out << "Left the domain library link " << link.string() << ", which the set-up of another user still uses\n";
+    return;
+  }
+  std::error_code ec;
+  fs::remove(link, ec);
+  if (!ec) out << "Removed the domain library link " << link.string() << "\n";
 }
 
 }  // namespace
 
 bool InstallDomainLibraries(const std::string& libraryFolder, const std::string& homeFolder, std::ostream& out) {
   const fs::path domains = DomainsFolder(homeFolder);
+  const FolderLock lock(domains);
   bool ok = true;
   bool said = false;
   for (const fs::path& library : DomainLibraries(libraryFolder)) {
@@ -142,22 +262,13 @@ bool InstallDomainLibraries(const std::string& libraryFolder, const std::string&
 
 void UninstallDomainLibraries(const std::string& libraryFolder, const std::string& homeFolder, std::ostream& out) {
   const fs::path domains = DomainsFolder(homeFolder);
+  const FolderLock lock(domains);
   std::error_code ec;
   std::vector<fs::path> ours;
   for (const auto& entry : fs::directory_iterator(domains, ec))
     if (!DomainOfLibrary(entry.path().filename().string()).empty() && IsOurLink(entry.path(), libraryFolder))
       ours.push_back(entry.path());
-  for (const fs::path& link : ours) {
-    const std::string recorded = RecordedTarget(link);
-    if (recorded.empty()) {
-      out << "Left the domain library link " << link.string() << ", which this user's set-up did not make\n";
-      continue;
-    }
-    Forget(link);
-    if (fs::read_symlink(link, ec) != fs::path(recorded)) continue;
-    fs::remove(link, ec);
-    if (!ec) out << "Removed the domain library link " << link.string() << "\n";
-  }
+  for (const fs::path& link : ours) UnlinkLibrary(link, out);
 }
 
 }  // namespace vorm::setup

@@ -8,10 +8,10 @@
 // A link rather than a copy, as for the macro library: the installed
 // library is always the build's, and unregistering removes only links that
 // lead into the library folder, never a file a user put there. The domains
-// folder is the installation's, shared by its users: each user's registry
-// notes the links that user's set-up made, a link another user's set-up
-// made is left to that user, and unregistering removes only the links the
-// user's own set-up made.
+// folder is the installation's, shared by its users: beside each link a
+// list ("<link>.users", written under a lock on the folder) names the users
+// whose set-up uses it, a user's unregistering takes that user off the
+// list, and the link goes only with its last user.
 #pragma once
 
 #include <ostream>

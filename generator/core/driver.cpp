@@ -1,6 +1,7 @@
 // The generation driver: the checks and questions before any change, the
 // preparation of the command list, the passes in their order, and what is
 // put back however the run ends.
+#include <cctype>
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -347,16 +348,13 @@ void VormDocumentGenerator::offerSummary(const VormString& documentFile) {
     errorReport_.clearEntries();
 }
 
-namespace {
-
-// A reason as a sentence of a message: ended with a full stop.
-VormString Sentence(const VormString& why) {
-  if (why.isEmpty()) return LoadResourceString(kMsgRunStoppedEarly);
-  const char last = why.str().back();
-  return last == '.' || last == '!' || last == '?' ? why : VormString(why.str() + ".");
+VormString ReasonAsSentence(const VormString& why) {
+  std::string text = why.str();
+  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.pop_back();
+  if (text.empty()) return LoadResourceString(kMsgRunStoppedEarly);
+  const char last = text.back();
+  return last == '.' || last == '!' || last == '?' ? VormString(text) : VormString(text + ".");
 }
-
-}  // namespace
 
 VormString VormDocumentGenerator::whyNothingWasMade() const {
   if (noted_->count() > 0) return noted_->first();
@@ -372,7 +370,7 @@ void VormDocumentGenerator::tellRunEnd(int mode, const VormStatus& status) {
     if (cancelled_)
       endText_ = FormatResourceString(kMsgCancelledDocumentKept, document, cancelPoint_);
     else if (discarded_)
-      endText_ = FormatResourceString(kMsgFailedDocumentKept, document, Sentence(whyNothingWasMade()));
+      endText_ = FormatResourceString(kMsgFailedDocumentKept, document, ReasonAsSentence(whyNothingWasMade()));
   } else if (cancelled_ && !cutShortPath_.isEmpty()) {
     endText_ = keptReport_.isEmpty()
                    ? FormatResourceString(kMsgCancelledNoReport, cutShortPath_, cancelPoint_)
@@ -381,8 +379,8 @@ void VormDocumentGenerator::tellRunEnd(int mode, const VormStatus& status) {
     // No document holds the run's markers: their summary was not offered,
     // and the user learns here why no report was made.
     endText_ = keptReport_.isEmpty()
-                   ? FormatResourceString(kMsgNoReportMade, Sentence(whyNothingWasMade()))
-                   : FormatResourceString(kMsgEarlierReportKept, keptReport_, Sentence(whyNothingWasMade()));
+                   ? FormatResourceString(kMsgNoReportMade, ReasonAsSentence(whyNothingWasMade()))
+                   : FormatResourceString(kMsgEarlierReportKept, keptReport_, ReasonAsSentence(whyNothingWasMade()));
   } else if (cancelled_ && !reportKept()) {
     // Cancelled before the report was made: the user's own answer.
     endText_ = FormatResourceString(kMsgCancelledNothingMade, cancelPoint_);

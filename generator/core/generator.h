@@ -523,6 +523,11 @@ class VormDocumentGenerator : public VormAbstractGenerator {
 // not take up again.
 void ReturnFreedMemory();
 
+// A run's reason as a sentence of its end message: the text without the
+// line ends it may end in (a domain's reply ends each line with one), then
+// a full stop unless it ends in one; no reason: that the run stopped early.
+VormString ReasonAsSentence(const VormString& why);
+
 // The new name of a recursion level's REPEAT: the old name without its
 // trailing level number, followed by the new level.
 VormString RecursionName(const VormString& oldName, int level);

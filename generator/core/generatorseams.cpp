@@ -13,7 +13,7 @@ class SilentProgress : public ProgressWindow {
   void open() override {}
   void close() override {}
   void setText(const VormString&) override {}
-  void report(const VormString&, int) override {}
+  VormStatus report(const VormString&, int) override { return VormStatus(); }
   bool cancelRequested() const override { return false; }
 };
 

@@ -42,7 +42,9 @@ class ProgressWindow {
   virtual void open() = 0;
   virtual void close() = 0;
   virtual void setText(const VormString& text) = 0;
-  virtual void report(const VormString& text, int position) = 0;
+  // Shows the text at the bar position; a failing status when the window
+  // refused it.
+  virtual VormStatus report(const VormString& text, int position) = 0;
   // Set by the window's Cancel button (on the window's own thread).
   virtual bool cancelRequested() const = 0;
 };

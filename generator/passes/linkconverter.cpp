@@ -19,6 +19,7 @@
 #include "domains/domainhandle.h"
 #include "generator/core/annotationcommandlist.h"
 #include "generator/passes/documentpath.h"
+#include "generator/reports/progresslines.h"
 
 namespace vorm::generator {
 
@@ -73,7 +74,9 @@ bool VormLinkConverter::pollCancel() {
 void VormLinkConverter::logProgress(const VormString& text, int position) {
   VormString line = text;
   if (line.length() > kMaxConverterLineBytes) line.truncateAt(kMaxConverterLineBytes);
-  if (progress_ != nullptr) progress_->report(line, position);
+  if (progress_ == nullptr) return;
+  const VormStatus shown = progress_->report(line, position);
+  if (shown.isError()) LogRefusedProgressLine(kLogName, shown);
 }
 
 void VormLinkConverter::reportFailure(const VormString& base, unsigned message) {

@@ -99,8 +99,8 @@ struct TableEndMark {
 class VormAbstractDocumentProcess::WindowLines : public ProgressLineWindow {
  public:
   explicit WindowLines(ProgressWindow*& window) : window_(window) {}
-  void report(VormStatus&, const VormString& text, int position) override {
-    if (window_ != nullptr) window_->report(text, position);
+  void report(VormStatus& status, const VormString& text, int position) override {
+    if (window_ != nullptr) status = window_->report(text, position);
   }
 
  private:

@@ -28,6 +28,12 @@ int CutPosition(const VormString& line) {
 
 ProgressLineWindow::~ProgressLineWindow() = default;
 
+void LogRefusedProgressLine(const VormString& owner, const VormStatus& refusal) {
+  std::cout << owner << "::logProgress: Put_Input_Block: failed\n";
+  std::cout.flush();
+  std::cerr << "    Error: " << refusal.getText() << std::endl;
+}
+
 VormProgressLines::VormProgressLines(const VormString& owner, ProgressLineWindow* window, VormMessageReport& errors)
     : owner_(owner), window_(window), errors_(errors) {}
 
@@ -45,10 +51,7 @@ void VormProgressLines::logProgress(const VormString& text, VormAbstractVormElem
   if (window_ == nullptr) return;
   VormStatus shown;
   window_->report(shown, line, 0);
-  if (!shown.isError()) return;
-  std::cout << owner_ << "::logProgress: Put_Input_Block: failed\n";
-  std::cout.flush();
-  std::cerr << "    Error: " << shown.getText() << std::endl;
+  if (shown.isError()) LogRefusedProgressLine(owner_, shown);
 }
 
 void VormProgressLines::logMessage(unsigned messageId, VormAbstractVormElement* element) {

@@ -22,6 +22,10 @@ class ProgressLineWindow {
   virtual void report(VormStatus& status, const VormString& text, int position) = 0;
 };
 
+// The two log lines of a progress line the window refused:
+// "<owner>::logProgress: Put_Input_Block: failed", then "    Error: <text>".
+void LogRefusedProgressLine(const VormString& owner, const VormStatus& refusal);
+
 // Progress lines are cut to this many bytes.
 inline constexpr int kMaxProgressLineBytes = 127;
 

@@ -41,3 +41,5 @@
 6522	No collaboration diagram named %2 is found in %1.
 6523	No collaboration named %1 is found in the model (package %2).
 6524	%1: the state machine has no state diagram; a state machine is known by its state diagram, so give it one in the modelling tool.
+6525	%1: the class %2 leads back through its %3, which is already on the way: the class hierarchy has a cycle there.
+6526	The modelling tool cannot open the model: %1.

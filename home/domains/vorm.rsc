@@ -199,7 +199,7 @@
 40245	A comparison names something that cannot be found from its source.
 40246	The object text "%1" is not of the form domain:class:arguments.
 40247	of the source %1 in scope.
-40249	The domain library %1 was not found in %2.
+40249	The domain library %1 was not found in %2: no file named %3 (in any case of its letters) is there. Run vormsetup to link the installation's domain libraries into that folder.
 40250	The domain library %1 in %2 could not be loaded.
 40252	The commands of the document could not be read.
 40253	no window shows the document

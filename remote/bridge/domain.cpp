@@ -2,6 +2,7 @@
 
 #include <strings.h>
 
+#include <exception>
 #include <iostream>
 #include <set>
 
@@ -319,8 +320,10 @@ VormAttributeValue VormDaskinObject::getAttributeValue(const VormAttribute& attr
     return VormAttributeValue(attribute, value);
   } catch (const _com_error& error) {
     status = BridgeErrorStatus(error, kMsgBridgeReadingValue);
-    return VormAttributeValue();
+  } catch (const std::exception&) {
+    status = UnexpectedBridgeStatus(kMsgBridgeReadingValue);
   }
+  return VormAttributeValue();
 }
 
 VormAttributeValue VormDaskinObject::getGraphicAttributeValue(const VormAttribute& attribute,
@@ -337,6 +340,8 @@ VormAttributeValue VormDaskinObject::getGraphicAttributeValue(const VormAttribut
     status = BridgeErrorStatus(error, kMsgBridgeRenderingPicture);
   } catch (const VormStatus& failure) {
     status = failure;
+  } catch (const std::exception&) {
+    status = UnexpectedBridgeStatus(kMsgBridgeRenderingPicture);
   }
   return VormAttributeValue();
 }

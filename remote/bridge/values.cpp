@@ -124,7 +124,8 @@ long Number(const std::string& text) {
 std::string VariantToText(const VARIANT& value, bool& isDate, std::string& dateText) {
   isDate = false;
   char text[64];
-  switch (value.vt & VT_TYPEMASK) {
+  // The whole type word: an array or a reference of any type is no text.
+  switch (value.vt) {
     case VT_I2:
       std::snprintf(text, sizeof text, "%i", static_cast<int>(value.iVal));
       return text;
@@ -138,7 +139,6 @@ std::string VariantToText(const VARIANT& value, bool& isDate, std::string& dateT
       std::snprintf(text, sizeof text, "%f", value.dblVal);
       return text;
     case VT_DATE: {
-      if (value.vt & VT_ARRAY) return {};
       isDate = true;
       SYSTEMTIME time{};
       if (VariantTimeToSystemTime(value.date, &time)) {
@@ -158,11 +158,11 @@ std::string VariantToText(const VARIANT& value, bool& isDate, std::string& dateT
       return Text(_bstr_t(converted.bstrVal, true));
     }
     case VT_BSTR:
-      return (value.vt & VT_ARRAY) ? std::string() : Text(_bstr_t(value.bstrVal, true));
+      return Text(_bstr_t(value.bstrVal, true));
     case VT_BOOL:
-      return (value.vt & VT_ARRAY) ? std::string() : value.boolVal ? "True" : "False";
+      return value.boolVal ? "True" : "False";
     case VT_UI1:
-      return (value.vt & VT_ARRAY) ? std::string() : std::string(1, static_cast<char>(value.bVal));
+      return std::string(1, static_cast<char>(value.bVal));
     default:
       return {};
   }

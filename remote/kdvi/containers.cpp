@@ -1,6 +1,8 @@
 // Dynamic type containers of data-service domains (containers.h).
 #include "remote/kdvi/containers.h"
 
+#include <exception>
+
 #include "base/messageids.h"
 #include "domains/attribute.h"
 #include "domains/extensionfile.h"
@@ -68,6 +70,10 @@ IArtifactPtr GetDynamicTypeContainer(int mode, const VormClass& cls,
     Log(Format("Unable to evaluate OPEN command for domain %s in function GetDynamicTypeContainer\nClass name : %s\n"
                "Exception message : %s\n",
                cls.getDomain().getName(), cls.getName(), MaskPasswordText(Description(error))));
+  } catch (const std::exception&) {
+    status = OpenFailure(cls, VormString());
+    Log(Format("Unable to evaluate OPEN command for domain %s in function GetDynamicTypeContainer\nClass name : %s\n",
+               cls.getDomain().getName(), cls.getName()));
   }
   return IArtifactPtr();
 }
@@ -116,6 +122,8 @@ bool LoadContainerTypesForOpen(const VormDomainHandle& handle, const VormString&
   } catch (const VormStatus&) {
     return false;
   } catch (const _com_error&) {
+    return false;
+  } catch (const std::exception&) {
     return false;
   }
 }

@@ -110,9 +110,12 @@ const DomainLibraryEntry& ResolveDomainLibrary(const VormString& domain, VormSta
   bool defined = false;
   const std::string folder = LegacyDomainsFolder(defined);
   std::string entry;
-  if (defined && CanNameLibrary(domain)) entry = vorm::win::FindEntryIgnoringCase(folder, vorm::win::LinuxLibraryName(fileName));
+  const std::string libraryFile = vorm::win::LinuxLibraryName(fileName);
+  if (defined && CanNameLibrary(domain)) entry = vorm::win::FindEntryIgnoringCase(folder, libraryFile);
   if (entry.empty()) {
-    status = VormStatus(kStatusNotAvailable, kMsgDomainLibraryNotFound, VormString(fileName), VormString(folder));
+    // The text names the file looked for (in any case of its letters).
+    status = VormStatus(kStatusNotAvailable, FormatResourceString(kMsgDomainLibraryNotFound, VormString(fileName),
+                                                                  VormString(folder), VormString(libraryFile)));
     LogBindingFailure(status);
     return cache.empty;
   }

@@ -6,9 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "rtdomain/CElement.h"
+#include "rtdomain/classunit.h"
 #include "rtdomain/messages.h"
 #include "rtdomain/modelmembers.h"
 #include "rtdomain/protocol.h"
+#include "rtdomain/registry.h"
 #include "rtdomain/tests/behaviourfixture.h"
 
 namespace vorm::rt::modeltesting {
@@ -55,6 +58,32 @@ TEST_F(Behaviour, TextsTruthValuesAndLiterals) {
       {"CAction", "A-1", "Arguments", true, ""},
       {"CStateVertex", "S-2", "FullName", true, "Top:Run mode:a:b"},
   });
+}
+
+// The answers that lead to elements or join a collection's texts end in the
+// no-model failure for an element made without its model.
+TEST_F(Behaviour, ReturnRequestAndDataNeedTheModel) {
+  const struct {
+    const char* className;
+    const char* id;
+    const char* attribute;
+  } cases[] = {{"CCallAction", "A-1", "Return"}, {"CReplyAction", "R-1", "Request"}, {"CReplyAction", "R-1", "Data"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.className) + " " + c.attribute);
+    const Answer withModel = Attribute(c.attribute, Make(c.className, c.id));
+    EXPECT_TRUE(withModel.ok) << withModel.text;
+    // The same tool element as an element of the class without a model.
+    bool refused = false;
+    CDomainObject* cached = ElementCache::Find(UnescapeArgument(Key(c.className, c.id), refused));
+    const auto* element = dynamic_cast<CElement*>(cached);
+    ASSERT_NE(element, nullptr);
+    QueryResult made;
+    ASSERT_TRUE(EmitElement(c.className, nullptr, element->ElementObject(), 0, *cached, made));
+    const std::string alone = made.GetText().substr(0, made.GetText().size() - 1);
+    const Answer answer = Attribute(c.attribute, alone);
+    EXPECT_FALSE(answer.ok) << answer.text;
+    EXPECT_EQ(answer.text, Message(kMsgNoModel, c.className));
+  }
 }
 
 TEST_F(Behaviour, ATextOfAListIsOneKeyPartWhateverItHolds) {

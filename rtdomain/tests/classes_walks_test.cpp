@@ -43,12 +43,22 @@ TEST_F(ClassWalks, TheHierarchyInTheToolsOrderDepthFirst) {
 }
 
 TEST_F(ClassWalks, AHierarchyThatLoopsEndsTheWalkWithAFailureLine) {
+  // The failure names the class and the relation where the cycle closes.
   const std::string x = Make("CClass", "C-X");
-  for (const char* attribute : {"AllSuperClasses", "AllAttributes", "AllRelationships"}) {
-    SCOPED_TRACE(attribute);
-    const Answer answer = Attribute(attribute, x);
+  const struct {
+    const char* attribute;
+    const char* from;
+    const char* step;
+  } cases[] = {
+      {"AllSuperClasses", "Y", "super class X"},
+      {"AllAttributes", "Y", "super class X"},
+      {"AllRelationships", "Y", "super class X"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.attribute);
+    const Answer answer = Attribute(c.attribute, x);
     EXPECT_FALSE(answer.ok);
-    EXPECT_EQ(answer.text, Message(kMsgToolDataLoops, "CClass"));
+    EXPECT_EQ(answer.text, Message(kMsgHierarchyLoops, "CClass", c.from, c.step));
   }
   const Answer nested = Attribute("AllNestedClasses", Make("CClass", "C-NL1"));
   EXPECT_FALSE(nested.ok);

@@ -257,6 +257,11 @@ TEST_F(Collaborations, CapsulesAnswerFromTheirStructure) {
   const Answer legacy = Attribute("Diagram", noDiagram);
   EXPECT_FALSE(legacy.ok);
   EXPECT_EQ(legacy.text, Message(kMsgCollectionMemberInvalid, "CCapsule"));
+  // So does the structure: without a diagram its id cannot be read.
+  const Answer legacyStructure = Attribute("Structure", noDiagram);
+  EXPECT_FALSE(legacyStructure.ok);
+  EXPECT_THAT(legacyStructure.text, ::testing::StartsWith(Message(kMsgToolCallFailed, "CCapsuleStructure")));
+  EXPECT_EQ(Attribute("Structure", ctl).text, structure);
   EXPECT_EQ(Attribute("Diagram", ctl).text, Key("CCollaborationDiagram", "CD-6"));
   WriteSettings("");
   ForgetDomainSettings();

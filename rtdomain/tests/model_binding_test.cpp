@@ -12,6 +12,7 @@
 #include <iterator>
 #include <string>
 
+#include "platform/testsupport/test_folders.h"
 #include "rtdomain/messages.h"
 #include "rtdomain/modelmembers.h"
 #include "rtdomain/tests/modelfixture.h"
@@ -77,6 +78,18 @@ TEST_F(ModelBinding, AModelFileMustBeNamedExactly) {
     EXPECT_THAT(answer.text, StartsWith(Message(kMsgModelFileMissing, path) + "\n"));
     EXPECT_FALSE(FindRunningTool()) << "the tool is not started for a file that is not there";
   }
+}
+
+// A model file the tool cannot read is told with the tool's reason, which
+// names the file and the line, rather than as a tool that did not answer.
+TEST_F(ModelBinding, AModelFileTheToolCannotReadIsToldWithTheLine) {
+  const std::string bad = vorm::testing::WriteFile(vorm::testing::NewFolder("bad") + "/bad.rtm",
+                                                   "version 40\nobj m kind=Model\n  Name = unquoted\n");
+  const Answer answer = Request("#Connect#", "CModel", bad);
+  EXPECT_FALSE(answer.ok);
+  EXPECT_THAT(answer.text, StartsWith(Message(kMsgModelNotOpened, "the model file " + bad +
+                                                                      " cannot be read at line 3: expected a quoted text") +
+                                      "\n"));
 }
 
 TEST_F(ModelBinding, AnotherModelFileEndsTheElementsOfTheOneBefore) {

@@ -99,9 +99,9 @@ ToolObject ModelTest::StartToolByHand() {
 void ModelTest::WriteSettings(const std::string& text) const { std::ofstream(home_ + "/" + kSettingsFileName) << text; }
 
 std::string Message(unsigned id, const std::optional<std::string>& insert1,
-                    const std::optional<std::string>& insert2) {
+                    const std::optional<std::string>& insert2, const std::optional<std::string>& insert3) {
   EXPECT_TRUE(LoadResourceModules());
-  return FormatDomainMessage(id, insert1, insert2);
+  return FormatDomainMessage(id, insert1, insert2, insert3);
 }
 
 std::string IdOf(const std::string& key) { return key.substr(key.rfind("\\x3e") + 4); }

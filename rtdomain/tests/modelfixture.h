@@ -50,7 +50,8 @@ class ModelTest : public ::testing::Test {
 
 // A message of the shipped files with its inserts.
 std::string Message(unsigned id, const std::optional<std::string>& insert1 = std::nullopt,
-                    const std::optional<std::string>& insert2 = std::nullopt);
+                    const std::optional<std::string>& insert2 = std::nullopt,
+                    const std::optional<std::string>& insert3 = std::nullopt);
 
 // The last ">" part of a key (the element's id), as a reply writes it.
 std::string IdOf(const std::string& key);

@@ -51,5 +51,26 @@ TEST_F(Faults, ALinkedToolRefusingTheLogOnKeepsWhatWasFoundBeforeIt) {
   EXPECT_EQ(Values(Related(Project(), "Requirements"), "Name"), (Strings{"REQ-1", "REQ-2"}));
 }
 
+// The repository cannot look a script up: a test case's implementing
+// scripts are then left out, a configured test case's relationships fail.
+TEST_F(Faults, AScriptLookupThatFailsIsAConfiguredTestCasesErrorButLeavesATestCaseEmpty) {
+  Remake(
+      "INSERT INTO prop(obj, name, vt, value) VALUES (22, 'AutoImplementation', 'BSTR', 'S1'),"
+      " (22, 'AutoImplementation.Type', 'BSTR', 'Script'), (22, 'ManualImplementation', 'BSTR', 'S2'),"
+      " (22, 'ManualImplementation.Type', 'BSTR', 'Script');"
+      "INSERT INTO fault(obj, dispid, hresult, description) VALUES (2, 20, -2147467259, 'Repository busy');");
+  IArtifactPtr testCase = Below("TestCase(UID='TC-1')");
+  IArtifactPtr configured = Below("ConfiguredTestCase(UID='CTC-1')");
+  ASSERT_TRUE(testCase && configured);
+  for (const char* relationship : {"ImplementingScript", "ManualImplementingScript", "Scripts"}) {
+    SCOPED_TRACE(relationship);
+    HRESULT failure = S_OK;
+    EXPECT_TRUE(Related(testCase, relationship, &failure).empty());
+    EXPECT_EQ(failure, S_OK);
+    EXPECT_TRUE(Related(configured, relationship, &failure).empty());
+    EXPECT_TRUE(FAILED(failure)) << std::hex << failure;
+  }
+}
+
 }  // namespace
 }  // namespace wrenmarktest

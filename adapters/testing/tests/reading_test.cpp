@@ -64,6 +64,21 @@ TEST_F(Reading, ImplementationsGiveTheScriptsAndSuitesThatImplementATestCase) {
   EXPECT_EQ(Values(Related(suited, "Scripts"), "Name"), (Strings{"S1", "S1"}));
 }
 
+// Listed by a test case, or located by its UID from the project: a
+// configured test case's context is its project either way. (One located by
+// name from a test case is made with the project too, but the core keeps
+// the locator's context as the container of what a locator found.)
+TEST_F(Reading, AConfiguredTestCaseBelongsToItsProjectHoweverItIsReached) {
+  const std::vector<IArtifactPtr> reached = {Related(TestCase(), "ConfiguredTestCases").at(0),
+                                             Below("ConfiguredTestCase(UID='CTC-1')")};
+  for (size_t i = 0; i < reached.size(); ++i) {
+    SCOPED_TRACE(i);
+    ASSERT_TRUE(reached[i]);
+    EXPECT_EQ(Value(reached[i], "UID"), "CTC-1");
+    EXPECT_EQ(TypeOf(reached[i]->GetContainer()), "Project");
+  }
+}
+
 TEST_F(Reading, ValueListsBecomeVariantsWithTheirPositionsAndRelationshipNames) {
   const std::vector<IArtifactPtr> documents = Related(TestCase(), "ExternalDocuments");
   EXPECT_EQ(Values(documents, "StrValue"), (Strings{"design.doc", ""}));

@@ -384,32 +384,58 @@ TEST(VormSetup, LinksALegacyDomainLibraryBesideItsDescriptionAndUnregisterTakesO
   EXPECT_TRUE(fs::exists(options.homeFolder + "/Domains/orchard.dom"));
 }
 
-// Two users of one installation, each with a registry of their own, set it
-// up: the first user's set-up makes the link, the second's finds it. Each
-// unregistering takes away only what that user's set-up made.
-TEST(VormSetup, EachUserUnregisteringTakesAwayOnlyTheLinkThatUsersSetUpMade) {
+// Two users of one installation, each with a registry and a user-data
+// folder of their own, set it up and unregister in either order: the link
+// stays while either user's set-up uses it, and goes with the last. A link
+// made before its users were listed stays its maker's as well.
+TEST(VormSetup, ASharedLinkStaysWhileAnyUsersSetUpUsesIt) {
   const std::string libdir = vorm::testing::NewFolder("domainlib");
   fs::copy_file(VORM_ORCHARD_LIBRARY, libdir + "/libOrchard.so");
-  SetupOptions options = Options(libdir);
-  vorm::testing::WriteFile(options.homeFolder + "/domains/Orchard.dom", "domain Orchard\n");
-  const fs::path link = fs::path(options.homeFolder) / "domains" / "libOrchard.so";
-  const std::string first = vorm::win::RegistryFolder();
-  const std::string second = vorm::testing::NewFolder("second-user-registry");
-  const auto as = [&](const std::string& registry, bool unregister) {
-    vorm::win::SetRegistryFolder(registry);
-    options.unregister = unregister;
-    std::ostringstream out;
-    EXPECT_TRUE(RunSetup(options, out).ok) << out.str();
-    return out.str();
+  const std::string firstRegistry = vorm::win::RegistryFolder();
+  const struct User {
+    std::string registry;
+    std::string userData;
+  } a{firstRegistry, vorm::testing::NewFolder("a-data")},
+      b{vorm::testing::NewFolder("b-registry"), vorm::testing::NewFolder("b-data")};
+  enum Step { kRegister, kUnregister, kForgetTheList };
+  const struct {
+    const char* what;
+    std::vector<std::pair<const User*, Step>> steps;
+    std::vector<bool> linked;  // after each step
+  } cases[] = {
+      {"the first unregisters first",
+       {{&a, kRegister}, {&b, kRegister}, {&a, kUnregister}, {&b, kUnregister}},
+       {true, true, true, false}},
+      {"the second unregisters first",
+       {{&a, kRegister}, {&b, kRegister}, {&b, kUnregister}, {&a, kUnregister}},
+       {true, true, true, false}},
+      {"one user twice", {{&a, kRegister}, {&a, kRegister}, {&a, kUnregister}}, {true, true, false}},
+      {"a link made before the list",
+       {{&a, kRegister}, {&a, kForgetTheList}, {&b, kRegister}, {&a, kUnregister}, {&b, kUnregister}},
+       {true, true, true, true, false}},
   };
-  as(first, false);
-  ASSERT_TRUE(fs::is_symlink(link));
-  EXPECT_NE(as(second, false).find("made by another set-up"), std::string::npos);
-  EXPECT_NE(as(second, true).find("which this user's set-up did not make"), std::string::npos);
-  EXPECT_TRUE(fs::is_symlink(link)) << "the second user took the first user's link away";
-  as(first, true);
-  EXPECT_FALSE(fs::exists(fs::symlink_status(link)));
-  vorm::win::SetRegistryFolder(first);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetupOptions options = Options(libdir);
+    vorm::testing::WriteFile(options.homeFolder + "/domains/Orchard.dom", "domain Orchard\n");
+    const fs::path link = fs::path(options.homeFolder) / "domains" / "libOrchard.so";
+    for (std::size_t i = 0; i < c.steps.size(); ++i) {
+      const auto& [user, step] = c.steps[i];
+      SCOPED_TRACE(i);
+      if (step == kForgetTheList) {
+        fs::remove(link.string() + ".users");
+      } else {
+        vorm::win::SetRegistryFolder(user->registry);
+        options.userDataFolder = user->userData;
+        options.unregister = step == kUnregister;
+        std::ostringstream out;
+        EXPECT_TRUE(RunSetup(options, out).ok) << out.str();
+      }
+      EXPECT_EQ(fs::is_symlink(link), c.linked[i]);
+    }
+    EXPECT_FALSE(fs::exists(link.string() + ".users"));
+  }
+  vorm::win::SetRegistryFolder(firstRegistry);
 }
 
 TEST(VormSetup, LeavesAFileThatIsNotItsLinkAndSaysSo) {

@@ -7,6 +7,8 @@
 #include <string>
 
 
+#include "base/messageids.h"
+#include "base/resources.h"
 #include "document/documentmap.h"
 #include "document/gendoc.h"
 #include "generator/core/activesections.h"
@@ -40,8 +42,9 @@ class FailingProgress : public ProgressWindow {
   void open() override {}
   void close() override {}
   void setText(const VormString&) override {}
-  void report(const VormString&, int position) override {
+  VormStatus report(const VormString&, int position) override {
     if (position >= 20) throw _com_error(E_FAIL);
+    return VormStatus();
   }
   bool cancelRequested() const override { return false; }
 };
@@ -133,6 +136,22 @@ TEST_F(DriverTest, AFailureIsToldOnceWithItsOwnReason) {
 // The run's markers are counted on their way to its report; the first one
 // says why a run that kept nothing made nothing (its status text alone when
 // that repeats the marker's text), and the log gets the first ones.
+TEST(ReasonAsSentenceTest, EndsTheTextWithOneFullStopOnItsOwnLine) {
+  const struct {
+    const char* why;
+    const char* sentence;
+  } cases[] = {
+      {"The model is locked", "The model is locked."},
+      {"The model is locked.", "The model is locked."},
+      {"Really?", "Really?"},
+      // A domain's reply ends its lines with line ends.
+      {"CClass: the class Y leads back\n", "CClass: the class Y leads back."},
+      {"First line\nsecond line.\r\n", "First line\nsecond line."},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ReasonAsSentence(c.why).str(), c.sentence) << c.why;
+  EXPECT_EQ(ReasonAsSentence("\n").str(), LoadResourceString(kMsgRunStoppedEarly).str());
+}
+
 TEST(NotedErrorReportTest, CountsTheMarkersAndKeepsAndLogsTheFirst) {
   const struct {
     VormStatus status;

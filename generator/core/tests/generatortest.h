@@ -58,7 +58,7 @@ class CancellingProgress : public vorm::generator::ProgressWindow {
   void open() override {}
   void close() override {}
   void setText(const VormString&) override {}
-  void report(const VormString&, int) override {}
+  VormStatus report(const VormString&, int) override { return VormStatus(); }
   bool cancelRequested() const override { return ++polls > pollsBeforeCancel; }
 };
 

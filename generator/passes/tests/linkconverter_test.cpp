@@ -86,6 +86,30 @@ TEST_F(LinkTest, APrefixTypedAsAPairIsReplacedAndTheRestOfEachPathKeepsItsCase) 
   EXPECT_EQ(GetCurrentDocumentPath(), "");
 }
 
+// Each line the window refuses is logged in the converter's name, and the
+// conversion goes on.
+TEST_F(LinkTest, ARefusedProgressLineIsLoggedAndTheConversionGoesOn) {
+  auto converter = Converter(Document(Layout()));
+  RecordingWindow window;
+  window.answer = VormStatus(kStatusCommandFailed, VormString("window gone"));
+  VormStatus status;
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  converter->convertWithPair(&window, "/proj", "/new", false, status);
+  const std::string out = testing::internal::GetCapturedStdout();
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(status.isOk()) << status.getText().str();
+  EXPECT_NE(Marks().find("StoreName=^S/new/Main/Shelf"), std::string::npos) << Marks();
+  const auto count = [](const std::string& text, const std::string& line) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1)) ++n;
+    return n;
+  };
+  ASSERT_GT(window.lines.size(), 0u);
+  EXPECT_EQ(count(out, "VormLinkConverter::logProgress: Put_Input_Block: failed\n"), window.lines.size()) << out;
+  EXPECT_EQ(count(err, "    Error: window gone\n"), window.lines.size()) << err;
+}
+
 TEST_F(LinkTest, CancelAfterTheFirstCommandLeavesTheOthersAsTheyWere) {
   auto converter = Converter(Document(Layout()));
   // The start, the walk and the first OPEN's line: Cancel is pressed then.

@@ -20,14 +20,17 @@ class RecordingWindow : public vorm::generator::ProgressWindow {
   void open() override { ++opened; }
   void close() override { ++closed; }
   void setText(const VormString&) override {}
-  void report(const VormString& text, int position) override {
+  VormStatus report(const VormString& text, int position) override {
     lines.push_back(text.str());
     positions.push_back(position);
+    return answer;
   }
   bool cancelRequested() const override { return cancelAfter_ >= 0 && static_cast<int>(lines.size()) >= cancelAfter_; }
 
   std::vector<std::string> lines;
   std::vector<int> positions;
+  // What each report answers: a failing status is a line the window refused.
+  VormStatus answer;
   int opened = 0;
   int closed = 0;
 

@@ -78,7 +78,7 @@ TEST_F(ProgressLinesTest, LinesErrorsAndNotes) {
 TEST_F(ProgressLinesTest, LongLinesAreCutAndARefusedLineGoesToTheLog) {
   RecordingWindow window;
   VormMessageReport report;
-  VormProgressLines lines("VormLinkConverter", &window, report);
+  VormProgressLines lines("VormDocumentProcess", &window, report);
   lines.logProgress(VormString(std::string(127, 'a')), nullptr);
   lines.logProgress(VormString(std::string(128, 'b')), nullptr);
   // A character of two bytes across the cut goes whole.
@@ -94,7 +94,7 @@ TEST_F(ProgressLinesTest, LongLinesAreCutAndARefusedLineGoesToTheLog) {
   testing::internal::CaptureStdout();
   testing::internal::CaptureStderr();
   lines.logProgress("refused", nullptr);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "VormLinkConverter::logProgress: Put_Input_Block: failed\n");
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "VormDocumentProcess::logProgress: Put_Input_Block: failed\n");
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "    Error: window gone\n");
   EXPECT_TRUE(report.isEmpty()) << "a progress line is no message";
 }

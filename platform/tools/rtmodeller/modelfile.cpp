@@ -162,7 +162,7 @@ class Reader {
 };
 
 std::string At(const ModelFile& file, int line, const std::string& what) {
-  return file.path + ":" + std::to_string(line) + ": " + what;
+  return "the model file " + file.path + " cannot be read at line " + std::to_string(line) + ": " + what;
 }
 
 void Reader::Line(std::string_view text, int number) {
@@ -348,7 +348,7 @@ Value Reader::ReadValue(Scanner& s, Type type, int number) {
 void Reader::Finish() {
   for (const PendingRef& ref : refs_)
     if (!file_.index.contains(ref.id)) throw ModelFileError(At(file_, ref.line, "no object " + ref.id));
-  if (!model_) throw ModelFileError(file_.path + ": the file holds no object of kind Model");
+  if (!model_) throw ModelFileError("the model file " + file_.path + " holds no object of kind Model");
   file_.model = *model_;
 }
 
@@ -408,10 +408,10 @@ ModelFile ParseModelFile(std::string_view text, const std::string& path) {
 
 ModelFile ReadModelFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
-  if (!in) throw ModelFileError(path + ": the model file cannot be opened");
+  if (!in) throw ModelFileError("the model file " + path + " cannot be opened");
   std::ostringstream text;
   text << in.rdbuf();
-  if (in.bad()) throw ModelFileError(path + ": the model file cannot be read");
+  if (in.bad()) throw ModelFileError("the model file " + path + " cannot be read");
   return ParseModelFile(text.str(), path);
 }
 

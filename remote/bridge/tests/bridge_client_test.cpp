@@ -281,6 +281,49 @@ TEST_F(BridgeClientTest, ValuesBecomeTextByFixedRules) {
   EXPECT_EQ(dateText, "2003-07-14 09:05:00 Monday");
 }
 
+// The text depends on the whole type word: an array, or a reference to a
+// value of any type, is no value of a type with a text.
+TEST_F(BridgeClientTest, ArraysReferencesAndOtherTypesGiveEmptyText) {
+  VARIANT_BOOL no = VARIANT_FALSE;
+  LONG seven = 7;
+  double half = 0.5;
+  BSTR word = SysAllocString(u"word");
+  DATE day = 37816.37847222222;  // 2003-07-14 09:05
+  SAFEARRAY* numbers = SafeArrayCreateVector(VT_I4, 0, 3);
+  ASSERT_NE(numbers, nullptr);
+  const auto make = [](VARTYPE type, auto fill) {
+    VARIANT value;
+    VariantInit(&value);
+    value.vt = type;
+    fill(value);
+    return value;
+  };
+  const struct {
+    const char* what;
+    VARIANT value;
+  } cases[] = {
+      {"a reference to FALSE", make(VT_BOOL | VT_BYREF, [&](VARIANT& v) { v.pboolVal = &no; })},
+      {"a reference to 7", make(VT_I4 | VT_BYREF, [&](VARIANT& v) { v.plVal = &seven; })},
+      {"a reference to 0.5", make(VT_R8 | VT_BYREF, [&](VARIANT& v) { v.pdblVal = &half; })},
+      {"a reference to a text", make(VT_BSTR | VT_BYREF, [&](VARIANT& v) { v.pbstrVal = &word; })},
+      {"a reference to a date", make(VT_DATE | VT_BYREF, [&](VARIANT& v) { v.pdate = &day; })},
+      {"an array of I4", make(VT_I4 | VT_ARRAY, [&](VARIANT& v) { v.parray = numbers; })},
+      {"an array of dates", make(VT_DATE | VT_ARRAY, [&](VARIANT& v) { v.parray = numbers; })},
+      {"null", make(VT_NULL, [](VARIANT&) {})},
+      {"an 8-byte integer", make(VT_I8, [](VARIANT& v) { v.llVal = 12; })},
+      {"an error code", make(VT_ERROR, [](VARIANT& v) { v.scode = E_FAIL; })},
+  };
+  for (const auto& each : cases) {
+    bool isDate = true;
+    std::string dateText = "untouched";
+    EXPECT_EQ(VariantToText(each.value, isDate, dateText), "") << each.what;
+    EXPECT_FALSE(isDate) << each.what;
+    EXPECT_EQ(dateText, "untouched") << each.what;
+  }
+  SafeArrayDestroy(numbers);
+  SysFreeString(word);
+}
+
 TEST_F(BridgeClientTest, PicturesAreWrittenInsideOurFolderAndAnswersAreChecked) {
   RegisterBridge();
   const std::string temp = vorm::testing::NewFolder("temp");

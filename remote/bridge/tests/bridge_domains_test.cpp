@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <iostream>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 
 #include "base/messageids.h"
@@ -15,6 +16,7 @@
 #include "commands/remoteschema.h"
 #include "domains/domain.h"
 #include "platform/bridge/fixture.h"
+#include "platform/com/atl/dispatchless.h"
 #include "platform/testsupport/test_dialogs.h"
 #include "platform/testsupport/test_folders.h"
 #include "platform/win/modules.h"
@@ -153,6 +155,60 @@ TEST_F(BridgeDomainsTest, AnOpenReadsItsObjectAndWalksItsRelations) {
 
   std::string everything = log_.str() + driver->TranscriptText() + plan.getObjectId().c_str() + wallId.c_str();
   EXPECT_EQ(everything.find(kSecret), std::string::npos) << everything;
+}
+
+// An artifact of a bridge that breaks with an exception of its own rather
+// than answering a COM error; it lives on the test's stack.
+class BrokenArtifact : public vorm::atl::Dispatchless<IBridgeArtifact> {
+ public:
+  HRESULT QueryInterface(REFIID riid, void** out) override {
+    if (riid != IUnknown::iid && riid != IDispatch::iid && riid != IBridgeArtifact::iid) return E_NOINTERFACE;
+    *out = this;
+    AddRef();
+    return S_OK;
+  }
+  ULONG AddRef() override { return ++references_; }
+  ULONG Release() override { return --references_; }
+  HRESULT get_Domain(IBridgeDomain**) override { return Break(); }
+  HRESULT get_Container(IBridgeArtifact**) override { return Break(); }
+  HRESULT get_Type(IBridgeType**) override { return Break(); }
+  HRESULT get_ArtifactTypes(IBridgeTypeCollection**) override { return Break(); }
+  HRESULT raw_GetLocator(long, IBridgeLocator**) override { return Break(); }
+  HRESULT raw_GetLocatorText(long, BSTR*) override { return Break(); }
+  HRESULT get_ChangeState(IBridgeArtifactChange**) override { return Break(); }
+  HRESULT get_Details(IBridgeDetails**) override { return Break(); }
+  HRESULT get_DisplayName(BSTR*) override { return Break(); }
+  HRESULT raw_GetPropertyValue(IBridgeProperty*, VARIANT*) override { return Break(); }
+  HRESULT raw_GetRelatedArtifacts(IBridgeRelationship*, IBridgeFilter*, long, IBridgeArtifactCollection**) override {
+    return Break();
+  }
+  HRESULT raw_RenderPicture(IBridgePictureFormat*, BSTR, BSTR*) override { return Break(); }
+
+ private:
+  static HRESULT Break() { throw std::runtime_error("the bridge broke"); }
+  ULONG references_ = 1;
+};
+
+TEST_F(BridgeDomainsTest, AnExceptionOtherThanACOMErrorGivesTheUnexpectedFailureOfTheOperation) {
+  BrokenArtifact broken;
+  VormClass model = Class(Domain("Modelling"), "Model");
+  VormStatus status;
+  VormDaskinObject object(status, model, "", &broken);
+  ASSERT_TRUE(status.isOk());
+  const auto unexpected = [](unsigned what) {
+    return VormStatus(kStatusNotAvailable, LoadResourceString(kMsgUnexpectedError), LoadResourceString(what));
+  };
+  status = OkStatus();
+  VormAttributeValue value = object.getAttributeValue(model.findAttribute("Size", status), status);
+  EXPECT_EQ(status.getCode(), kStatusNotAvailable);
+  EXPECT_EQ(status.getText(), unexpected(kMsgBridgeReadingValue).getText());
+  EXPECT_EQ(value.getType(), VormValue::Undefined);
+
+  status = OkStatus();
+  value = object.getGraphicAttributeValue(model.findAttribute("Image", status), VormGraphic(), status);
+  EXPECT_EQ(status.getCode(), kStatusNotAvailable);
+  EXPECT_EQ(status.getText(), unexpected(kMsgBridgeRenderingPicture).getText());
+  EXPECT_EQ(value.getType(), VormValue::Undefined);
 }
 
 TEST_F(BridgeDomainsTest, AFailedOpenGivesTheUndefinedObjectAndTheStatus) {

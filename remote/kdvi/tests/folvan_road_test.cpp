@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -13,10 +14,12 @@
 #include "domains/attribute.h"
 #include "commands/remoteschema.h"
 #include "domains/relation.h"
+#include "platform/com/atl/dispatchless.h"
 #include "platform/testsupport/test_folders.h"
 #include "platform/win/processfiles.h"
 #include "remote/kdvi/attributes.h"
 #include "remote/kdvi/comtext.h"
+#include "remote/kdvi/containers.h"
 #include "remote/kdvi/locate.h"
 #include "remote/kdvi/session.h"
 #include "remote/kdvi/tests/kdvi_fixture.h"
@@ -277,6 +280,60 @@ TEST_F(FolvanRoadTest, AnOpenThatFindsAnObjectOfAnotherClassNamesBoth) {
   VormObject either = Open(Class("Folvan", "DirectoryObject"), kSample + "/data", status);
   ASSERT_TRUE(status.isOk()) << status.getText().c_str();
   EXPECT_EQ(either.getClass(status), Class("Folvan", "Directory"));
+}
+
+// An artifact whose core breaks with an exception of its own rather than
+// answering a COM error; it lives on the test's stack.
+class BrokenArtifact : public vorm::atl::Dispatchless<IArtifact> {
+ public:
+  HRESULT QueryInterface(REFIID riid, void** out) override {
+    if (riid != IUnknown::iid && riid != IDispatch::iid && riid != IArtifact::iid) return E_NOINTERFACE;
+    *out = this;
+    AddRef();
+    return S_OK;
+  }
+  ULONG AddRef() override { return ++references_; }
+  ULONG Release() override { return --references_; }
+  HRESULT get_Domain(IDomain**) override { return Break(); }
+  HRESULT get_Container(IArtifact**) override { return Break(); }
+  HRESULT get_Type(IArtifactType**) override { return Break(); }
+  HRESULT get_ArtifactTypes(IArtifactTypeCollection**) override { return Break(); }
+  HRESULT raw_GetLocator(long, IArtifactLocator**) override { return Break(); }
+  HRESULT raw_GetLocatorText(long, BSTR*) override { return Break(); }
+  HRESULT get_ChangeState(IArtifactChange**) override { return Break(); }
+  HRESULT get_State(IArtifactState**) override { return Break(); }
+  HRESULT get_Id(BSTR*) override { return Break(); }
+  HRESULT raw_GetPropertyValue(IProperty*, VARIANT*) override { return Break(); }
+  HRESULT raw_GetRelatedArtifacts(IRelationship*, IArtifactFilter*, long, IArtifactCollection**) override {
+    return Break();
+  }
+  HRESULT raw_RenderPicture(IPictureFormat*, BSTR, BSTR*) override { return Break(); }
+
+ private:
+  static HRESULT Break() { throw std::runtime_error("the core broke"); }
+  ULONG references_ = 1;
+};
+
+TEST_F(FolvanRoadTest, AContainerLookupThatBreaksOtherwiseThanByACOMErrorFailsTheOpenOfItsDomain) {
+  BrokenArtifact broken;
+  const VormClass file = Class("Folvan", "File");
+  KQ_TUnboundedCollection<VormAttributeValue> arguments;
+  arguments.Append(Argument(file, "FilePath", kSample + "/notes.txt", VormValue::String));
+  vorm::kdvi::KDVIObjectCache::instance().clear();
+  vorm::kdvi::KDVIObjectCache::instance().add(vorm::kdvi::BuildLocatorText(file, arguments, 2, "", "", ""), &broken,
+                                              true);
+  CapturedLog log;
+  VormStatus status;
+  const IArtifactPtr container =
+      vorm::kdvi::GetDynamicTypeContainer(VormObject::ConnectorMode, file, arguments, status);
+  vorm::kdvi::KDVIObjectCache::instance().clear();
+  EXPECT_FALSE(container);
+  EXPECT_EQ(status.getCode(), kStatusNotAvailable);
+  EXPECT_EQ(status.getText(), vorm::kdvi::OpenFailure(file, VormString()).getText());
+  EXPECT_NE(log.text().find("Unable to evaluate OPEN command for domain Folvan in function GetDynamicTypeContainer\n"
+                            "Class name : File\n"),
+            std::string::npos)
+      << log.text();
 }
 
 TEST_F(FolvanRoadTest, ArgumentsOutOfTheLocatorsOrderAreUsedAndReported) {

@@ -79,4 +79,8 @@ std::string Message(unsigned id, const std::string& insert1, const std::string& 
   return VormStatus(0, id, VormString(insert1), VormString(insert2)).getText().str();
 }
 
+std::string Message(unsigned id, const std::string& insert1, const std::string& insert2, const std::string& insert3) {
+  return FormatResourceString(id, VormString(insert1), VormString(insert2), VormString(insert3)).str();
+}
+
 }  // namespace vorm::legacy::testing

@@ -35,5 +35,6 @@ class LegacyTest : public ::testing::Test {
 
 // The text of a message of the shipped resources with its inserts.
 std::string Message(unsigned id, const std::string& insert1 = "", const std::string& insert2 = "");
+std::string Message(unsigned id, const std::string& insert1, const std::string& insert2, const std::string& insert3);
 
 }  // namespace vorm::legacy::testing

@@ -163,7 +163,7 @@ TEST_F(Protocol, LibrariesThatCannotServeSayWhy) {
     int code;
     std::string text;
   } cases[] = {
-      {"Missing", kStatusNotAvailable, Message(kMsgDomainLibraryNotFound, "MISSING.DLL", domains_)},
+      {"Missing", kStatusNotAvailable, Message(kMsgDomainLibraryNotFound, "MISSING.DLL", domains_, "libMISSING.so")},
       {"Hollow", kStatusNotAvailable, Message(kMsgDomainLibraryWithoutQuery, "Hollow")},
       {"Broken", kStatusNotAvailable, Message(kMsgDomainLibraryNotLoaded, "BROKEN.DLL", domains_)},
   };
@@ -222,7 +222,7 @@ TEST_F(Protocol, WithoutAHomeFolderNoLibraryIsLookedFor) {
   QueryReply reply;
   VormStatus status;
   VormInformationQuery::makeQuery(VormString("Orchard"), VormString("#Refresh#"), reply, status);
-  EXPECT_EQ(status.getText(), Message(kMsgDomainLibraryNotFound, "ORCHARD.DLL", ""));
+  EXPECT_EQ(status.getText(), Message(kMsgDomainLibraryNotFound, "ORCHARD.DLL", "", "libORCHARD.so"));
 }
 
 TEST_F(Protocol, The33rdDomainIsRefusedALibrary) {

@@ -173,7 +173,10 @@ TEST_F(Startup, EachDescriptionFileIsReadOrReportedAndTheOthersGoOn) {
   QueryReply reply;
   VormStatus status;
   VormInformationQuery::makeQuery(VormString("Ghost"), VormString("#Refresh#"), reply, status);
-  EXPECT_EQ(status.getText(), Message(kMsgDomainLibraryNotFound, "GHOST.DLL", domains_));
+  EXPECT_EQ(status.getText(), Message(kMsgDomainLibraryNotFound, "GHOST.DLL", domains_, "libGHOST.so"));
+  // It names the file it looked for and the set-up that links it.
+  for (const char* part : {"libGHOST.so", "vormsetup"})
+    EXPECT_NE(status.getText().str().find(part), std::string::npos) << status.getText().str();
   status = VormStatus();
   VormInformationQuery::makeQuery(VormString("Orchard"), VormString("#Refresh#"), reply, status);
   EXPECT_TRUE(status.isOk());

@@ -89,7 +89,7 @@ TEST(ModelFile, ReadsEveryFormOfValueByItsMembersType) {
 
 struct Malformed {
   const char* text;
-  const char* message;  // after "bad.rtm:"
+  const char* message;  // after "the model file bad.rtm "
 };
 
 class ModelFileRefuses : public ::testing::TestWithParam<Malformed> {};
@@ -99,57 +99,58 @@ TEST_P(ModelFileRefuses, NamingTheFileAndLine) {
     ParseModelFile(GetParam().text, "bad.rtm");
     FAIL() << "read: " << GetParam().text;
   } catch (const ModelFileError& error) {
-    EXPECT_EQ(std::string(error.what()).find(std::string("bad.rtm:") + GetParam().message), 0u) << error.what();
+    EXPECT_EQ(std::string(error.what()).find(std::string("the model file bad.rtm ") + GetParam().message), 0u)
+        << error.what();
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, ModelFileRefuses,
     ::testing::Values(
-        Malformed{"", "1: the first line must be \"version <number>\""},
-        Malformed{"obj m kind=Model\n", "1: the first line must be \"version <number>\""},
-        Malformed{"version forty\n", "1: expected a version number"},
-        Malformed{"version 40\n", " the file holds no object of kind Model"},
-        Malformed{"version 40\n  Name = \"x\"\n", "2: a member line before the first object"},
-        Malformed{"version 40\nthing m\n", "2: expected \"obj <id> kind=<kind>\""},
-        Malformed{"version 40\nobj m\n", "2: the object m has no kind"},
-        Malformed{"version 40\nobj m kind=Gadget\n", "2: unknown kind Gadget"},
-        Malformed{"version 40\nobj m kind=Element\n", "2: unknown kind Element"},
-        Malformed{"version 40\nobj m kind=Model colour=red\n", "2: unknown key colour"},
-        Malformed{"version 40\nobj m kind=Model\nobj m kind=Class\n", "3: the object id m is used twice"},
-        Malformed{"version 40\nobj m kind=Model\nobj n kind=Model\n", "3: a second model object"},
-        Malformed{"version 40\nobj m kind=Model\n  Colour = \"red\"\n", "3: Model has no member Colour"},
-        Malformed{"version 40\nobj m kind=Model\n  7030 = @m\n", "3: Model has no member 7030"},
-        Malformed{"version 40\nobj m kind=Model\n  Name = plain\n", "3: expected a quoted text"},
-        Malformed{"version 40\nobj m kind=Model\n  Name = \"open\n", "3: a quoted text is not closed"},
-        Malformed{"version 40\nobj m kind=Model\n  Name = \"a\\q\"\n", "3: unknown escape \\q"},
-        Malformed{"version 40\nobj m kind=Model\n  Name = \"a\" \"b\"\n", "3: unexpected text after the value"},
-        Malformed{"version 40\nobj m kind=Model\n  OpenSpecification = yes\n", "3: expected true or false"},
-        Malformed{"version 40\nobj m kind=Model\n  RootLogicalPackage = m\n", "3: expected @<object id>"},
-        Malformed{"version 40\nobj m kind=Model\n  RootLogicalPackage = @gone\n", "3: no object gone"},
-        Malformed{"version 40\nobj m kind=Model\n  GetAllClasses = [@m, m]\n", "3: expected @<object id>"},
-        Malformed{"version 40\nobj m kind=Model\n  GetAllClasses = [@m\n", "3: expected \"]\" closing the list"},
-        Malformed{"version 40\nobj m kind=Model\n  Name = error:0x00000001\n", "3: an error needs a failing HRESULT"},
-        Malformed{"version 40\nobj m kind=Model\n  Name = error:0x80004005:desc\n", "3: expected a quoted text"},
+        Malformed{"", "cannot be read at line 1: the first line must be \"version <number>\""},
+        Malformed{"obj m kind=Model\n", "cannot be read at line 1: the first line must be \"version <number>\""},
+        Malformed{"version forty\n", "cannot be read at line 1: expected a version number"},
+        Malformed{"version 40\n", "holds no object of kind Model"},
+        Malformed{"version 40\n  Name = \"x\"\n", "cannot be read at line 2: a member line before the first object"},
+        Malformed{"version 40\nthing m\n", "cannot be read at line 2: expected \"obj <id> kind=<kind>\""},
+        Malformed{"version 40\nobj m\n", "cannot be read at line 2: the object m has no kind"},
+        Malformed{"version 40\nobj m kind=Gadget\n", "cannot be read at line 2: unknown kind Gadget"},
+        Malformed{"version 40\nobj m kind=Element\n", "cannot be read at line 2: unknown kind Element"},
+        Malformed{"version 40\nobj m kind=Model colour=red\n", "cannot be read at line 2: unknown key colour"},
+        Malformed{"version 40\nobj m kind=Model\nobj m kind=Class\n", "cannot be read at line 3: the object id m is used twice"},
+        Malformed{"version 40\nobj m kind=Model\nobj n kind=Model\n", "cannot be read at line 3: a second model object"},
+        Malformed{"version 40\nobj m kind=Model\n  Colour = \"red\"\n", "cannot be read at line 3: Model has no member Colour"},
+        Malformed{"version 40\nobj m kind=Model\n  7030 = @m\n", "cannot be read at line 3: Model has no member 7030"},
+        Malformed{"version 40\nobj m kind=Model\n  Name = plain\n", "cannot be read at line 3: expected a quoted text"},
+        Malformed{"version 40\nobj m kind=Model\n  Name = \"open\n", "cannot be read at line 3: a quoted text is not closed"},
+        Malformed{"version 40\nobj m kind=Model\n  Name = \"a\\q\"\n", "cannot be read at line 3: unknown escape \\q"},
+        Malformed{"version 40\nobj m kind=Model\n  Name = \"a\" \"b\"\n", "cannot be read at line 3: unexpected text after the value"},
+        Malformed{"version 40\nobj m kind=Model\n  OpenSpecification = yes\n", "cannot be read at line 3: expected true or false"},
+        Malformed{"version 40\nobj m kind=Model\n  RootLogicalPackage = m\n", "cannot be read at line 3: expected @<object id>"},
+        Malformed{"version 40\nobj m kind=Model\n  RootLogicalPackage = @gone\n", "cannot be read at line 3: no object gone"},
+        Malformed{"version 40\nobj m kind=Model\n  GetAllClasses = [@m, m]\n", "cannot be read at line 3: expected @<object id>"},
+        Malformed{"version 40\nobj m kind=Model\n  GetAllClasses = [@m\n", "cannot be read at line 3: expected \"]\" closing the list"},
+        Malformed{"version 40\nobj m kind=Model\n  Name = error:0x00000001\n", "cannot be read at line 3: an error needs a failing HRESULT"},
+        Malformed{"version 40\nobj m kind=Model\n  Name = error:0x80004005:desc\n", "cannot be read at line 3: expected a quoted text"},
         Malformed{"version 40\nobj m kind=Model\n  Name = null\nobj n kind=NoteView\n  GetNoteViewType = null\n",
-                  "5: expected a number"},
+                  "cannot be read at line 5: expected a number"},
         Malformed{"version 40\nobj m kind=Model\nobj c kind=Class\n  ClassKind = enum:A:40000\n",
-                  "4: an enumeration value beyond a 16-bit integer"},
+                  "cannot be read at line 4: an enumeration value beyond a 16-bit integer"},
         Malformed{"version 40\nobj m kind=Model\nobj n kind=NoteView\n  GetNoteViewType = 3000000000\n",
-                  "4: a number beyond a 32-bit integer"},
+                  "cannot be read at line 4: a number beyond a 32-bit integer"},
         Malformed{"version 40\nobj m kind=Model\nobj c kind=Collection\n",
-                  "3: objects of kind Collection are made by the tool, not read from a file"},
+                  "cannot be read at line 3: objects of kind Collection are made by the tool, not read from a file"},
         Malformed{"version 40\nobj m kind=Model\nobj d kind=ClassDiagram\n  GetPicture = @m\n",
-                  "4: this member takes no value, only error:<HRESULT>"},
+                  "cannot be read at line 4: this member takes no value, only error:<HRESULT>"},
         Malformed{"version 40\nobj m kind=Model\n  FindElements(\"a\", \"b\") = []\n",
-                  "3: expected \")\": FindElements takes 1 arguments"},
+                  "cannot be read at line 3: expected \")\": FindElements takes 1 arguments"},
         Malformed{"version 40\nobj m kind=Model\nobj v kind=View box=0,0,0,10\n",
-                  "3: a box needs a width and a height above 0"},
+                  "cannot be read at line 3: a box needs a width and a height above 0"},
         Malformed{"version 40\nobj m kind=Model\nobj v kind=View box=0,0,2000000,10\n",
-                  "3: a box lies beyond the farthest position"},
-        Malformed{"version 40\nobj m kind=Model lacks=Model\n", "2: Model is no kind with an interface of its own"},
+                  "cannot be read at line 3: a box lies beyond the farthest position"},
+        Malformed{"version 40\nobj m kind=Model lacks=Model\n", "cannot be read at line 2: Model is no kind with an interface of its own"},
         Malformed{"version 40\nobj m kind=Model\nobj p kind=PathMap\nobj q kind=PathMap\n",
-                  "4: a second path map"}));
+                  "cannot be read at line 4: a second path map"}));
 
 TEST(ModelFile, ReadsTheExamplesAndRefusesAMissingFile) {
   for (const std::string& path : {vorm::rtmodeller::testing::kPlant, vorm::rtmodeller::testing::kFaults}) {
@@ -162,7 +163,7 @@ TEST(ModelFile, ReadsTheExamplesAndRefusesAMissingFile) {
     ReadModelFile(missing);
     FAIL() << "read a missing file";
   } catch (const ModelFileError& error) {
-    EXPECT_EQ(std::string(error.what()), missing + ": the model file cannot be opened");
+    EXPECT_EQ(std::string(error.what()), "the model file " + missing + " cannot be opened");
   }
 }
 

@@ -65,7 +65,7 @@ TEST(RtModeller, AMalformedModelFileIsRefusedNamingItsLineAndTheModelBeforeStays
   const Reply refused = Call(tool.application(), kinds::application::OpenModel, {_variant_t(bad.c_str())});
   EXPECT_EQ(refused.hr, DISP_E_EXCEPTION);
   EXPECT_EQ(refused.scode, E_FAIL);
-  EXPECT_EQ(refused.description, bad + ":3: expected a quoted text");
+  EXPECT_EQ(refused.description, "the model file " + bad + " cannot be read at line 3: expected a quoted text");
   EXPECT_EQ(Text(Object(tool.application(), kinds::application::CurrentModel), kinds::element::Name), "Plant");
 }
 
