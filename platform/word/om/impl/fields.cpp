@@ -1,3 +1,6 @@
+// Fields of the object model: Field and Fields, and the update of the kinds
+// our code relies on (comments, dates, SEQ numbering, tables of contents,
+// included pictures).
 #include <algorithm>
 #include <cctype>
 #include <ctime>
