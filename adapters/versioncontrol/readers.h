@@ -57,6 +57,10 @@ void Names(CVcObject& object, const MemberRow& member, FRWArtifactAdapterCollect
 
 // The objects' own services used by several types.
 IUnknownPtr CreationRecordOf(IUnknown* object);
+// A repository object's history, asked with every filter empty; null
+// unless the tool answers a plain success with a list (E_FAIL is no
+// history), other failures raised.
+IKvCollectionPtr HistoryOf(IUnknown* object);
 IUnknownPtr LockOf(IUnknown* object);
 void NamesFromArray(const _variant_t& array, FRWArtifactAdapterCollection* result);
 

@@ -233,9 +233,7 @@ constexpr MemberRow kHistoryRecord[] = {
 
 // The first record of the object's history with that date text and event kind.
 IUnknownPtr FindRecord(IUnknown* native, const std::string& date, const std::string& eventKind) {
-  IKvObjectPtr object = QueryKind(native, IID_RepositoryObject);
-  IKvCollectionPtr records =
-      object ? ToolInterface(object, IID_RepositoryObject).Collection("HistoryRecords") : nullptr;
+  IKvCollectionPtr records = HistoryOf(native);
   if (!records || records->Count() == 0) throw FRWException(kNoHistoryRecords);
   const long count = records->Count();
   for (long i = 1; i <= count; ++i) {

@@ -126,6 +126,38 @@ TEST_F(Files, HistoryRecordsGiveTheirDatesWithEnglishWeekdays) {
   EXPECT_EQ(Value(One(element, "CreationRecord"), "EventKind"), "create element");
 }
 
+// An object's history the tool answers E_FAIL for is no history: the
+// relationship is empty and a record of it cannot be located (6812); any
+// other failure of the tool reaches the caller, for both alike.
+TEST_F(Files, AHistoryTheToolDoesNotHaveIsEmptyAndOtherFailuresReachTheCaller) {
+  UseFixture("INSERT INTO faults VALUES ('e1', 'HistoryRecords', 0x80004005), ('R', 'HistoryRecords', 0x80070005);");
+  const std::string record =
+      "|HistoryRecord(Selector='HistoryRecords', Date='2026-03-03 10:00:00 Tuesday', EventKind='create element')";
+  struct Case {
+    std::string locator;
+    HRESULT relationship;  // S_OK: an empty relationship
+    const char* message;   // of the record's locator
+  };
+  const Case cases[] = {
+      {R"(Kestrove|Element(ExtendedPath='\\src\\parser.c@@'))", S_OK,
+       "Locator failed, there are no HistoryRecords for the current dyx-object."},
+      {"Kestrove|ProjectDYX(TagName='R')", E_ACCESSDENIED, "The tool refuses HistoryRecords of R"}};
+  for (const Case& c : cases) {
+    IArtifactPtr object = Resolve(c.locator);
+    ASSERT_TRUE(object) << c.locator;
+    if (c.relationship == S_OK) {
+      EXPECT_TRUE(Related(object, "HistoryRecords").empty()) << c.locator;
+    } else {
+      EXPECT_EQ(RelatedFailure(object, "HistoryRecords").first, c.relationship) << c.locator;
+    }
+    const auto [hr, text] = ResolveFailure(c.locator + record);
+    EXPECT_TRUE(FAILED(hr)) << c.locator;
+    EXPECT_NE(text.find(c.message), std::string::npos) << text;
+    // The creation record is not read from the history.
+    EXPECT_TRUE(One(object, "CreationRecord")) << c.locator;
+  }
+}
+
 // A directory version's versions are those of the entries of its folder in
 // the file system, each looked up by the folder's tool path, a backslash
 // and the entry's name; the tool's paths are written with backslashes.
