@@ -149,6 +149,10 @@ void Number(CVcObject& object, const MemberRow& member, VARIANT* value) {
   *value = _variant_t(object.Tool(*member.iid).Number(member.ToolMember())).Detach();
 }
 
+void Value(CVcObject& object, const MemberRow& member, VARIANT* value) {
+  *value = object.Tool(*member.iid).Value(member.ToolMember()).Detach();
+}
+
 void ValueOrEmpty(CVcObject& object, const MemberRow& member, VARIANT* value) {
   if (std::optional<_variant_t> stored = object.Tool(*member.iid).TryValue(member.ToolMember()))
     *value = stored->Detach();

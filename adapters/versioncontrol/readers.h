@@ -22,6 +22,7 @@ void Flag(CVcObject& object, const MemberRow& member, VARIANT* value);
 void FlagFalseOnFail(CVcObject& object, const MemberRow& member, VARIANT* value);
 void InverseFlag(CVcObject& object, const MemberRow& member, VARIANT* value);
 void Number(CVcObject& object, const MemberRow& member, VARIANT* value);
+void Value(CVcObject& object, const MemberRow& member, VARIANT* value);
 void ValueOrEmpty(CVcObject& object, const MemberRow& member, VARIANT* value);
 void InRange(CVcObject& object, const MemberRow& member, VARIANT* value);
 void DateText(CVcObject& object, const MemberRow& member, VARIANT* value);

@@ -89,7 +89,7 @@ const IID& kAtr = IID_Attribute;
 constexpr MemberRow kAttribute[] = {
     Property("Name", VT_BSTR, 4, kAtr, nullptr, InstanceTypeName),
     Property("TypeName", VT_BSTR, 4, kAtr, nullptr, InstanceTypeName),
-    Property("Value", VT_VARIANT, 0, kAtr, nullptr, read::ValueOrEmpty),
+    Property("Value", VT_VARIANT, 0, kAtr, nullptr, read::Value),
     Relationship(3, "DYX", "DYX", 0, kAtr, "Repository", fill::Object),
     Relationship(3, "Type", "AttributeType", 0, kAtr, nullptr, fill::Object),
 };

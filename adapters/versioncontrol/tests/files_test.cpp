@@ -113,6 +113,22 @@ TEST_F(Files, AttributesTriggersAndHyperlinksKeepTheObjectTheyWereFoundOn) {
   EXPECT_NE(text.find("Hyperlink not found: hlink:none"), std::string::npos) << text;
 }
 
+// The tool's E_FAIL is "no such value" only where a member allows it: the
+// labels of a version and the triggers of an element are then none, while
+// an attribute's value is always the tool's and its E_FAIL is the failure.
+TEST_F(Files, AnAttributesValueTheToolRefusesIsTheFailureOfThatRequest) {
+  UseFixture("INSERT INTO faults VALUES ('attr1', 'Value', 0x80004005), ('v2', 'Labels', 0x80004005),"
+             " ('e1', 'Triggers', 0x80004005);");
+  IArtifactPtr element = Element();
+  EXPECT_TRUE(Related(Changed(), "Labels").empty());
+  EXPECT_TRUE(Related(element, "Triggers").empty());
+  IArtifactPtr attribute = One(element, "Attributes");
+  ASSERT_TRUE(attribute);
+  const auto [hr, text] = ValueFailure(attribute, "Value");
+  EXPECT_EQ(hr, E_FAIL) << text;
+  EXPECT_EQ(Value(attribute, "TypeName"), "Status");
+}
+
 TEST_F(Files, HistoryRecordsGiveTheirDatesWithEnglishWeekdays) {
   IArtifactPtr element = Element();
   const std::vector<IArtifactPtr> records = Related(element, "HistoryRecords");
