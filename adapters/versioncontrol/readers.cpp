@@ -95,6 +95,16 @@ IUnknownPtr CreationRecordOf(IUnknown* object) {
   return nullptr;
 }
 
+IKvCollectionPtr HistoryOf(IUnknown* object) {
+  ToolInterface repositoryObject(object, Kestrove::IID_RepositoryObject);
+  IKvCollection* items = nullptr;
+  const HRESULT hr = repositoryObject.Get()->raw_Collection(_bstr_t("HistoryRecords"), _variant_t(""), &items);
+  IKvCollectionPtr history(items, false);
+  if (hr == S_OK) return history;
+  if (hr != E_FAIL && FAILED(hr)) vorm::com::CheckResult(hr, repositoryObject.Get(), repositoryObject.Iid());
+  return nullptr;
+}
+
 IUnknownPtr LockOf(IUnknown* object) {
   for (const IID* iid : kLockableKinds)
     if (IKvObjectPtr kind = QueryKind(object, *iid)) return ToolInterface(kind, *iid).TryObject("Lock");
@@ -137,6 +147,10 @@ void InverseFlag(CVcObject& object, const MemberRow& member, VARIANT* value) {
 
 void Number(CVcObject& object, const MemberRow& member, VARIANT* value) {
   *value = _variant_t(object.Tool(*member.iid).Number(member.ToolMember())).Detach();
+}
+
+void Value(CVcObject& object, const MemberRow& member, VARIANT* value) {
+  *value = object.Tool(*member.iid).Value(member.ToolMember()).Detach();
 }
 
 void ValueOrEmpty(CVcObject& object, const MemberRow& member, VARIANT* value) {
@@ -301,8 +315,8 @@ void CreationRecord(CVcObject& object, const MemberRow& member, FRWArtifactAdapt
   (void)member;
 }
 
-void HistoryRecords(CVcObject& object, const MemberRow& member, FRWArtifactAdapterCollection* result) {
-  IKvCollectionPtr items = object.Tool(*member.iid).Collection(member.ToolMember());
+void HistoryRecords(CVcObject& object, const MemberRow&, FRWArtifactAdapterCollection* result) {
+  IKvCollectionPtr items = HistoryOf(object.Native());
   if (!items) return;
   const long count = items->Count();
   for (long i = 1; i <= count; ++i) AddAttached(result, Kind::HistoryRecord, &object, items->Item(i), "HistoryRecords");

@@ -22,6 +22,7 @@ void Flag(CVcObject& object, const MemberRow& member, VARIANT* value);
 void FlagFalseOnFail(CVcObject& object, const MemberRow& member, VARIANT* value);
 void InverseFlag(CVcObject& object, const MemberRow& member, VARIANT* value);
 void Number(CVcObject& object, const MemberRow& member, VARIANT* value);
+void Value(CVcObject& object, const MemberRow& member, VARIANT* value);
 void ValueOrEmpty(CVcObject& object, const MemberRow& member, VARIANT* value);
 void InRange(CVcObject& object, const MemberRow& member, VARIANT* value);
 void DateText(CVcObject& object, const MemberRow& member, VARIANT* value);
@@ -57,6 +58,10 @@ void Names(CVcObject& object, const MemberRow& member, FRWArtifactAdapterCollect
 
 // The objects' own services used by several types.
 IUnknownPtr CreationRecordOf(IUnknown* object);
+// A repository object's history, asked with every filter empty; null
+// unless the tool answers a plain success with a list (E_FAIL is no
+// history), other failures raised.
+IKvCollectionPtr HistoryOf(IUnknown* object);
 IUnknownPtr LockOf(IUnknown* object);
 void NamesFromArray(const _variant_t& array, FRWArtifactAdapterCollection* result);
 

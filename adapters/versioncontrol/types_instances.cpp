@@ -89,7 +89,7 @@ const IID& kAtr = IID_Attribute;
 constexpr MemberRow kAttribute[] = {
     Property("Name", VT_BSTR, 4, kAtr, nullptr, InstanceTypeName),
     Property("TypeName", VT_BSTR, 4, kAtr, nullptr, InstanceTypeName),
-    Property("Value", VT_VARIANT, 0, kAtr, nullptr, read::ValueOrEmpty),
+    Property("Value", VT_VARIANT, 0, kAtr, nullptr, read::Value),
     Relationship(3, "DYX", "DYX", 0, kAtr, "Repository", fill::Object),
     Relationship(3, "Type", "AttributeType", 0, kAtr, nullptr, fill::Object),
 };
@@ -233,9 +233,7 @@ constexpr MemberRow kHistoryRecord[] = {
 
 // The first record of the object's history with that date text and event kind.
 IUnknownPtr FindRecord(IUnknown* native, const std::string& date, const std::string& eventKind) {
-  IKvObjectPtr object = QueryKind(native, IID_RepositoryObject);
-  IKvCollectionPtr records =
-      object ? ToolInterface(object, IID_RepositoryObject).Collection("HistoryRecords") : nullptr;
+  IKvCollectionPtr records = HistoryOf(native);
   if (!records || records->Count() == 0) throw FRWException(kNoHistoryRecords);
   const long count = records->Count();
   for (long i = 1; i <= count; ++i) {

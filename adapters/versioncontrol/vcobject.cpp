@@ -79,17 +79,20 @@ std::string RepositoryTag(CVcObject& object, REFIID iid) {
   return Narrow(ToolInterface(repository, Kestrove::IID_Repository).Text("TagName"));
 }
 
+// A type object's kind, its selector's prefix, and whether its details
+// need a repository (without one an attribute type shows nothing).
 struct TypeObjectPrefix {
   Kind kind;
   const IID* iid;
   const char* prefix;
+  bool needsRepository;
 };
 constexpr TypeObjectPrefix kTypeObjectPrefixes[] = {
-    {Kind::AttributeType, &Kestrove::IID_AttributeType, "attype:"},
-    {Kind::BranchType, &Kestrove::IID_BranchType, "brtype:"},
-    {Kind::HyperlinkType, &Kestrove::IID_HyperlinkType, "hltype:"},
-    {Kind::LabelType, &Kestrove::IID_LabelType, "lbtype:"},
-    {Kind::TriggerType, &Kestrove::IID_TriggerType, "trtype:"}};
+    {Kind::AttributeType, &Kestrove::IID_AttributeType, "attype:", false},
+    {Kind::BranchType, &Kestrove::IID_BranchType, "brtype:", true},
+    {Kind::HyperlinkType, &Kestrove::IID_HyperlinkType, "hltype:", true},
+    {Kind::LabelType, &Kestrove::IID_LabelType, "lbtype:", true},
+    {Kind::TriggerType, &Kestrove::IID_TriggerType, "trtype:", true}};
 
 const TypeObjectPrefix* TypeObjectOf(Kind kind) {
   for (const TypeObjectPrefix& entry : kTypeObjectPrefixes)
@@ -107,6 +110,16 @@ void ShowFileDetails(CVcObject& object, REFIID iid) {
       Narrow(parent ? ToolInterface(parent, Kestrove::IID_File).Text("Path") : object.Tool(Kestrove::IID_File).Text("Path"));
   ShowDetailsProgram(path);
   ShowGraphicalDescribe(Narrow(object.Tool(Kestrove::IID_File).Text("ExtendedPath")));
+}
+
+// The graphical describe of a type object on "prefix:name@tag".
+void ShowTypeObjectDetails(CVcObject& object, const TypeObjectPrefix& type) {
+  ToolInterface tool = object.Tool(*type.iid);
+  const IUnknownPtr repository = tool.Object("Repository");
+  if (!repository && !type.needsRepository) return;
+  if (!repository) _com_issue_error(E_POINTER);
+  ShowGraphicalDescribe(type.prefix + Narrow(tool.Text("Name")) + "@" +
+                        Narrow(ToolInterface(repository, Kestrove::IID_Repository).Text("TagName")));
 }
 
 }  // namespace
@@ -214,9 +227,7 @@ void CVcObject::ShowDetails() {
     case Kind::View:
       return ShowGraphicalDescribe(Narrow(Tool(Kestrove::IID_View).Text("TagName")));
     default:
-      if (const TypeObjectPrefix* type = TypeObjectOf(kind_))
-        ShowGraphicalDescribe(type->prefix + Narrow(Tool(*type->iid).Text("Name")) + "@" +
-                              RepositoryTag(*this, *type->iid));
+      if (const TypeObjectPrefix* type = TypeObjectOf(kind_)) ShowTypeObjectDetails(*this, *type);
       return;
   }
 }

@@ -113,6 +113,22 @@ TEST_F(Files, AttributesTriggersAndHyperlinksKeepTheObjectTheyWereFoundOn) {
   EXPECT_NE(text.find("Hyperlink not found: hlink:none"), std::string::npos) << text;
 }
 
+// The tool's E_FAIL is "no such value" only where a member allows it: the
+// labels of a version and the triggers of an element are then none, while
+// an attribute's value is always the tool's and its E_FAIL is the failure.
+TEST_F(Files, AnAttributesValueTheToolRefusesIsTheFailureOfThatRequest) {
+  UseFixture("INSERT INTO faults VALUES ('attr1', 'Value', 0x80004005), ('v2', 'Labels', 0x80004005),"
+             " ('e1', 'Triggers', 0x80004005);");
+  IArtifactPtr element = Element();
+  EXPECT_TRUE(Related(Changed(), "Labels").empty());
+  EXPECT_TRUE(Related(element, "Triggers").empty());
+  IArtifactPtr attribute = One(element, "Attributes");
+  ASSERT_TRUE(attribute);
+  const auto [hr, text] = ValueFailure(attribute, "Value");
+  EXPECT_EQ(hr, E_FAIL) << text;
+  EXPECT_EQ(Value(attribute, "TypeName"), "Status");
+}
+
 TEST_F(Files, HistoryRecordsGiveTheirDatesWithEnglishWeekdays) {
   IArtifactPtr element = Element();
   const std::vector<IArtifactPtr> records = Related(element, "HistoryRecords");
@@ -124,6 +140,38 @@ TEST_F(Files, HistoryRecordsGiveTheirDatesWithEnglishWeekdays) {
   EXPECT_EQ(Value(records[0], "Selector"), "HistoryRecords");
   EXPECT_EQ(Value(records[1], "UserFullName"), "Ann Example");
   EXPECT_EQ(Value(One(element, "CreationRecord"), "EventKind"), "create element");
+}
+
+// An object's history the tool answers E_FAIL for is no history: the
+// relationship is empty and a record of it cannot be located (6812); any
+// other failure of the tool reaches the caller, for both alike.
+TEST_F(Files, AHistoryTheToolDoesNotHaveIsEmptyAndOtherFailuresReachTheCaller) {
+  UseFixture("INSERT INTO faults VALUES ('e1', 'HistoryRecords', 0x80004005), ('R', 'HistoryRecords', 0x80070005);");
+  const std::string record =
+      "|HistoryRecord(Selector='HistoryRecords', Date='2026-03-03 10:00:00 Tuesday', EventKind='create element')";
+  struct Case {
+    std::string locator;
+    HRESULT relationship;  // S_OK: an empty relationship
+    const char* message;   // of the record's locator
+  };
+  const Case cases[] = {
+      {R"(Kestrove|Element(ExtendedPath='\\src\\parser.c@@'))", S_OK,
+       "Locator failed, there are no HistoryRecords for the current dyx-object."},
+      {"Kestrove|ProjectDYX(TagName='R')", E_ACCESSDENIED, "The tool refuses HistoryRecords of R"}};
+  for (const Case& c : cases) {
+    IArtifactPtr object = Resolve(c.locator);
+    ASSERT_TRUE(object) << c.locator;
+    if (c.relationship == S_OK) {
+      EXPECT_TRUE(Related(object, "HistoryRecords").empty()) << c.locator;
+    } else {
+      EXPECT_EQ(RelatedFailure(object, "HistoryRecords").first, c.relationship) << c.locator;
+    }
+    const auto [hr, text] = ResolveFailure(c.locator + record);
+    EXPECT_TRUE(FAILED(hr)) << c.locator;
+    EXPECT_NE(text.find(c.message), std::string::npos) << text;
+    // The creation record is not read from the history.
+    EXPECT_TRUE(One(object, "CreationRecord")) << c.locator;
+  }
 }
 
 // A directory version's versions are those of the entries of its folder in

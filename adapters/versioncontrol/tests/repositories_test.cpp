@@ -4,6 +4,9 @@
 // the failures a user reads.
 #include "adapters/versioncontrol/tests/road.h"
 
+#include "platform/com/errorinfo.h"
+#include "platform/tools/versioncontrol/kestrove_interfaces.h"
+
 namespace kvtest {
 namespace {
 
@@ -169,6 +172,54 @@ TEST_F(Repositories, AnAttributeTypesValueTypeIsTheWordOfItsCode) {
     EXPECT_NE(text.find("Unknown attribute type code: " + std::to_string(unknown[i])), std::string::npos) << text;
     // The failure is that one request's: the type still reads its name.
     EXPECT_EQ(Value(type, "Name"), "at_" + std::to_string(unknown[i]));
+  }
+}
+
+// A type object's details are the graphical describe on its kind's prefix,
+// its name, "@" and its repository's tag. An attribute type the tool gives
+// no repository shows nothing; the other kinds cannot do without theirs.
+TEST_F(Repositories, TypeObjectsDescribeThemselvesByKindNameAndRepository) {
+  UseFixture(R"sql(
+    INSERT INTO objects VALUES ('at_lone', 'AttributeType'), ('bt_lone', 'BranchType');
+    INSERT INTO members VALUES ('at_lone', 'Name', 'Lone'), ('bt_lone', 'Name', 'lone');
+    INSERT INTO links(object, member, position, target) VALUES ('R', 'AllAttributeTypes', 2, 'at_lone'),
+      ('R', 'AllBranchTypes', 3, 'bt_lone');
+  )sql");
+  // No program can be started, so what the details start is told in the failure.
+  SetToolValue(Kestrove::kProgramFolderValue, "/nonexistent/folder");
+  struct Case {
+    const char* list;
+    size_t position;
+    const char* started;  // null: nothing started and no failure; "": a failure before starting
+  };
+  const Case cases[] = {
+      {"AllAttributeTypes", 0, "describe -graphical attype:Status@R"},
+      {"AllBranchTypes", 0, "describe -graphical brtype:main@R"},
+      {"AllHyperlinkTypes", 0, "describe -graphical hltype:DependsOn@R"},
+      {"AllLabelTypes", 0, "describe -graphical lbtype:REL1@R"},
+      {"AllTriggerTypes", 0, "describe -graphical trtype:no_rmelem@R"},
+      {"AllAttributeTypes", 1, nullptr},
+      {"AllBranchTypes", 2, ""}};
+  for (const Case& c : cases) {
+    const std::vector<IArtifactPtr> types = Related(Repository(), c.list);
+    ASSERT_GT(types.size(), c.position) << c.list;
+    const HRESULT hr = types[c.position]->GetState()->raw_ShowDetails();
+    if (!c.started) {
+      EXPECT_EQ(hr, S_OK) << c.list << " " << c.position;
+      continue;
+    }
+    EXPECT_TRUE(FAILED(hr)) << c.list << " " << c.position;
+    IErrorInfoPtr info;
+    BSTR description = nullptr;
+    ASSERT_EQ(GetErrorInfo(0, &info), S_OK);
+    info->GetDescription(&description);
+    const std::string text = static_cast<const char*>(_bstr_t(description, false));
+    if (*c.started) {
+      EXPECT_NE(text.find(std::string("Invocation of command failed: ")), std::string::npos) << text;
+      EXPECT_NE(text.find(c.started), std::string::npos) << text;
+    } else {
+      EXPECT_EQ(text.find("Invocation of command failed"), std::string::npos) << text;
+    }
   }
 }
 
