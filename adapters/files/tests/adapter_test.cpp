@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "adapters/files/tests/session.h"
+#include "adapters/testcore/listing.h"
 #include "platform/testsupport/test_folders.h"
 #include "platform/win/modules.h"
 #include "platform/win/registry.h"
@@ -158,6 +159,14 @@ TEST_F(AdapterTest, TheSchemaIsDeclaredInItsOrder) {
       EXPECT_EQ(locators[i].Key()->optional, 1) << type;
     }
   }
+}
+
+// The whole registration, call by call, against its listing
+// (tests/data/members.txt): flags, value types, modes, targets, formats,
+// and every locator key with its argument position. Regenerate it with
+// VORM_UPDATE_LISTINGS=1 only after a deliberate change of the contract.
+TEST_F(AdapterTest, TheRegistrationMatchesItsListing) {
+  adaptertest::ExpectMatchesListing(session_.RegistrarLines(), VORM_SOURCE_DIR "/adapters/files/tests/data/members.txt");
 }
 
 TEST_F(AdapterTest, EachLocatorFindsItsKind) {

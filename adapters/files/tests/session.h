@@ -42,6 +42,8 @@ class Session {
   // RegisterTypes, then RegisterTypeMembers for every type.
   void RegisterAll();
   const Schema& GetSchema() const { return core_->schema; }
+  // Every registrar call so far, one line each, as the core was told it.
+  const std::vector<std::string>& RegistrarLines() const { return core_->lines; }
   short TypeId(const std::string& name) const;
   IUnknownPtr Adapter() const { return adapter_; }
 
