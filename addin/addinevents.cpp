@@ -8,9 +8,11 @@
 #include "addin/addinmenu.h"
 #include "addin/commands.h"
 #include "addin/commandwrapper.h"
+#include "addin/handlerguard.h"
 #include "addin/remotereport.h"
 #include "addin/startup.h"
 #include "addin/vormwordaddin.h"
+#include "platform/com/errortext.h"
 #include "platform/win/asciitext.h"
 #include "wordops/wordapplication.h"
 #include "wordops/worddocstate.h"
@@ -118,8 +120,7 @@ std::optional<std::string> FailureOf(Body&& body) {
     body();
     return std::nullopt;
   } catch (const _com_error& error) {
-    const _bstr_t description = error.Description();
-    return std::string(description.length() ? static_cast<const char*>(description) : error.ErrorMessage());
+    return vorm::com::ErrorText(error);
   } catch (const VormStatus& status) {
     return status.getText().str();
   } catch (const std::exception& error) {
@@ -127,14 +128,14 @@ std::optional<std::string> FailureOf(Body&& body) {
   }
 }
 
-// A failing handler: the word processor is told nothing, the log gets the reason.
+// An event handler inside the add-in's guard, which logs and shows what it
+// throws; the word processor is told nothing.
 template <class Body>
 void Guarded(const char* handler, Body&& body) {
-  try {
-    if (const auto failure = FailureOf(body)) std::cerr << "*** VormWordAddIn::" << handler << ": " << *failure << std::endl;
-  } catch (...) {  // event dispatch from the word processor: nothing is thrown back at it
-    std::cerr << "*** VormWordAddIn::" << handler << ": an unknown exception" << std::endl;
-  }
+  GuardHandler(handler, [&] {
+    body();
+    return S_OK;
+  });
 }
 
 // The add-in's own text: the resource library may not be loaded.

@@ -6,7 +6,9 @@
 #include "addin/commands.h"
 #include "addin/commandwrapper.h"
 #include "addin/generatorservices.h"
+#include "addin/handlerguard.h"
 #include "addin/vormwordaddin.h"
+#include "platform/com/errortext.h"
 #include "wordops/wordapplication.h"
 #include "wordops/wordhelpers.h"
 #include "wordops/wordselection.h"
@@ -65,8 +67,7 @@ std::string MacroFailureText(const char* name, const _com_error& error) {
   if (!loaded)
     return std::string("Startup macro \"") + kMacroLibrary +
            "\" required to run this command is not loaded: the word processor could not run " + name + ".";
-  const _bstr_t description = error.Description();
-  std::string why = description.length() ? static_cast<const char*>(description) : error.ErrorMessage();
+  const std::string why = vorm::com::ErrorText(error);
   return std::string("The macro ") + name + " of the startup macro library \"" + kMacroLibrary +
          "\" could not run: " + why;
 }
@@ -191,13 +192,10 @@ HRESULT OnCommandButtonClick(VormWordAddIn& addIn, IDispatch* control, SHORT*) {
 
 }  // namespace vorm::addin
 
+// The commands handle their own failures; what is left (the button itself
+// unreadable) the add-in's guard logs and shows.
 HRESULT VormWordAddIn::OnButtonClick(IDispatch* control, SHORT* cancelDefault) {
-  try {
+  return vorm::addin::GuardHandler("OnButtonClick", [&] {
     return vorm::addin::OnCommandButtonClick(*this, control, cancelDefault);
-  } catch (...) {  // event dispatch from the word processor: nothing is thrown back at it
-    // The commands handle their own failures; what is left is the button
-    // itself unreadable.
-    ShowResourceMessage(kMsgUnexpectedWordError, MB_OK | MB_ICONERROR);
-    return vorm::atl::ReportError(CLSID_VormWordAddIn, LoadResourceString(kMsgUnexpectedWordError).str());
-  }
+  });
 }

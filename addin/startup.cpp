@@ -7,6 +7,7 @@
 
 #include "addin/generatorservices.h"
 #include "addin/remoteservices.h"
+#include "platform/com/errortext.h"
 #include "wordops/wordcommands.h"
 #include "wordops/wordproperties.h"
 #include "base/helptopics.h"
@@ -145,8 +146,7 @@ void ShutDownStep(const char* name, void (*step)()) {
   } catch (const VormStatus& status) {
     text = status.getText().str();
   } catch (const _com_error& error) {
-    const _bstr_t description = error.Description();
-    text = description.length() ? static_cast<const char*>(description) : error.ErrorMessage();
+    text = vorm::com::ErrorText(error);
   } catch (const std::exception& error) {
     text = error.what();
   } catch (...) {  // a shut-down step of the export wdAutoRemove: logged, and the other steps run

@@ -20,8 +20,17 @@
 // reads the same file and fills a template with the same table row and
 // paragraph as docxtemplater loops.
 //
-//   report_build [ours|theirs] [sample] [optimised] [paragraphs] [keep] [inline] [nocheck] [plain] [nomastertables] [runs=N] [records...]
+//   report_build [ours|theirs] [user] [sample] [optimised] [paragraphs] [keep] [inline] [nocheck] [plain] [nomastertables] [runs=N] [records...]
 //                                      default: both sides, 1000 10000 100000
+//
+// "user" measures the road a user takes: the set-up program installs the
+// build into the benchmark's own registry and user-data folder, and the
+// word processor (wordhost) opens a copy of examples/sample.docx with the
+// add-in and plays Generate Report, its records in files/data/parts.dat;
+// the whole program is timed, from its start to its end. "user plain"
+// does the same with the flat template of a table row and a paragraph a
+// record, attached to the add-in's template. Both on default settings;
+// the yardstick renders the same shape from the same files.
 //
 // "paragraphs" leaves the table out of both templates, to measure the
 // paragraph road alone; "keep" leaves the reports in the temporary folder;
@@ -44,6 +53,7 @@
 // message. Fails with a message and exit code 1 when our road fails: the
 // run's status, its markers, or a report whose block count is wrong (for
 // the sample's shape also its conditional texts and its nested keys).
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -92,6 +102,7 @@ bool g_plain = false;  // "plain": our side without optimised report generation
 bool g_masterTables = true;  // "nomastertables": the table's rows pasted as rows
 bool g_sample = false;  // "sample": the template shaped like the sample's
 bool g_optimised = false;  // "optimised": the sample's shape on the optimised road
+bool g_user = false;  // "user": Generate Report through the word processor with the add-in
 int g_runs = 100;  // "runs=N": MaxNumRepeatBlocks of the optimised road
 
 
@@ -149,9 +160,10 @@ int32_t Type(vorm::word::Document& doc, int32_t pos, const std::string& layout) 
 // A document of a heading, a table of one row of `cells` and the
 // paragraphs `after`, each typed by Type.
 void WriteDocument(const fs::path& path, const std::string& heading, const std::vector<std::string>& cells,
-                   const std::string& after) {
+                   const std::string& after, const std::string& attachedTemplate = "") {
   using vorm::word::Story;
   auto doc = vorm::word::Document::New();
+  if (!attachedTemplate.empty()) doc->setAttachedTemplate(attachedTemplate);
   Type(*doc, 0, heading + "\r");
   if (g_rows) {
     const vorm::word::ObjectId table =
@@ -176,7 +188,7 @@ std::string Display(const char* alias, const char* type, const std::string& attr
 // section is a MASTER that carries the table's format (TABLEINFO) before
 // the table and ends after it, with the REPEAT from the row's first cell to
 // its last; the paragraphs' section is a MASTER/REPEAT around a paragraph.
-void WriteOurTemplate(const fs::path& path, const fs::path& data) {
+void WriteOurTemplate(const fs::path& path, const fs::path& data, const std::string& attachedTemplate = "") {
   auto section = [](const char* alias) {
     return std::string(":") + alias + ":Folvan:FileRecord:f:Folvan:File:N=Records:";
   };
@@ -194,7 +206,7 @@ void WriteOurTemplate(const fs::path& path, const fs::path& data) {
   after += "\r<ENDREP|R" + para + "><ENDMAST|M" + para + ">End of the records";
   std::string heading = "Records of the file<OPEN|C:f:Folvan:File:FilePath=^S" + data.string() + ">";
   if (g_rows) heading += "<MASTER|" + table + ">";
-  WriteDocument(path, heading, cells, after);
+  WriteDocument(path, heading, cells, after, attachedTemplate);
 }
 
 // Our template of the sample's shape. The table section as above, over a
@@ -259,6 +271,20 @@ void WriteTheirSample(const fs::path& path) {
       "{/records}\rThe data files:\r{#files}\rFile {name} holds{#records} {Field01}{/records}\r{/files}\r"
       "End of the records";
   WriteDocument(path, "Records of the file:", cells, after);
+}
+
+// The yardstick's template of examples/sample.docx: its table of a key, a
+// name, a material, a count and a position, a paragraph a record with the
+// condition, the files of the data folder with each file's keys. (The
+// sample's logo is left out: docxtemplater's free modules place no
+// picture.)
+void WriteTheirUserSample(const fs::path& path) {
+  const std::vector<std::string> cells = {"{#records}{Field01}", "{Field02}", "{Field03}", "{Field04}",
+                                          "{Position}{/records}"};
+  const std::string after =
+      "Each part:\r{#records}\rPart {Field02} ({Field01}){#steel}, made of steel{/steel}\r{/records}\r"
+      "The data files:\r{#files}\rFile {name} holds{#records} {Field01}{/records}\r{/files}\rThe logo";
+  WriteDocument(path, "The parts of parts.dat:", cells, after);
 }
 
 // Counts the run's markers: a report with any is not the report asked for.
@@ -395,6 +421,119 @@ int RunOurs(const fs::path& root, int records) {
   return 0;
 }
 
+
+// ------------------------------------------------------------ the user's road
+
+fs::path UserFolder(const fs::path& root, int records) { return root / ("user-" + std::to_string(records)); }
+fs::path UserExamples(const fs::path& root, int records) { return UserFolder(root, records) / "examples"; }
+fs::path UserData(const fs::path& root, int records) { return UserExamples(root, records) / "files" / "data"; }
+
+// The document the user's road opens: the sample, or the flat template.
+const char* UserDocument() { return g_sample ? "sample.docx" : "Records.docx"; }
+
+// Runs `program` with `args` in a child, its output into `log`; its exit code
+// (-1 when it did not end by itself).
+int RunProgram(const fs::path& program, const std::vector<std::string>& args, const fs::path& log) {
+  std::fflush(stdout);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int out = ::open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+    if (out < 0 || dup2(out, 1) < 0 || dup2(out, 2) < 0) _exit(126);
+    std::vector<char*> argv{const_cast<char*>(program.c_str())};
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(program.c_str(), argv.data());
+    std::perror("report_build: exec");
+    _exit(127);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Installs the build as `make demo` does, into the benchmark's registry and
+// a user-data folder of its own.
+void SetUpUser(const fs::path& root) {
+  setenv("XDG_DATA_HOME", (root / "userdata").c_str(), 1);
+  const fs::path log = root / "vormsetup.log";
+  if (RunProgram(ExecutableFolder() / "vormsetup", {}, log) != 0)
+    throw std::runtime_error("vormsetup failed; its output is in " + log.string());
+}
+
+// The sample's records: a key, a name, a material and a count, as
+// examples/files/data/parts.dat holds them.
+void MakeParts(const fs::path& file, int records) {
+  std::ofstream out(file);
+  out << "#FIELD_DELIMITER ,\n#KEY_FIELDS 1\n";
+  for (int i = 1; i <= records; ++i) out << "K" << i << ",name of record " << i << "," << Material(i) << "," << i * 7 << "\n";
+}
+
+// The demo's layout: the examples beside a link to the shipped home, whose
+// vorm.dot the documents are attached to, and a script that generates the
+// report and quits.
+void PrepareUser(const fs::path& root, int records) {
+  const fs::path examples = UserExamples(root, records);
+  fs::create_directories(examples);
+  fs::create_directory_symlink(SourceFolder() / "home", UserFolder(root, records) / "home");
+  fs::copy(SourceFolder() / "examples" / "files", examples / "files", fs::copy_options::recursive);
+  if (g_sample) {
+    MakeParts(UserData(root, records) / "parts.dat", records);
+    fs::copy_file(SourceFolder() / "examples" / "sample.docx", examples / UserDocument());
+  } else {
+    WriteOurTemplate(examples / UserDocument(), DataFile(root, records), "../home/vorm.dot");
+  }
+  std::ofstream(examples / "generate.script") << "click \"&Vorm\" \"&Generate Report\"\nquit nosave\n";
+}
+
+// The word processor with the add-in, as a user starts it, in this (child)
+// process: it opens the document and plays the script.
+int RunUser(const fs::path& root, int records) {
+  const fs::path examples = UserExamples(root, records);
+  const fs::path log = UserFolder(root, records) / "wordhost.log";
+  const int out = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (out < 0 || dup2(out, 1) < 0 || dup2(out, 2) < 0 || chdir(examples.c_str()) != 0) return 126;
+  setenv("VORM_DIALOGS", "noninteractive", 1);
+  const fs::path program = ExecutableFolder() / "wordhost";
+  execl(program.c_str(), "wordhost", "--script", "generate.script", UserDocument(), static_cast<char*>(nullptr));
+  std::perror("report_build: wordhost");
+  return 127;
+}
+
+// The sample's report: a row and a paragraph a record, the condition's
+// text in the paragraphs of steel records alone, and parts.dat's paragraph
+// holding every key.
+int CheckUserSample(const fs::path& path, int records) {
+  using vorm::word::Story;
+  auto doc = vorm::word::Document::Open(path.string());
+  const int32_t length = doc->length(Story::Main);
+  const std::string text = doc->text(Story::Main, 0, length);
+  const int steel = Occurrences(text, ", made of steel");
+  const size_t holds = text.find("File parts.dat holds");
+  const int keys = holds == std::string::npos ? -1 : Occurrences(text, "K", holds, text.find('\r', holds));
+  if (steel != SteelRecords(records) || keys != records)
+    throw std::runtime_error(path.string() + ": " + std::to_string(steel) + " records of steel (" +
+                             std::to_string(SteelRecords(records)) + " expected) and " + std::to_string(keys) +
+                             " keys in the paragraph of parts.dat for " + std::to_string(records) + " records");
+  return 0;
+}
+
+// The last lines of a program's output, for a run that failed.
+void PrintTail(const fs::path& log) {
+  std::ifstream in(log);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  for (size_t i = lines.size() > 20 ? lines.size() - 20 : 0; i < lines.size(); ++i)
+    std::printf("       %s\n", lines[i].c_str());
+}
+
+// The report the user's road saved beside the document, checked.
+int CheckUserReport(const fs::path& root, int records) {
+  const std::string name = std::string(UserDocument()).replace(std::string(UserDocument()).size() - 5, 5, "Rpt.docx");
+  const fs::path report = UserExamples(root, records) / name;
+  if (!fs::exists(report)) throw std::runtime_error("no report " + report.string());
+  return g_sample ? CheckUserSample(report, records) : CheckReport(report, records);
+}
+
 }  // namespace
 
 namespace {
@@ -412,8 +551,10 @@ fs::path NodeModules() { return ExecutableFolder().parent_path().parent_path() /
 int RunTheirs(const fs::path& root, int records) {
   const fs::path script = SourceFolder() / "benchmarks" / "report_docxtemplater.js";
   const std::string out = (root / ("theirs-" + std::to_string(records) + ".docx")).string();
-  const std::string data = DataFile(root, records).string(), tpl = (root / "Template.docx").string();
-  const std::string folder = DataFolder(root, records).string();
+  const bool userSample = g_user && g_sample;
+  const std::string data = (userSample ? UserData(root, records) / "parts.dat" : DataFile(root, records)).string();
+  const std::string folder = (userSample ? UserData(root, records) : DataFolder(root, records)).string();
+  const std::string tpl = (root / "Template.docx").string();
   setenv("NODE_PATH", NodeModules().c_str(), 1);
   // The sample's shape names the folder whose files it walks.
   execlp("node", "node", script.c_str(), tpl.c_str(), data.c_str(), out.c_str(),
@@ -461,10 +602,17 @@ int main(int argc, char** argv) {
     else if (arg == "nomastertables") g_masterTables = false;
     else if (arg == "sample") g_sample = true;
     else if (arg == "optimised") g_optimised = true;
+    else if (arg == "user") g_user = true;
     else if (arg.rfind("runs=", 0) == 0) g_runs = std::atoi(arg.c_str() + 5);
     else sizes.push_back(std::atoi(argv[i]));
   }
   if (sizes.empty()) sizes = {1000, 10000, 100000};
+  if (g_user) {
+    // The user's road: the sample unless "plain" asks for the flat template.
+    g_sample = !g_plain;
+    g_plain = true;
+    g_optimised = g_inline = false;
+  }
   if (g_sample && !g_optimised) g_plain = true;
   if (!ours && !theirs) ours = theirs = true;
   if (theirs && !fs::exists(NodeModules() / "docxtemplater")) {
@@ -479,8 +627,10 @@ int main(int argc, char** argv) {
     fs::create_directories(root / "home" / "domains" / "kdvi");
     fs::create_directories(root / "userdata");
     setenv("VORM_REGISTRY", (root / "registry").c_str(), 1);
-    setenv("VORM_HOME", (root / "home").c_str(), 1);
-    setenv("USER_DATA", (root / "userdata").c_str(), 1);
+    if (!g_user) {
+      setenv("VORM_HOME", (root / "home").c_str(), 1);
+      setenv("USER_DATA", (root / "userdata").c_str(), 1);
+    }
     setenv("VORM_DIALOGS", "noninteractive", 1);
     // The settings are read from the environment when neither the registry
     // nor the settings file has them.
@@ -500,11 +650,21 @@ int main(int argc, char** argv) {
       unsetenv("OptimizeMasterTableGeneration");
       std::printf("ours: plain road (OptimizeReportGeneration off), the default settings\n");
     }
-    if (g_sample) std::printf("template: the sample's shape (a table, a condition, a section nested in another)\n");
-    for (int records : sizes) MakeData(root, records);
-    if (g_sample) WriteTheirSample(root / "Template.docx");
+    if (g_user)
+      std::printf("ours: the user's road, wordhost with the add-in playing Generate Report on %s\n",
+                  g_sample ? "a copy of examples/sample.docx" : "the flat template");
+    else if (g_sample)
+      std::printf("template: the sample's shape (a table, a condition, a section nested in another)\n");
+    for (int records : sizes) {
+      if (!g_user || !g_sample) MakeData(root, records);
+      if (g_user) PrepareUser(root, records);
+    }
+    if (g_user && g_sample) WriteTheirUserSample(root / "Template.docx");
+    else if (g_sample) WriteTheirSample(root / "Template.docx");
     else WriteTheirTemplate(root / "Template.docx");
-    if (ours) {
+    if (ours && g_user) {
+      SetUpUser(root);
+    } else if (ours) {
       // The servers are registered by a child, so that none is loaded in
       // this process and every measured child starts as small as it can.
       const auto registered = InChild([] {
@@ -517,7 +677,18 @@ int main(int argc, char** argv) {
     }
     for (int records : sizes) {
       std::optional<Measure> mine, yard;
-      if (ours) {
+      if (ours && g_user) {
+        mine = InChild([&] { return RunUser(root, records); });
+        if (mine && g_check && !InChild([&] { return Guarded("check", [&] { return CheckUserReport(root, records); }); }))
+          mine.reset();
+        if (mine) {
+          Print("ours", records, *mine);
+        } else {
+          std::printf("ours   %7d records  failed; the end of the word processor's output:\n", records);
+          PrintTail(UserFolder(root, records) / "wordhost.log");
+          rc = 1;
+        }
+      } else if (ours) {
         if (g_sample) WriteOurSample(root / "Records.docx", DataFile(root, records));
         else WriteOurTemplate(root / "Records.docx", DataFile(root, records));
         mine = InChild([&] { return Guarded("ours", [&] { return RunOurs(root, records); }); });
@@ -548,6 +719,7 @@ int main(int argc, char** argv) {
       if (mine && yard)
         std::printf("       %7d records  ours/theirs: time %5.2f, peak memory %5.2f\n", records,
                     mine->seconds / yard->seconds, mine->peakMiB / yard->peakMiB);
+      if (g_user && !g_keep) fs::remove_all(UserFolder(root, records));
     }
   } catch (const std::exception& e) {
     std::fprintf(stderr, "report_build: %s\n", e.what());

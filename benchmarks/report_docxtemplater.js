@@ -7,8 +7,9 @@
 //   node report_docxtemplater.js template.docx records.dat report.docx [folder]
 //
 // With a folder (the template of the sample's shape), a record also tells
-// whether its material (its fourth field) is steel, and the folder's files
-// are listed as "files", each with its "name" and "records".
+// whether it is of steel (one of its fields, its material, says "steel"),
+// and the folder's files are listed as "files", each with its "name" and
+// "records".
 //
 // Exits with 1 and a message when a file cannot be read or written or the
 // template does not render.
@@ -25,7 +26,7 @@ function readRecords(file, sample) {
     const fields = line.split(",");
     const record = { Position: records.length + 1 };
     fields.forEach((value, i) => { record["Field" + String(i + 1).padStart(2, "0")] = value; });
-    if (sample) record.steel = record.Field04 === "steel";
+    if (sample) record.steel = fields.includes("steel");
     records.push(record);
   }
   return records;

@@ -359,8 +359,10 @@ endfunction()
 
 # The layering check: every "#include" of the tree must name a file of the
 # including target or of a target it declares as a dependency (directly, or
-# through what those declare public). The targets, their sources and their
-# declared dependencies are taken from CMake here, once every folder has
+# through what those declare public), and neither an include nor a declared
+# dependency may point up the layers' order (README's diagram). The targets,
+# the folders declaring them, their sources and their declared dependencies
+# are taken from CMake here, once every folder has
 # added its targets, and written to layering/targets.txt in the build
 # folder; scripts/layering.py reads them with the tree's includes and says
 # which include crosses a layer it may not (the rule of ownership is
@@ -379,7 +381,7 @@ function(vorm_layering_check)
     endif()
     get_target_property(type ${target} TYPE)
     get_target_property(folder ${target} SOURCE_DIR)
-    string(APPEND lines "target\t${target}\t${type}\n")
+    string(APPEND lines "target\t${target}\t${type}\t${folder}\n")
     get_target_property(sources ${target} SOURCES)
     foreach(source ${sources})
       if(source AND NOT source MATCHES "^\\$<")
@@ -401,4 +403,8 @@ function(vorm_layering_check)
     COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/scripts/layering.py
             ${CMAKE_BINARY_DIR}/layering/targets.txt ${PROJECT_SOURCE_DIR})
   set_tests_properties(layering PROPERTIES TIMEOUT 120)
+  # The check itself, on a small tree of its own: it fails on an upward
+  # include and on an upward declared dependency.
+  add_test(NAME layering_check COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/scripts/tests/layering_test.py)
+  set_tests_properties(layering_check PROPERTIES TIMEOUT 120)
 endfunction()

@@ -7,6 +7,7 @@
 #include <iostream>
 #include <optional>
 
+#include "platform/com/errortext.h"
 #include "platform/com/runtime.h"
 #include "platform/secrets/secrets.h"
 #include "platform/win/modules.h"
@@ -66,10 +67,7 @@ constexpr long kDoNotSaveChanges = 0;
 
 void Say(std::ostream& err, const std::string& text) { err << "vormreport: " << text << std::endl; }
 
-std::string ErrorText(const _com_error& error) {
-  const _bstr_t description = error.Description();
-  return description.length() ? static_cast<const char*>(description) : error.ErrorMessage();
-}
+using vorm::com::ErrorText;
 
 std::string ReadHiddenLine(const std::string& prompt) {
   std::cerr << prompt << std::flush;

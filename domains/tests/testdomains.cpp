@@ -198,26 +198,7 @@ KQ_TUnboundedCollection<VormClass> Supers(std::initializer_list<VormClass> class
 
 // --- Folvan objects ---
 
-class FileSystemObject : public VormAbstractObject {
- public:
-  FileSystemObject(const VormClass& cls, const VormString& path) : cls_(cls), path_(path) {}
-  VormClass getClass(VormStatus& status) override {
-    status = OkStatus();
-    return cls_;
-  }
-  VormAbstractObject* clone() const override { return new FileSystemObject(*this); }
-  VormAbstractObject* castTo(const VormClass& cls) override { return cls_.isKindOf(cls) ? this : nullptr; }
-  void display(VormStatus& status) override { status = OkStatus(); }
-  void makeConstructorArguments(VormStatus& status, KQ_TCollection<VormAttributeValue>& list) override {
-    status = OkStatus();
-    list.Append(VormAttributeValue(*cls_.getConstructorArguments().ItemAt(0), VormValue(path_, true)));
-  }
-  const VormString& path() const { return path_; }
-
- private:
-  VormClass cls_;
-  VormString path_;
-};
+using FileSystemObject = PathObject;
 
 VormValue PathOf(VormAbstractObject& object, VormStatus& status) {
   status = OkStatus();

@@ -13,6 +13,7 @@
 // Text (a file's content).
 // FlaggedDomain: a domain of chosen kind flags whose objects carry one
 // file-name argument "Filename" and a text attribute "Label".
+// PathObject: an object of a class that stands for a path.
 #pragma once
 
 #include <map>
@@ -20,9 +21,36 @@
 #include <vector>
 
 #include "base/status.h"
+#include "base/vormstring.h"
+#include "domains/class.h"
 #include "domains/domain.h"
+#include "domains/object.h"
+#include "domains/value.h"
 
 namespace vorm::testing {
+
+// An object that stands for a path: of its class, with the path as its one
+// constructor argument (the file-system objects here; a test's files).
+class PathObject : public VormAbstractObject {
+ public:
+  PathObject(const VormClass& cls, const VormString& path) : cls_(cls), path_(path) {}
+  VormClass getClass(VormStatus& status) override {
+    status = OkStatus();
+    return cls_;
+  }
+  VormAbstractObject* clone() const override { return new PathObject(*this); }
+  VormAbstractObject* castTo(const VormClass& cls) override { return cls_.isKindOf(cls) ? this : nullptr; }
+  void display(VormStatus& status) override { status = OkStatus(); }
+  void makeConstructorArguments(VormStatus& status, KQ_TCollection<VormAttributeValue>& list) override {
+    status = OkStatus();
+    list.Append(VormAttributeValue(*cls_.getConstructorArguments().ItemAt(0), VormValue(path_, true)));
+  }
+  const VormString& path() const { return path_; }
+
+ private:
+  VormClass cls_;
+  VormString path_;
+};
 
 // One record of the Shop data file: its class, key and fields.
 struct ShopRecord {

@@ -1,13 +1,16 @@
 // The progress window and its reporter; see progresswindow.h.
 //
 // The calling thread never touches the dialog object while the worker runs
-// it: it talks to the window's handles, published by the worker once the
-// window exists and withdrawn when it is gone, and a message sent to a
-// handle that is gone is simply not delivered. The dialog object itself is
-// destroyed only after the worker has been joined.
+// it. A report only leaves the latest text and position in the state both
+// share; the window's thread shows it when it looks (on its tick, when the
+// reporter wakes it after a quiet while, and before it closes), so a run
+// that reports after every block pays a comparison per report and never
+// waits for the window. The dialog object itself is destroyed only after
+// the worker has been joined.
 #include "ui/dialogs/progresswindow.h"
 
 #include <atomic>
+#include <chrono>
 #include <mutex>
 #include <thread>
 
@@ -21,24 +24,46 @@
 
 namespace vorm::ui {
 
+using ProgressClock = std::chrono::steady_clock;
+
+// What a person can follow: the window shows a new state at most this often.
+constexpr std::chrono::milliseconds kShowInterval{250};
+
+// The latest text and position reported, kept until the window shows them.
+struct ReportedState {
+  std::mutex mutex;
+  VormString text;  // as reported: its escapes are resolved when shown
+  int position = -1;
+  bool reported = false;
+  bool fresh = false;  // not shown yet
+};
+
 struct ProgressShared {
   std::atomic<int> cancelFlag{0};
   std::atomic<bool> closing{false};
   std::atomic<HWND> window{nullptr};
   std::atomic<HWND> message{nullptr};
   std::atomic<HWND> bar{nullptr};
+  ReportedState state;
+  // When the window last showed a state, and the bar's position then.
+  std::atomic<ProgressClock::rep> shownAt{0};
+  std::atomic<int> shownPosition{-1};
 };
 
 }  // namespace vorm::ui
 
+using vorm::ui::ProgressClock;
 using vorm::ui::ProgressShared;
 
 namespace {
 
 // Posted by the closing side: ends the window's loop as its work is done.
 constexpr UINT kCloseProgressMessage = WM_APP + 1;
+// Sent by a report that is due at once: the window shows it now.
+constexpr UINT kShowProgressMessage = WM_APP + 2;
 // Wakes the window's loop now and then, so the dialog driver can look for a
-// cancel key even while no report arrives.
+// cancel key even while no report arrives, and the window shows what was
+// reported since it last looked.
 constexpr UINT_PTR kTickTimer = 1;
 constexpr UINT kTickMilliseconds = 100;
 constexpr int kDefaultStep = 10;
@@ -58,6 +83,33 @@ LRESULT SendTo(const std::atomic<HWND>& control, UINT message, WPARAM wParam, LP
   HWND hwnd = control.load();
   if (hwnd == nullptr) return absent;
   return ::SendMessageA(hwnd, message, wParam, lParam);
+}
+
+// Leaves a report for the window; false when it is what was reported last.
+bool Offer(ProgressShared& shared, const VormString& text, int position) {
+  vorm::ui::ReportedState& state = shared.state;
+  std::lock_guard<std::mutex> lock(state.mutex);
+  if (state.reported && state.position == position && state.text == text) return false;
+  state.text = text;
+  state.position = position;
+  state.reported = true;
+  state.fresh = true;
+  return true;
+}
+
+bool ShownLately(const ProgressShared& shared) {
+  const ProgressClock::rep now = ProgressClock::now().time_since_epoch().count();
+  return now - shared.shownAt.load() < ProgressClock::duration(vorm::ui::kShowInterval).count();
+}
+
+// A change after a quiet while is shown at once, and so is a bar that
+// passes into its next tenth (an answers file cancels "at" a position:
+// the bar reaches it while the work goes on); anything else waits for the
+// window's tick. Shown at once means handled before the report returns.
+void ShowIfDue(ProgressShared& shared, int position) {
+  const bool nextTenth = position / 10 > shared.shownPosition.load() / 10;
+  if (ShownLately(shared) && !nextTenth) return;
+  SendTo(shared.window, kShowProgressMessage, 0, 0, 0);
 }
 
 bool IsEmpty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
@@ -217,11 +269,46 @@ void ProgressDialog::OnSize(UINT type, int cx, int cy) {
 
 BOOL ProgressDialog::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
   if (message == kCloseProgressMessage) {
+    // The last report is shown before the window goes, however late it came.
+    showReported(true);
     EndDialog(IDOK);
     *result = 0;
     return TRUE;
   }
+  if (message == kShowProgressMessage) {
+    showReported(true);
+    *result = 0;
+    return TRUE;
+  }
+  if (message == WM_TIMER && wParam == kTickTimer) showReported(false);
   return CDialog::OnWndMsg(message, wParam, lParam, result);
+}
+
+// Shows what was reported since the window last looked, unless a state was
+// shown within the interval (and `now` is false); each control hears only
+// of its own change.
+void ProgressDialog::showReported(bool now) {
+  if (!now && ShownLately(*shared_)) return;
+  VormString text;
+  int position = 0;
+  {
+    vorm::ui::ReportedState& state = shared_->state;
+    std::lock_guard<std::mutex> lock(state.mutex);
+    if (!state.fresh) return;
+    state.fresh = false;
+    text = state.text;
+    position = state.position;
+  }
+  shared_->shownAt = ProgressClock::now().time_since_epoch().count();
+  const VormString shown = UnescapeText(text.c_str());
+  if (shown != shownText_) {
+    shownText_ = shown;
+    ::SendMessageA(::GetDlgItem(m_hWnd, kProgressMessage), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(shownText_.c_str()));
+  }
+  if (position != shared_->shownPosition.load()) {
+    shared_->shownPosition = position;
+    ::SendMessageA(::GetDlgItem(m_hWnd, kProgressBar), PBM_SETPOS, static_cast<WPARAM>(position), 0);
+  }
 }
 
 void ProgressDialog::OnSysCommand(UINT id, LPARAM lParam) {
@@ -269,10 +356,9 @@ void ProgressReporter::report(VormStatus& status, const VormString& text, int po
   status = VormStatus();
   if (shared_->cancelFlag) return;
   const std::shared_ptr<ProgressShared> window = CurrentShared();
-  if (!window) return;
-  const VormString shown = UnescapeText(text.c_str());
-  SendTo(window->message, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(shown.c_str()), 0);
-  SendTo(window->bar, PBM_SETPOS, static_cast<WPARAM>(position), 0, 0);
+  // Before the window exists a report is dropped, as after it has gone.
+  if (!window || window->window.load() == nullptr) return;
+  if (Offer(*window, text, position)) ShowIfDue(*window, position);
 }
 
 void ProgressReporter::reportMessage(VormStatus& status, unsigned messageId, int position) {

@@ -3,9 +3,12 @@
 // the calling thread; the window runs its own modal loop on a worker thread,
 // so it keeps answering Cancel while the work is busy.
 //
-// `ProgressReporter` is what the work holds: it opens the window, sends it
+// `ProgressReporter` is what the work holds: it opens the window, hands it
 // texts and positions, lets the work poll Cancel between its steps, and
-// closes it. Closing ends the window's loop and joins its thread. The window
+// closes it. A report costs the work a comparison: the window shows the
+// latest text and position a few times a second (and as the bar passes
+// into its next tenth), each control told only when what it shows
+// changes, and the last report before the window closes. Closing ends the window's loop and joins its thread. The window
 // and the reporter share the cancel flag and the window's handles through
 // shared ownership, so neither touches the other once it is gone; a report
 // that finds no window (not yet open, or cancelled) is dropped. Nothing
@@ -71,10 +74,12 @@ class ProgressDialog : public CDialog {
   void cancel();
   void placeAtCorner();
   void keepLayout();
+  void showReported(bool now);
 
   std::shared_ptr<vorm::ui::ProgressShared> shared_;
   VormString title_;
   int step_ = 10;
+  VormString shownText_;
   RECT client_{}, message_{}, cancel_{}, bar_{};
 };
 
@@ -93,7 +98,8 @@ class ProgressReporter {
   void setText(const VormString& text) { text_ = text; }
   const VormString& getText() const { return text_; }
   // Shows the text (C escapes resolved) and moves the bar to `position`
-  // (a percentage); nothing once the user has cancelled.
+  // (a percentage), within a fraction of a second; nothing once the user
+  // has cancelled, nor before the window exists.
   void report(VormStatus& status, const VormString& text, int position);
   void reportMessage(VormStatus& status, unsigned messageId, int position);
   // 1 once the user pressed Cancel in this reporter's window.

@@ -2,6 +2,7 @@
 #include "ui/options/suiteobjects.h"
 
 #include "base/messagebox.h"
+#include "platform/com/errortext.h"
 
 namespace HalvernSuite {
 
@@ -40,8 +41,7 @@ void DisplayError(const _com_error& error) {
       // the suite refused: the add-in shows the error itself below
     }
   }
-  const VormString text(description.length() ? static_cast<const char*>(description) : error.ErrorMessage());
-  ShowWarning(text);
+  ShowWarning(VormString(vorm::com::ErrorText(error).c_str()));
 }
 
 }  // namespace HalvernSuite

@@ -9,6 +9,7 @@
 #include "base/status.h"
 #include "document/checks.h"
 #include "document/documentmap.h"
+#include "platform/com/errortext.h"
 #include "platform/mfc/controls.h"
 #include "platform/mfc/ddx.h"
 #include "platform/mfc/dialogtemplate.h"
@@ -156,8 +157,7 @@ void TemplatePage::OnOK() {
     // Read-only: the user's changes go to the working copy, never to the sample.
     OpenDocumentByName(VormString(path.c_str()), true);
   } catch (const _com_error& error) {
-    const _bstr_t description = error.Description();
-    ShowWarning(VormString(description.length() ? static_cast<const char*>(description) : error.ErrorMessage()));
+    ShowWarning(VormString(vorm::com::ErrorText(error).c_str()));
     return;
   }
   EndDialog(IDOK);

@@ -1,10 +1,11 @@
 #include "webgen/shell/lindelerate.h"
 
 #include <cstdio>
-#include <exception>
 #include <string>
+#include <tuple>
 
 #include "base/status.h"
+#include "platform/com/atl/guard.h"
 #include "webgen/shell/log.h"
 #include "webgen/shell/registrystrings.h"
 #include "webgen/shell/requests.h"
@@ -37,26 +38,36 @@ void LogFailure(const char* method, const std::string& what) {
   LogMessage(line, kLogCritical);
 }
 
-// Runs a method's work so that nothing it throws crosses the COM boundary:
-// a COM error, a status or a library exception is logged and answers false.
-// What the work writes goes to the generator's log.
+vorm::atl::ErrorAnswer AnswerStatus(const VormStatus& status) { return {E_FAIL, status.getText().str()}; }
+
+// What the generator's work throws, answered as the kit answers every
+// server's: a COM error with its own HRESULT and text, a status with its text.
+struct GeneratorErrors {
+  using Rows = std::tuple<vorm::atl::Catch<_com_error, &vorm::atl::AnswerComError>,
+                          vorm::atl::Catch<VormStatus, &AnswerStatus>>;
+  static constexpr HRESULT kFailure = E_FAIL;
+  static constexpr const char* kOutOfMemory = "The web-page generator ran out of memory";
+};
+
+// Runs a method's work inside the kit's guard, so that nothing it throws
+// crosses the COM boundary: the failure is logged with its HRESULT and the
+// work answers false. What the work writes goes to the generator's log.
 template <class Work>
 bool Guarded(const char* method, Work&& work) {
   LogOutputScope log;
-  try {
-    return work();
-  } catch (const _com_error& error) {
-    char code[16];
-    std::snprintf(code, sizeof code, "0x%08X", static_cast<unsigned>(error.Error()));
-    const _bstr_t description = error.Description();
-    LogFailure(method, std::string(code) + " " + (description.length() ? static_cast<const char*>(description)
-                                                                        : error.ErrorMessage()));
-  } catch (const VormStatus& status) {
-    LogFailure(method, status.getText().str());
-  } catch (const std::exception& error) {
-    LogFailure(method, error.what());
-  }
-  return false;
+  bool done = false;
+  vorm::atl::GuardWith<GeneratorErrors>(
+      [&] {
+        done = work();
+        return S_OK;
+      },
+      [method](const vorm::atl::ErrorAnswer& answer) {
+        char code[16];
+        std::snprintf(code, sizeof code, "0x%08X", static_cast<unsigned>(answer.hr));
+        LogFailure(method, std::string(code) + " " + answer.text);
+        return answer.hr;
+      });
+  return done;
 }
 
 // The methods that work on the shared document refuse before a start-up.

@@ -4,6 +4,7 @@
 
 #include "base/messageids.h"
 #include "base/resources.h"
+#include "platform/com/errortext.h"
 #include "webgen/shell/startup.h"
 
 namespace vorm::webgen {
@@ -12,9 +13,7 @@ namespace {
 constexpr const char* kBodyDivision = "body/div";
 
 VormStatus FromComError(const _com_error& error) {
-  const _bstr_t description = error.Description();
-  return VormStatus(kStatusCommandFailed, description.length() ? static_cast<const char*>(description)
-                                                               : error.ErrorMessage());
+  return VormStatus(kStatusCommandFailed, vorm::com::ErrorText(error).c_str());
 }
 
 // The first division of the body below the document element; null when the

@@ -10,6 +10,7 @@
 #include "base/messageids.h"
 #include "base/resources.h"
 #include "base/status.h"
+#include "platform/com/errortext.h"
 #include "platform/win/messagebox.h"
 #include "platform/win/filecontent.h"
 #include "remote/kdvi/locate.h"
@@ -174,10 +175,7 @@ bool LoadOrConvert(MSXML::IXMLDOMDocument* document, const std::string& fileName
   return conversion.isOk() && LoadTemplateDocument(document, fileName, parseError);
 }
 
-VormString ComErrorText(const _com_error& error) {
-  const _bstr_t description = error.Description();
-  return VormString(description.length() ? static_cast<const char*>(description) : error.ErrorMessage());
-}
+VormString ComErrorText(const _com_error& error) { return VormString(vorm::com::ErrorText(error).c_str()); }
 
 void ReportGenerationErrors(const ErrorReport& report, const GenerationRequest& request) {
   const std::string errorPage = ErrorPagePath(request.fileName);

@@ -11,6 +11,7 @@
 #include "adapters/framework/frwlog.h"
 #include "adapters/framework/stringparam.h"
 #include "adapters/framework/tests/test_helpers.h"
+#include "platform/com/atl/guard.h"
 #include "platform/com/errorinfo.h"
 #include "platform/testsupport/test_folders.h"
 
@@ -63,8 +64,10 @@ TEST_F(ErrorsTest, NoOtherExceptionCrossesTheBoundary) {
   EXPECT_EQ(TakeErrorDescription(), "broken");
   hr = FRWComMethod([]() -> HRESULT { throw std::bad_alloc(); });
   EXPECT_EQ(hr, E_OUTOFMEMORY);
-  // What is no exception class at all goes on to the caller's command wrapper.
-  EXPECT_THROW(FRWComMethod([]() -> HRESULT { throw "a bare text"; }), const char*);
+  // What is no exception class at all is answered at the boundary too.
+  EXPECT_NO_THROW(hr = FRWComMethod([]() -> HRESULT { throw "a bare text"; }));
+  EXPECT_EQ(hr, E_UNEXPECTED);
+  EXPECT_EQ(TakeErrorDescription(), vorm::atl::kUnexpectedFailure);
 }
 
 TEST_F(ErrorsTest, ReportingReturnsInsteadOfThrowing) {

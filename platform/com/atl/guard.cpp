@@ -3,12 +3,10 @@
 
 #include <string>
 
+#include "platform/com/errortext.h"
+
 namespace vorm::atl {
 
-ErrorAnswer AnswerComError(const _com_error& error) {
-  const _bstr_t description = error.Description();
-  const char* text = description.length() != 0 ? static_cast<const char*>(description) : nullptr;
-  return {error.Error(), text != nullptr ? std::string(text) : std::string(error.ErrorMessage())};
-}
+ErrorAnswer AnswerComError(const _com_error& error) { return {error.Error(), vorm::com::ErrorText(error)}; }
 
 }  // namespace vorm::atl

@@ -16,13 +16,15 @@
 //
 // What no row takes gets the same last-resort answer on every server: out
 // of memory E_OUTOFMEMORY with kOutOfMemory, any other std::exception
-// kFailure with its text. What is no exception class goes on to the
-// caller's command wrapper.
+// kFailure with its text, and what is no exception class at all
+// E_UNEXPECTED with kUnexpectedFailure: nothing passes a COM call.
 //
 //   HRESULT CThing::get_Name(BSTR* name) {
 //     return vorm::atl::Guard<ThingErrors>(IThing::iid, [&] { ...; return S_OK; });
 //   }
 #pragma once
+
+#include <cxxabi.h>
 
 #include <cstddef>
 #include <exception>
@@ -37,6 +39,9 @@
 #include "platform/com/interfaces.h"
 
 namespace vorm::atl {
+
+// The description of a failure that was thrown as no exception class.
+inline constexpr const char* kUnexpectedFailure = "An unexpected failure happened in this object.";
 
 // What a failure answers: its HRESULT and the description left as the
 // thread's error information. `describe` false gives the HRESULT alone and
@@ -129,9 +134,12 @@ HRESULT GuardWith(F&& body, Fail&& fail) {
     return guard_detail::Answer(fail, E_OUTOFMEMORY, Table::kOutOfMemory);
   } catch (const std::exception& error) {
     return guard_detail::Answer(fail, Table::kFailure, error.what());
+  } catch (abi::__forced_unwind&) {
+    throw;  // a thread being cancelled is no failure of the method
+  } catch (...) {
+    // The boundary's last resort: what was thrown is of no known type.
+    return guard_detail::Answer(fail, E_UNEXPECTED, kUnexpectedFailure);
   }
-  // What is thrown of no known type is not answered here: it goes on to the
-  // caller, whose command wrapper says the unexpected-error message.
   return guard_detail::Answer(fail, *caught);
 }
 

@@ -102,8 +102,11 @@ TEST_F(GuardTest, AComErrorKeepsItsCodeWithItsDescriptionOrTheSystemsText) {
   }
 }
 
-TEST_F(GuardTest, WhatIsNoStandardExceptionGoesOnToTheCaller) {
-  EXPECT_THROW(vorm::atl::Guard<PartsErrors>(IUnknown::iid, []() -> HRESULT { throw 42; }), int);
+TEST_F(GuardTest, WhatIsNoExceptionClassIsAnsweredAsUnexpected) {
+  HRESULT hr = S_OK;
+  EXPECT_NO_THROW(hr = vorm::atl::Guard<PartsErrors>(IUnknown::iid, []() -> HRESULT { throw 42; }));
+  EXPECT_EQ(hr, E_UNEXPECTED);
+  EXPECT_EQ(TakeErrorDescription(), vorm::atl::kUnexpectedFailure);
 }
 
 TEST_F(GuardTest, WhatTheBodyAnswersGoesBackUntouched) {

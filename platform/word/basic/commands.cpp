@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <mutex>
 
+#include "platform/com/errortext.h"
 #include "platform/win/codepage.h"
 #include "platform/win/environment.h"
 #include "platform/win/registry.h"
@@ -781,8 +782,7 @@ int16_t DispatchCommand(uint16_t command, int16_t dialogOptions, int16_t argumen
     t_lastFailure = e.what();
     return e.code();
   } catch (const _com_error& e) {
-    const _bstr_t d = e.Description();
-    t_lastFailure = d.length() ? static_cast<const char*>(d) : e.ErrorMessage();
+    t_lastFailure = vorm::com::ErrorText(e);
     return kCommandFailed;
   } catch (const std::exception& e) {
     t_lastFailure = e.what();

@@ -234,18 +234,10 @@ ObjectId Document::fieldAt(Story story, int32_t index) const {
 }
 
 std::vector<ObjectId> Document::fieldsIn(Story story, int32_t start, int32_t end) const {
-  d_->checkRange(story, start, end);
-  const PieceTree& t = d_->tree(story);
-  std::vector<ObjectId> out;
-  const int32_t k1 = t.rank(kFieldBegins, end);
-  for (int32_t k = t.rank(kFieldBegins, start); k < k1; ++k) out.push_back(static_cast<Obj*>(t.select(kFieldBegins, k)->obj)->id);
-  return out;
+  return d_->objectsIn(story, kFieldBegins, start, end);
 }
 
-int32_t Document::fieldsBefore(Story story, int32_t pos) const {
-  d_->checkPos(story, pos);
-  return d_->tree(story).rank(kFieldBegins, pos);
-}
+int32_t Document::fieldsBefore(Story story, int32_t pos) const { return d_->countBefore(story, kFieldBegins, pos); }
 
 ObjectId Document::fieldContaining(Story story, int32_t pos) const {
   d_->checkPos(story, pos);

@@ -416,6 +416,11 @@ struct DocImpl {
   }
   void checkPos(Story s, int32_t pos) const;
   void checkRange(Story s, int32_t start, int32_t end) const;
+  // The objects of the pieces `slot` counts (fields by their begin marks,
+  // pictures) from `start` to `end` of a story, and how many stand before
+  // `pos`; positions are checked.
+  std::vector<ObjectId> objectsIn(Story s, CountSlot slot, int32_t start, int32_t end) const;
+  int32_t countBefore(Story s, CountSlot slot, int32_t pos) const;
 };
 
 // The story a piece belongs to.

@@ -42,6 +42,20 @@ void DocImpl::checkRange(Story s, int32_t start, int32_t end) const {
                     "range start " + std::to_string(start) + " lies after its end " + std::to_string(end));
 }
 
+std::vector<ObjectId> DocImpl::objectsIn(Story s, CountSlot slot, int32_t start, int32_t end) const {
+  checkRange(s, start, end);
+  const PieceTree& t = tree(s);
+  std::vector<ObjectId> out;
+  const int32_t last = t.rank(slot, end);
+  for (int32_t k = t.rank(slot, start); k < last; ++k) out.push_back(static_cast<Obj*>(t.select(slot, k)->obj)->id);
+  return out;
+}
+
+int32_t DocImpl::countBefore(Story s, CountSlot slot, int32_t pos) const {
+  checkPos(s, pos);
+  return tree(s).rank(slot, pos);
+}
+
 Story StoryOfNode(const DocImpl& d, const Node* n) {
   while (n->p) n = n->p;
   return n == d.tree(Story::Comments).root() ? Story::Comments : Story::Main;

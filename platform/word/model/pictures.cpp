@@ -115,18 +115,10 @@ int32_t Document::pictureCount(Story story) const {
 }
 
 std::vector<ObjectId> Document::picturesIn(Story story, int32_t start, int32_t end) const {
-  d_->checkRange(story, start, end);
-  const PieceTree& t = d_->tree(story);
-  std::vector<ObjectId> out;
-  const int32_t k1 = t.rank(kPictures, end);
-  for (int32_t k = t.rank(kPictures, start); k < k1; ++k) out.push_back(static_cast<Obj*>(t.select(kPictures, k)->obj)->id);
-  return out;
+  return d_->objectsIn(story, kPictures, start, end);
 }
 
-int32_t Document::picturesBefore(Story story, int32_t pos) const {
-  d_->checkPos(story, pos);
-  return d_->tree(story).rank(kPictures, pos);
-}
+int32_t Document::picturesBefore(Story story, int32_t pos) const { return d_->countBefore(story, kPictures, pos); }
 
 ObjectId Document::pictureAt(Story story, int32_t index) const {
   if (index < 0 || index >= pictureCount(story))

@@ -3,12 +3,43 @@
 // formatting and floating shapes.
 #include <algorithm>
 #include <filesystem>
+#include <functional>
+#include <new>
+#include <stdexcept>
+#include <string>
 
+#include "platform/com/atl/guard.h"
+#include "platform/testsupport/test_errors.h"
 #include "platform/word/docx/package.h"
+#include "platform/word/om/impl/object.h"
 #include "platform/word/model/document.h"
 #include "platform/word/tests/om_support.h"
 
 using namespace omtest;
+
+// What a member throws is answered at the object model's boundary, which
+// lets nothing through: a value of no exception class included.
+TEST_F(OmTest, WhateverAMemberThrowsBecomesItsHresult) {
+  struct Case {
+    const char* name;
+    std::function<void()> body;
+    HRESULT hr;
+    std::string description;
+  };
+  const Case cases[] = {
+      {"a failure of the model", [] { vorm::word::om::Fail(E_INVALIDARG, "a bad index"); }, E_INVALIDARG, "a bad index"},
+      {"a standard exception", [] { throw std::runtime_error("broken"); }, E_FAIL, "broken"},
+      {"out of memory", [] { throw std::bad_alloc(); }, E_OUTOFMEMORY, "Out of memory."},
+      {"no exception class", [] { throw 42; }, E_UNEXPECTED, vorm::atl::kUnexpectedFailure},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HRESULT hr = S_OK;
+    EXPECT_NO_THROW(hr = vorm::word::om::Guard(IDispatch::iid, c.body));
+    EXPECT_EQ(hr, c.hr);
+    EXPECT_EQ(vorm::testing::TakeErrorDescription(), c.description);
+  }
+}
 
 TEST_F(OmTest, TablesRowsCellsAndBorders) {
   _DocumentPtr doc = Open(TableFile());

@@ -10,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -22,6 +24,8 @@
 #include "platform/win/driver_noninteractive.h"
 #include "platform/win/driver_scripted.h"
 #include "platform/win/driver_terminal.h"
+#include "platform/win/message.h"
+#include "platform/win/window.h"
 
 namespace {
 
@@ -162,6 +166,95 @@ TEST(ProgressWindowTest, OnlyTheCancelButtonEndsTheWindow) {
   EXPECT_EQ(progress.getCancelFlag(status), 1);
   progress.closeWindow(status);
   EXPECT_EQ(driver->Transcript().at(0).answer, std::to_string(IDCANCEL));
+}
+
+// What reached the window's message line and bar: the text and position
+// messages each control was sent, and the last of each.
+struct ControlMessages {
+  std::atomic<int> texts{0};
+  std::atomic<int> positions{0};
+  std::mutex mutex;
+  std::string lastText;
+  int lastPosition = -1;
+  std::atomic<WNDPROC> messageProc{nullptr};
+  std::atomic<WNDPROC> barProc{nullptr};
+};
+
+ControlMessages& Seen() {
+  static ControlMessages seen;
+  return seen;
+}
+
+LRESULT CountingMessageProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_SETTEXT) {
+    ++Seen().texts;
+    std::lock_guard<std::mutex> lock(Seen().mutex);
+    Seen().lastText = reinterpret_cast<const char*>(lParam);
+  }
+  return ::CallWindowProcA(Seen().messageProc, hwnd, message, wParam, lParam);
+}
+
+LRESULT CountingBarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == PBM_SETPOS) {
+    ++Seen().positions;
+    std::lock_guard<std::mutex> lock(Seen().mutex);
+    Seen().lastPosition = static_cast<int>(wParam);
+  }
+  return ::CallWindowProcA(Seen().barProc, hwnd, message, wParam, lParam);
+}
+
+// Default answers; as the progress window starts, its message line and bar
+// are watched from the window's own thread.
+class WatchingDriver : public vorm::win::NonInteractiveDriver {
+ public:
+  void RunDialog(vorm::win::DialogView& dialog) override {
+    HWND window = ::FindWindowA(nullptr, dialog.Title().c_str());
+    Seen().messageProc = Subclass(::GetDlgItem(window, kProgressMessage), CountingMessageProc);
+    Seen().barProc = Subclass(::GetDlgItem(window, kProgressBar), CountingBarProc);
+    NonInteractiveDriver::RunDialog(dialog);
+  }
+
+ private:
+  static WNDPROC Subclass(HWND control, WNDPROC proc) {
+    return reinterpret_cast<WNDPROC>(::SetWindowLongPtrA(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(proc)));
+  }
+};
+
+TEST(ProgressWindowTest, TheWindowHearsOnlyOfChangesAndAFewTimesASecond) {
+  vorm::win::SetDialogDriver(std::make_shared<WatchingDriver>());
+  ::testing::internal::CaptureStderr();
+  ProgressReporter progress;
+  VormStatus status;
+  ASSERT_NE(OpenShown(progress), nullptr);
+  for (int i = 0; i < 500 && Seen().barProc.load() == nullptr; ++i) std::this_thread::sleep_for(10ms);
+  ASSERT_NE(Seen().barProc.load(), nullptr);
+
+  // A section whose blocks leave the text and the bar as they were.
+  for (int block = 0; block < 3000; ++block) {
+    progress.report(status, "Section\\x201", 20);
+    if (block % 100 == 0) std::this_thread::sleep_for(5ms);
+  }
+  std::this_thread::sleep_for(400ms);
+  EXPECT_EQ(Seen().texts, 1);
+  EXPECT_EQ(Seen().positions, 1);
+
+  // Blocks that move the bar each time, faster than anyone can read.
+  const auto start = std::chrono::steady_clock::now();
+  const int moved = LongRun(progress, 600);
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  progress.report(status, "Section\\x202", 100);
+  progress.closeWindow(status);
+  EXPECT_EQ(moved, 600);
+  // A few a second, besides one as the bar passes into each tenth.
+  const int allowed = 11 + 2 * static_cast<int>(seconds * 4 + 1);
+  EXPECT_GE(Seen().positions, 2);
+  EXPECT_LE(Seen().positions, allowed) << "in " << seconds << " s";
+  EXPECT_LE(Seen().texts, allowed) << "in " << seconds << " s";
+  // The last report is what the window showed before it closed.
+  EXPECT_EQ(Seen().lastText, "Section 2");
+  EXPECT_EQ(Seen().lastPosition, 100);
+  ::testing::internal::GetCapturedStderr();
+  vorm::win::ResetDialogDriver();
 }
 
 // Reads the terminal's output until `wanted` shows (or a while passes).

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "domains/domain.h"
+#include "domains/tests/testdomains.h"
 #include "platform/testsupport/test_folders.h"
 #include "webgen/page/tests/pagefixture.h"
 
@@ -20,26 +21,7 @@ namespace vorm::webgen::testing {
 namespace {
 
 // A note: one HTML file, its formatted text.
-class NoteObject : public VormAbstractObject {
- public:
-  NoteObject(const VormClass& cls, const VormString& path) : cls_(cls), path_(path) {}
-  VormClass getClass(VormStatus& status) override {
-    status = OkStatus();
-    return cls_;
-  }
-  VormAbstractObject* clone() const override { return new NoteObject(*this); }
-  VormAbstractObject* castTo(const VormClass& cls) override { return cls_.isKindOf(cls) ? this : nullptr; }
-  void display(VormStatus& status) override { status = OkStatus(); }
-  void makeConstructorArguments(VormStatus& status, KQ_TCollection<VormAttributeValue>& list) override {
-    status = OkStatus();
-    list.Append(VormAttributeValue(*cls_.getConstructorArguments().ItemAt(0), VormValue(path_, true)));
-  }
-  const VormString& path() const { return path_; }
-
- private:
-  VormClass cls_;
-  VormString path_;
-};
+using NoteObject = vorm::testing::PathObject;
 
 VormObject MakeNote(VormStatus& status, const VormClass& cls, const KQ_TCollection<VormAttributeValue>& arguments) {
   status = OkStatus();
