@@ -34,6 +34,31 @@ TEST_F(Faults, ASearchThatBreaksOffFindsNothingRatherThanTheLastItemTaken) {
   EXPECT_TRUE(Below("Group(Name='G1')"));
 }
 
+// A general tool error while a group or user is searched for: the
+// locator's own failure, carrying the tool's text.
+TEST_F(Faults, AToolErrorDuringASearchIsTheLocatorsFailureWithTheToolsText) {
+  struct Case {
+    const char* fault;
+    const char* locator;
+    HRESULT code;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"(92, 4, -2147467259, 'Group store busy')", "|Group(Name='G9')", static_cast<HRESULT>(0x80048067),
+       "Cannot locate Group"},
+      {"(93, 5, -2147467259, 'User store busy')", "|User(UserID='nobody')", static_cast<HRESULT>(0x80048068),
+       "Cannot locate User"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.locator);
+    Remake(std::string("INSERT INTO fault(obj, dispid, hresult, description) VALUES ") + c.fault + ";");
+    std::string description;
+    EXPECT_EQ(Refusal(ProjectLocator("user1", "pw1") + c.locator, &description), c.code) << std::hex;
+    EXPECT_NE(description.find(c.message), std::string::npos) << description;
+    EXPECT_NE(description.find("busy"), std::string::npos) << description;
+  }
+}
+
 TEST_F(Faults, AProjectWithoutItsRepositoryIsNotHandedOut) {
   Remake("DELETE FROM rel WHERE owner = 1 AND rel = 'Repository';");
   std::string description;
