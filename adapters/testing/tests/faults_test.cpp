@@ -59,6 +59,32 @@ TEST_F(Faults, AToolErrorDuringASearchIsTheLocatorsFailureWithTheToolsText) {
   }
 }
 
+// A log folder filed among a test plan's folders is no test case folder:
+// it still stands in the list, in its place, and its reads fail.
+TEST_F(Faults, AnItemAmongTheFoldersThatIsNoFolderStandsInTheListAndFailsItsReads) {
+  Remake("INSERT INTO rel(owner, rel, pos, target) VALUES (10, 'Folders', 3, 52), (11, 'Folders', 2, 53);");
+  IArtifactPtr plan = Below("TestPlan(Name='TP1')");
+  ASSERT_TRUE(plan);
+  struct Case {
+    const char* where;
+    std::vector<IArtifactPtr> folders;
+    size_t size;
+    const char* first;
+  };
+  const std::vector<IArtifactPtr> top = Related(plan, "TestCaseFolders");
+  ASSERT_FALSE(top.empty());
+  const Case cases[] = {{"test plan", top, 3, "A"}, {"folder A", Related(top.at(0), "TestCaseFolders"), 2, "B"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.where);
+    ASSERT_EQ(c.folders.size(), c.size);
+    EXPECT_EQ(TypeOf(c.folders.back()), "TestCaseFolder");
+    HRESULT failure = S_OK;
+    Raw(c.folders.back(), "Name", &failure);
+    EXPECT_EQ(failure, E_POINTER);
+    EXPECT_EQ(Value(c.folders.front(), "Name"), c.first) << "the folders before it stay readable";
+  }
+}
+
 TEST_F(Faults, AProjectWithoutItsRepositoryIsNotHandedOut) {
   Remake("DELETE FROM rel WHERE owner = 1 AND rel = 'Repository';");
   std::string description;
