@@ -85,6 +85,21 @@ TEST_F(Faults, AnItemAmongTheFoldersThatIsNoFolderStandsInTheListAndFailsItsRead
   }
 }
 
+// The search for a log folder among the sub-folders passes over one the
+// tool cannot name, whether its fault is the tool's own or general.
+TEST_F(Faults, ASubFolderTheToolCannotNameIsPassedOverInTheSearch) {
+  for (const char* hresult : {"-2147467259", "-2147220731"}) {
+    SCOPED_TRACE(hresult);
+    Remake(std::string("INSERT INTO object(id, kind, uid, name) VALUES (54, 'LogFolder', 'LF-1b', 'LF1b');"
+                       "INSERT INTO rel(owner, rel, pos, target) VALUES (52, 'Folders', 2, 54);"
+                       "INSERT INTO fault(obj, dispid, hresult, description) VALUES (53, 5, ") +
+           hresult + ", 'Name not readable');");
+    IArtifactPtr folder = Below("Build(Name='B1')|LogFolder(Name='LF1')|LogFolder(Name='LF1b')");
+    ASSERT_TRUE(folder);
+    EXPECT_EQ(Value(folder, "Name"), "LF1b");
+  }
+}
+
 TEST_F(Faults, AProjectWithoutItsRepositoryIsNotHandedOut) {
   Remake("DELETE FROM rel WHERE owner = 1 AND rel = 'Repository';");
   std::string description;
