@@ -30,26 +30,12 @@ const LocatorEntry kBuildLocators[] = {
 
 // ---- LogFolder
 
-// The folder at a position of a collection when its name is exactly the
-// wanted one; an item the tool fails to give or name is traced and passed over.
-IUnknownPtr FolderNamed(IUnknown* collection, long position, const _bstr_t& wanted) {
-  try {
-    IUnknownPtr item = QueryTool(ToolObject(collection, 2, DISPATCH_PROPERTYGET, {I4(position)}), iid::Item);
-    if (item && ToolText(item, 5, DISPATCH_PROPERTYGET) == wanted) return item;
-  } catch (const _com_error& error) {
-    TraceWalkFailure(error);
-  } catch (long code) {
-    TraceWalkFailure(code);
-  }
-  return IUnknownPtr();
-}
-
 // The first folder of a collection whose name is exactly the wanted one.
 IUnknownPtr FindByName(IUnknown* collection, const _bstr_t& wanted) {
   if (!collection) return IUnknownPtr();
   const long count = ToolNumber(collection, 1, DISPATCH_PROPERTYGET);
   for (long position = 1; position <= count; ++position) {
-    if (IUnknownPtr found = FolderNamed(collection, position, wanted)) return found;
+    if (IUnknownPtr found = ItemNamed(collection, position, iid::Item, 5, wanted)) return found;
   }
   return IUnknownPtr();
 }

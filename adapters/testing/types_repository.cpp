@@ -102,8 +102,7 @@ bool LocateVerificationPointByName(FRWInternalObject* context, FRWArguments& arg
   if (!points) return false;
   const long count = ToolNumber(points, 1, DISPATCH_PROPERTYGET);
   for (long position = 1; position <= count; ++position) {
-    IUnknownPtr point = QueryTool(ToolObject(points, 2, DISPATCH_PROPERTYGET, {I4(position)}), iid::VerificationPoint);
-    if (point && ToolText(point, 1, DISPATCH_PROPERTYGET) == name)
+    if (IUnknownPtr point = ItemNamed(points, position, iid::VerificationPoint, 1, name))
       return MakeOne<CVerificationPoint>(point, script, &result, nullptr);
   }
   return false;
@@ -111,8 +110,9 @@ bool LocateVerificationPointByName(FRWInternalObject* context, FRWArguments& arg
 
 const TypeEntry kPointMembers[] = {
     Property(u"Name", VT_BSTR, 4, &ToolTextValue<1>),
-    Property(u"Type", VT_I4, 0, &ToolValue<4>),
-    Property(u"DataType", VT_I4, 0, &ToolValue<5>),
+    // Registered as numbers, answered as the number's text.
+    Property(u"Type", VT_I4, 0, &ToolTextValue<4>),
+    Property(u"DataType", VT_I4, 0, &ToolTextValue<5>),
     Property(u"BaselineFilePath", VT_BSTR, 1, &ToolTextValue<2>),
     Property(u"MetadataFilePath", VT_BSTR, 1, &ToolTextValue<3>),
     EndOfMembers(),

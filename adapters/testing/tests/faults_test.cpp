@@ -85,18 +85,31 @@ TEST_F(Faults, AnItemAmongTheFoldersThatIsNoFolderStandsInTheListAndFailsItsRead
   }
 }
 
-// The search for a log folder among the sub-folders passes over one the
+// A search by name among a collection's items passes over an item the
 // tool cannot name, whether its fault is the tool's own or general.
-TEST_F(Faults, ASubFolderTheToolCannotNameIsPassedOverInTheSearch) {
-  for (const char* hresult : {"-2147467259", "-2147220731"}) {
-    SCOPED_TRACE(hresult);
-    Remake(std::string("INSERT INTO object(id, kind, uid, name) VALUES (54, 'LogFolder', 'LF-1b', 'LF1b');"
-                       "INSERT INTO rel(owner, rel, pos, target) VALUES (52, 'Folders', 2, 54);"
-                       "INSERT INTO fault(obj, dispid, hresult, description) VALUES (53, 5, ") +
-           hresult + ", 'Name not readable');");
-    IArtifactPtr folder = Below("Build(Name='B1')|LogFolder(Name='LF1')|LogFolder(Name='LF1b')");
-    ASSERT_TRUE(folder);
-    EXPECT_EQ(Value(folder, "Name"), "LF1b");
+TEST_F(Faults, AnItemTheToolCannotNameIsPassedOverInASearchByName) {
+  struct Case {
+    const char* sql;  // the item, then the fault on the first one's name
+    const char* locator;
+    const char* property;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"INSERT INTO object(id, kind, uid, name) VALUES (54, 'LogFolder', 'LF-1b', 'LF1b');"
+       "INSERT INTO rel(owner, rel, pos, target) VALUES (52, 'Folders', 2, 54);"
+       "INSERT INTO fault(obj, dispid, hresult, description) VALUES (53, 5, ",
+       "Build(Name='B1')|LogFolder(Name='LF1')|LogFolder(Name='LF1b')", "Name", "LF1b"},
+      {"INSERT INTO fault(obj, dispid, hresult, description) VALUES (82, 1, ",
+       "Script(UID='S-1')|VerificationPoint(Name='Check')", "Type", "3"},
+  };
+  for (const Case& c : cases) {
+    for (const char* hresult : {"-2147467259", "-2147220731"}) {
+      SCOPED_TRACE(std::string(c.locator) + " " + hresult);
+      Remake(std::string(c.sql) + hresult + ", 'Name not readable');");
+      IArtifactPtr found = Below(c.locator);
+      ASSERT_TRUE(found);
+      EXPECT_EQ(Value(found, c.property), c.expected);
+    }
   }
 }
 

@@ -126,7 +126,10 @@ TEST_F(Reading, AScriptsTextIsTheWholeFileAndItsPointsAndStepsAreListed) {
   const std::string expected =
       "Sub Main\r\n\r\n" + std::string(255, 'a') + "\r\n" + std::string(300, 'b') + "\r\nEnd Sub\r\n";
   EXPECT_EQ(Value(script, "Text"), expected);
-  EXPECT_EQ(Values(Related(script, "VerificationPoints"), "Type"), (Strings{"2", "3"}));
+  const std::vector<IArtifactPtr> points = Related(script, "VerificationPoints");
+  EXPECT_EQ(Values(points, "Type"), (Strings{"2", "3"}));
+  // The point's numbers are answered as their text, though registered as numbers.
+  for (const char* number : {"Type", "DataType"}) EXPECT_EQ(Raw(points.at(0), number).vt, VT_BSTR) << number;
   EXPECT_EQ(Values(Related(script, "Steps"), "ExpectedResultFile"), (Strings{"panel.png"}));
   EXPECT_EQ(Values(Related(script, "Session"), "Name"), (Strings{"SE1"}));
   // A file that cannot be read is an empty text.
