@@ -188,6 +188,14 @@ TEST_F(Reading, LocatorsFindWhatTheyNameAndNothingElse) {
       {"Build(UID='B-1')|LogFolder(Name='LF1')|Log(Name='L1')|TestCaseResult(UID='R-1')", "Name", "R1"},
       {"Build(UID='B-1')|LogFolder(Name='LF1')|Log(Name='L1')|TestCaseResult(UID='R-9')", "Name", nullptr},
       {"Script(UID='S-1')|VerificationPoint(Name='Check')", "Type", "2"},
+      {"Build(UID='B-1')|LogFolder(Name='LF1')|Log(Name='L1')|LogEvent(UID='E-A1')|"
+       "Variant(RelName='DefectIDs',CollIndex=1)",
+       "StrValue", "DEF-7"},
+      {"Script(UID='S-1')|Variant(RelName='Defines',CollIndex=1)", "StrValue", "DEBUG=1"},
+      {"TestCase(UID='TC-1')|Variant(RelName='TestCase.States',CollIndex=2)", "StrValue", "Passed"},
+      // Any other name reads a test case's documents; a text is the number 0.
+      {"TestCase(UID='TC-1')|Variant(RelName='Documents',CollIndex=1)", "StrValue", "design.doc"},
+      {"TestCase(UID='TC-1')|Variant(RelName='Documents',CollIndex=1)", "IntValue", "0"},
       {"Suite(Name='SU1')", "UID", "SU-1"},
       {"Session(UID='SE-1')", "Name", "SE1"},
       {"Computer(UID='C-1')", "Name", "C1"},
@@ -207,6 +215,12 @@ TEST_F(Reading, LocatorsFindWhatTheyNameAndNothingElse) {
     ASSERT_TRUE(found) << c.segments;
     EXPECT_EQ(Value(found, c.property), c.expected) << c.segments;
   }
+  // A position outside a list is refused by the tool, with its text.
+  std::string description;
+  EXPECT_TRUE(FAILED(
+      Refusal(ProjectLocator("user1", "pw1") + "|TestCase(UID='TC-1')|Variant(RelName='TestCase.States',CollIndex=3)",
+              &description)));
+  EXPECT_NE(description.find("out of range"), std::string::npos) << description;
 }
 
 }  // namespace
