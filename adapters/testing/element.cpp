@@ -48,6 +48,19 @@ void TraceWalkFailure(long code) {
   TraceToolError(FRWFormatMessage(u"Gorvane Adapter: iterCollectionItems0 threw a failed HRESULT (%1!x!)", code));
 }
 
+IUnknownPtr ItemNamed(IUnknown* collection, long position, const IID& itemInterface, DISPID nameId,
+                      const _bstr_t& wanted) {
+  try {
+    IUnknownPtr item = QueryTool(ToolObject(collection, 2, DISPATCH_PROPERTYGET, {I4(position)}), itemInterface);
+    if (item && ToolText(item, nameId, DISPATCH_PROPERTYGET) == wanted) return item;
+  } catch (const _com_error& error) {
+    TraceWalkFailure(error);
+  } catch (long code) {
+    TraceWalkFailure(code);
+  }
+  return IUnknownPtr();
+}
+
 HRESULT CElement::ReadMember(int index, VARIANT* value) {
   const TypeEntry& entry = GetTypeDescriptor().members[index];
   if (entry.getter) return entry.getter(*this, value);

@@ -256,4 +256,10 @@ void TraceToolError(const std::u16string& line);
 void TraceWalkFailure(const _com_error& error);
 void TraceWalkFailure(long code);
 
+// The item at a position of a collection, taken as `itemInterface`, when
+// its text `nameId` is exactly `wanted`; an item the tool fails to give or
+// name is traced and passed over, as a walk passes over it.
+IUnknownPtr ItemNamed(IUnknown* collection, long position, const IID& itemInterface, DISPID nameId,
+                      const _bstr_t& wanted);
+
 }  // namespace wrenmark

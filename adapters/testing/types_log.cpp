@@ -35,9 +35,7 @@ IUnknownPtr FindByName(IUnknown* collection, const _bstr_t& wanted) {
   if (!collection) return IUnknownPtr();
   const long count = ToolNumber(collection, 1, DISPATCH_PROPERTYGET);
   for (long position = 1; position <= count; ++position) {
-    IUnknownPtr item = QueryTool(ToolObject(collection, 2, DISPATCH_PROPERTYGET, {I4(position)}), iid::Item);
-    if (!item) continue;
-    if (ToolText(item, 5, DISPATCH_PROPERTYGET) == wanted) return item;
+    if (IUnknownPtr found = ItemNamed(collection, position, iid::Item, 5, wanted)) return found;
   }
   return IUnknownPtr();
 }

@@ -36,7 +36,8 @@ const LocatorEntry kComputerLocators[] = {
 
 // ---- Group and User: found by searching the user administration, each
 // item compared with the wanted text; an item that fails the comparison
-// is never taken for the one wanted.
+// is never taken for the one wanted, and a tool error during the search
+// is the locator's failure carrying the tool's text.
 
 template <class T, DISPID ListId, const IID& ItemInterface, DISPID KeyId, const char16_t* Argument,
           unsigned long NotFound>
@@ -46,10 +47,10 @@ bool LocateBySearch(FRWInternalObject* context, FRWArguments& arguments, FRWInte
   IUnknownPtr automation = project->GetAutomationObject();
   if (!automation) _com_issue_error(E_POINTER);
   const _bstr_t wanted = ArgumentText(arguments, Argument);
+  IUnknownPtr administration = ToolObject(automation, 69, DISPATCH_PROPERTYGET);
+  if (!administration) return false;
   IUnknownPtr found;
   try {
-    IUnknownPtr administration = ToolObject(automation, 69, DISPATCH_PROPERTYGET);
-    if (!administration) return false;
     IUnknownPtr items = QueryTool(ToolObject(administration, ListId, DISPATCH_PROPERTYGET), iid::Collection);
     for (long position = 1; items && position <= ToolNumber(items, 1, DISPATCH_PROPERTYGET); ++position) {
       IUnknownPtr item = QueryTool(ToolObject(items, 2, DISPATCH_PROPERTYGET, {I4(position)}), ItemInterface);
@@ -59,6 +60,10 @@ bool LocateBySearch(FRWInternalObject* context, FRWArguments& arguments, FRWInte
         break;
       }
     }
+  } catch (const _com_error& error) {
+    // An item that is not of the kind or a failing read: the locator's
+    // failure, with the tool's text.
+    throw FRWException::WithCode(FRWException::FromComError(error), NotFound);
   } catch (long code) {
     if (code < 0) throw;
     found = nullptr;  // the search broke off: nothing was matched

@@ -23,13 +23,31 @@ const LocatorEntry kIterationLocators[] = {
 
 // ---- TestPlan
 
+// The folders of a test plan or of a folder (the tool's collection `Id`),
+// each made with the element as its parent. The count is read again before
+// each item, so folders the tool adds meanwhile are followed; an item that
+// is no folder still gives a folder, whose reads then fail; the first
+// failure ends the walk.
+template <DISPID Id>
+bool Folders(CElement& element, FRWArtifactAdapterCollection* result) {
+  IUnknownPtr folders = QueryTool(ToolObject(Holder(element, From::kSelf), Id, DISPATCH_METHOD), iid::Collection);
+  for (long position = 1; folders && position <= ToolNumber(folders, 1, DISPATCH_PROPERTYGET); ++position) {
+    IUnknownPtr item = ToolObject(folders, 2, DISPATCH_PROPERTYGET, {I4(position)});
+    FRWObjectReference<CTestCaseFolder> folder(new CTestCaseFolder());
+    folder->SetNativeObject(item);
+    cBusArtifactFact fact(&element, CTestCaseFolder::Descriptor().typeName, nullptr, result);
+    folder->SetProjectFromContext(fact);
+    if (!fact.Deliver(folder.Get())) return false;
+  }
+  return true;
+}
+
 const TypeEntry kTestPlanMembers[] = {
     WRENMARK_COMMON_NAMED,
     Named(u"Custom1", VT_BSTR, 0, true),
     Named(u"Custom2", VT_BSTR, 0, true),
     Named(u"Custom3", VT_BSTR, 0, true),
-    Relationship(u"TestCaseFolders", u"TestCaseFolder", 1, true,
-                 &Collection<CTestCaseFolder, 13, DISPATCH_METHOD, iid::TestCaseFolder>),
+    Relationship(u"TestCaseFolders", u"TestCaseFolder", 1, true, &Folders<13>),
     Relationship(u"Iterations", u"Iteration", 3, true,
                  &Collection<CIteration, 16, DISPATCH_METHOD, iid::Iteration, Context::kProject>),
     EndOfMembers(),
@@ -107,8 +125,7 @@ const TypeEntry kFolderMembers[] = {
     Named(u"LastModifiedBy"),
     Named(u"Description", VT_BSTR, 5, true),
     Named(u"Owner"),
-    Relationship(u"TestCaseFolders", u"TestCaseFolder", 1, true,
-                 &Collection<CTestCaseFolder, 16, DISPATCH_METHOD, iid::TestCaseFolder>),
+    Relationship(u"TestCaseFolders", u"TestCaseFolder", 1, true, &Folders<16>),
     Relationship(u"TestCases", u"TestCase", 1, true, &Collection<CTestCase, 13, DISPATCH_METHOD, iid::TestCase>),
     Relationship(u"Iterations", u"Iteration", 3, true,
                  &Collection<CIteration, 21, DISPATCH_METHOD, iid::Iteration, Context::kProject>),

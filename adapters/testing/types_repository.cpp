@@ -102,8 +102,7 @@ bool LocateVerificationPointByName(FRWInternalObject* context, FRWArguments& arg
   if (!points) return false;
   const long count = ToolNumber(points, 1, DISPATCH_PROPERTYGET);
   for (long position = 1; position <= count; ++position) {
-    IUnknownPtr point = QueryTool(ToolObject(points, 2, DISPATCH_PROPERTYGET, {I4(position)}), iid::VerificationPoint);
-    if (point && ToolText(point, 1, DISPATCH_PROPERTYGET) == name)
+    if (IUnknownPtr point = ItemNamed(points, position, iid::VerificationPoint, 1, name))
       return MakeOne<CVerificationPoint>(point, script, &result, nullptr);
   }
   return false;
@@ -111,8 +110,9 @@ bool LocateVerificationPointByName(FRWInternalObject* context, FRWArguments& arg
 
 const TypeEntry kPointMembers[] = {
     Property(u"Name", VT_BSTR, 4, &ToolTextValue<1>),
-    Property(u"Type", VT_I4, 0, &ToolValue<4>),
-    Property(u"DataType", VT_I4, 0, &ToolValue<5>),
+    // Registered as numbers, answered as the number's text.
+    Property(u"Type", VT_I4, 0, &ToolTextValue<4>),
+    Property(u"DataType", VT_I4, 0, &ToolTextValue<5>),
     Property(u"BaselineFilePath", VT_BSTR, 1, &ToolTextValue<2>),
     Property(u"MetadataFilePath", VT_BSTR, 1, &ToolTextValue<3>),
     EndOfMembers(),
@@ -125,23 +125,31 @@ const LocatorEntry kPointLocators[] = {
 
 // ---- Suite
 
+// One entry of a suite's list: the script of that name in the project's
+// repository, made with the suite as its context. A name the repository
+// does not know (its own failure) adds nothing and is no fault.
+bool AddScriptNamed(const _variant_t& value, const _bstr_t&, long, cBusArtifactFact& fact) {
+  auto* suite = dynamic_cast<CItem*>(fact.context);
+  if (!suite) _com_issue_error(E_POINTER);
+  IUnknownPtr script;
+  try {
+    script = QueryTool(ToolObject(Holder(*suite, From::kRepository), 20, DISPATCH_METHOD, {_variant_t(ValueText(value))}),
+                       iid::Script);
+  } catch (long code) {
+    if (code != 0) throw;
+    return true;
+  }
+  return MakeArtifact<CScript>(script, fact);
+}
+
+// The scripts a suite names in its list (entries read with their names);
+// an entry that fails otherwise is traced and passed over.
 bool SuiteScripts(CElement& element, FRWArtifactAdapterCollection* result) {
   auto& suite = static_cast<CItem&>(element);
-  IUnknownPtr list = QueryTool(ToolObject(suite.Tool(), 16, DISPATCH_METHOD), iid::List);
-  IUnknown* repository = Holder(suite, From::kRepository);
-  if (!list) return true;
-  const long count = ToolNumber(list, 4, DISPATCH_PROPERTYGET);
-  for (long position = 1; position <= count; ++position) {
-    try {
-      const _bstr_t name = ValueText(ToolInvoke(list, 6, DISPATCH_METHOD, {I4(position)}));
-      MakeOne<CScript>(QueryTool(ToolObject(repository, 20, DISPATCH_METHOD, {_variant_t(name)}), iid::Script),
-                       suite.Project(), nullptr, result);
-    } catch (long code) {
-      if (code < 0) throw;
-      // A name the repository does not know adds nothing.
-    }
-  }
-  return true;
+  IUnknownPtr list = QueryTool(ToolObject(Holder(suite, From::kSelf), 16, DISPATCH_METHOD), iid::List);
+  Holder(suite, From::kRepository);  // a project without its repository fails here
+  cBusArtifactFact fact(&suite, CScript::Descriptor().typeName, nullptr, result);
+  return iterListValues(list, &AddScriptNamed, fact);
 }
 
 const TypeEntry kSuiteMembers[] = {

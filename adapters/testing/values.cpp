@@ -74,42 +74,68 @@ bool LocateStep(FRWInternalObject* context, FRWArguments& arguments, FRWInternal
   return CStep::Make(I4(index), fact);
 }
 
+// A value that cannot be had as text is the empty text, and as a number 0.
 HRESULT VariantText(CElement& element, VARIANT* value) {
-  return Text(std::u16string(reinterpret_cast<const char16_t*>(static_cast<const OLECHAR*>(
-                  ValueText(As<CVariant>(element).Value())))),
-              value);
+  _variant_t text;
+  const _variant_t& stored = As<CVariant>(element).Value();
+  if (stored.vt == VT_BSTR) return Text(WideText(_bstr_t(stored.bstrVal, true)), value);
+  if (FAILED(VariantChangeType(&text.GetVARIANT(), &stored, 0, VT_BSTR))) return Text(u"", value);
+  return Text(WideText(_bstr_t(text.bstrVal, true)), value);
 }
 HRESULT VariantNumber(CElement& element, VARIANT* value) {
   _variant_t number;
   const _variant_t& stored = As<CVariant>(element).Value();
-  const HRESULT hr = VariantChangeType(&number.GetVARIANT(), &stored, 0, VT_I4);
-  if (FAILED(hr)) _com_issue_error(hr);
+  if (FAILED(VariantChangeType(&number.GetVARIANT(), &stored, 0, VT_I4))) return Number(0, value);
   return Number(number.lVal, value);
 }
 HRESULT VariantIndex(CElement& element, VARIANT* value) { return Number(As<CVariant>(element).CollIndex(), value); }
 HRESULT VariantRelName(CElement& element, VARIANT* value) { return Text(As<CVariant>(element).RelName(), value); }
 
-// The lists a Variant's owner holds, by the relationship name it carries.
-struct VariantSource {
-  const char16_t* ownerType;
-  const char16_t* relName;
-  DISPID dispid;
-  const OLECHAR* listName;  // the name DISPID 8 takes; null for a list of its own DISPID
-};
-const VariantSource kVariantLists[] = {
-    {u"Script", u"Defines", 8, u"Defines"},
-    {u"Script", u"Libraries", 8, u"Libraries"},
-    {u"Script", u"ManualSteps", 8, u"DesignStepText"},
-    {u"TestCase", u"TestCase.ExternalDocuments", 8, u"ExternalDocuments"},
-    {u"TestCase", u"TestCase.States", 41, nullptr},
-    {u"ConfiguredTestCase", u"ConfiguredTestCase.ExternalDocuments", 8, u"ExternalDocuments"},
-};
-
-IUnknownPtr OwnerList(CItem& owner, const VariantSource& list) {
-  IUnknown* tool = owner.Tool();
-  IUnknownPtr answer = list.listName ? ToolObject(tool, list.dispid, DISPATCH_PROPERTYGET, {_variant_t(list.listName)})
-                                     : ToolObject(tool, list.dispid, DISPATCH_METHOD);
+// The list of an element's that a tool call gives, as a list.
+IUnknownPtr ListOf(IUnknown* tool, DISPID id, const OLECHAR* listName) {
+  if (!tool) _com_issue_error(E_POINTER);
+  IUnknownPtr answer = listName ? ToolObject(tool, id, DISPATCH_PROPERTYGET, {_variant_t(listName)})
+                                : ToolObject(tool, id, DISPATCH_METHOD);
   return QueryTool(answer, iid::List);
+}
+
+// The list a script keeps under a relationship's name ("" for a name it
+// does not keep: the tool then answers for itself).
+const OLECHAR* ScriptListName(const std::u16string& relName) {
+  if (relName == u"Libraries") return u"Libraries";
+  if (relName == u"Defines") return u"Defines";
+  if (relName == u"ManualSteps") return u"DesignStepText";
+  return u"";
+}
+
+// The entry at `index` of the owner's list that a Variant of `relName`
+// stands in; false when a log event's defect list cannot be had. The
+// position is not checked here: the tool refuses one outside its list.
+bool OwnersEntry(CItem& owner, int context, const std::u16string& relName, long index, _variant_t& entry) {
+  IUnknownPtr list;
+  switch (context) {
+    case 0: {  // a log event: its defects, kept by its log
+      CItem* log = AsItem(owner.Container(), u"Log");
+      if (!log || !owner.Tool()) return false;
+      list = QueryTool(ToolObject(log->Tool(), 27, DISPATCH_METHOD, {_variant_t(owner.Tool())}), iid::List);
+      if (!list) return false;
+      entry = ReadListEntry(list, index).value;
+      return true;
+    }
+    case 1:
+      list = ListOf(owner.Tool(), 8, ScriptListName(relName));
+      break;
+    case 3:
+      list = relName == u"TestCase.States" ? ListOf(owner.Tool(), 41, nullptr)
+                                            : ListOf(owner.Tool(), 8, u"ExternalDocuments");
+      break;
+    default:  // a configured test case keeps one list
+      list = ListOf(owner.Tool(), 8, u"ExternalDocuments");
+      break;
+  }
+  if (!list) _com_issue_error(E_POINTER);
+  entry = ToolInvoke(list, 6, DISPATCH_METHOD, {I4(index)});
+  return true;
 }
 
 template <int Context>
@@ -121,17 +147,11 @@ bool LocateVariant(FRWInternalObject* context, FRWArguments& arguments, FRWInter
   _variant_t position;
   arguments.GetValue(&position.GetVARIANT(), u"CollIndex");
   const long index = PositionOf(position);
-  const std::u16string name(reinterpret_cast<const char16_t*>(static_cast<const OLECHAR*>(relName)));
-  for (const VariantSource& list : kVariantLists) {
-    if (TypeNameOf(owner) != list.ownerType || name != list.relName) continue;
-    IUnknownPtr entries = OwnerList(*owner, list);
-    if (!entries) return false;
-    const long count = ToolNumber(entries, 4, DISPATCH_PROPERTYGET);
-    if (index < 1 || index > count) return false;
-    cBusArtifactFact fact(context, CVariant::Descriptor().typeName, &result, nullptr);
-    return CVariant::Make(ToolInvoke(entries, 6, DISPATCH_METHOD, {I4(index)}), index, name, fact);
-  }
-  return false;
+  const std::u16string name = WideText(relName);
+  _variant_t entry;
+  if (!OwnersEntry(*owner, Context, name, index, entry)) return false;
+  cBusArtifactFact fact(context, CVariant::Descriptor().typeName, &result, nullptr);
+  return CVariant::Make(entry, index, name, fact);
 }
 
 const TypeEntry kStepMembers[] = {

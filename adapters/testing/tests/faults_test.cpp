@@ -34,6 +34,85 @@ TEST_F(Faults, ASearchThatBreaksOffFindsNothingRatherThanTheLastItemTaken) {
   EXPECT_TRUE(Below("Group(Name='G1')"));
 }
 
+// A general tool error while a group or user is searched for: the
+// locator's own failure, carrying the tool's text.
+TEST_F(Faults, AToolErrorDuringASearchIsTheLocatorsFailureWithTheToolsText) {
+  struct Case {
+    const char* fault;
+    const char* locator;
+    HRESULT code;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"(92, 4, -2147467259, 'Group store busy')", "|Group(Name='G9')", static_cast<HRESULT>(0x80048067),
+       "Cannot locate Group"},
+      {"(93, 5, -2147467259, 'User store busy')", "|User(UserID='nobody')", static_cast<HRESULT>(0x80048068),
+       "Cannot locate User"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.locator);
+    Remake(std::string("INSERT INTO fault(obj, dispid, hresult, description) VALUES ") + c.fault + ";");
+    std::string description;
+    EXPECT_EQ(Refusal(ProjectLocator("user1", "pw1") + c.locator, &description), c.code) << std::hex;
+    EXPECT_NE(description.find(c.message), std::string::npos) << description;
+    EXPECT_NE(description.find("busy"), std::string::npos) << description;
+  }
+}
+
+// A log folder filed among a test plan's folders is no test case folder:
+// it still stands in the list, in its place, and its reads fail.
+TEST_F(Faults, AnItemAmongTheFoldersThatIsNoFolderStandsInTheListAndFailsItsReads) {
+  Remake("INSERT INTO rel(owner, rel, pos, target) VALUES (10, 'Folders', 3, 52), (11, 'Folders', 2, 53);");
+  IArtifactPtr plan = Below("TestPlan(Name='TP1')");
+  ASSERT_TRUE(plan);
+  struct Case {
+    const char* where;
+    std::vector<IArtifactPtr> folders;
+    size_t size;
+    const char* first;
+  };
+  const std::vector<IArtifactPtr> top = Related(plan, "TestCaseFolders");
+  ASSERT_FALSE(top.empty());
+  const Case cases[] = {{"test plan", top, 3, "A"}, {"folder A", Related(top.at(0), "TestCaseFolders"), 2, "B"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.where);
+    ASSERT_EQ(c.folders.size(), c.size);
+    EXPECT_EQ(TypeOf(c.folders.back()), "TestCaseFolder");
+    HRESULT failure = S_OK;
+    Raw(c.folders.back(), "Name", &failure);
+    EXPECT_EQ(failure, E_POINTER);
+    EXPECT_EQ(Value(c.folders.front(), "Name"), c.first) << "the folders before it stay readable";
+  }
+}
+
+// A search by name among a collection's items passes over an item the
+// tool cannot name, whether its fault is the tool's own or general.
+TEST_F(Faults, AnItemTheToolCannotNameIsPassedOverInASearchByName) {
+  struct Case {
+    const char* sql;  // the item, then the fault on the first one's name
+    const char* locator;
+    const char* property;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"INSERT INTO object(id, kind, uid, name) VALUES (54, 'LogFolder', 'LF-1b', 'LF1b');"
+       "INSERT INTO rel(owner, rel, pos, target) VALUES (52, 'Folders', 2, 54);"
+       "INSERT INTO fault(obj, dispid, hresult, description) VALUES (53, 5, ",
+       "Build(Name='B1')|LogFolder(Name='LF1')|LogFolder(Name='LF1b')", "Name", "LF1b"},
+      {"INSERT INTO fault(obj, dispid, hresult, description) VALUES (82, 1, ",
+       "Script(UID='S-1')|VerificationPoint(Name='Check')", "Type", "3"},
+  };
+  for (const Case& c : cases) {
+    for (const char* hresult : {"-2147467259", "-2147220731"}) {
+      SCOPED_TRACE(std::string(c.locator) + " " + hresult);
+      Remake(std::string(c.sql) + hresult + ", 'Name not readable');");
+      IArtifactPtr found = Below(c.locator);
+      ASSERT_TRUE(found);
+      EXPECT_EQ(Value(found, c.property), c.expected);
+    }
+  }
+}
+
 TEST_F(Faults, AProjectWithoutItsRepositoryIsNotHandedOut) {
   Remake("DELETE FROM rel WHERE owner = 1 AND rel = 'Repository';");
   std::string description;

@@ -126,7 +126,10 @@ TEST_F(Reading, AScriptsTextIsTheWholeFileAndItsPointsAndStepsAreListed) {
   const std::string expected =
       "Sub Main\r\n\r\n" + std::string(255, 'a') + "\r\n" + std::string(300, 'b') + "\r\nEnd Sub\r\n";
   EXPECT_EQ(Value(script, "Text"), expected);
-  EXPECT_EQ(Values(Related(script, "VerificationPoints"), "Type"), (Strings{"2", "3"}));
+  const std::vector<IArtifactPtr> points = Related(script, "VerificationPoints");
+  EXPECT_EQ(Values(points, "Type"), (Strings{"2", "3"}));
+  // The point's numbers are answered as their text, though registered as numbers.
+  for (const char* number : {"Type", "DataType"}) EXPECT_EQ(Raw(points.at(0), number).vt, VT_BSTR) << number;
   EXPECT_EQ(Values(Related(script, "Steps"), "ExpectedResultFile"), (Strings{"panel.png"}));
   EXPECT_EQ(Values(Related(script, "Session"), "Name"), (Strings{"SE1"}));
   // A file that cannot be read is an empty text.
@@ -185,6 +188,14 @@ TEST_F(Reading, LocatorsFindWhatTheyNameAndNothingElse) {
       {"Build(UID='B-1')|LogFolder(Name='LF1')|Log(Name='L1')|TestCaseResult(UID='R-1')", "Name", "R1"},
       {"Build(UID='B-1')|LogFolder(Name='LF1')|Log(Name='L1')|TestCaseResult(UID='R-9')", "Name", nullptr},
       {"Script(UID='S-1')|VerificationPoint(Name='Check')", "Type", "2"},
+      {"Build(UID='B-1')|LogFolder(Name='LF1')|Log(Name='L1')|LogEvent(UID='E-A1')|"
+       "Variant(RelName='DefectIDs',CollIndex=1)",
+       "StrValue", "DEF-7"},
+      {"Script(UID='S-1')|Variant(RelName='Defines',CollIndex=1)", "StrValue", "DEBUG=1"},
+      {"TestCase(UID='TC-1')|Variant(RelName='TestCase.States',CollIndex=2)", "StrValue", "Passed"},
+      // Any other name reads a test case's documents; a text is the number 0.
+      {"TestCase(UID='TC-1')|Variant(RelName='Documents',CollIndex=1)", "StrValue", "design.doc"},
+      {"TestCase(UID='TC-1')|Variant(RelName='Documents',CollIndex=1)", "IntValue", "0"},
       {"Suite(Name='SU1')", "UID", "SU-1"},
       {"Session(UID='SE-1')", "Name", "SE1"},
       {"Computer(UID='C-1')", "Name", "C1"},
@@ -204,6 +215,12 @@ TEST_F(Reading, LocatorsFindWhatTheyNameAndNothingElse) {
     ASSERT_TRUE(found) << c.segments;
     EXPECT_EQ(Value(found, c.property), c.expected) << c.segments;
   }
+  // A position outside a list is refused by the tool, with its text.
+  std::string description;
+  EXPECT_TRUE(FAILED(
+      Refusal(ProjectLocator("user1", "pw1") + "|TestCase(UID='TC-1')|Variant(RelName='TestCase.States',CollIndex=3)",
+              &description)));
+  EXPECT_NE(description.find("out of range"), std::string::npos) << description;
 }
 
 }  // namespace
