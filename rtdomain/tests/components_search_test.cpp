@@ -78,8 +78,8 @@ TEST_F(ComponentSearch, ByNameInTheModel) {
        Refused(Message(kMsgNoPackageNamed, "lib"), "CComponentDiagram")},
       {"CComponentDiagram", "Lib", "", nullptr,
        Refused(Message(kMsgNoDiagramInPackage, "", "Lib"), "CComponentDiagram")},
-      {"CComponentDiagram", "Bare", "Main", nullptr,
-       Refused(Message(kMsgNoDiagramInPackage, "Main", "Bare"), "CComponentDiagram")},
+      // A package of the name without a collection of diagrams.
+      {"CComponentDiagram", "Bare", "Main", nullptr, Unbound("CComponentDiagram")},
       // Devices among those of the model's deployment diagram.
       {"CDevice", "Disk", "", "DV-1", ""},  // the first of two
       {"CDevice", "Alpha", "", "DV-3", ""},  // a device named like a processor
