@@ -83,20 +83,27 @@ const AttributeRow kComponentRows[] = {
     {"Type", c::Type, kText},
 };
 
+// How the search of the component packages ended.
+enum class Search { NoPackage, NotFound, Found, NoComponents };
+
 // The first component named `name` in a package of the collection named
-// `packageName`; `packageFound` says whether any package has that name.
-ToolObject FindComponent(const ToolObject& packages, const std::string& packageName, const std::string& name,
-                         bool& packageFound) {
-  ToolObject found;
-  packageFound = false;
+// `packageName`. The search stops at a package of that name that has no
+// collection of components: the tool gave nothing to look in.
+Search FindComponent(const ToolObject& packages, const std::string& packageName, const std::string& name,
+                     ToolObject& found) {
+  Search outcome = Search::NoPackage;
   ForEachItem(packages, [&](const ToolObject& package, short) {
     if (package.Text(k::element::Name) != packageName) return true;
-    packageFound = true;
-    // A package without a collection of components holds none.
-    found = FindItemByName(package.Object(k::componentpackage::Components), name);
+    const ToolObject components = package.Object(k::componentpackage::Components);
+    if (!components) {
+      outcome = Search::NoComponents;
+      return false;
+    }
+    found = FindItemByName(components, name);
+    outcome = found ? Search::Found : Search::NotFound;
     return !found;
   });
-  return found;
+  return outcome;
 }
 
 }  // namespace
@@ -122,10 +129,19 @@ void CComponent::Connect(CDomainObject* model, const QueryRequest& request, Quer
   try {
     const ToolObject packages = AllComponentPackages(*this, model, result);
     if (!packages) return;
-    bool packageFound = false;
-    const ToolObject found = FindComponent(packages, packageName, request.Argument(2), packageFound);
-    if (!packageFound) return result.WriteLine(kQueryFailed, FormatDomainMessage(kMsgNoPackageNamed, packageName));
-    if (found) Attach(model, found.get(), result, GetIndex(), nullptr);
+    ToolObject found;
+    switch (FindComponent(packages, packageName, request.Argument(2), found)) {
+      case Search::NoPackage:
+        return result.WriteLine(kQueryFailed, FormatDomainMessage(kMsgNoPackageNamed, packageName));
+      case Search::NoComponents:
+        OnError(result);
+        return ReportElementFailure(*this, kMsgNoToolObject, result);
+      case Search::Found:
+        Attach(model, found.get(), result, GetIndex(), nullptr);
+        return;
+      case Search::NotFound:
+        return;
+    }
   } catch (const ToolError& error) {
     ReportToolError(*this, error, result);
   }

@@ -50,8 +50,14 @@ void CComponentDiagram::Connect(CDomainObject* model, const QueryRequest& reques
     if (!packages) return;
     const ToolObject package = FindItemByName(packages, packageName);
     if (!package) return result.WriteLine(kQueryFailed, FormatDomainMessage(kMsgNoPackageNamed, packageName));
-    // A package without a collection of diagrams holds none.
-    const ToolObject diagram = FindItemByName(package.Object(k::componentpackage::ComponentDiagrams), name);
+    // The tool gives a package without a collection of diagrams nothing to
+    // look in.
+    const ToolObject diagrams = package.Object(k::componentpackage::ComponentDiagrams);
+    if (!diagrams) {
+      OnError(result);
+      return ReportElementFailure(*this, kMsgNoToolObject, result);
+    }
+    const ToolObject diagram = FindItemByName(diagrams, name);
     if (!diagram) {
       return result.WriteLine(kQueryFailed, FormatDomainMessage(kMsgNoDiagramInPackage, name, packageName));
     }

@@ -20,11 +20,12 @@ const ToolObject& PackageLevel(const CDomainObject& element) {
 }
 
 // Only the diagrams that show at least one element, numbered by their
-// place among all the package's diagrams.
+// place among all the package's diagrams; a diagram without an item
+// collection is a failed tool call.
 void AnswerComponentDiagrams(CDomainObject& element, const ToolObject& level, QueryResult& result) {
   if (CDomainObject* model = RequireModel(element, result))
     EmitShowingDiagrams("CComponentDiagram", model, level.Object(cp::ComponentDiagrams), DiagramIndex::Position,
-                        element, result);
+                        MissingItems::Fail, element, result);
 }
 
 constexpr AnswerForm kElements = AnswerForm::Elements;

@@ -1,10 +1,14 @@
 // CDeploymentPackage: see CDeploymentPackage.h.
 #include "rtdomain/CDeploymentPackage.h"
 
+#include <string>
+
+#include "rtdomain/classunit.h"
 #include "rtdomain/componentmembers.h"
 #include "rtdomain/messages.h"
 #include "rtdomain/modelmembers.h"
 #include "rtdomain/request.h"
+#include "rtdomain/tool.h"
 
 namespace vorm::rt {
 
@@ -18,12 +22,15 @@ const ToolObject& PackageLevel(const CDomainObject& element) {
 }
 
 // Every deployment diagram of the package that shows at least one item
-// (the name is singular, the answer a list); a package without a
-// collection of diagrams has none.
+// (the name is singular, the answer a list). A package without a
+// collection of diagrams answers the failure of a missing object.
 void AnswerDeploymentDiagrams(CDomainObject& element, const ToolObject& level, QueryResult& result) {
-  if (CDomainObject* model = RequireModel(element, result))
-    EmitShowingDiagrams("CDeploymentDiagram", model, level.Object(dp::DeploymentDiagrams), DiagramIndex::None,
-                        element, result);
+  CDomainObject* model = RequireModel(element, result);
+  if (model == nullptr) return;
+  const ToolObject diagrams = level.Object(dp::DeploymentDiagrams);
+  if (!diagrams) return ReportToolError(element, ToolError(E_POINTER, std::string()), result);
+  EmitShowingDiagrams("CDeploymentDiagram", model, diagrams, DiagramIndex::None, MissingItems::ShowNothing, element,
+                      result);
 }
 
 constexpr AnswerForm kElements = AnswerForm::Elements;

@@ -46,10 +46,12 @@ bool AnswerEachElement(std::string_view className, CDomainObject* model, const T
 }
 
 void EmitShowingDiagrams(std::string_view className, CDomainObject* model, const ToolObject& diagrams,
-                         DiagramIndex numbering, CDomainObject& parent, QueryResult& result) {
+                         DiagramIndex numbering, MissingItems missing, CDomainObject& parent, QueryResult& result) {
   const auto answer = [&](const ToolObject& diagram, short position) {
     const ToolObject items = diagram.Object(k::diagram::Items);
-    if (!items || items.Short(k::collection::Count) <= 0) return true;
+    // Counting a missing collection fails as a missing object.
+    if (!items && missing == MissingItems::ShowNothing) return true;
+    if (items.Short(k::collection::Count) <= 0) return true;
     const int index = numbering == DiagramIndex::Position ? position : 0;
     return EmitElement(className, model, diagram, index, parent, result);
   };

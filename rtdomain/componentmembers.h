@@ -59,12 +59,15 @@ bool IsToolKind(const ToolObject& tool, std::string_view kind);
 // or 0.
 enum class DiagramIndex { Position, None };
 
+// What a diagram without an item collection is: one that shows nothing, or
+// a failed tool call (a missing object) that ends the list.
+enum class MissingItems { ShowNothing, Fail };
+
 // Each diagram of the collection that shows at least one element, as an
-// element of `className`; a diagram without an item collection shows none,
-// and so does a null collection of diagrams. Items answered as
-// AnswerEachItem answers them.
+// element of `className`; a null collection of diagrams gives none. Items
+// answered as AnswerEachItem answers them.
 void EmitShowingDiagrams(std::string_view className, CDomainObject* model, const ToolObject& diagrams,
-                         DiagramIndex numbering, CDomainObject& parent, QueryResult& result);
+                         DiagramIndex numbering, MissingItems missing, CDomainObject& parent, QueryResult& result);
 
 // The analysis state machines of the package's state-machine owner (the
 // package's member `owner`); nothing without an owner or without its

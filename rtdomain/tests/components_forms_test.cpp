@@ -188,12 +188,11 @@ TEST_F(ComponentForms, RelatedElementsComeInTheToolsOrder) {
       {"beta", "ConnectedProcessors", {"CProcessor PR-1", "CProcessor PR-1"}},
       {"disk-1", "ConnectedProcessors", {"CProcessor PR-1"}},
       {"disk-1", "ConnectedDevices", {"CDevice DV-2"}},
-      // Only the diagrams that show something; a missing collection of
-      // items, or of diagrams, shows nothing.
-      {"lib", "ComponentDiagrams", {"CComponentDiagram CD-2", "CComponentDiagram CD-4"}},
+      // An empty collection of component diagrams, or none, lists nothing.
+      {"impl", "ComponentDiagrams", {}},
       {"bare", "ComponentDiagrams", {}},
+      // A deployment diagram without a collection of items shows nothing.
       {"deploy", "DeploymentDiagram", {"CDeploymentDiagram DD-2"}},
-      {"racks", "DeploymentDiagram", {}},
       // Analysis state machines through the package's owner, which may be
       // missing or have no collection.
       {"lib", "AnalysisStateMachines", {}},
@@ -208,10 +207,11 @@ TEST_F(ComponentForms, RelatedElementsComeInTheToolsOrder) {
 }
 
 TEST_F(ComponentForms, ListedDiagramsAreNumberedByTheirPlaceAmongAll) {
-  // The third diagram of Lib is the second one listed; its key is built
-  // again from its parts.
+  // Lib's fourth diagram, "Third", is answered last (after "Main" and the
+  // failure of "Loose", which has no items); its key, numbered by its
+  // place, is built again from its parts.
   const Answer diagrams = Of("lib", "ComponentDiagrams");
-  const std::string third = diagrams.text.substr(diagrams.text.find('\n') + 1);
+  const std::string third = diagrams.text.substr(diagrams.text.rfind('\n') + 1);
   EXPECT_EQ(Attribute("Name", third).text, "Third");
   EXPECT_EQ(Construct("CComponentDiagram", "CD-4"), third);
 }
@@ -268,10 +268,30 @@ TEST_F(ComponentForms, ToolFailuresAreDescribedOrEndTheRequest) {
     EXPECT_EQ(answer.text, expected);
   }
   // A list goes on after an item that fails; the reply is a failure.
-  const Answer diagrams = Attribute("ComponentDiagrams", Connect("CComponentPackage", "Mixed"));
-  EXPECT_FALSE(diagrams.ok);
-  EXPECT_EQ(diagrams.text, Message(kMsgToolCallFailed, "CComponentPackage") + "\nThe items cannot be read\n" +
+  const Answer mixed = Attribute("ComponentDiagrams", Connect("CComponentPackage", "Mixed"));
+  EXPECT_FALSE(mixed.ok);
+  EXPECT_EQ(mixed.text, Message(kMsgToolCallFailed, "CComponentPackage") + "\nThe items cannot be read\n" +
                                Connect("CComponentDiagram", "Lib", "Main"));
+  // A missing collection is a failed call on a missing object, told
+  // without a description: a component diagram's items (the list goes on),
+  // a deployment package's diagrams.
+  struct MissingCase {
+    const char* element;
+    const char* attribute;
+    std::string answer;
+  };
+  const MissingCase missing[] = {
+      {"lib", "ComponentDiagrams",
+       Connect("CComponentDiagram", "Lib", "Main") + "\n" + Message(kMsgToolCallFailed, "CComponentPackage") + "\n" +
+           Construct("CComponentDiagram", "CD-4")},
+      {"racks", "DeploymentDiagram", Message(kMsgToolCallFailed, "CDeploymentPackage")},
+  };
+  for (const MissingCase& c : missing) {
+    SCOPED_TRACE(std::string(c.element) + " " + c.attribute);
+    const Answer answer = Of(c.element, c.attribute);
+    EXPECT_FALSE(answer.ok);
+    EXPECT_EQ(answer.text, c.answer);
+  }
   // A text list whose collection cannot be read ends the request.
   const Answer ended = Of("faulty", "UserLibraries");
   EXPECT_FALSE(ended.ok);

@@ -55,8 +55,10 @@ TEST_F(ComponentSearch, ByNameInTheModel) {
       {"CComponent", "lib", "Core", nullptr, Refused(Message(kMsgNoPackageNamed, "lib"), "CComponent")},
       {"CComponent", "Impl::Lib", "Core", nullptr, Refused(Message(kMsgNoPackageNamed, "Impl::Lib"), "CComponent")},
       {"CComponent", "Lib", "core", nullptr, Unbound("CComponent")},
-      {"CComponent", "Bare", "Core", nullptr, Unbound("CComponent")},  // no collection of components
-      {"CComponent", "Spare", "Other", "C-4", ""},  // nor has the first "Spare": the search goes on
+      // A package of the name without a collection of components ends the
+      // search: the later "Spare" that holds "Other" is not looked at.
+      {"CComponent", "Bare", "Core", nullptr, Unbound("CComponent")},
+      {"CComponent", "Spare", "Other", nullptr, Unbound("CComponent")},
       {"CComponent", "", "", nullptr, Refused(Message(kMsgNoPackageNamed, ""), "CComponent")},
       // Component packages by their simple name, wherever they sit.
       {"CComponentPackage", "Impl", "", "CP-1", ""},
@@ -76,8 +78,8 @@ TEST_F(ComponentSearch, ByNameInTheModel) {
        Refused(Message(kMsgNoPackageNamed, "lib"), "CComponentDiagram")},
       {"CComponentDiagram", "Lib", "", nullptr,
        Refused(Message(kMsgNoDiagramInPackage, "", "Lib"), "CComponentDiagram")},
-      {"CComponentDiagram", "Bare", "Main", nullptr,
-       Refused(Message(kMsgNoDiagramInPackage, "Main", "Bare"), "CComponentDiagram")},
+      // A package of the name without a collection of diagrams.
+      {"CComponentDiagram", "Bare", "Main", nullptr, Unbound("CComponentDiagram")},
       // Devices among those of the model's deployment diagram.
       {"CDevice", "Disk", "", "DV-1", ""},  // the first of two
       {"CDevice", "Alpha", "", "DV-3", ""},  // a device named like a processor
