@@ -16,6 +16,7 @@
 #include "rtdomain/classunit.h"
 #include "rtdomain/domainobject.h"
 #include "rtdomain/registry.h"
+#include "rtdomain/request.h"
 #include "rtdomain/tests/rtfixture.h"
 
 namespace vorm::rt::testing {
