@@ -84,7 +84,12 @@ void CStateDiagram::Connect(CDomainObject* model, const QueryRequest& request, Q
   const std::string name = request.Argument(2);
   try {
     const ToolObject package = CLogicalPackage::ResolvePackagePath(path, toolModel);
-    if (!package) return result.WriteLine(kQueryFailed, FormatDomainMessage(kMsgNoPackageAtPath, path));
+    if (!package) {
+      // The element is then left without a tool object, and says so.
+      result.WriteLine(kQueryFailed, FormatDomainMessage(kMsgNoPackageAtPath, path));
+      OnError(result);
+      return ReportElementFailure(*this, kMsgNoToolObject, result);
+    }
     bool found = false;
     ForEachClassifier(package, kPackageClassifiers, [&](const ToolObject& classifier, short) {
       if (classifier.Text(k::element::Name) != name || !classifier.Object(k::classifier::StateMachine)) return true;

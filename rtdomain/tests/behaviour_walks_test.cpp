@@ -132,6 +132,7 @@ TEST_F(Behaviour, ConstructionFindsItsClassOrSaysWhy) {
 
 TEST_F(Behaviour, StateDiagramsByPackageAndClassifierName) {
   const std::string refused = Message(kMsgCannotMakeElement) + " - CStateDiagram";
+  const std::string noToolObject = Message(kMsgNoToolObject, "CStateDiagram") + "\n";
   struct Connection {
     const char* path;
     const char* name;
@@ -143,7 +144,9 @@ TEST_F(Behaviour, StateDiagramsByPackageAndClassifierName) {
       {"Ctl", "OnlyProto", Key("CStateDiagram", "D-5")},
       {"Ctl", "pump", Message(kMsgNoDiagramAtPath, "pump", "Ctl") + "\n" + refused},
       {"Ctl", "NoDiag", Message(kMsgNoDiagramAtPath, "NoDiag", "Ctl") + "\n" + refused},
-      {"Nowhere", "Pump", Message(kMsgNoPackageAtPath, "Nowhere") + "\n" + refused},
+      // An unknown package leaves the element without a tool object.
+      {"Nowhere", "Pump", Message(kMsgNoPackageAtPath, "Nowhere") + "\n" + noToolObject + refused},
+      {"Ctl::Nowhere", "Pump", Message(kMsgNoPackageAtPath, "Ctl::Nowhere") + "\n" + noToolObject + refused},
   };
   for (const Connection& c : cases) {
     SCOPED_TRACE(std::string(c.path) + " " + c.name);
