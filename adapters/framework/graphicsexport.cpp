@@ -54,24 +54,6 @@ constexpr short kSaveFormatBmp = 84;
 constexpr short kTrueColour = 24;
 constexpr short kJpegQualityFactor = 2;
 
-// The type words of the control's format codes.
-const char* FormatCodeName(short code) {
-  switch (code) {
-    case 2: return FRWGraphicsExport::kTypeGif;
-    case 6:
-    case 14:
-    case 74:
-    case 84: return FRWGraphicsExport::kTypeBmp;
-    case 10:
-    case 21:
-    case 23: return FRWGraphicsExport::kTypeJpg;
-    case 15: return FRWGraphicsExport::kTypeWmf;
-    case 75: return FRWGraphicsExport::kTypePng;
-    case 116: return FRWGraphicsExport::kTypeEmf;
-    default: return FRWGraphicsExport::kTypeUnlisted;
-  }
-}
-
 // The type word of a file as its content shows.
 const char* ContentTypeName(const _bstr_t& file) {
   using T = vorm::win::PictureFileType;
@@ -263,6 +245,23 @@ void FRWGraphicsExport::CreateBlankPicture() {
     throw;
   }
   DeleteDC(display);
+}
+
+const char* FRWGraphicsExport::FormatCodeName(short code) {
+  switch (code) {
+    case 2: return kTypeGif;
+    case 6:
+    case 14:
+    case 74:
+    case 84: return kTypeBmp;
+    case 10:
+    case 21:
+    case 23: return kTypeJpg;
+    case 15: return kTypeWmf;
+    case 75: return kTypePng;
+    case 116: return kTypeEmf;
+    default: return kTypeUnlisted;
+  }
 }
 
 _bstr_t FRWGraphicsExport::GetFormatName() {

@@ -183,6 +183,18 @@ TEST_F(GraphicsExportTest, BlankPictureIsWrittenAsMetafilesAndRaster) {
             kFRWMsgCannotSaveGraphic);
 }
 
+TEST(GraphicsFormatCodeTest, TheControlsFormatCodesAndTheirTypeWords) {
+  const struct {
+    short code;
+    const char* word;
+  } cases[] = {
+      {2, "GIF"},  {6, "BMP"},  {14, "BMP"},  {74, "BMP"},       {84, "BMP"},       {10, "JPG"},
+      {21, "JPG"}, {23, "JPG"}, {15, "WMF"},  {75, "PNG"},       {116, "EMF"},      {0, "Unlisted"},
+      {1, "Unlisted"}, {3, "Unlisted"}, {11, "Unlisted"}, {76, "Unlisted"}, {117, "Unlisted"}, {-1, "Unlisted"},
+  };
+  for (const auto& c : cases) EXPECT_STREQ(FRWGraphicsExport::FormatCodeName(c.code), c.word) << c.code;
+}
+
 TEST_F(GraphicsExportTest, PassesPicturesOnAsTheyAreAndNamesTheirRealKind) {
   FRWGraphicsExport exporter;
   const struct {
