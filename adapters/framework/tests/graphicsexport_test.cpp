@@ -164,7 +164,12 @@ TEST_F(GraphicsExportTest, BlankPictureIsWrittenAsMetafilesAndRaster) {
   EXPECT_EQ(Type(wmf), "WMF");
   const std::string bytes = vorm::testing::ReadFile(In("blank.wmf"));
   ASSERT_GT(bytes.size(), 22u);
+  // The placeable header, field by field.
+  EXPECT_EQ(U16(bytes, 0) | (U16(bytes, 2) << 16), 0x9AC6CDD7u) << "key";
+  EXPECT_EQ(U16(bytes, 4), 0u) << "handle";
   for (size_t at : {6, 8, 10, 12}) EXPECT_EQ(U16(bytes, at), 0u) << "frame of a hundredth of a millimetre";
+  EXPECT_EQ(U16(bytes, 14), 1440u) << "units per inch";
+  EXPECT_EQ(U16(bytes, 16) | U16(bytes, 18), 0u) << "reserved";
   EXPECT_EQ(U16(bytes, 20), 0x52B1u);
   EXPECT_EQ(U16(bytes, 22 + 4), 0x0300u) << "Windows-metafile records follow";
 
