@@ -101,6 +101,38 @@ TEST_F(AdapterTest, ArtifactInterfacesAndPlainRequests) {
   EXPECT_EQ(docs->InvokeMethod(4711, 1, nullptr, &result), E_INVALIDARG);
 }
 
+TEST_F(AdapterTest, WhichInterfacesCarryErrorInformation) {
+  Connect();
+  IArtifactAdapterPtr docs = LocateFolder("/docs");
+  IArtifactAdapterCollection* related = nullptr;
+  ASSERT_EQ(docs->GetRelatedArtifacts(TypeId("Folder"), TypeId("Item"), RelationshipId("Folder", "Children"), nullptr,
+                                      0, &related),
+            S_OK);
+  IArtifactAdapterCollectionPtr collection(related, false);
+  // The instance answers as the artifacts do, IArtifactAdapter included.
+  const struct {
+    const char* iid;
+    const IID* id;
+    HRESULT object, collection;
+  } cases[] = {
+      {"IArtifactAdapter", &IArtifactAdapter::iid, S_OK, S_FALSE},
+      {"ITypeContainer", &ITypeContainer::iid, S_OK, S_FALSE},
+      {"ISupportErrorInfo", &ISupportErrorInfo::iid, S_OK, S_FALSE},
+      {"IArtifactAdapterCollection", &IArtifactAdapterCollection::iid, S_FALSE, S_OK},
+      {"ITypeContainer2", &ITypeContainer2::iid, S_FALSE, S_FALSE},
+      {"IArtifactAdapter_Unload", &IArtifactAdapter_Unload::iid, S_FALSE, S_FALSE},
+      {"IAdapterInstance2", &IAdapterInstance2::iid, S_FALSE, S_FALSE},
+      {"IUnknown", &IUnknown::iid, S_FALSE, S_FALSE},
+  };
+  ISupportErrorInfo* instance = adapter;
+  for (const auto& c : cases) {
+    EXPECT_EQ(instance->InterfaceSupportsErrorInfo(*c.id), c.object) << "instance " << c.iid;
+    EXPECT_EQ(ISupportErrorInfoPtr(docs)->InterfaceSupportsErrorInfo(*c.id), c.object) << "artifact " << c.iid;
+    EXPECT_EQ(ISupportErrorInfoPtr(collection)->InterfaceSupportsErrorInfo(*c.id), c.collection)
+        << "collection " << c.iid;
+  }
+}
+
 TEST_F(AdapterTest, CollectionsAndArguments) {
   Connect();
   IArtifactAdapterPtr empty = LocateFolder("/empty");
