@@ -101,6 +101,21 @@ TEST_F(AdapterTest, ArtifactInterfacesAndPlainRequests) {
   EXPECT_EQ(docs->InvokeMethod(4711, 1, nullptr, &result), E_INVALIDARG);
 }
 
+TEST_F(AdapterTest, ASingleRelatedObjectNamedByItsTypeAloneIsMadeNew) {
+  Connect();
+  std::vector<IArtifactAdapterPtr> children = Related(LocateFolder("/docs"), "Folder", "Children", "Item");
+  ASSERT_FALSE(children.empty());
+  IArtifactAdapter* blank = nullptr;
+  EXPECT_EQ(children[0]->GetRelatedArtifact(TypeId("Document"), RelationshipId("Document", "Blank"), nullptr, &blank),
+            S_OK);
+  ASSERT_NE(blank, nullptr);
+  IArtifactAdapterPtr made(blank, false);
+  short typeId = 0;
+  EXPECT_EQ(made->GetTypeId(&typeId), S_OK);
+  EXPECT_EQ(typeId, TypeId("Document"));
+  EXPECT_NE(made, children[0]);
+}
+
 TEST_F(AdapterTest, WhichInterfacesCarryErrorInformation) {
   Connect();
   IArtifactAdapterPtr docs = LocateFolder("/docs");
@@ -254,13 +269,13 @@ TEST_F(AdapterTest, WhatEachRegistrationMemberSendsToTheCore) {
          return registration.RegisterRelationship<CProbe>(3, u"Home", u"Folder", nullptr, 0, &CProbe::GetParent,
                                                           &CProbe::Link, 1);
        },
-       2, "relationship Document.2 Home mode=3 many=0 settable=1 target=Folder last=1"},
+       3, "relationship Document.3 Home mode=3 many=0 settable=1 target=Folder last=1"},
       {"neither single getter nor setter: not settable",
        [&] {
          return registration.RegisterParameterizedRelationship<CProbe>(1, u"Peers", u"Item", nullptr, 1, nullptr,
                                                                        nullptr, 0);
        },
-       3, "relationship Document.3 Peers mode=1 many=1 settable=0 target=Item last=0"},
+       4, "relationship Document.4 Peers mode=1 many=1 settable=0 target=Item last=0"},
       {"a picture format",
        [&] { return registration.RegisterGraphicFormat<CProbe>(u"Sketch", u"Vector", u"WMF", &CProbe::RenderPicture); },
        2, "format Document.2 Sketch category=Vector word=WMF"},
@@ -291,8 +306,8 @@ TEST_F(AdapterTest, WhatEachRegistrationMemberSendsToTheCore) {
     }
   }
   EXPECT_NE(document->FindProperty(TypeId("Document"), 4), nullptr);
-  EXPECT_TRUE(document->FindRelationship(TypeId("Document"), 2)->IsSettable());
-  EXPECT_FALSE(document->FindRelationship(TypeId("Document"), 3)->IsSettable());
+  EXPECT_TRUE(document->FindRelationship(TypeId("Document"), 3)->IsSettable());
+  EXPECT_FALSE(document->FindRelationship(TypeId("Document"), 4)->IsSettable());
 }
 
 }  // namespace
