@@ -276,8 +276,11 @@ _bstr_t FRWGraphicsExport::FullPath(const _bstr_t& file) {
 }
 
 _bstr_t FRWGraphicsExport::GetTargetFileName(CStringParam& parameters) {
-  if (parameters.HasSegment(u"File")) parameters.SelectSegment(u"File");
-  if (parameters.HasArgument(u"Path")) {
+  // A Path counts only in File; Dir and Name come from File, or from the
+  // segment selected before when there is no File.
+  const bool hasFile = parameters.HasSegment(u"File");
+  if (hasFile) parameters.SelectSegment(u"File");
+  if (hasFile && parameters.HasArgument(u"Path")) {
     const _bstr_t path = parameters.GetArgument(u"Path");
     if (!frw::PathStaysInItsFolder(Narrow(path))) CannotSave(path);
     return path;

@@ -265,6 +265,35 @@ TEST_F(GraphicsExportTest, TargetsFromTheArgumentTextStayInTheirFolder) {
   }
 }
 
+TEST_F(GraphicsExportTest, TheTargetIsTakenFromTheFileSegment) {
+  FRWGraphicsExport exporter;
+  const std::string dir = In("targets");
+  fs::create_directories(dir);
+  char temp[MAX_PATH];
+  GetTempPathA(MAX_PATH, temp);
+  const struct {
+    std::string arguments;
+    std::string target;  // empty: a new temporary file
+  } cases[] = {
+      {"File(Path='" + dir + "/p.jpg')", dir + "/p.jpg"},
+      {"File(Dir='" + dir + "' Name='n.jpg')", dir + "/n.jpg"},
+      {"Format(Dir='" + dir + "' Name='f.jpg')", dir + "/f.jpg"},  // no File: the segment selected before
+      {"Format(Path='" + dir + "/q.jpg')", ""},                     // a Path outside File is no target
+  };
+  for (const auto& c : cases) {
+    exporter.LoadPicture(_bstr_t(Data("plain.png").c_str()), false);
+    const std::string written = Path(exporter.ExportAs("JPG", _bstr_t(), Args(c.arguments)));
+    if (c.target.empty()) {
+      EXPECT_EQ(fs::path(written).parent_path(), fs::path(temp).parent_path()) << c.arguments;
+      EXPECT_EQ(fs::path(written).filename().string().substr(0, 3), "qyx") << c.arguments;
+      fs::remove(written);
+    } else {
+      EXPECT_EQ(fs::path(written), fs::path(c.target)) << c.arguments;
+    }
+  }
+  EXPECT_FALSE(fs::exists(dir + "/q.jpg"));
+}
+
 TEST_F(GraphicsExportTest, TemporaryTargetsAreNewFilesWithThePrefix) {
   FRWGraphicsExport exporter;
   exporter.LoadPicture(_bstr_t(Data("plain.png").c_str()), false);
