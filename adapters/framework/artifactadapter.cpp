@@ -159,7 +159,7 @@ HRESULT FRWArtifactAdapter::ArtifactOfReference(FRWInternalObjectReference& refe
     FRWArtifactAdapter* known = sink->GetArtifactAdapter();
     return known ? QueryArtifact(known, artifact) : S_FALSE;
   }
-  if (!reference.IsResolvable()) return S_FALSE;
+  // A reference that names only a type gets a new object of that type.
   FRWInternalObject* object = instance_->CreateInternalObject(reference);
   FRWArtifactAdapter* adapter = object ? instance_->GetArtifactAdapter(object) : nullptr;
   return adapter ? QueryArtifact(adapter, artifact) : S_FALSE;

@@ -54,24 +54,6 @@ constexpr short kSaveFormatBmp = 84;
 constexpr short kTrueColour = 24;
 constexpr short kJpegQualityFactor = 2;
 
-// The type words of the control's format codes.
-const char* FormatCodeName(short code) {
-  switch (code) {
-    case 2: return FRWGraphicsExport::kTypeGif;
-    case 6:
-    case 14:
-    case 74:
-    case 84: return FRWGraphicsExport::kTypeBmp;
-    case 10:
-    case 21:
-    case 23: return FRWGraphicsExport::kTypeJpg;
-    case 15: return FRWGraphicsExport::kTypeWmf;
-    case 75: return FRWGraphicsExport::kTypePng;
-    case 116: return FRWGraphicsExport::kTypeEmf;
-    default: return FRWGraphicsExport::kTypeUnlisted;
-  }
-}
-
 // The type word of a file as its content shows.
 const char* ContentTypeName(const _bstr_t& file) {
   using T = vorm::win::PictureFileType;
@@ -265,6 +247,23 @@ void FRWGraphicsExport::CreateBlankPicture() {
   DeleteDC(display);
 }
 
+const char* FRWGraphicsExport::FormatCodeName(short code) {
+  switch (code) {
+    case 2: return kTypeGif;
+    case 6:
+    case 14:
+    case 74:
+    case 84: return kTypeBmp;
+    case 10:
+    case 21:
+    case 23: return kTypeJpg;
+    case 15: return kTypeWmf;
+    case 75: return kTypePng;
+    case 116: return kTypeEmf;
+    default: return kTypeUnlisted;
+  }
+}
+
 _bstr_t FRWGraphicsExport::GetFormatName() {
   return FormatCodeName(static_cast<short>(Call(Control(), kPictureFormat, DISPATCH_PROPERTYGET)));
 }
@@ -277,8 +276,11 @@ _bstr_t FRWGraphicsExport::FullPath(const _bstr_t& file) {
 }
 
 _bstr_t FRWGraphicsExport::GetTargetFileName(CStringParam& parameters) {
-  if (parameters.HasSegment(u"File")) parameters.SelectSegment(u"File");
-  if (parameters.HasArgument(u"Path")) {
+  // A Path counts only in File; Dir and Name come from File, or from the
+  // segment selected before when there is no File.
+  const bool hasFile = parameters.HasSegment(u"File");
+  if (hasFile) parameters.SelectSegment(u"File");
+  if (hasFile && parameters.HasArgument(u"Path")) {
     const _bstr_t path = parameters.GetArgument(u"Path");
     if (!frw::PathStaysInItsFolder(Narrow(path))) CannotSave(path);
     return path;

@@ -78,6 +78,9 @@ class FRWGraphicsExport {
   void CreateBlankPicture();
   // The type word of the control's loaded picture.
   _bstr_t GetFormatName();
+  // The type word of one of the control's format codes ("Unlisted" for a
+  // code it has no word for).
+  static const char* FormatCodeName(short code);
   bool Unreadable() const { return unreadable_; }
 
   // The absolute form of a name (at most MAX_PATH characters), else empty.

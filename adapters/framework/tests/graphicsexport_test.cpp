@@ -164,7 +164,12 @@ TEST_F(GraphicsExportTest, BlankPictureIsWrittenAsMetafilesAndRaster) {
   EXPECT_EQ(Type(wmf), "WMF");
   const std::string bytes = vorm::testing::ReadFile(In("blank.wmf"));
   ASSERT_GT(bytes.size(), 22u);
+  // The placeable header, field by field.
+  EXPECT_EQ(U16(bytes, 0) | (U16(bytes, 2) << 16), 0x9AC6CDD7u) << "key";
+  EXPECT_EQ(U16(bytes, 4), 0u) << "handle";
   for (size_t at : {6, 8, 10, 12}) EXPECT_EQ(U16(bytes, at), 0u) << "frame of a hundredth of a millimetre";
+  EXPECT_EQ(U16(bytes, 14), 1440u) << "units per inch";
+  EXPECT_EQ(U16(bytes, 16) | U16(bytes, 18), 0u) << "reserved";
   EXPECT_EQ(U16(bytes, 20), 0x52B1u);
   EXPECT_EQ(U16(bytes, 22 + 4), 0x0300u) << "Windows-metafile records follow";
 
@@ -181,6 +186,18 @@ TEST_F(GraphicsExportTest, BlankPictureIsWrittenAsMetafilesAndRaster) {
   // A blank picture has no file that could be passed on as it is.
   EXPECT_EQ(Raised([&] { exporter.ExportAs("ASIS", _bstr_t(In("blank.asis").c_str()), _bstr_t()); }),
             kFRWMsgCannotSaveGraphic);
+}
+
+TEST(GraphicsFormatCodeTest, TheControlsFormatCodesAndTheirTypeWords) {
+  const struct {
+    short code;
+    const char* word;
+  } cases[] = {
+      {2, "GIF"},  {6, "BMP"},  {14, "BMP"},  {74, "BMP"},       {84, "BMP"},       {10, "JPG"},
+      {21, "JPG"}, {23, "JPG"}, {15, "WMF"},  {75, "PNG"},       {116, "EMF"},      {0, "Unlisted"},
+      {1, "Unlisted"}, {3, "Unlisted"}, {11, "Unlisted"}, {76, "Unlisted"}, {117, "Unlisted"}, {-1, "Unlisted"},
+  };
+  for (const auto& c : cases) EXPECT_STREQ(FRWGraphicsExport::FormatCodeName(c.code), c.word) << c.code;
 }
 
 TEST_F(GraphicsExportTest, PassesPicturesOnAsTheyAreAndNamesTheirRealKind) {
@@ -246,6 +263,35 @@ TEST_F(GraphicsExportTest, TargetsFromTheArgumentTextStayInTheirFolder) {
     EXPECT_EQ(fs::path(Path(result)).lexically_normal(), fs::path(written)) << arguments;
     EXPECT_EQ(vorm::win::PictureTypeOfFile(written), PictureFileType::Png) << arguments;
   }
+}
+
+TEST_F(GraphicsExportTest, TheTargetIsTakenFromTheFileSegment) {
+  FRWGraphicsExport exporter;
+  const std::string dir = In("targets");
+  fs::create_directories(dir);
+  char temp[MAX_PATH];
+  GetTempPathA(MAX_PATH, temp);
+  const struct {
+    std::string arguments;
+    std::string target;  // empty: a new temporary file
+  } cases[] = {
+      {"File(Path='" + dir + "/p.jpg')", dir + "/p.jpg"},
+      {"File(Dir='" + dir + "' Name='n.jpg')", dir + "/n.jpg"},
+      {"Format(Dir='" + dir + "' Name='f.jpg')", dir + "/f.jpg"},  // no File: the segment selected before
+      {"Format(Path='" + dir + "/q.jpg')", ""},                     // a Path outside File is no target
+  };
+  for (const auto& c : cases) {
+    exporter.LoadPicture(_bstr_t(Data("plain.png").c_str()), false);
+    const std::string written = Path(exporter.ExportAs("JPG", _bstr_t(), Args(c.arguments)));
+    if (c.target.empty()) {
+      EXPECT_EQ(fs::path(written).parent_path(), fs::path(temp).parent_path()) << c.arguments;
+      EXPECT_EQ(fs::path(written).filename().string().substr(0, 3), "qyx") << c.arguments;
+      fs::remove(written);
+    } else {
+      EXPECT_EQ(fs::path(written), fs::path(c.target)) << c.arguments;
+    }
+  }
+  EXPECT_FALSE(fs::exists(dir + "/q.jpg"));
 }
 
 TEST_F(GraphicsExportTest, TemporaryTargetsAreNewFilesWithThePrefix) {

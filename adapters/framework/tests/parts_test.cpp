@@ -3,6 +3,9 @@
 // and types.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
 #include "adapters/framework/tests/adapter_fixture.h"
 #include "adapters/framework/tests/test_helpers.h"
 #include "platform/com/errorinfo.h"
@@ -98,6 +101,53 @@ TEST_F(AdapterTest, ArtifactInterfacesAndPlainRequests) {
   EXPECT_EQ(docs->InvokeMethod(4711, 1, nullptr, &result), E_INVALIDARG);
 }
 
+TEST_F(AdapterTest, ASingleRelatedObjectNamedByItsTypeAloneIsMadeNew) {
+  Connect();
+  std::vector<IArtifactAdapterPtr> children = Related(LocateFolder("/docs"), "Folder", "Children", "Item");
+  ASSERT_FALSE(children.empty());
+  IArtifactAdapter* blank = nullptr;
+  EXPECT_EQ(children[0]->GetRelatedArtifact(TypeId("Document"), RelationshipId("Document", "Blank"), nullptr, &blank),
+            S_OK);
+  ASSERT_NE(blank, nullptr);
+  IArtifactAdapterPtr made(blank, false);
+  short typeId = 0;
+  EXPECT_EQ(made->GetTypeId(&typeId), S_OK);
+  EXPECT_EQ(typeId, TypeId("Document"));
+  EXPECT_NE(made, children[0]);
+}
+
+TEST_F(AdapterTest, WhichInterfacesCarryErrorInformation) {
+  Connect();
+  IArtifactAdapterPtr docs = LocateFolder("/docs");
+  IArtifactAdapterCollection* related = nullptr;
+  ASSERT_EQ(docs->GetRelatedArtifacts(TypeId("Folder"), TypeId("Item"), RelationshipId("Folder", "Children"), nullptr,
+                                      0, &related),
+            S_OK);
+  IArtifactAdapterCollectionPtr collection(related, false);
+  // The instance answers as the artifacts do, IArtifactAdapter included.
+  const struct {
+    const char* iid;
+    const IID* id;
+    HRESULT object, collection;
+  } cases[] = {
+      {"IArtifactAdapter", &IArtifactAdapter::iid, S_OK, S_FALSE},
+      {"ITypeContainer", &ITypeContainer::iid, S_OK, S_FALSE},
+      {"ISupportErrorInfo", &ISupportErrorInfo::iid, S_OK, S_FALSE},
+      {"IArtifactAdapterCollection", &IArtifactAdapterCollection::iid, S_FALSE, S_OK},
+      {"ITypeContainer2", &ITypeContainer2::iid, S_FALSE, S_FALSE},
+      {"IArtifactAdapter_Unload", &IArtifactAdapter_Unload::iid, S_FALSE, S_FALSE},
+      {"IAdapterInstance2", &IAdapterInstance2::iid, S_FALSE, S_FALSE},
+      {"IUnknown", &IUnknown::iid, S_FALSE, S_FALSE},
+  };
+  ISupportErrorInfo* instance = adapter;
+  for (const auto& c : cases) {
+    EXPECT_EQ(instance->InterfaceSupportsErrorInfo(*c.id), c.object) << "instance " << c.iid;
+    EXPECT_EQ(ISupportErrorInfoPtr(docs)->InterfaceSupportsErrorInfo(*c.id), c.object) << "artifact " << c.iid;
+    EXPECT_EQ(ISupportErrorInfoPtr(collection)->InterfaceSupportsErrorInfo(*c.id), c.collection)
+        << "collection " << c.iid;
+  }
+}
+
 TEST_F(AdapterTest, CollectionsAndArguments) {
   Connect();
   IArtifactAdapterPtr empty = LocateFolder("/empty");
@@ -186,6 +236,78 @@ TEST_F(AdapterTest, ReferencesAndTypes) {
   EXPECT_FALSE(native.IsResolvable());
   FRWObjectReference<CThing> typeless(new CThing);
   EXPECT_FALSE(reference.SetFromObject(typeless));  // no type to be found
+}
+
+// A type class with a relationship setter, for the registration members.
+class CProbe : public CDocument {
+ public:
+  void Link(FRWInternalObject*, long) {}
+  static bool Locate(FRWArguments&, FRWInternalObjectReference&) { return false; }
+  static bool LocateUnder(FRWInternalObject*, FRWArguments&, FRWInternalObjectReference&) { return false; }
+};
+
+TEST_F(AdapterTest, WhatEachRegistrationMemberSendsToTheCore) {
+  Connect();
+  FRWInternalObjectType* document = adapter->GetTypeByName(u"Document");
+  ASSERT_TRUE(document);
+  FRWTypeRegistration registration(TypeId("Document"), nullptr, document, adapter->GetRegistrar());
+  const _variant_t none;
+  struct Case {
+    const char* what;
+    std::function<long()> call;
+    long result;        // the id, or 1/0 for accepted/refused
+    std::string line;   // what the core was told; empty: nothing
+  } cases[] = {
+      {"a property with a setter is writable",
+       [&] { return registration.RegisterProperty<CProbe>(u"Title", &CProbe::GetText, &CProbe::PutText, VT_BSTR, 3); },
+       4, "property Document.4 Title vt=8 flags=3 further=-1 writable=1"},
+      {"a property without setter is not",
+       [&] { return registration.RegisterProperty<CProbe>(u"Stamp", &CProbe::GetRaw, nullptr, VT_I4, 0, 7); }, 5,
+       "property Document.5 Stamp vt=3 flags=0 further=7 writable=0"},
+      {"single getter and setter: settable",
+       [&] {
+         return registration.RegisterRelationship<CProbe>(3, u"Home", u"Folder", nullptr, 0, &CProbe::GetParent,
+                                                          &CProbe::Link, 1);
+       },
+       3, "relationship Document.3 Home mode=3 many=0 settable=1 target=Folder last=1"},
+      {"neither single getter nor setter: not settable",
+       [&] {
+         return registration.RegisterParameterizedRelationship<CProbe>(1, u"Peers", u"Item", nullptr, 1, nullptr,
+                                                                       nullptr, 0);
+       },
+       4, "relationship Document.4 Peers mode=1 many=1 settable=0 target=Item last=0"},
+      {"a picture format",
+       [&] { return registration.RegisterGraphicFormat<CProbe>(u"Sketch", u"Vector", u"WMF", &CProbe::RenderPicture); },
+       2, "format Document.2 Sketch category=Vector word=WMF"},
+      {"an absolute locator", [&] { return long(registration.RegisterAbsoluteLocator(5, CProbe::Locate, 9)); }, 1,
+       "locator Document #5 absolute value=9"},
+      {"a relative locator under an undeclared type sends nothing",
+       [&] { return long(registration.RegisterRelativeLocator(6, u"Nowhere", CProbe::LocateUnder, 0)); }, 0, ""},
+      {"a key argument keeps its number and names the property",
+       [&] { return long(registration.RegisterLocatorKey(5, 2, u"Name", none, 1)); }, 1,
+       "key Document #5 position=2 property=Name#1 default-vt=0 optional=1"},
+      {"a key of an unknown property sends nothing",
+       [&] { return long(registration.RegisterLocatorKey(5, 3, u"Nothing", none, 0)); }, 0, ""},
+      {"optional only when the flag byte is 1",
+       [&] { return long(registration.RegisterLocatorArgument(5, 3, u"Kind", VT_BSTR, 0, -1, none, 2)); }, 1,
+       "argument Document #5 position=3 Kind optional=0"},
+      {"a type text with neither text sends nothing",
+       [&] { return long(registration.RegisterTypeText(1, nullptr, nullptr)); }, 1, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const size_t before = core->lines.size();
+    EXPECT_EQ(c.call(), c.result);
+    if (c.line.empty()) {
+      EXPECT_EQ(core->lines.size(), before);
+    } else {
+      ASSERT_EQ(core->lines.size(), before + 1);
+      EXPECT_EQ(core->lines.back(), c.line);
+    }
+  }
+  EXPECT_NE(document->FindProperty(TypeId("Document"), 4), nullptr);
+  EXPECT_TRUE(document->FindRelationship(TypeId("Document"), 3)->IsSettable());
+  EXPECT_FALSE(document->FindRelationship(TypeId("Document"), 4)->IsSettable());
 }
 
 }  // namespace

@@ -84,6 +84,41 @@ TEST_F(ResourcesTest, MessagesComeThroughTheCurrentHolder) {
   EXPECT_EQ(A(FRWFormatResourceMessage(515, "Folder")), "Cannot locate artifact Folder");
 }
 
+TEST_F(ResourcesTest, TheFrameworkMessagesEveryAdapterCarries) {
+  // Transcribed from the framework's message table, texts exactly as stored.
+  const struct {
+    unsigned long id;
+    const char* text;
+  } cases[] = {
+      {501, "Internal COM error. 0x%1!x!: %2"},
+      {502, "Undefined exception code"},
+      {503, "%1 -\n%2"},
+      {504, "Cannot save graphic"},
+      {505, "Cannot create graphic file: clipboard is not open"},
+      {506, "Cannot create graphic file: metafile cannot be retrieved from clipboard"},
+      {507, "Cannot create graphic file: null metafile bits"},
+      {508, "Cannot create graphic file: insufficient memory to allocate new buffer"},
+      {509, "Cannot create graphic file: null buffer of metafile bits retrieved"},
+      {510, "Cannot create graphic file: cannot open the metafile"},
+      {511, "Cannot create graphic file: cannot allocate PLACEABLEHEADER"},
+      {512, "Parsing error"},
+      {513, "Syntax Error"},
+      {514, "Generic error occurred"},
+      {515, "Cannot locate artifact %1"},
+      {516, "Wrong Path specified"},
+      {517, "Error during type registration occurred"},
+      {518, "Cannot create instance of abstract type %1"},
+  };
+  FRWResourceHolder holder(NewFolder("framework") + "/libQYXTest.so", kOwnStrings);
+  FRWSetResourceHolder(&holder);
+  for (const auto& c : cases) {
+    EXPECT_EQ(holder.LoadString(c.id), c.text) << c.id;
+    EXPECT_EQ(A(FRWLoadMessage(c.id)), c.text) << c.id;
+  }
+  EXPECT_EQ(holder.LoadString(500), "");
+  EXPECT_EQ(holder.LoadString(519), "");
+}
+
 TEST_F(ResourcesTest, UserInterfaceLanguage) {
   {
     ScopedLanguage language("de_DE.UTF-8");

@@ -48,8 +48,14 @@ TEST(CStringParamTest, ReadsAndWritesInNameOrder) {
       {"File()|Name", "File()"},              // a name at the very end is no token
       {"File()   ", "File()"},                // trailing blanks are ignored
       {"F(V= '1')", "F(V='1')"},
+      {"F(V=12)", "F(V='12')"},                // an unquoted number
+      {"F( V='1' )", "F(V='1')"},              // blanks inside the parentheses
+      {"F()|", "F()"},
   };
-  for (const Case& c : cases) EXPECT_EQ(Rewritten(c.text), c.written) << c.text;
+  for (const Case& c : cases) {
+    ASSERT_EQ(ReadError(c.text), 0) << c.text;
+    EXPECT_EQ(Rewritten(c.text), c.written) << c.text;
+  }
 }
 
 TEST(CStringParamTest, RefusesWhatDoesNotRead) {
@@ -71,6 +77,14 @@ TEST(CStringParamTest, RefusesWhatDoesNotRead) {
       {"File(Path=-1)", 3},
       {"File()|\xc3\xa4()", 3},
       {"File(Path='\xc3\xa4')", 0},  // inside quotes anything goes
+      {"|File()", 3},                  // a text does not open with "|"
+      {"File()||Other()", 3},
+      {"File ()", 3},                  // a blank between a segment's name and "("
+      {"File(A='1' ,B='2')", 3},       // only one blank or comma after a value
+      {"File(A='1', B='2')", 3},
+      {"File(A)", 3},                  // an argument without "="
+      {"File(A=='1')", 3},             // no separator may follow the "="
+      {"File(A='1'))", 3},
   };
   for (const Case& c : cases) EXPECT_EQ(ReadError(c.text), c.code) << c.text;
 }

@@ -182,6 +182,11 @@ HRESULT CDocument::GetRaw(VARIANT* value) {
 
 bool CDocument::GetParent(FRWInternalObjectReference& result, FRWArguments&) { return SetNode(result, node->parent); }
 
+bool CDocument::GetBlank(FRWInternalObjectReference& result, FRWArguments&) {
+  result.SetType(GetType());
+  return true;
+}
+
 _bstr_t CDocument::RenderPicture(const _bstr_t& target, const _bstr_t& arguments) {
   CStringParam answer(nullptr);
   answer.AddSegment(u"File", true);
@@ -203,6 +208,7 @@ void CDocument::Register(FRWTypeRegistration& registration) {
   registration.RegisterProperty(u"Text", &CDocument::GetText, &CDocument::PutText, VT_BSTR, 0);
   registration.RegisterProperty(u"Raw", &CDocument::GetRaw, nullptr, VT_BSTR, 0);
   registration.RegisterRelationship<CDocument>(3, u"Parent", u"Folder", nullptr, 0, &CDocument::GetParent, nullptr, 0);
+  registration.RegisterRelationship<CDocument>(3, u"Blank", u"Document", nullptr, 0, &CDocument::GetBlank, nullptr, 0);
   registration.RegisterGraphicFormat<CDocument>(u"Picture", u"Bitmap", u"PNG", &CDocument::RenderPicture);
   registration.RegisterRelativeLocator(2, u"Folder", LocateInFolder, 0);
   registration.RegisterLocatorArgument(2, 1, u"Name", VT_BSTR, 0, -1, vtMissing, 0);

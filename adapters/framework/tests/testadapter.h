@@ -56,6 +56,8 @@ class CDocument : public CItem {
   // there is none.
   HRESULT GetRaw(VARIANT* value);
   bool GetParent(FRWInternalObjectReference& result, FRWArguments& arguments);
+  // Names only the type: the framework makes a new document for it.
+  bool GetBlank(FRWInternalObjectReference& result, FRWArguments& arguments);
   _bstr_t RenderPicture(const _bstr_t& target, const _bstr_t& arguments);
   void GetContext(FRWInternalObjectReference& reference) override;
   bool GetProperty(const OLECHAR* name, short typeId, short propertyId, VARIANT* value) override;
