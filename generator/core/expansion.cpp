@@ -10,6 +10,7 @@
 // from the block cache first and the commands inside them are expanded
 // where they stand in the report (pastedblocks.cpp); the text before each
 // command is then stepped over instead of copied.
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <functional>
@@ -40,6 +41,7 @@
 #include "generator/output/tablerows.h"
 #include "generator/output/wordsteps.h"
 #include "document/commentcommands.h"
+#include "platform/com/comdef.h"
 #include "platform/word/om/comments.h"
 #include "platform/word/om/document.h"
 #include "platform/word/om/application.h"
@@ -213,7 +215,9 @@ void VormDocumentGenerator::endTableSection(const AnnotationCommand& master, boo
     MoveTo(first);
     report_->switchToTemplate();
     copyPosition_ = master.repeatStart;
-    copyTo(master.repeatEnd + 1, false);
+    // The section's end mark in the last row goes with it, and the rest of
+    // that row's last cell.
+    copyTo(EndMarkInLastRow(master) >= 0 ? PositionAfterRow(master.repeatEnd) - 2 : master.repeatEnd + 1, false);
     report_->switchToReport(entered);
     tableBlockEnd_ = Cursor();
     // Rows of objects that left the set only: the table shows nothing, its
@@ -224,6 +228,32 @@ void VormDocumentGenerator::endTableSection(const AnnotationCommand& master, boo
   report_->switchToReport(entered);
   MoveTo(PositionAfterRow(tableBlockEnd_));
   report_->switchToTemplate();
+}
+
+int VormDocumentGenerator::EndMarkInLastRow(const AnnotationCommand& master) {
+  if (!master.partner) return -1;
+  const int endMark = master.partner->position;
+  if (TableColumnAt(endMark) <= 0 || TableStartAt(endMark) != TableStartAt(master.repeatEnd)) return -1;
+  return RowStartAt(endMark) == RowStartAt(master.repeatEnd) ? endMark : -1;
+}
+
+// In the document, what stands between the rows of a table section's
+// REPEAT and its end mark (rows below them, the text after the table up to
+// the mark) stays, hidden with the REPEAT region: a report shows none of
+// it.
+void VormDocumentGenerator::keepSectionRest(const AnnotationCommand& master, int endMark) {
+  // Copied with the rows already (an end mark in their last row).
+  if (copyPosition_ > endMark) return;
+  const int from = std::max(copyPosition_, PositionAfterRow(master.repeatEnd));
+  if (from >= endMark) {
+    copyPosition_ = endMark;
+    copyTo(endMark + 1, false);
+    return;
+  }
+  const int reportFrom = noteReportMark().cursor;
+  copyPosition_ = from;
+  copyTo(endMark + 1, false);
+  hideReportSince(reportFrom);
 }
 
 // A document whose table section found no object keeps the table up to the
@@ -407,7 +437,19 @@ void VormDocumentGenerator::expandCommands() {
   int count = 0;
   while (!list.current().isEmpty()) {
     if (isCancelled()) break;
-    if (!expandCommand(count) || !status_.isOk()) break;
+    // What failed in the word processor is logged with the command it wrote.
+    const int position = list.current().position;
+    const VormString text = list.current().textString();
+    try {
+      if (!expandCommand(count) || !status_.isOk()) break;
+    } catch (const _com_error& error) {
+      const _bstr_t description = error.Description();
+      std::cerr << "*** Writing the command at position " << position << " [" << text.str()
+                << "] failed in the word processor: "
+                << (description.length() > 0 ? static_cast<const char*>(description) : error.ErrorMessage())
+                << std::endl;
+      throw;
+    }
   }
   bindings_.pop(count);
 }
@@ -839,11 +881,10 @@ bool VormDocumentGenerator::expandMaster() {
   // A report writes nothing of the REPEAT region itself; the document keeps
   // it, hidden, with the section's end mark, for the next run.
   if (!reportMode_ && table.rowInTable) {
-    AnnotationCommand* end = &list.current();
+    AnnotationCommand* repeatEntry = &list.current();
     list.skipRegion(true);
-    copyPosition_ = list.current().position;
-    copyTo(copyPosition_ + 1, false);
-    list.setCurrent(end);
+    keepSectionRest(*master, list.current().position);
+    list.setCurrent(repeatEntry);
   } else if (!reportMode_) {
     if (copyPosition_ < repeatStart) copyTo(repeatStart, pendingFirst_);
     const int from = noteReportMark().cursor;
@@ -853,6 +894,9 @@ bool VormDocumentGenerator::expandMaster() {
   }
   list.skipRegion(true);
   copyPosition_ = list.current().position + 1;
+  // An end mark in the last row of a table section: the report goes on
+  // behind the section's rows, and so does the copy.
+  if (table.rowInTable && EndMarkInLastRow(*master) >= 0) copyPosition_ = PositionAfterRow(master->repeatEnd);
   if (!list.current().isEmpty()) list.next(true);
   return true;
 }

@@ -200,6 +200,10 @@ class VormDocumentGenerator : public VormAbstractGenerator {
   void removeDomainPictures();
   void endTableSection(const AnnotationCommand& master, bool anyBlock, bool anyShown, int oldRows);
   void keepEmptyTableSection(const AnnotationCommand& master, int oldRows);
+  // The position of the section's end mark when it stands in the row of
+  // the REPEAT's end; -1 otherwise.
+  static int EndMarkInLastRow(const AnnotationCommand& master);
+  void keepSectionRest(const AnnotationCommand& master, int endMark);
   // The report position where the last block of a table section ended.
   int tableBlockEnd_ = 0;
 
