@@ -165,7 +165,8 @@ void VormDocumentGenerator::startTableBlock(const AnnotationCommand& master, boo
   VormStatus entered;
   if (first) {
     const int rowEnd = PositionAfterRow(repeatStart);
-    Select(master.position + 1, rowEnd);
+    const int sectionStart = finishMasterRow(master);
+    Select(sectionStart >= 0 ? PositionAfterRow(master.position) : master.position + 1, rowEnd);
     CopySelection();
     report_->switchToReport(entered);
     Paste();
@@ -175,7 +176,8 @@ void VormDocumentGenerator::startTableBlock(const AnnotationCommand& master, boo
     tableBlockEnd_ = DeleteRowsAbove(ClearRowAt(Cursor() - 2), oldRows);
     // In the document that row is the one the run before kept hidden, with
     // the heading rows above it when that run found no object.
-    if (!reportMode_) HideRows(TableStartAt(tableBlockEnd_), tableBlockEnd_, false);
+    if (!reportMode_)
+      HideRows(sectionStart >= 0 ? RowStartAt(sectionStart) : TableStartAt(tableBlockEnd_), tableBlockEnd_, false);
   } else {
     report_->switchToReport(entered);
     // The row before may be one kept hidden; this one is shown.
@@ -184,6 +186,29 @@ void VormDocumentGenerator::startTableBlock(const AnnotationCommand& master, boo
   MoveTo(tableBlockEnd_);
   report_->switchToTemplate();
   copyPosition_ = repeatStart;
+}
+
+bool VormDocumentGenerator::MasterInSectionTable(const AnnotationCommand& master) {
+  return TableColumnAt(master.position) > 0 && TableStartAt(master.position) == TableStartAt(master.repeatStart);
+}
+
+// A MASTER that stands in a row of its section's table (below the rows of
+// another section, say) has that row in the report up to its mark: the
+// rest of the row goes first, and the report goes on behind it, where the
+// section's rows begin (returned). -1 for a MASTER before the table.
+int VormDocumentGenerator::finishMasterRow(const AnnotationCommand& master) {
+  if (!MasterInSectionTable(master)) return -1;
+  const int rowEnd = PositionAfterRow(master.position);
+  copyPosition_ = std::max(copyPosition_, master.position + 1);
+  // Up to the mark of the row's last cell.
+  copyTo(rowEnd - 2, false);
+  VormStatus entered;
+  report_->switchToReport(entered);
+  const int sectionStart = PositionAfterRow(Cursor());
+  MoveTo(sectionStart);
+  report_->switchToTemplate();
+  copyPosition_ = rowEnd;
+  return sectionStart;
 }
 
 void VormDocumentGenerator::noteTableBlockEnd() {

@@ -180,6 +180,8 @@ class VormDocumentGenerator : public VormAbstractGenerator {
   // end's.
   static int BlockRowCount(const AnnotationCommand& master);
   void startTableBlock(const AnnotationCommand& master, bool first, int oldRows);
+  static bool MasterInSectionTable(const AnnotationCommand& master);
+  int finishMasterRow(const AnnotationCommand& master);
   static int RowsWrittenBefore(const AnnotationCommand& master);
   void noteTableBlockEnd();
   void openLinkRegion(const AnnotationCommand& link, int repeatStart);
