@@ -362,7 +362,8 @@ TEST_F(TableSections, EveryShapeShowsTheSameTextOnEveryRoad) {
 // written in a small grammar, from which the test both builds the template
 // and computes the text every road must show:
 //   text          itself; "\n" ends a paragraph, "#" opening a paragraph
-//                 makes it a numbered list paragraph
+//                 (marks may stand before it) makes it a numbered list
+//                 paragraph
 //   [ ... ]       a table: "|" between cells, "/" between rows; a cell may
 //                 hold a table; a table follows a paragraph's end and the
 //                 text after "]" is the paragraph after the table
@@ -444,6 +445,8 @@ struct ShapeBuilder {
   std::vector<std::string> sources;
   std::vector<int32_t> bookmarks;
   int bookmarkCount = 0;
+  // Where a numbered list paragraph begins, until its end.
+  int32_t listFrom = -1;
 
   size_t build(size_t i, int32_t& at, const char* stops) {
     bool paragraphStart = true;
@@ -454,14 +457,11 @@ struct ShapeBuilder {
         continue;
       }
       if (c == '#' && paragraphStart) {
-        vorm::word::ParagraphFormat listed;
-        listed.listId = 1;
-        listed.listLevel = 1;
-        doc.applyParagraphFormat(Story::Main, at, at, listed);
+        listFrom = at;
         ++i;
         continue;
       }
-      paragraphStart = false;
+      if (c != '<') paragraphStart = false;
       if (c == '{') {
         const std::string source = sources.empty() ? "row" : sources.back();
         at += InsertMarkup(doc, at, Display(source + ":Folvan:FileRecord", FieldOf(markup[i + 1])));
@@ -493,11 +493,18 @@ struct ShapeBuilder {
         const size_t cut = text.find('\n');
         if (cut != std::string::npos) text = text.substr(0, cut + 1);
         i += text.size();
-        if (!text.empty() && text.back() == '\n') {
-          text.back() = '\r';
-          paragraphStart = true;
-        }
+        const bool ends = !text.empty() && text.back() == '\n';
+        if (ends) text.back() = '\r';
         at += doc.insertText(Story::Main, at, text);
+        // The paragraph ended: it is numbered now, so the next one is not.
+        if (ends && listFrom >= 0) {
+          vorm::word::ParagraphFormat listed;
+          listed.listId = 1;
+          listed.listLevel = 1;
+          doc.applyParagraphFormat(Story::Main, listFrom, at - 1, listed);
+          listFrom = -1;
+        }
+        paragraphStart = ends;
       }
     }
     return i;
@@ -634,14 +641,23 @@ std::string TextOutsideBlocks(const Document& doc) {
     }
     blocks.emplace_back(from, to);
   }
+  blocks.emplace_back(doc.length(Story::Main), doc.length(Story::Main));
+  // A list paragraph's mark shows as "{#}", and each bookmark's name where
+  // it begins.
+  std::map<int32_t, std::string> bookmarks;
+  for (const vorm::word::BookmarkInfo& bookmark : doc.bookmarks()) bookmarks[bookmark.start] += "{" + bookmark.name + "}";
   std::string text;
   int32_t at = 0;
   for (const auto& [start, end] : blocks) {
-    text += doc.text(Story::Main, at, start);
+    for (; at < start; ++at) {
+      if (const auto mark = bookmarks.find(at); mark != bookmarks.end()) text += mark->second;
+      const std::string character = doc.text(Story::Main, at, at + 1);
+      const bool listed = character == "\r" && doc.paragraphFormat(Story::Main, at, at).listId.value_or(0) != 0;
+      text += vorm::testing::ShowText(character) + (listed ? "{#}" : "");
+    }
     at = end;
   }
-  text += doc.text(Story::Main, at, doc.length(Story::Main));
-  return vorm::testing::ShowText(text);
+  return text;
 }
 
 // The rows of the document's tables that show nothing.
