@@ -389,6 +389,11 @@ const std::vector<Record> kRecords3 = {
 // the master tables' road.
 const std::vector<Record> kOddRecords = {{"Q-1", "it`s", "approx ~5", "1"}, {"Q-2", "Plane", "steel", "2"}};
 
+const std::vector<Record>& RecordsIn(const std::string& folder) {
+  static const std::vector<Record> none;
+  return folder == "odd" ? kOddRecords : folder == "empty" ? none : kRecords3;
+}
+
 std::string DataFile(const std::vector<Record>& records) {
   std::string text = "#FIELD_DELIMITER ,\n#KEY_FIELDS 1\n";
   for (const Record& r : records) text += r.key + "," + r.name + "," + r.material + "," + r.count + "\n";
@@ -400,13 +405,13 @@ const std::string kSubRows = "sub:Folvan:FileRecord:parts:Folvan:File:N=Records:
 
 // The command mark of a grammar's mark name ("M1", "r", "L"); in `open` the
 // MASTER texts of the sections begun, for their ENDMAST.
-std::string CommandMarkup(const std::string& name, std::map<char, std::string>& open, bool odd) {
+std::string CommandMarkup(const std::string& name, std::map<char, std::string>& open, const std::string& folder) {
   const bool second = std::string("STts").find(name[0]) != std::string::npos;
   const std::string& repeat = second ? kSubRows : kRows;
   const char section = second ? 'S' : 'M';
   const std::string source = second ? "sub" : "row";
   switch (name[0]) {
-    case 'O': return odd ? "<OPEN|C:parts:Folvan:File:File.FilePath=^S" + Escaped("odd/parts.dat") + ">" : kOpenParts;
+    case 'O': return "<OPEN|C:parts:Folvan:File:File.FilePath=^S" + Escaped(folder + "/parts.dat") + ">";
     case 'M':
     case 'S': {
       const std::string master = "M:" + repeat + (name.size() > 1 ? "TABLEINFO:A:" + name.substr(1) + ":" : "");
@@ -440,7 +445,7 @@ const char* FieldOf(char letter) {
 struct ShapeBuilder {
   Document& doc;
   const std::string& markup;
-  bool odd = false;
+  std::string folder;
   std::map<char, std::string> open;
   std::vector<std::string> sources;
   std::vector<int32_t> bookmarks;
@@ -486,7 +491,7 @@ struct ShapeBuilder {
         if (name == "R") sources.push_back("row");
         if (name == "T") sources.push_back("sub");
         if ((name == "r" || name == "t") && !sources.empty()) sources.pop_back();
-        at += InsertMarkup(doc, at, CommandMarkup(name, open, odd));
+        at += InsertMarkup(doc, at, CommandMarkup(name, open, folder));
       } else {
         const size_t next = markup.find_first_of(std::string("[{<") + stops, i);
         std::string text = markup.substr(i, next == std::string::npos ? std::string::npos : next - i);
@@ -573,6 +578,7 @@ struct ShapeReader {
         const bool second = name[0] == 'S';
         const size_t repeat = find(i, second ? "T" : "R"), repeatEnd = find(repeat, second ? "t" : "r");
         const size_t masterEnd = find(repeatEnd, second ? "s" : "m");
+        out += ' ';
         if (!data.empty()) out += text(i, repeat, records) + " ";
         for (const Record& record : data) {
           records.push_back(&record);
@@ -595,8 +601,9 @@ struct ShapeReader {
 struct ShapeCase {
   const char* what;
   std::string markup;
-  // Its records hold the separators of the master tables' road.
-  bool odd = false;
+  // The folder of the records it reads: "data" (kRecords3), "odd" (values
+  // that hold the separators of the master tables' road), "empty" (none).
+  const char* folder = "data";
 };
 
 const ShapeCase kShapeCases[] = {
@@ -619,7 +626,11 @@ const ShapeCase kShapeCases[] = {
      "Parts<O>\nTable<M0>\n[<R>{K}|{N}/{M}|{C}<r>/<m>Middle|row<S0>/<T>{N}|{K}/{C}|{M}<t>]<s>End"},
     {"a table section in a block",
      "Parts<O>\nBefore\n<M><R>Item {K}\n<S1>\n[Name|Count/<T>{N}|{C}<t>]<s>\n<r><m>After"},
-    {"values holding the separators", "Parts<O>\nTable<M1>\n[Key|Name/<R>{K}|{N} {M}<r>]<m>End", true},
+    {"values holding the separators", "Parts<O>\nTable<M1>\n[Key|Name/<R>{K}|{N} {M}<r>]<m>End", "odd"},
+    {"two table sections in one table over no record",
+     "Parts<O>\nTable<M0>\n[<R>{K}|{N}/{M}|{C}<r>/<m>Middle|row<S0>/<T>{N}|{K}/{C}|{M}<t>]<s>End", "empty"},
+    {"a footer row before the end over no record", "Parts<O>\nTable<M1>\n[Key|Name/<R>{K}|{N}<r>/Total|row]<m>End",
+     "empty"},
 };
 
 // The document's text with hidden text, its blocks (from each outermost
@@ -686,12 +697,12 @@ TEST_F(TableSections, EveryTemplateShapeGivesItsTextOnEveryRoadAndKeepsTheDocume
   std::vector<std::string> expected, kept;
   for (const ShapeCase& shape : kShapeCases) {
     std::vector<const Record*> records;
-    const ShapeReader reader{shape.markup, shape.odd ? kOddRecords : kRecords3};
+    const ShapeReader reader{shape.markup, RecordsIn(shape.folder)};
     expected.push_back(Words(reader.text(0, shape.markup.size(), records)));
   }
   const auto build = [&](size_t i, Document& doc) {
     const ShapeCase& shape = kShapeCases[i];
-    ShapeBuilder builder{doc, shape.markup, shape.odd};
+    ShapeBuilder builder{doc, shape.markup, shape.folder};
     int32_t at = 0;
     builder.build(0, at, "");
     if (kept.size() <= i) kept.resize(i + 1);
@@ -701,8 +712,8 @@ TEST_F(TableSections, EveryTemplateShapeGivesItsTextOnEveryRoadAndKeepsTheDocume
     SCOPED_TRACE(road.what);
     const std::string folder = root + "/shapes " + road.what;
     // The shapes over records with separators read a file of their own.
-    std::filesystem::create_directories(folder + "/odd");
-    vorm::testing::WriteFile(folder + "/odd/parts.dat", DataFile(kOddRecords));
+    for (const char* records : {"odd", "empty"})
+      vorm::testing::WriteFile(folder + "/" + records + "/parts.dat", DataFile(RecordsIn(records)));
     const vorm::testing::ProgramRun run =
         Generate(road, folder, std::size(kShapeCases), build, DataFile(kRecords3).c_str());
     EXPECT_EQ(run.status, 0) << run.output << LogText();

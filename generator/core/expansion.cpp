@@ -227,8 +227,9 @@ void VormDocumentGenerator::endTableSection(const AnnotationCommand& master, boo
     return;
   }
   if (!anyBlock) {
-    // No object: nothing of the table, but the text before it stays.
-    copyTo(TableStartAt(master.repeatStart), pendingSecond_);
+    // No object: nothing of the table, but the text before it stays (the
+    // row that holds a MASTER in the table).
+    if (finishMasterRow(master) < 0) copyTo(TableStartAt(master.repeatStart), pendingSecond_);
     pendingSecond_ = false;
     return;
   }
@@ -287,7 +288,8 @@ void VormDocumentGenerator::keepSectionRest(const AnnotationCommand& master, int
 void VormDocumentGenerator::keepEmptyTableSection(const AnnotationCommand& master, int oldRows) {
   const int rowEnd = PositionAfterRow(master.repeatEnd);
   const int blockRows = BlockRowCount(master);
-  Select(master.position + 1, rowEnd);
+  const int sectionStart = finishMasterRow(master);
+  Select(sectionStart >= 0 ? PositionAfterRow(master.position) : master.position + 1, rowEnd);
   CopySelection();
   VormStatus entered;
   report_->switchToReport(entered);
@@ -296,7 +298,7 @@ void VormDocumentGenerator::keepEmptyTableSection(const AnnotationCommand& maste
   const int last = Cursor() - 2;
   const int first = DeleteRowsAbove(RowStartBelow(last, 1 - blockRows), oldRows);
   const int lastRow = RowStartBelow(first, blockRows - 1);
-  HideRows(TableStartAt(first), lastRow, true);
+  HideRows(sectionStart >= 0 ? RowStartAt(sectionStart) : TableStartAt(first), lastRow, true);
   MoveTo(PositionAfterRow(lastRow));
   report_->switchToTemplate();
   copyPosition_ = rowEnd;
