@@ -53,6 +53,16 @@ void WriteStart(const NodePtr& list, int value) {
   SetAttribute(InnermostList(list), "start", std::to_string(value));
 }
 
+// The numbers a list takes: its innermost list's shown items; none when
+// the list is hidden.
+int NumbersTaken(const NodePtr& list) {
+  if (IsHiddenElement(list)) return 0;
+  int items = 0;
+  for (const NodePtr& item : Select(InnermostList(list), "./li"))
+    if (!IsHiddenElement(item)) ++items;
+  return items;
+}
+
 }  // namespace
 
 bool IsHiddenElement(const NodePtr& element) { return HasHiddenMarker(ReadStyle(element).value_or("")); }
@@ -99,18 +109,21 @@ void SetChildrenHidden(const NodePtr& element, bool hide) {
   }
 }
 
+// A block of several list paragraphs numbers on from the last number of
+// the block before it, not from its start plus one.
 void RenumberLists(const NodePtr& node) {
   const NodePtr first = SelectFirst(node, kListPattern);
   if (!first) return;
-  const bool firstHidden = IsHiddenElement(first);
   const NodePtr span = Parent(first);
-  int counter = ReadStart(first);
+  int counter = ReadStart(first) + NumbersTaken(first);
   RenumberListsWithin(span);
-  if (!firstHidden) ++counter;
   for (NodePtr sibling = Next(span); sibling; sibling = sibling->GetnextSibling()) {
     if (!IsElement(sibling)) continue;
     const NodePtr list = SelectFirst(sibling, kListChild);
-    if (list && !IsHiddenElement(list)) WriteStart(list, counter++);
+    if (list && !IsHiddenElement(list)) {
+      WriteStart(list, counter);
+      counter += NumbersTaken(list);
+    }
     RenumberListsWithin(sibling);
   }
 }
@@ -118,10 +131,11 @@ void RenumberLists(const NodePtr& node) {
 void RenumberListsWithin(const NodePtr& node) {
   const std::vector<NodePtr> lists = Select(node, kListPattern);
   if (lists.empty()) return;
-  int value = ReadStart(lists[0]) - (IsHiddenElement(lists[0]) ? 1 : 0);
+  int next = ReadStart(lists[0]) + NumbersTaken(lists[0]);
   for (size_t i = 1; i < lists.size(); ++i) {
     if (IsHiddenElement(lists[i])) continue;
-    WriteStart(lists[i], ++value);
+    WriteStart(lists[i], next);
+    next += NumbersTaken(lists[i]);
   }
 }
 

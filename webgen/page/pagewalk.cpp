@@ -10,6 +10,7 @@
 #include "commands/replicator.h"
 #include "commands/stipulator.h"
 #include "ui/dialogs/progresswindow.h"
+#include "webgen/page/bookmarknames.h"
 #include "webgen/page/commandkind.h"
 #include "webgen/page/hiddenmarking.h"
 #include "webgen/page/pagetext.h"
@@ -29,6 +30,12 @@ size_t TableMarkerAt(const std::string& masterText) {
 }
 
 }  // namespace
+
+NodePtr TableSectionRegion(const NodePtr& master) {
+  const NodePtr table = SelectFirst(master, "./table");
+  if (table || !IsNamed(Parent(master), "table")) return table;
+  return master;
+}
 
 PageWalk::PageWalk(DocumentPtr document, PageReport& report, ProgressReporter* progress)
     : document_(std::move(document)), report_(report), progress_(progress) {}
@@ -65,6 +72,7 @@ bool PageWalk::ProcessBody() {
   const NodePtr generated = SelectFirst(root, "body");
   ExpandDateTimeFields(generated);
   RenumberLists(generated);
+  NameBookmarksApart(generated);
   return true;
 }
 
@@ -199,7 +207,7 @@ bool PageWalk::EvaluateLimit(const NodePtr& span, const std::string& text, bool 
     if (!read) return fail(notFound, kMsgOmitMasterNotFound);
     masterText = *read;
     NodePtr templateSpan =
-        LastChild(TableMarkerAt(masterText) != std::string::npos ? SelectFirst(master, "./table") : master);
+        LastChild(TableMarkerAt(masterText) != std::string::npos ? TableSectionRegion(master) : master);
     if (limit.isOtherwise()) {
       while (templateSpan && !QueryTextIfAny(templateSpan)) templateSpan = templateSpan->GetpreviousSibling();
       if (!templateSpan) return fail(notFound, kMsgOmitMasterNotFound);

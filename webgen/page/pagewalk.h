@@ -33,6 +33,12 @@ class ProgressReporter;
 
 namespace vorm::webgen {
 
+// The rows a table section's instances go into: the MASTER span's table,
+// or the MASTER span itself where it holds some rows of a table (its table
+// holds other rows too: a footer row, another section). Null when it has
+// neither.
+NodePtr TableSectionRegion(const NodePtr& master);
+
 class PageWalk {
  public:
   // The report is the request's; the progress reporter is null for a

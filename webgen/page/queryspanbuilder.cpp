@@ -168,6 +168,7 @@ class Discovery {
   void wrapRange(size_t i, CommandKind kind, const std::string& command, NodePtr t, NodePtr u, NodePtr up,
                  const NodePtr& span);
   NodePtr splitAtEndMarker(const NodePtr& et, const NodePtr& endAnchor, const std::string& endMark, CommandKind kind);
+  bool wrapTableRows(size_t i, const NodePtr& endAnchor, const NodePtr& span);
 
   NodePtr root_;
   std::vector<CommentPair> pairs_;
@@ -368,6 +369,7 @@ void Discovery::wrapRange(size_t i, CommandKind kind, const std::string& command
   }
   if (end >= pairs_.size()) return;
   const NodePtr endAnchor = pairs_[end].anchor;
+  if (kind == CommandKind::Master && tableFlag_ && wrapTableRows(i, endAnchor, span)) return;
   const std::string endMark = NodeText(endAnchor);
   const std::string startPattern = AnchorWithText(".//span/a", startMark);
   const std::string endPattern = AnchorWithText(".//span/a", endMark);
@@ -412,7 +414,10 @@ void Discovery::wrapRange(size_t i, CommandKind kind, const std::string& command
     MoveSiblingsInto(t, NodePtr(), rest);
     u = rest;
   }
-  if (!tableFlag_ && !list && (!(FirstChild(u) == t) || commandHolder)) {
+  // Both marks in one paragraph: the range stays inside it, also when it
+  // opens the paragraph, so that its blocks stand in the paragraph's line.
+  const bool holdsEnd = SelectFirst(u, endPattern) != nullptr;
+  if (!tableFlag_ && !list && (!(FirstChild(u) == t) || commandHolder || holdsEnd)) {
     InsertBefore(u, span, t);
     MoveSiblingsInto(Next(span), et, span);
     Append(span, splitAtEndMarker(et, endAnchor, endMark, kind));
@@ -432,25 +437,124 @@ void Discovery::wrapRange(size_t i, CommandKind kind, const std::string& command
   if (ChildCount(eu) == 0) Detach(eu);
 }
 
+// The nearest ancestor of `node` that is a table row; null when none.
+NodePtr EnclosingRow(NodePtr node) {
+  for (node = Parent(node); node && !IsNamed(node, "tr"); node = node->GetparentNode()) {
+  }
+  return node;
+}
+
+// The nearest ancestor of `node` that is a table; null when none.
+NodePtr EnclosingTable(NodePtr node) {
+  for (node = node ? Parent(node) : node; node && !IsNamed(node, "table"); node = node->GetparentNode()) {
+  }
+  return node;
+}
+
+// The nearest ancestor of `node` that is a comment reference; null when none.
+NodePtr EnclosingReference(NodePtr node) {
+  for (node = Parent(node); node && !IsCommentReference(node); node = node->GetparentNode()) {
+  }
+  return node;
+}
+
+// The child of `ancestor` that holds `node` (or is it); null when none.
+NodePtr ChildHolding(const NodePtr& ancestor, NodePtr node) {
+  while (node && !(Parent(node) == ancestor)) node = node->GetparentNode();
+  return node;
+}
+
+NodePtr FirstElementChild(const NodePtr& node) {
+  NodePtr child = FirstChild(node);
+  while (child && !IsElement(child)) child = child->GetnextSibling();
+  return child;
+}
+
+NodePtr LastElementChild(const NodePtr& node) {
+  NodePtr child = LastChild(node);
+  while (child && !IsElement(child)) child = child->GetpreviousSibling();
+  return child;
+}
+
+bool IsBlankText(const std::string& text) {
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text.compare(i, 2, "\xC2\xA0") == 0) {
+      ++i;
+      continue;
+    }
+    if (text[i] != ' ' && text[i] != '\t' && text[i] != '\r' && text[i] != '\n') return false;
+  }
+  return true;
+}
+
+// Whether the mark stands first in its row: no text but other marks before
+// it there.
+bool OpensRow(const NodePtr& row, const NodePtr& anchor) {
+  const NodePtr reference = EnclosingReference(anchor);
+  for (const NodePtr& text : Select(row, ".//textNode()")) {
+    const NodePtr holder = EnclosingReference(text);
+    if (holder && holder == reference) return true;
+    if (!holder && !IsBlankText(NodeText(text))) return false;
+  }
+  return true;
+}
+
+// Whether `first` comes before `last` among their siblings, or is it.
+bool InOrder(const NodePtr& first, const NodePtr& last) {
+  for (NodePtr node = first; node; node = node->GetnextSibling())
+    if (node == last) return true;
+  return false;
+}
+
+// A table section one of whose marks stands in a row of its table: the
+// section's span goes into the table and holds the section's rows whole:
+// from the row of its start mark (the table's first row when the mark
+// stands before the table) to the row of its end mark (the table's last
+// row when the mark follows the table; the row before when the end mark
+// opens its row). Rows of the table outside the section, a footer row or
+// another section, stay where they are, in the same table. The marks stay
+// in their cells for their own handling. False, and nothing changed, for a
+// section whose table holds neither mark.
+bool Discovery::wrapTableRows(size_t i, const NodePtr& endAnchor, const NodePtr& span) {
+  // The section's table is the one of its block.
+  NodePtr repeat;
+  for (size_t next = i + 1; next < pairs_.size() && !repeat; ++next) {
+    const std::string mark = NodeText(pairs_[next].anchor);
+    if (ClassifyCommandComment(CommentCommandText(mark, pairs_[next].paragraph), mark) == CommandKind::Repeat)
+      repeat = pairs_[next].anchor;
+  }
+  const NodePtr table = EnclosingTable(repeat);
+  if (!table) return false;
+  // A mark in a row of another table (the cell of an outer table that
+  // holds the section's table) stands outside the section's table.
+  const auto rowIn = [&](const NodePtr& anchor) {
+    const NodePtr row = EnclosingRow(anchor);
+    return row && EnclosingTable(row) == table ? row : NodePtr();
+  };
+  const NodePtr startRow = rowIn(pairs_[i].anchor);
+  const NodePtr endRow = rowIn(endAnchor);
+  if (!startRow && !endRow) return false;
+  const NodePtr first = startRow ? ChildHolding(table, startRow) : FirstElementChild(table);
+  NodePtr last = endRow ? ChildHolding(table, endRow) : LastElementChild(table);
+  if (endRow && OpensRow(endRow, endAnchor))
+    for (last = Previous(last); last && !IsElement(last);) last = Previous(last);
+  if (!first || !last || !InOrder(first, last)) return false;
+  const NodePtr stop = Next(last);
+  InsertBefore(table, span, first);
+  MoveSiblingsInto(first, stop, span);
+  return true;
+}
+
+// The part of ET before the end mark, the mark with it, as a copy of ET's
+// branch down to the mark; what stands after the mark stays in ET.
 NodePtr Discovery::splitAtEndMarker(const NodePtr& et, const NodePtr& endAnchor, const std::string& endMark,
                                     CommandKind kind) {
   const NodePtr es = Parent(endAnchor);
-  const std::string holding = AnchorWithText(".//a", endMark);
-  long before = 0;
-  NodePtr branch = FirstChild(et);
-  while (branch && !(branch == es) && !SelectFirst(branch, holding)) {
-    ++before;
-    branch = branch->GetnextSibling();
-  }
-  // The nodes between the branch and the anchor's parent, found along the
-  // children that hold the anchor (as a rule the first ones).
+  // The nodes from ET's child down to the anchor's parent, each holding
+  // the anchor.
   std::vector<NodePtr> path;
-  for (NodePtr node = branch; node && !(node == es);) {
+  for (NodePtr node = ChildHolding(et, es); node; node = node == es ? NodePtr() : ChildHolding(node, es))
     path.push_back(node);
-    NodePtr next = FirstChild(node);
-    while (next && !(next == es) && !SelectFirst(next, holding)) next = next->GetnextSibling();
-    node = next;
-  }
 
   const NodePtr part = Copy(es, false);
   for (NodePtr child = FirstChild(es); child && !(child == endAnchor); child = FirstChild(es)) Append(part, child);
@@ -459,18 +563,25 @@ NodePtr Discovery::splitAtEndMarker(const NodePtr& et, const NodePtr& endAnchor,
   if (kind == CommandKind::Repeat && ChildCount(es) > 1 && StartsWith(NodeText(Children(es)[1]), "[ENDMAST"))
     for (int moves = 0; moves < 3 && FirstChild(es); ++moves) Append(part, FirstChild(es));
 
+  // At every level the nodes before the branch go with the copy.
   const NodePtr result = Copy(et, false);
-  for (long moved = 0; moved < before && FirstChild(et); ++moved) Append(result, FirstChild(et));
   NodePtr tip = result;
+  NodePtr level = et;
   for (const NodePtr& node : path) {
+    for (NodePtr child = FirstChild(level); child && !(child == node); child = FirstChild(level)) Append(tip, child);
+    if (node == es) break;
     const NodePtr copy = Copy(node, false);
     Append(tip, copy);
     tip = copy;
+    level = node;
   }
   Append(tip, part);
-  if (ChildCount(es) == 0) {
-    Detach(FirstChild(et));
-    if (ChildCount(et) == 0) Detach(et);
+  // What the mark leaves empty goes, from the mark's parent up to ET.
+  for (NodePtr node = es; node && ChildCount(node) == 0;) {
+    const NodePtr parent = Parent(node);
+    Detach(node);
+    if (node == et) break;
+    node = parent;
   }
   return result;
 }

@@ -6,7 +6,10 @@
 // the element an OPEN or DISPLAY stands on with "VormQuery" = the stored
 // command, wraps the range of a MASTER, REPEAT, LIMIT or LINK between its
 // start and end marks into a new span carrying the command, and removes the
-// marks and the comment list. Then the plain-image alternatives of VML
+// marks and the comment list. A range whose marks stand in one paragraph
+// stays inside it; a table section one of whose marks stands in a row of
+// its table wraps that table's rows of the section only, so that a footer
+// row or another section stays in the same table. Then the plain-image alternatives of VML
 // pictures become scripts, and the page is saved over its file.
 //
 // Failure: a DOM error while one comment is handled stops the discovery

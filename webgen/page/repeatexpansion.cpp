@@ -140,7 +140,7 @@ bool PageWalk::EvaluateRepeat(const NodePtr& master, const NodePtr& repeat, cons
   const size_t markerAt = masterText.find(kTableMarker);
   const bool table = markerAt != std::string::npos && markerAt > 0;
   const bool heading = table && masterText.compare(markerAt + std::string(kTableMarker).size(), 1, "1") == 0;
-  const NodePtr region = table ? SelectFirst(master, "./table") : master;
+  const NodePtr region = table ? TableSectionRegion(master) : master;
 
   const std::string repeatText = QueryText(repeat).value_or("");
   const Replicator replicator(generationStatus_, VormString(repeatText));
@@ -164,10 +164,15 @@ bool PageWalk::EvaluateRepeat(const NodePtr& master, const NodePtr& repeat, cons
   bool closingRow = false;
   NodePtr styleRow;
   std::vector<std::string> savedStyles;
-  if (table && !children.empty()) {
-    for (const NodePtr& cell : Select(children.back(), ".//td[@style]"))
+  // Rows after the template (a footer row the section holds) are no
+  // instances: the style row is looked for up to the template.
+  size_t rows = children.size();
+  for (size_t i = 0; i < children.size(); ++i)
+    if (children[i] == repeat) rows = i + 1;
+  if (table && rows > 0) {
+    for (const NodePtr& cell : Select(children[rows - 1], ".//td[@style]"))
       if (Attribute(cell, "style").value_or("").find("border:none") != std::string::npos) closingRow = true;
-    styleRow = closingRow && children.size() > 1 ? children[children.size() - 2] : children.back();
+    styleRow = closingRow && rows > 1 ? children[rows - 2] : children[rows - 1];
     for (const NodePtr& cell : Select(styleRow, ".//td[@style]"))
       savedStyles.push_back(Attribute(cell, "style").value_or(""));
   }

@@ -1,0 +1,73 @@
+// Repeated bookmarks named apart (see bookmarknames.h).
+#include "webgen/page/bookmarknames.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace vorm::webgen {
+
+namespace {
+
+constexpr const char* kBookmarkAttribute = "VormBookmark";
+constexpr const char* kBookmarkStyle = "mso-bookmark:";
+
+std::string BookmarkOf(const NodePtr& anchor) {
+  const std::optional<std::string> kept = Attribute(anchor, kBookmarkAttribute);
+  return kept ? *kept : Attribute(anchor, "name").value_or("");
+}
+
+// Whether the node or an element above it is not shown.
+bool InHiddenPart(NodePtr node) {
+  for (; node && IsElement(node); node = node->GetparentNode())
+    if (Attribute(node, "style").value_or("").find("display:none") != std::string::npos) return true;
+  return false;
+}
+
+// The spans after the anchor that carry its bookmark's content name the
+// anchor's new name.
+void RenameContentSpans(const NodePtr& anchor, const std::string& from, const std::string& to) {
+  const std::string old = kBookmarkStyle + from;
+  for (NodePtr node = Next(anchor); node; node = node->GetnextSibling()) {
+    std::string style = Attribute(node, "style").value_or("");
+    const size_t at = style.find(old);
+    if (at == std::string::npos || (at + old.size() < style.size() && style[at + old.size()] != ';')) continue;
+    style.replace(at, old.size(), kBookmarkStyle + to);
+    SetAttribute(node, "style", style);
+  }
+}
+
+void Rename(const NodePtr& anchor, const std::string& bookmark, const std::string& name) {
+  const std::string before = Attribute(anchor, "name").value_or(bookmark);
+  SetAttribute(anchor, kBookmarkAttribute, bookmark);
+  if (name.empty()) {
+    RemoveAttribute(anchor, "name");
+    return;
+  }
+  SetAttribute(anchor, "name", name);
+  RenameContentSpans(anchor, before, name);
+}
+
+}  // namespace
+
+void NameBookmarksApart(const NodePtr& body) {
+  std::map<std::string, std::vector<NodePtr>> byBookmark;
+  for (const NodePtr& anchor : Select(body, ".//a")) {
+    const std::string bookmark = BookmarkOf(anchor);
+    if (!bookmark.empty()) byBookmark[bookmark].push_back(anchor);
+  }
+  for (const auto& [bookmark, anchors] : byBookmark) {
+    if (anchors.size() < 2 && !Attribute(anchors[0], kBookmarkAttribute)) continue;
+    int shown = 0;
+    for (const NodePtr& anchor : anchors) {
+      if (InHiddenPart(anchor)) {
+        Rename(anchor, bookmark, "");
+        continue;
+      }
+      ++shown;
+      Rename(anchor, bookmark, shown == 1 ? bookmark : bookmark + "_" + std::to_string(shown));
+    }
+  }
+}
+
+}  // namespace vorm::webgen

@@ -1,0 +1,208 @@
+// Sections shaped as users write them by hand, generated into a page and
+// generated again from it: table sections with a footer row, ENDMAST in the
+// last cell of a block of two rows, two sections in one table, numbered
+// paragraphs in a block, a block inside one paragraph, a bookmark in a
+// block. Each page must show every value and every piece of the user's
+// text once, in the lines the document has, as one table where the
+// document has one, with its list numbered on and its anchors' names
+// apart; the same again after the page is generated from itself.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/testsupport/test_folders.h"
+#include "webgen/page/tests/pagefixture.h"
+#include "webgen/page/tests/shapedocument.h"
+
+namespace vorm::webgen::testing {
+namespace {
+
+// The records: key, name, material and count of three things.
+constexpr const char* kThings =
+    "Thing|K1|Code=K-1|Title=Anvil|Note=iron|Version=3|Price=1|InStock=T\n"
+    "Thing|K2|Code=K-2|Title=Bell|Note=bronze|Version=7|Price=1|InStock=T\n"
+    "Thing|K3|Code=K-3|Title=Chisel|Note=steel|Version=11|Price=1|InStock=T\n";
+
+// The marks of a section over the store's stock, under the source name
+// `source` (two sections in one table go by two names).
+std::string RepeatText(const std::string& source) { return "R:" + source + ":Shop:Thing:shop:Shop:Store:N=Stock:"; }
+std::string MasterText(const std::string& source, const char* table) {
+  return "M:" + source + ":Shop:Thing:shop:Shop:Store:N=Stock:" + (*table ? std::string("TABLEINFO:A:") + table + ":" : "");
+}
+std::string Master(const char* table = "", const std::string& source = "r") {
+  return "{MASTER|" + MasterText(source, table) + "}";
+}
+std::string EndMaster(const char* table = "", const std::string& source = "r") {
+  return "{ENDMAST|" + MasterText(source, table) + "}";
+}
+std::string Repeat(const std::string& source = "r") { return "{REPEAT|" + RepeatText(source) + "}"; }
+std::string EndRepeat(const std::string& source = "r") { return "{ENDREP|" + RepeatText(source) + "}"; }
+std::string Show(const std::string& attribute, const std::string& source = "r") {
+  const std::string field = "F:" + source + ":Shop:Thing::" + attribute + ":SAAA:";
+  return "{DISPLAY|" + field + "}<" + source + "." + attribute + ">{ENDDISP|" + field + "}";
+}
+const std::string kOpen = std::string("{OPEN|") + kOpenStore + "}";
+
+// A template (see ShapeMarkup) and what its page shows.
+struct Shape {
+  const char* what;
+  ShapeMarkup markup;
+  // The lines the page shows (see ShownPage), joined by " / ".
+  const char* shown;
+  // The tables it shows.
+  size_t tables;
+  // The names of the page's anchors, in order, joined by " ".
+  const char* anchors = "";
+};
+
+const std::vector<Shape>& Shapes() {
+  static const std::vector<Shape> shapes = {
+      {"a footer row opened by ENDMAST",
+       {kOpen + "Things\rTable" + Master("1") + "\r",
+       {{"Key", "Name"}, {Repeat() + Show("Code"), Show("Title") + EndRepeat()}, {EndMaster("1") + "Total", "row"}},
+       "End"},
+       "Things / Table / Key|Name / K-1|Anvil / K-2|Bell / K-3|Chisel / Total|row / End",
+       1},
+      {"a footer row, ENDMAST after the table",
+       {kOpen + "Things\rTable" + Master("1") + "\r",
+       {{"Key", "Name"}, {Repeat() + Show("Code"), Show("Title") + EndRepeat()}, {"Total", "row"}},
+       EndMaster("1") + "End"},
+       "Things / Table / Key|Name / K-1|Anvil / K-2|Bell / K-3|Chisel / Total|row / End",
+       1},
+      {"a block of two rows opened by ENDMAST in the last cell",
+       {kOpen + "Things\rTable" + Master("0") + "\r",
+       {{Repeat() + Show("Code"), Show("Title")}, {Show("Note"), Show("Version") + EndRepeat() + EndMaster("0")}},
+       "End"},
+       "Things / Table / K-1|Anvil / iron|3 / K-2|Bell / bronze|7 / K-3|Chisel / steel|11 / End",
+       1},
+      {"a footer row after a block of two rows",
+       {kOpen + "Things\rTable" + Master("0") + "\r",
+       {{Repeat() + Show("Code"), Show("Title")}, {Show("Note"), Show("Version") + EndRepeat()},
+        {EndMaster("0") + "Total", "row"}},
+       "End"},
+       "Things / Table / K-1|Anvil / iron|3 / K-2|Bell / bronze|7 / K-3|Chisel / steel|11 / Total|row / End",
+       1},
+      {"two sections in one table",
+       {kOpen + "Things\rTable" + Master("0") + "\r",
+       {{Repeat() + Show("Code"), Show("Title")},
+        {Show("Note"), Show("Version") + EndRepeat()},
+        {EndMaster("0") + "Middle", "row" + Master("1", "s")},
+        {Repeat("s") + Show("Code", "s"), Show("Title", "s")},
+        {Show("Note", "s"), Show("Version", "s") + EndRepeat("s")}},
+       EndMaster("1", "s") + "End"},
+       "Things / Table / K-1|Anvil / iron|3 / K-2|Bell / bronze|7 / K-3|Chisel / steel|11 / Middle|row / "
+       "K-1|Anvil / iron|3 / K-2|Bell / bronze|7 / K-3|Chisel / steel|11 / End",
+       1},
+      {"numbered paragraphs in a block",
+       {kOpen + "Things\r#" + Master() + Repeat() + Show("Code") + "\r#" + Show("Title") + "\r" + EndRepeat() +
+           EndMaster() + "End",
+       {},
+       ""},
+       "Things / 1. K-1 / 2. Anvil / 3. K-2 / 4. Bell / 5. K-3 / 6. Chisel / End",
+       0},
+      {"a block inside a paragraph with text after it",
+       {kOpen + "Things\rItems:" + Master() + Repeat() + " " + Show("Code") + EndRepeat() + EndMaster() +
+           " and more\rEnd",
+       {},
+       ""},
+       "Things / Items: K-1 K-2 K-3 and more / End",
+       0},
+      {"a block opening a paragraph with text after it",
+       {kOpen + "Things\r" + Master() + Repeat() + Show("Code") + " " + EndRepeat() + EndMaster() + "and more\rEnd",
+       {},
+       ""},
+       "Things / K-1 K-2 K-3 and more / End",
+       0},
+      {"a bookmark in a block",
+       {kOpen + "Things\r" + Master() + Repeat() + Show("Code") + " [[Mark|" + Show("Title") + "]]\r" + EndRepeat() +
+           EndMaster() + "End",
+       {},
+       ""},
+       "Things / K-1 Anvil / K-2 Bell / K-3 Chisel / End",
+       0,
+       "Mark Mark_2 Mark_3"},
+  };
+  return shapes;
+}
+
+class SectionShapes : public PageTest {
+ protected:
+  void SetUp() override {
+    PageTest::SetUp();
+    SetStock("K1,K2,K3", kThings);
+  }
+
+  // The page's lines and tables, and no record in the report.
+  void ExpectShown(const Shape& shape) {
+    EXPECT_TRUE(report_.records.empty()) << report_.records[0];
+    const ShownPage shown = ReadShownPage(Body());
+    EXPECT_EQ(shown.lines, shape.shown);
+    EXPECT_EQ(shown.tables, shape.tables);
+    EXPECT_EQ(shown.anchors, shape.anchors);
+  }
+};
+
+TEST_F(SectionShapes, EveryShapeShowsAllItsTextAndAgainWhenGeneratedFromItself) {
+  for (const Shape& shape : Shapes()) {
+    SCOPED_TRACE(shape.what);
+    LoadDocument(*BuildShapeDocument(shape.markup, vorm::testing::NewFolder("template")));
+    BuildAndGenerate();
+    ExpectShown(shape);
+    Reload();
+    Generate();
+    ExpectShown(shape);
+  }
+}
+
+// Without records the rows of a section go, the heading row with them; a
+// footer row after the section's end stays, one inside the section goes
+// with the table. Records that come again bring the rows back.
+TEST_F(SectionShapes, WithoutRecordsOnlyTheSectionsRowsGo) {
+  const struct {
+    const char* what;
+    const char* shown;
+  } cases[] = {
+      {"a footer row opened by ENDMAST", "Things / Table / Total|row / End"},
+      {"a footer row, ENDMAST after the table", "Things / Table / End"},
+      // The middle row holds the second MASTER: it is that section's heading.
+      {"two sections in one table", "Things / Table / End"},
+  };
+  for (const auto& expected : cases) {
+    SCOPED_TRACE(expected.what);
+    const Shape* shape = nullptr;
+    for (const Shape& candidate : Shapes())
+      if (std::string(candidate.what) == expected.what) shape = &candidate;
+    ASSERT_TRUE(shape);
+    SetStock("", kThings);
+    LoadDocument(*BuildShapeDocument(shape->markup, vorm::testing::NewFolder("template")));
+    BuildAndGenerate();
+    EXPECT_TRUE(report_.records.empty()) << report_.records[0];
+    EXPECT_EQ(ReadShownPage(Body()).lines, expected.shown);
+    SetStock("K1,K2,K3", kThings);
+    Reload();
+    Generate();
+    ExpectShown(*shape);
+  }
+}
+
+// A table section in a cell of an outer table, its end in its own table's
+// last cell: the section takes the rows of its own table, the outer row
+// stays whole.
+TEST_F(SectionShapes, ASectionInACellTakesTheRowsOfItsOwnTable) {
+  ShapeMarkup outer{kOpen + "Things\r", {{"Left", "Inner" + Master("0") + "\r"}}, "End"};
+  std::unique_ptr<vorm::word::Document> doc = BuildShapeDocument(outer, vorm::testing::NewFolder("template"));
+  const vorm::word::ObjectId outerTable = doc->tablesIn(vorm::word::Story::Main, 0, doc->length(vorm::word::Story::Main))[0];
+  const int32_t at = doc->cell(outerTable, 1, 2).end - 1;
+  const vorm::word::ObjectId inner = doc->addTable(vorm::word::Story::Main, at, 1, 2);
+  InsertMarks(*doc, doc->cell(inner, 1, 2).start, Show("Title") + EndRepeat() + EndMaster("0"));
+  InsertMarks(*doc, doc->cell(inner, 1, 1).start, Repeat() + Show("Code"));
+  LoadDocument(*doc);
+  BuildAndGenerate();
+  EXPECT_TRUE(report_.records.empty()) << report_.records[0];
+  EXPECT_EQ(ReadShownPage(Body()).lines, "Things / Left|InnerK-1AnvilK-2BellK-3Chisel / End");
+}
+
+}  // namespace
+}  // namespace vorm::webgen::testing
