@@ -151,12 +151,11 @@ void VormDocumentGenerator::setReportMode(int mode) {
   remoteMode_ = mode == kModeRemoteReport;
 }
 
-VormStatus VormDocumentGenerator::generate(int mode, const VormString& locator, bool saveAsWebPage,
-                                           int unmatchedMode, bool fieldChangeLines) {
-  saveAsWebPage_ = saveAsWebPage;
+VormStatus VormDocumentGenerator::generate(int mode, const VormString& locator, int unmatchedMode,
+                                           bool fieldChangeLines) {
   unmatchedMode_ = unmatchedMode;
   fieldChangeLines_ = fieldChangeLines;
-  told_ = discarded_ = false;
+  told_ = discarded_ = commandsWritten_ = false;
   keptDocument_.clear();
   keptReport_.clear();
   cutShortPath_.clear();
@@ -248,6 +247,7 @@ void VormDocumentGenerator::runGeneration(const VormElement& element, bool whole
   RefreshAllDomains();
   // The domains read afresh may read a LIMIT otherwise.
   limits_.clear();
+  markedLimits_.clear();
   if (isCancelled()) return;
   BatchUpdate batch(document_);
   optimizeReport_ = SettingIsTrue("OptimizeReportGeneration");
@@ -333,7 +333,7 @@ VormStatus VormDocumentGenerator::keepCutShortReport() {
   discarded_ = true;
   const bool earlier = std::filesystem::exists(report_->reportPath().str());
   const VormString reportName = report_->reportName();
-  const VormStatus kept = report_->finishCutShort(cutShortPath_);
+  const VormStatus kept = report_->finishCutShort(cutShortPath_, cancelled_ ? CutShort::kCancelled : CutShort::kFailed);
   if (kept.isOk() && earlier) keptReport_ = reportName;
   return kept;
 }
@@ -347,20 +347,16 @@ void VormDocumentGenerator::offerSummary(const VormString& documentFile) {
     errorReport_.clearEntries();
 }
 
-namespace {
-
-// A reason as a sentence of a message: ended with a full stop.
-VormString Sentence(const VormString& why) {
-  if (why.isEmpty()) return LoadResourceString(kMsgRunStoppedEarly);
-  const char last = why.str().back();
-  return last == '.' || last == '!' || last == '?' ? why : VormString(why.str() + ".");
-}
-
-}  // namespace
-
 VormString VormDocumentGenerator::whyNothingWasMade() const {
   if (noted_->count() > 0) return noted_->first();
   return status_.isOk() ? VormString() : StatusLine(status_);
+}
+
+VormString VormDocumentGenerator::whyAsSentence() const {
+  const VormString why = whyNothingWasMade();
+  if (why.isEmpty()) return LoadResourceString(kMsgRunStoppedEarly);
+  const char last = why.str().back();
+  return last == '.' || last == '!' || last == '?' ? why : VormString(why.str() + ".");
 }
 
 void VormDocumentGenerator::tellRunEnd(int mode, const VormStatus& status) {
@@ -372,17 +368,23 @@ void VormDocumentGenerator::tellRunEnd(int mode, const VormStatus& status) {
     if (cancelled_)
       endText_ = FormatResourceString(kMsgCancelledDocumentKept, document, cancelPoint_);
     else if (discarded_)
-      endText_ = FormatResourceString(kMsgFailedDocumentKept, document, Sentence(whyNothingWasMade()));
+      endText_ = FormatResourceString(kMsgFailedDocumentKept, document, whyAsSentence());
   } else if (cancelled_ && !cutShortPath_.isEmpty()) {
     endText_ = keptReport_.isEmpty()
                    ? FormatResourceString(kMsgCancelledNoReport, cutShortPath_, cancelPoint_)
                    : FormatResourceString(kMsgCancelledEarlierReportKept, keptReport_, cancelPoint_, cutShortPath_);
+  } else if (!cutShortPath_.isEmpty()) {
+    // Failed once it had written some of the report: kept as a cancelled
+    // run's is, beside the earlier report.
+    endText_ = keptReport_.isEmpty()
+                   ? FormatResourceString(kMsgFailedNoReport, whyAsSentence(), cutShortPath_)
+                   : FormatResourceString(kMsgFailedEarlierReportKept, keptReport_, whyAsSentence(), cutShortPath_);
   } else if (discarded_) {
     // No document holds the run's markers: their summary was not offered,
     // and the user learns here why no report was made.
     endText_ = keptReport_.isEmpty()
-                   ? FormatResourceString(kMsgNoReportMade, Sentence(whyNothingWasMade()))
-                   : FormatResourceString(kMsgEarlierReportKept, keptReport_, Sentence(whyNothingWasMade()));
+                   ? FormatResourceString(kMsgNoReportMade, whyAsSentence())
+                   : FormatResourceString(kMsgEarlierReportKept, keptReport_, whyAsSentence());
   } else if (cancelled_ && !reportKept()) {
     // Cancelled before the report was made: the user's own answer.
     endText_ = FormatResourceString(kMsgCancelledNothingMade, cancelPoint_);
