@@ -313,17 +313,22 @@ void VormDocumentGenerator::keepEmptyTableSection(const AnnotationCommand& maste
 void VormDocumentGenerator::openLinkRegion(const AnnotationCommand& link, int repeatStart) {
   copyPosition_ = repeatStart;
   retagCopiedMark(repeatStart, "LINK", link.textString());
-  ++copyDepth_;
+  setCopyDepth(copyDepth_ + 1);
   if (fieldChangeLines_ && copyDepth_ == 1) WordBasicCommand197(1);
 }
 
 void VormDocumentGenerator::closeLinkRegion(const AnnotationCommand& link, int repeatEnd) {
   if (copyPosition_ < repeatEnd) copyTo(repeatEnd, false);
-  --copyDepth_;
+  setCopyDepth(copyDepth_ - 1);
   copyPosition_ = repeatEnd;
   retagCopiedMark(repeatEnd, "ENDLINK", link.textString());
   pendingFirst_ = false;
   if (fieldChangeLines_ && copyDepth_ == 0) SetActiveDocumentFlag(false);
+}
+
+void VormDocumentGenerator::setCopyDepth(int depth) {
+  copyDepth_ = depth;
+  report_->holdTemplateBookmarks(copyDepth_ > 0);
 }
 
 void VormDocumentGenerator::retagCopiedMark(int mark, const char* initials, const VormString& text) {
@@ -877,7 +882,7 @@ bool VormDocumentGenerator::expandMaster() {
       if (written && indent > 0) indentBlock(blockStart, indent);
       deeperLevelStart_ = outerLevel;
       if (!reportMode_ && written) closeLinkRegion(*link, master->repeatEnd);
-      else if (!reportMode_) --copyDepth_;
+      else if (!reportMode_) setCopyDepth(copyDepth_ - 1);
       if (table.rowInTable && !pasted) noteTableBlockEnd();
       logSourceEntered(object, link);
       bindings_.pop(1);
@@ -916,7 +921,9 @@ bool VormDocumentGenerator::expandMaster() {
   } else if (!reportMode_) {
     if (copyPosition_ < repeatStart) copyTo(repeatStart, pendingFirst_);
     const int from = noteReportMark().cursor;
-    CopyHiddenRenumbered(*report_, repeatStart, master->repeatExtent, 1, true, false, 0);
+    // The section kept for the next run is the user's text: it goes as it
+    // stands, its paragraphs' list numbers included.
+    CopyHidden(*report_, repeatStart, master->repeatExtent, 1);
     // A deeper recursion level's REPEAT region carries that level's texts.
     if (recursionLevelOf(*master) > 0) rewritePastedComments(from, entryAfterRegion(&list.current()));
   }

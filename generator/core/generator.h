@@ -192,6 +192,10 @@ class VormDocumentGenerator : public VormAbstractGenerator {
   void noteTableBlockEnd();
   void openLinkRegion(const AnnotationCommand& link, int repeatStart);
   void closeLinkRegion(const AnnotationCommand& link, int repeatEnd);
+  // Sets the depth of LINK regions being written: while inside one, the
+  // template's bookmarks stay where they are (a section's go with the
+  // section kept for the next run).
+  void setCopyDepth(int depth);
   void retagCopiedMark(int mark, const char* initials, const VormString& text);
   bool keepsLeftRegion(const AnnotationCommand& link) const;
   bool leftRegionTracked() const;

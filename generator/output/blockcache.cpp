@@ -4,10 +4,12 @@
 #include "generator/output/blockcache.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "generator/output/reportdocument.h"
 #include "generator/output/wordsteps.h"
 #include "platform/word/om/application.h"
+#include "platform/word/om/bookmarks.h"
 #include "platform/word/om/document.h"
 #include "platform/word/om/font.h"
 #include "platform/word/om/listformat.h"
@@ -188,8 +190,15 @@ void VormBlockCache::pasteRun(const BlockCacheEntry& entry, int blocks, int runs
 void VormBlockCache::pasteBlocks(int count, int key, int length, bool row, bool replacement, const BlockGaps& gaps) {
   const BlockCacheEntry entry = prepareBlocks(key, length, row, replacement, gaps);
   const int c = Cursor();
-  pasteRun(entry, entry.copies, count / entry.copies, c, 0);
-  pasteRun(entry, count % entry.copies, 1, c, 0);
+  const int runs = count / entry.copies;
+  const int rest = count % entry.copies;
+  // Each paste goes in at c, in front of those before it: the last one
+  // holds the first block, which takes the template's bookmarks.
+  const int lastCopies = rest ? rest : (runs > 0 ? entry.copies : 0);
+  const bool held = report_.holdTemplateBookmarks(true);
+  pasteRun(entry, entry.copies, rest ? runs : runs - 1, c, 0);
+  report_.holdTemplateBookmarks(held);
+  pasteRun(entry, lastCopies, 1, c, 0);
   MoveTo(c);
 }
 
@@ -205,7 +214,38 @@ void VormBlockCache::pasteTableBlocks(int count, int key, int offset, int end, c
 
 // ---- hidden copies and rows ----
 
+namespace {
+
+// A bookmark of the template and where it stands from the start of a copy.
+struct CopiedBookmark {
+  _bstr_t name;
+  int from = 0, to = 0;
+};
+
+// The bookmarks of the active document that lie wholly in [start, end).
+std::vector<CopiedBookmark> BookmarksWithin(int start, int end) {
+  std::vector<CopiedBookmark> found;
+  Word::BookmarksPtr marks = CurrentWordApplication()->GetActiveDocument()->GetBookmarks();
+  for (LONG i = 1, count = marks->GetCount(); i <= count; ++i) {
+    _variant_t index(i);
+    Word::BookmarkPtr mark = marks->Item(&index);
+    const int from = static_cast<int>(mark->GetStart()), to = static_cast<int>(mark->GetEnd());
+    if (from >= start && to <= end) found.push_back({mark->GetName(), from - start, to - start});
+  }
+  return found;
+}
+
+}  // namespace
+
 void CopyHidden(VormReportDocument& report, int start, int length, int extra) {
+  // A run within the document made in two documents: Word's paste gave the
+  // section's bookmarks to the first block, yet they belong with the section
+  // kept for the next run. (In one document the report document hands them
+  // on to this copy itself.)
+  const bool takeBookmarks =
+      report.mode() == VormReportDocument::kBatchMode && !report.sameDocument() && !report.templateBookmarksHeld();
+  const std::vector<CopiedBookmark> bookmarks =
+      takeBookmarks ? BookmarksWithin(start, start + length + extra) : std::vector<CopiedBookmark>();
   Select(start, start + length + extra);
   CopySelection();
   VormStatus status;
@@ -213,6 +253,12 @@ void CopyHidden(VormReportDocument& report, int start, int length, int extra) {
   const int at = Cursor();
   Paste();
   const int end = Cursor();
+  Word::_DocumentPtr document = CurrentWordApplication()->GetActiveDocument();
+  for (const CopiedBookmark& mark : bookmarks) {
+    _variant_t from(static_cast<long>(at + mark.from)), to(static_cast<long>(at + mark.to));
+    _variant_t range(static_cast<IDispatch*>(document->Range(&from, &to).GetInterfacePtr()));
+    document->GetBookmarks()->Add(mark.name, &range);
+  }
   Select(at, end);
   SetSelectionHidden(true);
   MoveTo(end);

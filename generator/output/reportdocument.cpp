@@ -267,6 +267,8 @@ void VormReportDocument::prepareReportPart() {
     Paste();
     MoveTo(reportStart_ + 1);
     reportStart_ = SelectionEnd();
+    handingOn_ = true;
+    handOnBookmarks();
   } else {
     // The report starts empty but keeps its last paragraph mark, styles,
     // headers and footers.
@@ -349,7 +351,21 @@ void VormReportDocument::selectReportAndActivate() {
   activate(reportWindowName());
 }
 
+bool VormReportDocument::holdTemplateBookmarks(bool hold) {
+  const bool before = handOnHeld_;
+  if (hold == before) return before;
+  handOnHeld_ = hold;
+  handOnBookmarks();
+  return before;
+}
+
+void VormReportDocument::handOnBookmarks() {
+  if (handingOn_) HandOnBookmarksBefore(handOnHeld_ ? -1 : reportStart_);
+}
+
 void VormReportDocument::removeTemplatePart() {
+  if (handingOn_) HandOnBookmarksBefore(-1);
+  handingOn_ = false;
   WordBasicSetSelRange(0, reportStart_);
   WordBasicCommand32897();
   GoToTarget("\\EndOfDoc");

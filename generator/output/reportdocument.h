@@ -82,6 +82,14 @@ class VormReportDocument {
   // selection otherwise.
   void getReportPosition(int& start, int& end);
   void setReportPosition(int start, int end);
+  // Same-document mode: the template part's bookmarks go to their first
+  // copies in the report part (the template part goes at the end), except
+  // while held: a run within the document holds them while it writes a
+  // block, so that a section's bookmark stays with the section it keeps
+  // for the next run.
+  // Answers whether they were held before.
+  bool holdTemplateBookmarks(bool hold);
+  bool templateBookmarksHeld() const { return handOnHeld_; }
   // Steps of the end of a same-document run.
   void activateTemplate();
   void selectReportAndActivate();
@@ -230,6 +238,7 @@ class VormReportDocument {
   void shiftReportPart(int distance) {
     reportStart_ += distance;
     shiftReportRange(distance);
+    handOnBookmarks();
   }
   // The template part itself grew or shrank (same-document mode, before
   // the report part holds anything): the report part, its anchor and its
@@ -345,6 +354,9 @@ class VormReportDocument {
   int reportCursor();
   // Shows what was pasted into the report from `from` to its cursor.
   void showCopied(int from);
+  // Tells the word processor where the template part that hands its
+  // bookmarks on ends now (nowhere while held or after the run).
+  void handOnBookmarks();
 
   int mode_;
   bool improve_ = true;
@@ -377,6 +389,10 @@ class VormReportDocument {
   // removeStalePictures.
   VormString finishedPath_;
   int reportStart_ = 0;
+  // The template part hands its bookmarks on (from preparing the report
+  // part until the template part goes), unless held.
+  bool handingOn_ = false;
+  bool handOnHeld_ = false;
   int templateSelStart_ = 0;
   int templateSelEnd_ = 0;
   int reportSelStart_ = 0;

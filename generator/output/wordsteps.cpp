@@ -105,6 +105,14 @@ bool TemplateChangesBefore(int position, uint64_t& changes) {
   return true;
 }
 
+void HandOnBookmarksBefore(int boundary) {
+  const Word::SelectionPtr selection = wordops::Selection();
+  const vorm::word::om::ITemplateCopyWriterPtr writer(selection.GetInterfacePtr());
+  if (!writer) return;
+  const HRESULT hr = writer->HandOnBookmarksBefore(boundary);
+  if (FAILED(hr)) _com_issue_errorex(hr, selection, uuidof<Word::Selection>());
+}
+
 int Cursor() { return SelectionSteps().cursor(); }
 int SelectionEnd() { return static_cast<int>(wordops::Selection()->GetEnd()); }
 void Select(int start, int end) { SelectionSteps().select(start, end); }

@@ -64,6 +64,13 @@ bool PasteWithValueBehindSelection(int start, int end, int placeholder, int posi
 // before it reads the same while the count stays. False when the word
 // processor keeps no such count.
 bool TemplateChangesBefore(int position, uint64_t& changes);
+// Tells the word processor that the active document's main text before
+// `boundary` is the template part of a report made in the template's own
+// document: a bookmark there goes to the first copy of it pasted at or
+// after `boundary`; -1 ends that. Nothing where the word processor has no
+// such step (the copies then go without the bookmarks, as Word's paste
+// leaves them).
+void HandOnBookmarksBefore(int boundary);
 // Selection.Start.
 int Cursor();
 // Selection.End.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -865,9 +866,9 @@ std::string ListLevels(Word::_ApplicationPtr app) {
   return out;
 }
 
-// The active document again, with every paragraph at the first level of a
-// list.
-void ListEveryParagraph(Word::_ApplicationPtr app) {
+// The active document again, with the paragraphs that hold `positions`
+// (every paragraph when none is given) at the first level of a list.
+void ListParagraphs(Word::_ApplicationPtr app, const std::vector<int>& positions = {}) {
   const std::string path = vorm::testing::NewFolder("listed") + "/listed.docx";
   ASSERT_TRUE(SaveActiveDocumentAs(path.c_str(), 0).isOk());
   _variant_t no(0);
@@ -876,7 +877,9 @@ void ListEveryParagraph(Word::_ApplicationPtr app) {
   vorm::word::ParagraphFormat listed;
   listed.listId = 1;
   listed.listLevel = 1;
-  model->applyParagraphFormat(vorm::word::Story::Main, 0, model->length(vorm::word::Story::Main), listed);
+  if (positions.empty())
+    model->applyParagraphFormat(vorm::word::Story::Main, 0, model->length(vorm::word::Story::Main), listed);
+  for (int at : positions) model->applyParagraphFormat(vorm::word::Story::Main, at, at, listed);
   model->saveAs(path);
   _variant_t file(path.c_str());
   app->GetDocuments()->Open(&file);
@@ -906,7 +909,7 @@ TEST_F(EndToEndTest, ADeeperRecursionLevelIsOneListLevelDeeperWhenAsked) {
     BindSettingOverride("RecursionIndent", c.recursionIndent);
     if (c.road == kOptimised) BindSettingOverride("OptimizeReportGeneration", "TRUE");
     Build(Recursive());
-    ListEveryParagraph(app);
+    ListParagraphs(app);
     if (c.road == kDocument) {
       // A name of its own: the templates of the report runs are still open.
       folder = vorm::testing::NewFolder("batch-indent");
@@ -1568,6 +1571,134 @@ TEST_F(EndToEndTest, InTheDocumentChangeLinesMarkTheNewBlocksAsInserted) {
     EXPECT_EQ(inserted != std::string::npos && (closed == std::string::npos || closed < inserted), changeLines);
     _variant_t no(0);
     app->GetActiveDocument()->Close(&no);
+  }
+}
+
+// Where the bookmark of that name stands in the active document: "" when
+// there is none, else its text, "hidden" or "shown", and whether the text
+// before it holds that text already ("first" or "later").
+std::string BookmarkPlace(Word::_ApplicationPtr app, const char* name) {
+  Word::_DocumentPtr document = app->GetActiveDocument();
+  if (!document->GetBookmarks()->Exists(name)) return "";
+  Word::ViewPtr view = app->GetActiveWindow()->GetView();
+  const VARIANT_BOOL shown = view->GetShowHiddenText();
+  view->PutShowHiddenText(VARIANT_TRUE);
+  _variant_t key(name);
+  Word::BookmarkPtr mark = document->GetBookmarks()->Item(&key);
+  _variant_t start(mark->GetStart()), end(mark->GetEnd()), zero(0L);
+  const std::string text = TextOf(document->Range(&start, &end)->GetText());
+  const std::string before = TextOf(document->Range(&zero, &start)->GetText());
+  const bool hidden = document->Range(&start, &end)->GetFont()->GetHidden() != 0;
+  view->PutShowHiddenText(shown);
+  return text + (hidden ? " hidden" : " shown") + (before.find(text) == std::string::npos ? " first" : " later");
+}
+
+// A bookmark the template holds inside a section: a report gives it to the
+// first block, on every road; a run within the document leaves it where the
+// user put it, in the section kept hidden for the next run, run after run.
+TEST_F(EndToEndTest, ABookmarkInABlockGoesToTheFirstBlockOrStaysInTheKeptSection) {
+  struct Case {
+    const char* what;
+    bool report, optimised, twoDocuments;
+    const char* place;
+  } cases[] = {
+      {"plain", true, false, false, "Item shown first"},
+      {"optimised", true, true, false, "Item shown first"},
+      {"two documents", true, false, true, "Item shown first"},
+      {"within the document", false, false, false, "Item hidden later"},
+      {"within the document, in two documents", false, false, true, "Item hidden later"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.optimised) BindSettingOverride("OptimizeReportGeneration", "TRUE");
+    if (c.twoDocuments) BindSettingOverride("EnableVormImprove", "false");
+    Build(kTemplate);
+    const int item = PositionIn(kTemplate, "Item ");
+    _variant_t start(static_cast<long>(item)), end(static_cast<long>(item + 4));
+    _variant_t range(static_cast<IDispatch*>(app->GetActiveDocument()->Range(&start, &end).GetInterfacePtr()));
+    app->GetActiveDocument()->GetBookmarks()->Add("Item", &range);
+    if (!c.report) {
+      folder = vorm::testing::NewFolder("batch-bookmark");
+      ASSERT_TRUE(SaveActiveDocumentAs((folder + "/Stock.docx").c_str(), 0).isOk());
+      GenerateInPlace();
+      EXPECT_EQ(BookmarkPlace(app, "Item"), c.place);
+      GenerateInPlace();
+    } else {
+      GenerateBuilt();
+      EXPECT_TRUE(result.isOk()) << result.getText().str();
+    }
+    vorm::base::ResetSettingOverrides();
+    EXPECT_EQ(BookmarkPlace(app, "Item"), c.place);
+    CloseAll();
+  }
+}
+
+// Each paragraph of the active document that holds a word, hidden ones
+// included, as its first word, its list level and, when hidden, "h":
+// "Stock:0 Item:1 costs:1 Item:1h".
+std::string ListLayout(Word::_ApplicationPtr app) {
+  Word::_DocumentPtr document = app->GetActiveDocument();
+  const std::string raw = TextWithHidden(app);
+  std::string out;
+  for (size_t start = 0; start < raw.size();) {
+    const size_t end = std::min(raw.find('\r', start), raw.size());
+    size_t first = start;
+    while (first < end && !std::isalpha(static_cast<unsigned char>(raw[first]))) ++first;
+    size_t last = first;
+    while (last < end && std::isalpha(static_cast<unsigned char>(raw[last]))) ++last;
+    if (first < end) {
+      _variant_t at(static_cast<long>(first)), after(static_cast<long>(first + 1));
+      Word::RangePtr word = document->Range(&at, &after);
+      out += (out.empty() ? "" : " ") + raw.substr(first, last - first) + ":" +
+             std::to_string(word->GetListFormat()->GetListLevelNumber()) + (word->GetFont()->GetHidden() ? "h" : "");
+    }
+    start = end + 1;
+  }
+  return out;
+}
+
+// A section whose two paragraphs are numbered, between paragraphs that are
+// not: every block's paragraphs are numbered as the template's are, on every
+// road, and a run within the document keeps the section, hidden, numbered
+// as the user numbered it, run after run.
+TEST_F(EndToEndTest, NumberedParagraphsOfASectionKeepTheirNumberingInEveryBlockAndInTheKeptSection) {
+  const std::string layout =
+      "Stock of the store<OPEN|C:shop:Shop:Store:StoreName=^SMain>\r"
+      "<MASTER|M:r:Shop:Thing:shop:Shop:Store:N=Stock:><REPEAT|R:r:Shop:Thing:shop:Shop:Store:N=Stock:>"
+      "Item <DISPLAY|F:r:Shop:Thing::Title:SUAA:>title<ENDDISP|F:r:Shop:Thing::Title:SUAA:>\r"
+      "costs <DISPLAY|F:r:Shop:Thing::Price:NIA:>0<ENDDISP|F:r:Shop:Thing::Price:NIA:>\r"
+      "<ENDREP|R:r:Shop:Thing:shop:Shop:Store:N=Stock:><ENDMAST|M:r:Shop:Thing:shop:Shop:Store:N=Stock:>"
+      "End of list\r";
+  const std::string blocks = "Item:1 costs:1 Item:1 costs:1 Item:1 costs:1 Item:1 costs:1";
+  enum Road { kPlain, kOptimised, kDocument };
+  struct Case {
+    const char* what;
+    Road road;
+    std::string layout;
+  } cases[] = {
+      {"plain", kPlain, "Stock:0 " + blocks + " End:0"},
+      {"optimised", kOptimised, "Stock:0 " + blocks + " End:0"},
+      {"within the document", kDocument, "Stock:0 " + blocks + " Item:1h costs:1h End:0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.road == kOptimised) BindSettingOverride("OptimizeReportGeneration", "TRUE");
+    Build(layout);
+    ListParagraphs(app, {PositionIn(layout, "Item "), PositionIn(layout, "costs ")});
+    ASSERT_EQ(ListLayout(app), "Stock:0 Item:1 costs:1 End:0");
+    if (c.road == kDocument) {
+      folder = vorm::testing::NewFolder("batch-numbered");
+      ASSERT_TRUE(SaveActiveDocumentAs((folder + "/Stock.docx").c_str(), 0).isOk());
+      GenerateInPlace();
+      EXPECT_EQ(ListLayout(app), c.layout);
+      GenerateInPlace();
+    } else {
+      GenerateBuilt();
+      EXPECT_TRUE(result.isOk()) << result.getText().str();
+    }
+    vorm::base::ResetSettingOverrides();
+    EXPECT_EQ(ListLayout(app), c.layout);
+    CloseAll();
   }
 }
 

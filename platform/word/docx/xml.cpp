@@ -4,6 +4,7 @@
 #include <libxml/xmlreader.h>
 #include <libxml/xmlsave.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <limits>
@@ -17,9 +18,14 @@ namespace vorm::word::xml {
 
 namespace {
 
-// What a parse met besides the part's elements.
+// What a parse met besides the part's elements, and the handlers its
+// nesting count stands in front of.
 struct ParseState {
   bool doctype = false;
+  bool tooDeep = false;
+  int depth = 0;
+  startElementNsSAX2Func start = nullptr;
+  endElementNsSAX2Func end = nullptr;
 };
 
 // OOXML parts carry no document type declaration. One that does is stopped
@@ -31,9 +37,30 @@ void RefuseDoctype(void* context, const xmlChar*, const xmlChar*, const xmlChar*
   xmlStopParser(ctxt);
 }
 
-// libxml2's limits on one text, name or nesting depth are lifted only for a
-// part that runs into them (a very long run of text): a failure of that kind
-// reads as an internal or memory error.
+// Elements nested deeper than this end the parse (libxml2's own limit,
+// which lifting its size limits would lift as well): every walk over a
+// part's tree may then recurse as deep as the tree is.
+void CountStart(void* context, const xmlChar* local, const xmlChar* prefix, const xmlChar* uri, int namespaces,
+                const xmlChar** definitions, int attributes, int defaulted, const xmlChar** values) {
+  auto* ctxt = static_cast<xmlParserCtxtPtr>(context);
+  auto* state = static_cast<ParseState*>(ctxt->_private);
+  if (++state->depth > kMaxNesting) {
+    state->tooDeep = true;
+    xmlStopParser(ctxt);
+    return;
+  }
+  state->start(context, local, prefix, uri, namespaces, definitions, attributes, defaulted, values);
+}
+
+void CountEnd(void* context, const xmlChar* local, const xmlChar* prefix, const xmlChar* uri) {
+  auto* state = static_cast<ParseState*>(static_cast<xmlParserCtxtPtr>(context)->_private);
+  --state->depth;
+  state->end(context, local, prefix, uri);
+}
+
+// libxml2's limits on one text or name are lifted only for a part that
+// runs into them (a very long run of text): a failure of that kind reads as
+// an internal or memory error.
 bool HitSizeLimit(const xmlError* e) {
   return e && (e->code == XML_ERR_INTERNAL_ERROR || e->code == XML_ERR_NO_MEMORY);
 }
@@ -48,6 +75,7 @@ struct Source {
 struct Parsed {
   xmlDoc* doc = nullptr;
   bool doctype = false;
+  bool tooDeep = false;
   bool sizeLimit = false;
   std::string message;
 };
@@ -83,6 +111,10 @@ Parsed ParseOnce(const Source& source, const std::string& partName, bool huge, b
     ctxt->sax->comment = NoComment;
     ctxt->sax->reference = NoReference;
   }
+  state.start = ctxt->sax->startElementNs;
+  state.end = ctxt->sax->endElementNs;
+  ctxt->sax->startElementNs = CountStart;
+  ctxt->sax->endElementNs = CountEnd;
   const int options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | (huge ? XML_PARSE_HUGE : 0);
   xmlDoc* doc = nullptr;
   std::string inputError;
@@ -95,16 +127,17 @@ Parsed ParseOnce(const Source& source, const std::string& partName, bool huge, b
     inputError = input.error;
   }
   out.doctype = state.doctype || (doc && (doc->intSubset || doc->extSubset));
+  out.tooDeep = state.tooDeep;
   if (!inputError.empty()) {
     out.message = inputError;
     if (doc) xmlFreeDoc(doc);
     doc = nullptr;
-  } else if (!doc || !ctxt->wellFormed || !ctxt->nsWellFormed || out.doctype) {
+  } else if (!doc || !ctxt->wellFormed || !ctxt->nsWellFormed || out.doctype || out.tooDeep) {
     // A prefix that is not declared is only a namespace error to libxml2, yet
     // its elements would be read as foreign markup and written back under a
     // root that declares the prefix, where they mean something else.
     const xmlError* e = xmlCtxtGetLastError(ctxt);
-    out.sizeLimit = !huge && !out.doctype && HitSizeLimit(e);
+    out.sizeLimit = !huge && !out.doctype && !out.tooDeep && HitSizeLimit(e);
     out.message = e && e->message ? e->message : "not well-formed";
     while (!out.message.empty() && (out.message.back() == '\n' || out.message.back() == ' ')) out.message.pop_back();
     if (e) out.message += " (line " + std::to_string(e->line) + ")";
@@ -121,6 +154,34 @@ Parsed ParseOnce(const Source& source, const std::string& partName, bool huge, b
 
 namespace {
 
+WordError TooDeep(const std::string& fileName, const std::string& partName) {
+  return WordError(WordError::Kind::BadFile, fileName + ": part " + partName + " nests its elements more than " +
+                                                 std::to_string(kMaxNesting) + " levels deep");
+}
+
+// How many levels of elements `top` holds below itself, counted up to
+// `enough` and one more; without recursion, however deep it is.
+int LevelsBelow(const xmlNode* top, int enough) {
+  const xmlNode* n = top->children;
+  int depth = 1, deepest = 0;
+  while (n && deepest <= enough) {
+    if (n->type == XML_ELEMENT_NODE) {
+      deepest = std::max(deepest, depth);
+      if (n->children) {
+        n = n->children;
+        ++depth;
+        continue;
+      }
+    }
+    while (!n->next) {
+      n = n->parent;
+      if (--depth == 0) return deepest;
+    }
+    n = n->next;
+  }
+  return deepest;
+}
+
 // Parses as Parse does, with or without the tree; throws its errors. Tells
 // whether the size limits had to be lifted.
 DocPtr ParseChecked(const Source& source, const std::string& fileName, const std::string& partName,
@@ -133,6 +194,7 @@ DocPtr ParseChecked(const Source& source, const std::string& fileName, const std
   if (p.doctype)
     throw WordError(WordError::Kind::BadFile, fileName + ": part " + partName +
                                                   " has a document type declaration, which document parts never have");
+  if (p.tooDeep) throw TooDeep(fileName, partName);
   if (!p.doc) throw WordError(WordError::Kind::BadFile, fileName + ": part " + partName + " is malformed XML: " + p.message);
   return DocPtr(p.doc);
 }
@@ -542,6 +604,9 @@ xmlNode* ElementStream::expand() {
   xmlNode* n = current_ ? xmlTextReaderExpand(reader_) : nullptr;
   checkWhenDamaged();
   if (!n) fail();
+  // The reader reads with the size limits lifted, the nesting limit with them.
+  const int level = depth_ + 1;
+  if (level + LevelsBelow(n, kMaxNesting - level) > kMaxNesting) throw TooDeep(fileName_, partName_);
   return n;
 }
 

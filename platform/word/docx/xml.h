@@ -27,6 +27,10 @@ struct DocFree {
 };
 using DocPtr = std::unique_ptr<xmlDoc, DocFree>;
 
+// The deepest nesting of elements a part may have: a deeper one is refused
+// as malformed, since every walk over a part's tree recurses into it.
+inline constexpr int kMaxNesting = 256;
+
 // Parses `data`; a malformed part is a WordError naming the file and the part.
 // A part with a document type declaration is refused (no entity is defined
 // or expanded); network access stays off; libxml2's size limits are lifted
@@ -40,7 +44,8 @@ DocPtr Parse(const std::string& data, const std::string& fileName, const std::st
 // is not plainly free of a document type declaration is checked as Parse
 // checks it before anything is read; any other part is read at once, and
 // when the reading meets an error the part is checked then, so that the
-// error is Parse's (what was read before it has been given by then).
+// error is Parse's (what was read before it has been given by then). An
+// element that nests deeper than kMaxNesting is refused when expanded.
 class ElementStream {
  public:
   // The stream keeps `data` while it reads it.

@@ -481,6 +481,8 @@ void Document::deleteBookmark(const std::string& name) {
   d.touch();
 }
 
+void Document::handOnBookmarksBefore(int32_t boundary) { d_->handsOnBookmarksBefore = boundary; }
+
 std::vector<BookmarkInfo> Document::bookmarks() const {
   std::vector<BookmarkInfo> out;
   for (const auto& [key, b] : d_->bookmarksByName)

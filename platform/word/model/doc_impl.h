@@ -363,6 +363,9 @@ struct DocImpl {
 
   // Bookmarks by lower-case name.
   std::map<std::string, Bookmark*> bookmarksByName;
+  // Where the part of the main story that hands its bookmarks on ends; -1
+  // when none does (Document::handOnBookmarksBefore).
+  int32_t handsOnBookmarksBefore = -1;
 
   // WordBasic's texts of cells, by cell; not saved. Few cells have one, so
   // they are kept here rather than on every cell.

@@ -513,6 +513,14 @@ class Document {
   void deleteBookmark(const std::string& name);
   // Bookmarks in name order (the word processor's Bookmarks collection).
   std::vector<BookmarkInfo> bookmarks() const;
+  // For a document that holds, in front of itself, the text it is made from
+  // (a report made in the template's own document): while `boundary` is not
+  // -1, a paste into the main story at or after `boundary` that brings a
+  // bookmark whose name a bookmark wholly before `boundary` holds takes that
+  // name over (the bookmark before goes), where a paste otherwise leaves
+  // its copy without the name. So the first copy of the front part's text
+  // that reaches the rest keeps each bookmark, and no name is held twice.
+  void handOnBookmarksBefore(int32_t boundary);
 
   // Hyperlinks are HYPERLINK fields whose result is the anchor's text.
   ObjectId addHyperlink(int32_t start, int32_t end, const std::string& address, const std::string& subAddress);

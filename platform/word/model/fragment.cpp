@@ -387,8 +387,10 @@ namespace {
 
 class Paster {
  public:
-  Paster(DocImpl& d, const Fragment& f, Story story)
-      : d_(d), f_(f), story_(story), tree_(d.tree(story)), same_(f.sourceSerial == d.serial),
+  // `pos`: where the paste goes (-1 for text that is no paste of its own,
+  // a comment's).
+  Paster(DocImpl& d, const Fragment& f, Story story, int32_t pos = -1)
+      : d_(d), f_(f), story_(story), pos_(pos), tree_(d.tree(story)), same_(f.sourceSerial == d.serial),
         created_(f.objects.size(), nullptr) {}
 
   uint32_t run(uint32_t id) {
@@ -493,7 +495,7 @@ class Paster {
           Bookmark* b = nullptr;
           if (Obj* made = createdFor(it.obj)) {
             b = static_cast<Bookmark*>(made);
-          } else if (!d_.bookmarksByName.count(key)) {
+          } else if (!d_.bookmarksByName.count(key) || handsOn(key)) {
             b = d_.make<Bookmark>();
             b->name = sb->name;
             b->attrs = sb->attrs;
@@ -571,6 +573,7 @@ class Paster {
     int source;
   };
   std::vector<NewComment> newComments;
+  std::vector<Bookmark*> handedOn;  // bookmarks whose names the paste took over, to go once it stands
   std::vector<RowPtr> newTopRows;  // until they join their table
   std::vector<size_t> topRowStarts;  // index in the built pieces where each of newTopRows begins
 
@@ -578,6 +581,20 @@ class Paster {
   static void CopyTable(Table* t, const Table* s) {
     CopyTableFormat(t, s);
     t->attrs = s->attrs;
+  }
+
+  // Whether the bookmark that holds the name `key` hands it on to this
+  // paste (Document::handOnBookmarksBefore); when it does, the name is
+  // free for the paste and the bookmark noted to go.
+  bool handsOn(const std::string& key) {
+    const int32_t boundary = d_.handsOnBookmarksBefore;
+    if (boundary < 0 || story_ != Story::Main || pos_ < boundary) return false;
+    Bookmark* held = d_.bookmarksByName.at(key);
+    if (held->story != Story::Main || !held->start || !held->end || PieceTree::Position(held->end) > boundary)
+      return false;
+    d_.bookmarksByName.erase(key);
+    handedOn.push_back(held);
+    return true;
   }
 
   // The object made for the fragment's object `index` in this paste, or null.
@@ -610,6 +627,7 @@ class Paster {
   DocImpl& d_;
   const Fragment& f_;
   Story story_;
+  int32_t pos_;
   PieceTree& tree_;
   bool same_;
   std::map<uint32_t, uint32_t> runMap_, paraMap_;
@@ -707,7 +725,7 @@ int32_t Document::pasteFragment(Story story, int32_t pos, const FragmentPtr& fra
   }
   // Rows go in behind the row before, which may stand before `pos`.
   d.touch(story, insertAfterNode ? PieceTree::Position(insertAfterNode) + insertAfterNode->own() : pos);
-  Paster paster(d, f, story);
+  Paster paster(d, f, story, pos);
   Table* wrapper = nullptr;
   if (f.topLevelRows && !target) {
     wrapper = d.make<Table>();
@@ -777,6 +795,13 @@ int32_t Document::pasteFragment(Story story, int32_t pos, const FragmentPtr& fra
     target->columns = -1;
   } else {
     t.insert(pos, sub, true);
+  }
+  for (Bookmark* b : paster.handedOn) {
+    for (Node* n : {b->start, b->end}) {
+      t.remove(n);
+      t.freeNode(n);
+    }
+    d.destroy(b);
   }
   // Comment texts join the comments story in the order of their marks. The
   // new marks stand one after the other, so their texts all go before the

@@ -21,7 +21,8 @@
 // and the placeholder again; this pastes the copy without them and writes
 // the value behind it, and declines where the document would not end the
 // same. It also tells whether the template changed, so that what the
-// generator read of its tables for one block serves the next.
+// generator read of its tables for one block serves the next, and hands the
+// template's bookmarks on to their first copies in the report.
 //
 // IReportRowWriter, on the Selection: the empty row a table block's copy
 // goes into, added below the row before and shown. Word's members find the
@@ -101,6 +102,14 @@ struct ITemplateCopyWriter : IUnknown {
   // text before `position` (the template, in front of the report) reads the
   // same while the count stays.
   virtual HRESULT STDMETHODCALLTYPE ChangesBefore(LONG position, ULONGLONG* changes) = 0;
+  // While `boundary` is not -1: a paste into the main text of the
+  // selection's document at or after `boundary` that brings a bookmark
+  // whose name a bookmark standing wholly before `boundary` holds takes the
+  // name over (that bookmark goes), where Word's paste leaves the copy
+  // without it. A report made in the template's own document so gives each
+  // bookmark of the template part (which goes at the end) to its first copy
+  // in the report part.
+  virtual HRESULT STDMETHODCALLTYPE HandOnBookmarksBefore(LONG boundary) = 0;
 };
 
 struct IReportRowWriter : IUnknown {

@@ -4,6 +4,8 @@
 #include <ctime>
 #include <filesystem>
 
+#include "platform/word/docx/package.h"
+#include "platform/word/model/document.h"
 #include "platform/word/tests/om_support.h"
 
 using namespace omtest;
@@ -110,18 +112,61 @@ TEST_F(OmTest, IncludedPicturesAreReadFromTheirFiles) {
   InlineShapePtr picture = doc->GetInlineShapes()->Item(1);
   EXPECT_EQ(picture->GetType(), 4);  // linked
   EXPECT_NEAR(picture->GetWidth(), 72.0f, 0.1f);  // 96 pixels at 96 per inch
+  // The field as added keeps its result's format (\* MERGEFORMAT): the
+  // picture read again is shown at the size it was given.
   picture->PutWidth(10);
   EXPECT_EQ(f->Update(), VARIANT_TRUE);
-  EXPECT_NEAR(doc->GetInlineShapes()->Item(1)->GetWidth(), 72.0f, 0.1f);
+  EXPECT_NEAR(doc->GetInlineShapes()->Item(1)->GetWidth(), 10.0f, 0.1f);
+  EXPECT_NEAR(doc->GetInlineShapes()->Item(1)->GetHeight(), 36.0f, 0.1f);
   EXPECT_EQ(doc->GetInlineShapes()->GetCount(), 1);
   // A file that is no picture leaves the picture as it was.
   vorm::testing::WriteFile(png, "not a picture");
   EXPECT_EQ(f->Update(), VARIANT_FALSE);
   EXPECT_EQ(doc->GetInlineShapes()->GetCount(), 1);
-  EXPECT_NEAR(doc->GetInlineShapes()->Item(1)->GetWidth(), 72.0f, 0.1f);
+  EXPECT_NEAR(doc->GetInlineShapes()->Item(1)->GetWidth(), 10.0f, 0.1f);
   std::filesystem::remove(png);
   EXPECT_EQ(f->Update(), VARIANT_FALSE);
   EXPECT_EQ(std::string(f->GetResult()->GetText()), "Error! Not a valid filename.");
+}
+
+// A picture sized in the document and updated by its field: with
+// \* MERGEFORMAT (in any letter case, beside other switches) the size it is
+// shown at stays, to the EMU; without it the picture comes back at the size
+// of its file.
+TEST_F(OmTest, AnIncludedPictureKeepsItsShownSizeOnlyWithMergeFormat) {
+  const std::string folder = vorm::testing::NewFolder("pic-size");
+  const std::string png = folder + "/graphic.png";
+  std::filesystem::copy_file(Data("red-96x48.png"), png);
+  struct Case {
+    const char* switches;
+    int64_t cx, cy;  // after the update, in EMU (the file's own: 914286 x 457143)
+  } cases[] = {
+      {" \\* MERGEFORMAT ", 2438740, 1219372},
+      {" \\d \\* mergeformat", 2438740, 1219372},
+      {" \\* Upper \\* MergeFormat ", 2438740, 1219372},
+      {" ", 914286, 457143},
+      {" \\d ", 914286, 457143},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.switches);
+    auto model = vorm::word::Document::New();
+    model->insertText(vorm::word::Story::Main, 0, "Picture: ");
+    model->addPicture(vorm::word::Story::Main, 9, png, true, true);
+    const vorm::word::ObjectId field = model->fieldAt(vorm::word::Story::Main, 1);
+    model->setFieldCode(field, " INCLUDEPICTURE \"" + png + "\"" + c.switches);
+    const vorm::word::ObjectId shown = model->pictureAt(vorm::word::Story::Main, 0);
+    model->setPictureSize(shown, 2438740 / 12700.0f, 1219372 / 12700.0f);
+    const std::string path = folder + "/sized.docx";
+    model->saveAs(path);
+    _DocumentPtr doc = Open(path);
+    EXPECT_EQ(doc->GetFields()->Item(1)->Update(), VARIANT_TRUE);
+    doc->Save();
+    _variant_t no(0);
+    doc->Close(&no);
+    const std::string xml = vorm::word::docx::Package::Read(path).data("word/document.xml");
+    EXPECT_NE(xml.find("cx=\"" + std::to_string(c.cx) + "\" cy=\"" + std::to_string(c.cy) + "\""), std::string::npos)
+        << xml;
+  }
 }
 
 // The add-in shows each comment mark as a field after it and hides it again,
@@ -209,4 +254,44 @@ TEST_F(OmTest, TheFieldWalkUpdatesEveryFieldInTurn) {
   }
   EXPECT_EQ(updated, 3);
   EXPECT_EQ(MainText(doc), "a1 b" + Today("%Y") + " c2/");
+}
+
+// Sequence fields numbered as a generation within the document numbers them:
+// the visible ones in turn, the hidden ones (copies kept for the next run,
+// their numbers as they were copied) left alone. A hidden field neither
+// counts nor gives the number to go on from.
+TEST_F(OmTest, HiddenSequenceFieldsNeitherCountNorLeadTheNumbering) {
+  struct Case {
+    const char* fields;  // v visible, h hidden
+    const char* stale;   // the number each hidden field shows
+    const char* numbers; // of the visible fields after the walk
+  } cases[] = {
+      {"vvvhv", "1", "1 2 3 4"},  // three blocks, the section's hidden copy, a field after it
+      {"hvvv", "7", "1 2 3"},
+      {"vhhv", "9", "1 2"},
+      {"vvhvhv", "1", "1 2 3 4"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fields);
+    const std::string kinds = c.fields;
+    _DocumentPtr doc = NewDocument(std::string(kinds.size(), '.'));
+    _variant_t seq(12), name("Item");
+    for (LONG at = static_cast<LONG>(kinds.size()); at-- > 0;)
+      doc->GetFields()->Add(doc->Range(&I(at).GetVARIANT(), &I(at).GetVARIANT()), &seq, &name);
+    for (LONG i = 1; i <= static_cast<LONG>(kinds.size()); ++i) {
+      if (kinds[static_cast<size_t>(i - 1)] != 'h') continue;
+      FieldPtr f = doc->GetFields()->Item(i);
+      f->GetResult()->PutText(c.stale);
+      f->Select();
+      Sel()->GetFont()->PutHidden(1);
+    }
+    std::string numbers;
+    for (LONG i = 1; i <= static_cast<LONG>(kinds.size()); ++i) {
+      if (kinds[static_cast<size_t>(i - 1)] == 'h') continue;
+      FieldPtr f = doc->GetFields()->Item(i);
+      f->Update();
+      numbers += (numbers.empty() ? "" : " ") + std::string(f->GetResult()->GetText());
+    }
+    EXPECT_EQ(numbers, c.numbers);
+  }
 }

@@ -143,6 +143,15 @@ OldFile MakeOldFile(const std::string& hint) {
   return f;
 }
 
+// `levels` elements, each inside the one before.
+std::string Nested(int levels) {
+  std::string xml;
+  xml.reserve(static_cast<size_t>(levels) * 7);
+  for (int i = 0; i < levels; ++i) xml += "<x>";
+  for (int i = 0; i < levels; ++i) xml += "</x>";
+  return xml;
+}
+
 int RegularFilesIn(const std::string& dir) {
   int files = 0;
   for (const auto& e : fs::directory_iterator(dir)) files += e.is_regular_file();
@@ -258,6 +267,31 @@ TEST(WordPackage, BadInputGivesAClearErrorNamingFileAndProblem) {
                        "<w:comment w:id=\"0\"><w:p><w:r><w:drawing><wp:inline><a:graphic><a:graphicData><pic:pic>"
                        "<pic:blipFill><a:blip r:embed=\"rId9\"/></pic:blipFill></pic:pic></a:graphicData>"
                        "</a:graphic></wp:inline></w:drawing></w:r></w:p></w:comment></w:comments>");
+               })},
+      // Elements nested deeper than any document nests them: refused with
+      // the part named, read element by element, checked whole, or parsed
+      // as a tree.
+      {"elements nested 100,000 deep inside a paragraph", "word/document.xml nests its elements more than 256 levels",
+       rewrite("comments-rich-para.docx",
+               [](Package& p) {
+                 std::string xml = p.data("word/document.xml");
+                 xml.insert(xml.find("<w:r>"), Nested(100000));
+                 p.set("word/document.xml", xml);
+               })},
+      {"elements nested deep behind a long prolog", "word/document.xml nests its elements more than 256 levels",
+       rewrite("comments-rich-para.docx",
+               [](Package& p) {
+                 std::string xml = p.data("word/document.xml");
+                 xml.insert(xml.find("<w:r>"), Nested(300));
+                 p.set("word/document.xml", "<?xml version=\"1.0\"?><!--" + std::string(10000, 'x') + "-->" +
+                                                xml.substr(xml.find("<w:document")));
+               })},
+      {"elements nested deep in a part read whole", "[Content_Types].xml nests its elements more than 256 levels",
+       rewrite("comments-rich-para.docx",
+               [](Package& p) {
+                 std::string xml = p.data("[Content_Types].xml");
+                 xml.insert(xml.find("<Default"), Nested(257));
+                 p.set("[Content_Types].xml", xml);
                })},
       // Its directory claims a petabyte for a part of a few hundred bytes.
       {"entry claiming a huge size", "_rels/.rels",
@@ -534,6 +568,28 @@ TEST(WordPackage, AVeryLongRunOfTextReadsWhole) {
   p.Write(path);
   auto doc = Document::Open(path);
   EXPECT_EQ(doc->length(Story::Main), static_cast<int32_t>(text.size()) + 1);
+}
+
+// Markup nested as deep as a part may nest it is read and written back as
+// it stands.
+TEST(WordPackage, MarkupNestedToTheLimitIsKept) {
+  Package p = Package::Read(Data("comments-rich-para.docx"));
+  std::string xml = p.data("word/document.xml");
+  // Inside the document, the body and a paragraph: the last level nests
+  // as deep as a part may.
+  const int levels = vorm::word::xml::kMaxNesting - 3;
+  const std::string nested = Nested(levels);
+  xml.insert(xml.find("<w:r>"), nested);
+  p.set("word/document.xml", xml);
+  const std::string path = Scratch("deep.docx");
+  p.Write(path);
+  auto doc = Document::Open(path);
+  const std::string saved = Scratch("deep-saved.docx");
+  doc->saveAs(saved);
+  // The innermost element, empty, is written closed in itself.
+  const size_t open = 3 * static_cast<size_t>(levels);
+  const std::string written = nested.substr(0, open - 3) + "<x/>" + nested.substr(open + 4);
+  EXPECT_NE(Package::Read(saved).data("word/document.xml").find(written), std::string::npos);
 }
 
 // A large part is kept compressed as it was read and expanded only as it is

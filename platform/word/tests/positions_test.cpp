@@ -367,6 +367,43 @@ TEST(WordPositions, BookmarksAndHyperlinksMoveWithEdits) {
   EXPECT_FALSE(d->bookmarkExists("Greeting"));
 }
 
+// A document that holds the text it is made from in front of itself
+// ("Front" up to the boundary, the rest behind): a bookmark of the front
+// goes to the first copy of it pasted at or after the boundary; elsewhere a
+// paste leaves its copy without a name the document holds already.
+TEST(WordPositions, TheFrontPartHandsItsBookmarksToTheirFirstCopyBehindIt) {
+  struct Case {
+    const char* what;
+    int32_t boundary;              // -1: none
+    std::vector<int32_t> pastes;   // where each copy of "mark" goes, in turn
+    int32_t start;                 // where the bookmark stands then
+  } cases[] = {
+      {"no front part: the copies go without it", -1, {12, 16}, 6},
+      {"a copy behind the front takes it", 12, {12}, 12},
+      {"only the first copy behind the front", 12, {12, 16}, 12},
+      {"a copy inside the front leaves it", 12, {0}, 10},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto d = Document::New();
+    d->insertText(Story::Main, 0, "Front mark |rest");  // "mark" at 6, the boundary at 12
+    d->addBookmark("Mark", Story::Main, 6, 10);
+    d->handOnBookmarksBefore(c.boundary);
+    int32_t shift = 0;
+    for (int32_t at : c.pastes) {
+      // A paste before the bookmark moves it; each copy is taken where
+      // "mark" of the front now stands.
+      const FragmentPtr copy = d->copy(Story::Main, 6 + shift, 10 + shift);
+      EXPECT_EQ(d->insertFragment(Story::Main, at, copy), 4);
+      if (at <= 6 + shift) shift += 4;
+    }
+    ASSERT_TRUE(d->bookmarkExists("mark"));
+    EXPECT_EQ(d->bookmark("Mark").start, c.start);
+    EXPECT_EQ(d->bookmark("Mark").end, c.start + 4);
+    EXPECT_EQ(d->bookmarks().size(), 1u);
+  }
+}
+
 TEST(WordPositions, HiddenTextKeepsItsPositions) {
   auto d = Document::New();
   d->insertText(Story::Main, 0, "shown hidden shown");

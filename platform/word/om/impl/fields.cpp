@@ -1,7 +1,12 @@
+// Fields of the object model: Field and Fields, and the update of the kinds
+// our code relies on (comments, dates, SEQ numbering, tables of contents,
+// included pictures).
 #include <algorithm>
 #include <cctype>
 #include <ctime>
 #include <filesystem>
+#include <optional>
+#include <vector>
 
 #include "platform/win/asciitext.h"
 #include "platform/word/docx/error.h"
@@ -24,6 +29,12 @@ struct Code {
   bool has(const std::string& s) const {
     for (const auto& w : switches)
       if (Same(w.first, s)) return true;
+    return false;
+  }
+  // Whether one of the "\*" switches names `format` (any letter case).
+  bool hasFormat(const std::string& format) const {
+    for (const auto& w : switches)
+      if (Same(w.first, "\\*") && Same(w.second, format)) return true;
     return false;
   }
   std::string value(const std::string& s) const {
@@ -181,10 +192,13 @@ std::string NumberText(int n, const std::string& format) {
   return std::to_string(n);
 }
 
-// The number of the SEQ field at `index` (1-based) of its story. The walk
-// goes back to the nearest field of the same sequence that shows its number
-// (or restarts it), so numbering a field added after the others costs as
-// little as the fields between them.
+// The number of the SEQ field at `index` (1-based) of its story: one more
+// than the fields of the same sequence before it that show. The walk goes
+// back to the nearest such field that shows its number (or restarts it), so
+// numbering a field added after the others costs as little as the fields
+// between them. A field whose text is hidden shows nothing and counts for
+// nothing; its number (a hidden copy's, which the field pass of a
+// generation within the document leaves as it was) is not read either.
 int SequenceNumber(const Document& m, Story story, int32_t index, const Code& code) {
   if (code.has("\\r")) return std::atoi(code.value("\\r").c_str());
   const std::string name = code.args.empty() ? std::string() : AsciiLower(code.args[0]);
@@ -194,6 +208,7 @@ int SequenceNumber(const Document& m, Story story, int32_t index, const Code& co
     if (f.type != Word::wdFieldSequence) continue;
     const Code c = Parse(f.code);
     if (c.args.empty() || AsciiLower(c.args[0]) != name) continue;
+    if (m.characterFormat(story, f.start, f.end).hidden.value_or(false)) continue;
     if (c.has("\\r")) return std::atoi(c.value("\\r").c_str()) + steps;
     const std::string format = c.value("\\*");
     const bool plain =
@@ -204,6 +219,15 @@ int SequenceNumber(const Document& m, Story story, int32_t index, const Code& co
     if (!c.has("\\c")) ++steps;
   }
   return steps;
+}
+
+// ---- pictures ----
+
+// Gives the picture an INCLUDEPICTURE field now shows the size `before` was shown at.
+void KeepShownSize(Document& m, ObjectId field, const PictureInfo& before) {
+  const FieldInfo f = m.field(field);
+  const std::vector<ObjectId> now = m.picturesIn(f.story, f.resultStart, f.resultEnd);
+  if (!now.empty()) m.setPictureSize(now.front(), before.width, before.height);
 }
 
 // ---- collections ----
@@ -389,6 +413,10 @@ bool UpdateField(CDocument& doc, ObjectId id) {
         doc.setFieldResult(id, "Error! Not a valid filename.");
         return false;
       }
+      // With \* MERGEFORMAT the picture keeps the size it is shown at.
+      const std::vector<ObjectId> shown = m.picturesIn(f.story, f.resultStart, f.resultEnd);
+      const std::optional<PictureInfo> kept =
+          code.hasFormat("mergeformat") && !shown.empty() ? std::optional(m.picture(shown.front())) : std::nullopt;
       try {
         doc.setFieldPicture(id, file, !code.has("\\d"));
       } catch (const WordError& error) {
@@ -397,6 +425,7 @@ bool UpdateField(CDocument& doc, ObjectId id) {
         if (error.kind() != WordError::Kind::BadFile && error.kind() != WordError::Kind::Io) throw;
         return false;
       }
+      if (kept) KeepShownSize(m, id, *kept);
       return true;
     }
     case Word::wdFieldHyperlink: return true;  // its result is the anchor's text

@@ -754,6 +754,10 @@ HRESULT CSelection::ChangesBefore(LONG position, ULONGLONG* changes) {
   return Safely([&] { Out(changes) = spanDoc().keptReads().changesBefore(position); });
 }
 
+HRESULT CSelection::HandOnBookmarksBefore(LONG boundary) {
+  return Safely([&] { spanDoc().model().handOnBookmarksBefore(boundary < 0 ? -1 : boundary); });
+}
+
 HRESULT CSelection::AppendShownRow(LONG position, LONG* rowStart) {
   return Safely([&] {
     LONG& out = Out(rowStart);

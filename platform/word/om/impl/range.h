@@ -169,6 +169,7 @@ class CSelection : public RangeBase<CSelection, Word::Selection>,
   HRESULT PasteWithValue(LONG start, LONG end, LONG placeholder, LONG position, const char* text, LONG length,
                          LONG* written) override;
   HRESULT ChangesBefore(LONG position, ULONGLONG* changes) override;
+  HRESULT HandOnBookmarksBefore(LONG boundary) override;
   // IReportRowWriter.
   HRESULT AppendShownRow(LONG position, LONG* rowStart) override;
 
