@@ -702,7 +702,10 @@ std::string TextOutsideBlocks(const std::string& path) {
   return TextOutsideBlocks(*Document::Open(path));
 }
 
-TEST_F(TableSections, EveryTemplateShapeGivesItsTextOnEveryRoadAndKeepsTheDocument) {
+// One road a test, so that the roads run side by side.
+class TemplateShapes : public TableSections, public ::testing::WithParamInterface<size_t> {};
+
+TEST_P(TemplateShapes, GiveTheirTextOnTheRoadAndKeepTheDocument) {
   std::vector<std::string> expected, page, kept;
   for (const ShapeCase& shape : kShapeCases) {
     std::vector<const Record*> records;
@@ -718,7 +721,8 @@ TEST_F(TableSections, EveryTemplateShapeGivesItsTextOnEveryRoadAndKeepsTheDocume
     if (kept.size() <= i) kept.resize(i + 1);
     kept[i] = TextOutsideBlocks(doc);
   };
-  for (const Road& road : kRoads) {
+  {
+    const Road& road = kRoads[GetParam()];
     SCOPED_TRACE(road.what);
     const std::string folder = root + "/shapes " + road.what;
     // The shapes over records with separators read a file of their own.
@@ -745,6 +749,8 @@ TEST_F(TableSections, EveryTemplateShapeGivesItsTextOnEveryRoadAndKeepsTheDocume
     }
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryRoad, TemplateShapes, ::testing::Range<size_t>(0, std::size(kRoads)));
 
 }  // namespace
 }  // namespace shelltest
