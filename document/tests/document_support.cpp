@@ -42,8 +42,9 @@ void DocumentTest::LoadMessageTexts() {
   const char* const kKeptInserts[] = {" %1", " %1 %2", " %1 %2", " %1 %2", " %1 %2 %3", " %1 %2", " %1", ""};
   for (unsigned id = 62810; id <= 62817; ++id)
     lines += std::to_string(id) + "\tM" + std::to_string(id) + kKeptInserts[id - 62810] + "\n";
-  // The names and values the library reads from its resources.
-  lines += "54664\tGenSuffix\n56021\tVormReport\n56022\tBatch\n56023\tYes\n";
+  // The names and values the library reads from its resources, and a
+  // DISPLAY as its writer knows it.
+  lines += "54664\tGenSuffix\n56021\tVormReport\n56022\tBatch\n56023\tYes\n54801\tDISPLAY %1%2\n";
   const std::string path = vorm::testing::WriteFile(vorm::testing::NewFolder("messages") + "/vorm.rsc", lines);
   ASSERT_TRUE(vorm::base::LoadResourceStrings(path));
 }

@@ -16,6 +16,7 @@
 #include "domains/domainhandle.h"
 #include "generator/core/activesections.h"
 #include "generator/core/commandlookups.h"
+#include "generator/core/commandwords.h"
 #include "generator/core/generator.h"
 
 namespace vorm::generator {
@@ -227,7 +228,7 @@ bool VormDocumentGenerator::limitKeepsRegion(AnnotationCommand* start, VormObjec
   AnnotationCommandList& list = *commandList_;
   const Stipulator* read = readLimit(status_, start->textString());
   if (!read) {
-    mark(kMsgLimitNotRead, start->position);
+    markText(WithCommandWords(LoadResourceString(kMsgLimitNotRead), *start), start->position);
     return false;
   }
   const Stipulator& limit = *read;
@@ -256,7 +257,7 @@ bool VormDocumentGenerator::limitKeepsRegion(AnnotationCommand* start, VormObjec
   if (!local.isOk()) {
     if (local.getCode() == kStatusRegionUnavailable) return false;
     status_ = local;
-    mark(kMsgLimitNotEvaluatedHere, start->position);
+    markText(WithCommandWords(LoadResourceString(kMsgLimitNotEvaluatedHere), *start), start->position);
     return false;
   }
   if (selected.Length() == 0) return false;

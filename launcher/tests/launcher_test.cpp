@@ -514,6 +514,10 @@ TEST_F(RemoteReportRun, ACancelledReportKeepsTheEarlierOneAndEndsWithoutAReport)
       << run.output;
   EXPECT_TRUE(vorm::testing::ReadFile(report) == earlier) << "the earlier report changed";
   EXPECT_TRUE(fs::exists(pages + "/folder-filesRptCancelled.doc"));
+  // Where it stopped is said as the template's writer knows it: no stored
+  // command, no internal locator of the record.
+  for (const char* internal : {"Folvan|", "(FilePath=", "F:"})
+    EXPECT_EQ(run.output.find(internal), std::string::npos) << internal << "\n" << run.output;
 }
 
 TEST_F(RemoteReportRun, GeneratesTheWebPageOfTheObjectsTheLocatorNames) {

@@ -522,11 +522,13 @@ IArtifactPtr LogInForId(ICoreSession* session, const VormString& idText, VormStr
 
 VormStatus OpenFailure(const VormClass& cls, const VormString& detail) {
   VormStatus status(kStatusNotAvailable, kMsgOpenNotEvaluated);
-  status.appendText(VormString(" for domain " + cls.getDomain().getName().str() + "\n" + vorm::base::SeeTheLogText()));
+  status.appendText(VormString(" for domain " + cls.getDomain().getName().str()));
+  // The cause first, then where more is said.
   if (!detail.isEmpty()) {
-    status.appendText("\n");
+    status.appendText(": ");
     status.appendText(detail);
   }
+  status.appendText(VormString("\n" + vorm::base::SeeTheLogText()));
   return status;
 }
 
