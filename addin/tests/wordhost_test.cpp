@@ -646,6 +646,9 @@ TEST_F(WordHostProgram, AMisspellingIsSaidInTheTemplateWritersWords) {
        "::=?A:Folvan:FileRecord::Field03:Ssteel", "messagebox no\n",
        {"the first: The LIMIT command cannot be read (LIMIT steel): a comparison whose operator is none of ==, "
         "!=, <, <=, >, >=, =~ and !~\n"}},
+      {"a LIMIT comparing a text with a number", "::==A:Folvan:FileRecord::Field03:Ssteel",
+       "::==A:Folvan:FileRecord::Field03:N1", "messagebox no\n",
+       {"The LIMIT could not be evaluated (LIMIT steel", "): the two values it compares are not of one type\n"}},
       {"a DISPLAY of a domain that is not registered", "F:row:Folvan:FileRecord::UniqueKey:",
        "F:row:Nodomain:FileRecord::UniqueKey:", "messagebox no\n", {"): No domain named Nodomain is registered.\n"}},
       {"an OPEN of a domain that is not registered", "C:parts:Folvan:File:", "C:parts:Nodomain:File:",

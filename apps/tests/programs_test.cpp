@@ -18,14 +18,23 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The helpers of other tests, built beside the programs but never installed.
+// Built beside the programs for the tests alone, never installed: the test
+// programs, the fuzzing harnesses (whose replay the tests run) and the
+// helpers of other tests.
+const char* const kTestPrefixes[] = {"test_", "fuzz_"};
 const std::set<std::string> kTestHelpers = {"winsvc_child"};
+
+bool ForTestsOnly(const std::string& name) {
+  for (const char* prefix : kTestPrefixes)
+    if (name.rfind(prefix, 0) == 0) return true;
+  return kTestHelpers.count(name) > 0;
+}
 
 std::set<std::string> InstalledPrograms() {
   std::set<std::string> programs;
   for (const fs::directory_entry& entry : fs::directory_iterator(vorm::testing::BuildProgramFolder())) {
     const std::string name = entry.path().filename().string();
-    if (!entry.is_regular_file() || name.rfind("test_", 0) == 0 || kTestHelpers.count(name)) continue;
+    if (!entry.is_regular_file() || ForTestsOnly(name)) continue;
     if ((entry.status().permissions() & fs::perms::owner_exec) != fs::perms::none) programs.insert(name);
   }
   return programs;

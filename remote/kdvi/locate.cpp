@@ -523,12 +523,15 @@ IArtifactPtr LogInForId(ICoreSession* session, const VormString& idText, VormStr
 VormStatus OpenFailure(const VormClass& cls, const VormString& detail) {
   VormStatus status(kStatusNotAvailable, kMsgOpenNotEvaluated);
   status.appendText(VormString(" for domain " + cls.getDomain().getName().str()));
-  // The cause first, then where more is said.
+  // The cause first, then, on the same line (the one a caller's last line
+  // shows), where more is said.
   if (!detail.isEmpty()) {
     status.appendText(": ");
     status.appendText(detail);
   }
-  status.appendText(VormString("\n" + vorm::base::SeeTheLogText()));
+  const std::string said = status.getText().str();
+  status.appendText(VormString(std::string(!said.empty() && said.back() == '.' ? " " : ". ") +
+                               vorm::base::SeeTheLogText()));
   return status;
 }
 

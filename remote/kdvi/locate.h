@@ -39,7 +39,7 @@ IArtifactPtr LocateArtifactByID(const VormString& idText);
 
 // The failure of an OPEN of the class: kStatusNotAvailable, the OPEN could
 // not be evaluated for its domain, then `detail` (the cause) when given,
-// then, on a line of its own, see the log (named) for details.
+// then, on the same line, see the log (named) for details.
 VormStatus OpenFailure(const VormClass& cls, const VormString& detail);
 
 // Puts the argument values into a locator template (see the .cpp for the
