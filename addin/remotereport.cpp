@@ -123,10 +123,17 @@ RemoteReportOutcome& LastOutcome() {
   return outcome;
 }
 
+// Where the report being made went, once it is saved.
+VormString& MadeReportPlace() {
+  static VormString place;
+  return place;
+}
+
 // "" when the report was made, else why not.
 void RecordOutcome(const VormString& failure) {
   LastOutcome().made = failure.isEmpty() ? 1 : 0;
-  LastOutcome().reason = failure.str();
+  LastOutcome().reason = failure.isEmpty() ? MadeReportPlace().str() : failure.str();
+  MadeReportPlace() = VormString();
 }
 
 bool CreateLindel(ILindeleratePtr& lindel) {
@@ -171,6 +178,7 @@ VormString MakeWebPage(const VormString& domainName, const VormString& locator, 
   LONG ignored = 0;
   lindel->GenerateFromObjectIds(_bstr_t(pagePath.c_str()), _bstr_t(domainName.c_str()), _bstr_t(locator.c_str()),
                                 &ignored);
+  MadeReportPlace() = pagePath;
   return VormString();
 }
 
@@ -303,7 +311,9 @@ VormString RunRemoteReport(const VormString& domainName, const VormString& locat
   // A report that was made is the user's to read, errors marked or not.
   VormStatus status;
   const GenerationOutcome outcome = GenerateActiveDocument(vorm::generator::kModeRemoteReport, bound, status);
-  return outcome.made ? VormString() : outcome.why;
+  if (!outcome.made) return outcome.why;
+  MadeReportPlace() = GetActiveDocumentFullName();  // the report, saved where it goes
+  return VormString();
 }
 
 }  // namespace vorm::addin

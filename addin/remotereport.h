@@ -25,11 +25,12 @@ void HandOverRemoteReportLogin(const char* user, const char* password);
 
 // What became of the last remote report of this process, taken (the next
 // call answers -1 until another report ran): 1 when the add-in made it (a
-// document or a web page, whatever errors it holds), 0 when it made none,
-// with the reason, cut to `size` - 1 bytes, in `reason` (the domain is not
-// registered, no template was chosen, the generation made nothing); -1 when
-// no remote report ran since the last call. For the launcher, which runs the
-// word processor in its own process and tells its caller.
+// document or a web page, whatever errors it holds), with the report's
+// path in `reason`; 0 when it made none, with the reason in `reason` (the
+// domain is not registered, no template was chosen, the generation made
+// nothing); -1 when no remote report ran since the last call. `reason` is
+// cut to `size` - 1 bytes. For the launcher, which runs the word processor
+// in its own process and tells its caller.
 int TakeRemoteReportOutcome(char* reason, int size);
 
 // Reads the locator (HKEY_CURRENT_USER first, then HKEY_LOCAL_MACHINE)

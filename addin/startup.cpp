@@ -267,6 +267,9 @@ void wdAutoRemove() {
   ShutDownStep("ReleaseRememberedComments", [] { ReleaseRememberedComments(); });
   ShutDownStep("UninstallGeneratorServices", [] { UninstallGeneratorServices(); });
   ShutDownStep("UninstallLoginDialog", [] { vorm::domains::SetLoginPromptFactory(nullptr); });
+  // The log-ins remembered in the process, and one handed over and not
+  // used, are wiped rather than left in memory the add-in no longer owns.
+  ShutDownStep("ForgetLogins", [] { ForgetRemoteLogin(); });
 }
 
 void ResetStartupState() {

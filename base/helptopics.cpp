@@ -55,11 +55,9 @@ bool IsInside(const VormString& folder, const VormString& file) {
   return t != target.end();
 }
 
-}  // namespace
-
-void ShowHelpTopic(unsigned topic) {
+// Opens the page the index gives the key.
+void ShowHelpKey(const VormString& key) {
   const HelpPlaces& places = Places();
-  VormString key = LoadResourceString(topic);
   char value[4096];
   GetPrivateProfileStringA(places.section.c_str(), key.c_str(), "", value, sizeof value, places.indexFile.c_str());
   if (value[0] == '\0') {
@@ -77,6 +75,10 @@ void ShowHelpTopic(unsigned topic) {
   if (!vorm::base::OpenWithShell(file.str(), status)) status.show();
 }
 
+}  // namespace
+
+void ShowHelpTopic(unsigned topic) { ShowHelpKey(LoadResourceString(topic)); }
+
 std::map<std::string, int>& HelpTopicMap() {
   static std::map<std::string, int> map;
   return map;
@@ -85,10 +87,12 @@ std::map<std::string, int>& HelpTopicMap() {
 void AddHelpTopic(unsigned topic) { HelpTopicMap()[LoadResourceString(topic).str()] = static_cast<int>(topic); }
 
 void ShowNamedHelpTopic(const std::string& name) {
-  // Looked up as the map looks up any name: an unknown one joins it as 0.
+  // Looked up as the map looks up any name: an unknown one joins it as 0,
+  // and is then looked up in the index by itself, so that every key of the
+  // index opens its page by name.
   const int topic = HelpTopicMap()[name];
   if (topic == 0) {
-    VormStatus(kStatusNotAvailable, kMsgNoHelpForTopic, VormString(name)).show();
+    ShowHelpKey(VormString(name));
     return;
   }
   ShowHelpTopic(static_cast<unsigned>(topic));

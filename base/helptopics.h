@@ -21,8 +21,9 @@ std::map<std::string, int>& HelpTopicMap();
 // HelpTopicMap.
 void AddHelpTopic(unsigned topic);
 
-// Opens the topic that `name` stands for in HelpTopicMap. Topic 0 has no key
-// of its own, so for a name that is not there message 58001 names the name.
+// Opens the topic that `name` stands for in HelpTopicMap; a name that is
+// not there is looked up in the index as a key itself, and when the index
+// has no such key either, message 58001 names the name.
 void ShowNamedHelpTopic(const std::string& name);
 
 namespace vorm::base {

@@ -324,6 +324,19 @@ inline constexpr unsigned kMsgOpenDoesNotRead = 62819;
 // A picture of a report could not be copied into the folder beside it
 // (%1: the picture's file, %2: the folder).
 inline constexpr unsigned kMsgPictureNotKept = 62900;
+// The parts of a condition, in the template writer's words, for the
+// reader's statuses that name the grammar's classes.
+inline constexpr unsigned kMsgWordsComparisonOperator = 62930;
+inline constexpr unsigned kMsgWordsComparedTypes = 62931;
+inline constexpr unsigned kMsgWordsLogical = 62932;
+inline constexpr unsigned kMsgWordsIsTest = 62933;
+inline constexpr unsigned kMsgWordsInList = 62934;
+inline constexpr unsigned kMsgWordsParenthesis = 62935;
+inline constexpr unsigned kMsgWordsNot = 62936;
+inline constexpr unsigned kMsgWordsCondition = 62937;
+// A command's relation or domain that is not there, named with its place.
+inline constexpr unsigned kMsgClassHasNoRelation = 62938;
+inline constexpr unsigned kMsgNoDomainNamed = 62939;
 inline constexpr unsigned kMsgProgressTitle = 40462;
 inline constexpr unsigned kMsgValueEndsOtherwise = 40460;
 inline constexpr unsigned kMsgNoArgumentsToWrite = 40461;

@@ -294,9 +294,26 @@ bool InChild(const std::function<bool()>& walk) {
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
+// Said for --help; a call with an argument it does not know gets one line.
+constexpr const char* kHelp =
+    "Usage: kdvi_walk [--contents | --records | --murrel] [COUNT...]\n"
+    "\n"
+    "Walks the data-services core as a report does: a folder's contents\n"
+    "(--contents), a delimited file's records (--records), default both, or the\n"
+    "defects of a tracker database (--murrel), each of COUNT items (default 1000\n"
+    "10000 100000), and prints the time to the first item, the time an item and\n"
+    "the peak memory.\n"
+    "\n"
+    "Example:\n"
+    "  kdvi_walk --murrel 100000\n";
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+    std::fputs(kHelp, stdout);
+    return 0;
+  }
   bool contents = true, records = true, tracker = false;
   std::vector<int> sizes;
   for (int i = 1; i < argc; ++i) {
@@ -305,7 +322,7 @@ int main(int argc, char** argv) {
     else if (std::strcmp(argv[i], "--murrel") == 0) contents = records = false, tracker = true;
     else if (std::atoi(argv[i]) > 0) sizes.push_back(std::atoi(argv[i]));
     else {
-      std::fprintf(stderr, "usage: kdvi_walk [--contents | --records | --murrel] [count...]\n");
+      std::fprintf(stderr, "kdvi_walk: unknown argument %s (kdvi_walk --help tells how to call it)\n", argv[i]);
       return 2;
     }
   }

@@ -61,6 +61,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -585,9 +586,31 @@ void Print(const char* side, int records, const Measure& m) {
               m.seconds, m.seconds / records * 1e6, m.peakMiB, m.peakMiB * 1024.0 / records);
 }
 
+// Said for --help; a call with an option it does not know gets one line.
+constexpr const char* kHelp =
+    "Usage: report_build [ours|theirs] [sample] [optimised] [paragraphs] [keep] [inline]\n"
+    "                    [nocheck] [plain] [nomastertables] [runs=N] [RECORDS...]\n"
+    "\n"
+    "Generates the report of a delimited data file of RECORDS records (default 1000\n"
+    "10000 100000) through the system's own road (ours) beside the same report\n"
+    "rendered by docxtemplater (theirs), default both, and prints the times, the\n"
+    "peak memories and their ratios. benchmarks/README.md tells the words.\n"
+    "\n"
+    "Example:\n"
+    "  report_build plain 10000\n";
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+    std::fputs(kHelp, stdout);
+    return 0;
+  }
+  for (int i = 1; i < argc; ++i)
+    if (argv[i][0] == '-') {
+      std::fprintf(stderr, "report_build: unknown argument %s (report_build --help tells how to call it)\n", argv[i]);
+      return 2;
+    }
   std::vector<int> sizes;
   bool ours = false, theirs = false;
   for (int i = 1; i < argc; ++i) {

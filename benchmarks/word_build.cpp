@@ -23,6 +23,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -158,16 +159,37 @@ int RunOm(int rows, const std::string& folder) {
   return 0;
 }
 
+// Said for --help; a call with an argument it does not know gets one line.
+constexpr const char* kHelp =
+    "Usage: word_build [model|om] [keep] [ROWS...]\n"
+    "\n"
+    "Measures the word processor alone: builds a report of ROWS rows (default\n"
+    "1000 10000 100000) row by row, through the document model (model) or the\n"
+    "object model (om), default both, saves it in the temporary folder and prints\n"
+    "the build and save times, the time a row and the peak memory. keep leaves the\n"
+    "saved documents there.\n"
+    "\n"
+    "Example:\n"
+    "  word_build model 10000\n";
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+    std::fputs(kHelp, stdout);
+    return 0;
+  }
   std::vector<int> sizes;
   std::vector<std::string> variants;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "model" || arg == "om") variants.push_back(arg);
     else if (arg == "keep") g_keep = true;
-    else sizes.push_back(std::atoi(argv[i]));
+    else if (std::atoi(argv[i]) > 0) sizes.push_back(std::atoi(argv[i]));
+    else {
+      std::fprintf(stderr, "word_build: unknown argument %s (word_build --help tells how to call it)\n", argv[i]);
+      return 2;
+    }
   }
   if (sizes.empty()) sizes = {1000, 10000, 100000};
   if (variants.empty()) variants = {"model", "om"};

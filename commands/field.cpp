@@ -53,7 +53,7 @@ Field::Field(VormStatus& status, const VormString& stored) {
   }
   VormAttribute attribute = current.findAttribute(name, status);
   if (!status.isOk()) {
-    status = VormStatus(kStatusUnknownAttribute, LoadResourceString(kMsgNoAttributeNamed), name);
+    status = VormStatus(kStatusUnknownAttribute, FormatResourceString(kMsgNoAttributeNamed, current.getName()), name);
     return;
   }
   attribute_ = attribute;

@@ -85,6 +85,8 @@ bool ReadPathSteps(VormString text, VormClass& current, RelationPath& path, cons
       // A relation of a base class is named through that class.
       const VormString through = letter == "S" ? VormString() : PathThroughBaseClass(current, letter, step);
       if (!through.isEmpty()) status = VormStatus(status.getCode(), kMsgRelationOfBaseClass, step, through);
+      // Not found at all: said with the class it was looked for in.
+      else if (letter != "S") status = VormStatus(status.getCode(), kMsgClassHasNoRelation, current.getName(), step);
       return false;
     }
     path.Append(relation);
@@ -106,7 +108,10 @@ bool ReadLocatorHead(VormString& text, const LocatorHeadForm& form, LocatorHead&
     return false;
   }
   VormDomainHandle domain(domainName, status);
-  if (!status.isOk()) return false;
+  if (!status.isOk()) {
+    status = VormStatus(status.getCode(), kMsgNoDomainNamed, domainName);
+    return false;
+  }
   VormString className;
   if (!SplitFirst(text, className, ':')) {
     status = VormStatus(kStatusUnreadableForm, form.noClass);

@@ -1,11 +1,13 @@
 #include "launcher/launcher.h"
 
-#include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <optional>
+#include <string_view>
 
 #include "platform/com/errortext.h"
 #include "platform/com/runtime.h"
@@ -35,22 +37,31 @@ constexpr const char* kOutcomeEntry = "TakeRemoteReportOutcome";
 
 constexpr const char* kUsage =
     "Usage: vormreport RECORD [PATH [USER [PASSWORD [PREFIX]]]]\n"
-    "       vormreport '\"RECORD\" \"PATH\" \"USER\" \"PASSWORD\" \"PREFIX\"'\n"
     "       vormreport --locator LOCATOR [--user USER]\n"
+    "       vormreport '\"RECORD\" \"PATH\" \"USER\" \"PASSWORD\" \"PREFIX\"'\n"
     "\n"
     "Starts the remote report of a change-request record in the word processor,\n"
     "or, with --locator, the remote report of the objects a locator names in any\n"
-    "registered domain.\n"
+    "registered domain. A report as a document goes to the word processor's\n"
+    "document folder, a web page to the setting GeneratedRptDir; the launcher\n"
+    "says where it went.\n"
     "\n"
     "  RECORD    the record identifier\n"
     "  PATH      the record path (cut at its first \":\")\n"
-    "  USER      the user name of the tracker's login\n"
-    "  PASSWORD  its password; when empty, the environment variable\n"
-    "            VORMREPORT_PASSWORD, else a prompt when run from a terminal\n"
+    "  USER      the user name of the log-in; its password is taken from the\n"
+    "            environment variable VORMREPORT_PASSWORD (taken out of the\n"
+    "            environment at once), else asked for without echo when run from\n"
+    "            a terminal\n"
+    "  PASSWORD  best left empty (\"\"): a password given here is overwritten as\n"
+    "            soon as it is read, but others can read a command line until then\n"
     "  PREFIX    a path prefix, put before the path with \"::\"\n"
     "  LOCATOR   DOMAIN:CLASS:NAME=VALUE[,NAME=VALUE...][|CLASS:NAME=VALUE...]\n"
-    "  USER      with --locator: the user name of the domain's login; the\n"
-    "            password comes from VORMREPORT_PASSWORD or the prompt\n"
+    "  --user    with --locator: the user name of the domain's log-in, the\n"
+    "            password as for USER\n"
+    "\n"
+    "Examples:\n"
+    "  vormreport --locator \"Folvan:Directory:DirectoryPath=$HOME/data\"\n"
+    "  VORMREPORT_PASSWORD=... vormreport DEF00001 'Project\\Sub' ann\n"
     "\n"
     "Exit codes (the reason of a failure is on standard error):\n"
     "  0  a report was made (errors inside it are marked in it, or in a web page's error page)\n"
@@ -69,27 +80,11 @@ void Say(std::ostream& err, const std::string& text) { err << "vormreport: " << 
 
 using vorm::com::ErrorText;
 
-std::string ReadHiddenLine(const std::string& prompt) {
-  std::cerr << prompt << std::flush;
-  termios saved{};
-  const bool terminal = ::tcgetattr(STDIN_FILENO, &saved) == 0;
-  if (terminal) {
-    termios quiet = saved;
-    quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
-    ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet);
-  }
-  std::string line;
-  std::getline(std::cin, line);
-  if (terminal) ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved);
-  std::cerr << std::endl;
-  return line;
-}
-
 std::string PasswordOf(const std::string& user, const std::string& given, const std::string& fromEnvironment) {
   if (!given.empty()) return given;
   if (!fromEnvironment.empty()) return fromEnvironment;
-  if (::isatty(STDIN_FILENO)) return ReadHiddenLine("Password for " + user + ": ");
-  return {};
+  if (!::isatty(STDIN_FILENO)) return {};
+  return vorm::secrets::AskSecret("Password for " + user + ": ", STDIN_FILENO, STDERR_FILENO).value_or("");
 }
 
 // One line: what is wrong, and where the usage is.
@@ -168,19 +163,21 @@ bool HandOverLogin(const ReportLocator& locator) {
   return true;
 }
 
-// What the add-in made of the report it took: kExitOk when it made it, or
-// cannot say; kExitNothingMade, its reason said, when it made none. The
-// reason is said as it is: the add-in masks a log-in where it puts one
-// into a text (a locator, an argument, a link), so nothing in it needs
-// hiding here.
+// What the add-in made of the report it took: kExitOk when it made it (and
+// where it went is said), or cannot say; kExitNothingMade, its reason said,
+// when it made none. The reason is said as it is: the add-in masks a log-in
+// where it puts one into a text (a locator, an argument, a link), so
+// nothing in it needs hiding here.
 int ReportOutcome(std::ostream& err) {
   HMODULE addIn = GetModuleHandleA(kAddInModule);
   if (addIn == nullptr) return kExitOk;
   using TakeOutcome = int (*)(char* reason, int size);
   const auto take = reinterpret_cast<TakeOutcome>(GetProcAddress(addIn, kOutcomeEntry));
   if (take == nullptr) return kExitOk;
-  char reason[2048] = {};
-  if (take(reason, sizeof reason) != 0) return kExitOk;
+  char reason[4096] = {};
+  const int made = take(reason, sizeof reason);
+  if (made == 1 && reason[0] != '\0') Say(err, std::string("The report is ") + reason);
+  if (made != 0) return kExitOk;
   Say(err, std::string("No report was made: ") + reason);
   return kExitNothingMade;
 }
@@ -254,6 +251,43 @@ int StartRemoteReport(const ReportLocator& locator, std::ostream& err) {
     Say(err, "The word processor did not quit: " + ErrorText(error));
   }
   return code;
+}
+
+namespace {
+
+// The arguments that are fields (not options or their values), as the run
+// below reads them.
+std::vector<char*> FieldArguments(int argc, char** argv) {
+  std::vector<char*> fields;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view argument = argv[i];
+    if (argument == "--locator" || argument == "--user") ++i;
+    else if (argument.substr(0, 2) != "--") fields.push_back(argv[i]);
+  }
+  return fields;
+}
+
+// The password's bytes in the one-argument quoted form: the fourth field
+// between double quotes, to the end of the text when it is not closed.
+void WipeQuotedPassword(char* text) {
+  const std::string_view view(text);
+  size_t from = 0;
+  for (int field = 0; field < 4; ++field) {
+    const size_t open = view.find('"', from);
+    if (open == std::string_view::npos) return;
+    const size_t close = std::min(view.find('"', open + 1), view.size());
+    if (field == 3) vorm::secrets::WipeBytes(text + open + 1, close - open - 1);
+    from = close + 1;
+    if (from >= view.size()) return;
+  }
+}
+
+}  // namespace
+
+void WipePasswordArguments(int argc, char** argv) {
+  const std::vector<char*> fields = FieldArguments(argc, argv);
+  if (fields.size() == 1 && std::strchr(fields[0], '"') != nullptr) WipeQuotedPassword(fields[0]);
+  else if (fields.size() >= 4) vorm::secrets::WipeBytes(fields[3], std::strlen(fields[3]));
 }
 
 int RunLauncher(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {

@@ -54,6 +54,12 @@ inline constexpr const char* kPasswordVariable = "VORMREPORT_PASSWORD";
 // messages to `err`.
 int RunLauncher(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err);
 
+// Overwrites, in the program's own argument vector (which every local user
+// can read in /proc/<pid>/cmdline while it runs), the bytes of a password
+// given as an argument: the fourth field, given alone or inside the
+// one-argument quoted form. Called as soon as the arguments are copied.
+void WipePasswordArguments(int argc, char** argv);
+
 // The report of this locator and its login.
 int StartRemoteReport(const ReportLocator& locator, std::ostream& err);
 

@@ -79,9 +79,11 @@ std::vector<std::string> PartsOutsideQuotes(const std::string& text, char separa
 }
 
 // An item that would read as a login: the readers take "UserName" and
-// "Password" items off a locator wherever they stand, some in any case.
+// "Password" items off a locator wherever they stand, some in any case and
+// after blanks.
 bool IsLoginItem(const std::string& item) {
-  return strncasecmp(item.c_str(), "UserName", 8) == 0 || strncasecmp(item.c_str(), "Password", 8) == 0;
+  const char* name = item.c_str() + std::min(item.find_first_not_of(" \t"), item.size());
+  return strncasecmp(name, "UserName", 8) == 0 || strncasecmp(name, "Password", 8) == 0;
 }
 
 // "<class>:<item>,<item>...", each item "name=value" with a name.

@@ -53,5 +53,6 @@ int main(int argc, char** argv) {
     vorm::win::SetDialogDriver(std::make_shared<vorm::win::TerminalDriver>(STDIN_FILENO, console));
   std::ostream err(&buffer);
   const std::vector<std::string> arguments(argv + 1, argv + argc);
+  vorm::launcher::WipePasswordArguments(argc, argv);
   return vorm::launcher::RunLauncher(arguments, std::cout, err);
 }

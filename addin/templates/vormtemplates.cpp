@@ -21,7 +21,10 @@ const vorm::addin::templates::TemplateWriterCall kCall = {
     "also writes the sample template EXAMPLES/sample.docx (based on\n"
     "../home/vorm.dot, its logo from EXAMPLES/files/pictures/logo.png).\n"
     "Existing files are replaced. Exit status: 0 done, 1 a file could not be\n"
-    "written, 2 a wrong call.\n",
+    "written, 2 a wrong call.\n"
+    "\n"
+    "Example:\n"
+    "  vormtemplates home examples\n",
     1, 2};
 
 }  // namespace

@@ -2,6 +2,13 @@
 // generating, the questions before upgrading and editing, visiting the
 // source at the cursor, the commands of subsystems not in this build saying so, the domain refresh, showing the
 // commands as text, help, and a failure of the word processor.
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "addin/commands.h"
 #include "addin/tests/shell_support.h"
 #include "base/helptopics.h"
@@ -277,6 +284,38 @@ TEST_F(Commands, HelpAndItsMessages) {
   ASSERT_EQ(shown.size(), 4u);
   EXPECT_EQ(shown[2].style & MB_ICONMASK, static_cast<UINT>(MB_ICONWARNING));
   EXPECT_EQ(shown[3].style & MB_ICONMASK, static_cast<UINT>(MB_ICONINFORMATION));
+}
+
+// The keys of the shipped help's index, each with its page.
+std::vector<std::pair<std::string, std::string>> IndexTopics(const std::string& index) {
+  std::ifstream in(index);
+  std::vector<std::pair<std::string, std::string>> topics;
+  bool inTopics = false;
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line[0] == '[') inTopics = line == "[Topics]";
+    const size_t equals = line.find('=');
+    if (inTopics && equals != std::string::npos && line[0] != ';')
+      topics.emplace_back(line.substr(0, equals), line.substr(equals + 1));
+  }
+  return topics;
+}
+
+// Every key of the help's index opens its page by name (the menu's
+// Technical Support and the Contents a newcomer tries among them), whether
+// or not a start-up mapped the name to a topic number.
+TEST_F(Commands, EveryKeyOfTheHelpIndexOpensItsPageByName) {
+  const std::vector<std::pair<std::string, std::string>> topics = IndexTopics(home + "/help/vormhelp.ini");
+  for (const char* expected : {"Contents", "Technical Support", "Settings"})
+    EXPECT_NE(std::find_if(topics.begin(), topics.end(), [&](const auto& topic) { return topic.first == expected; }),
+              topics.end())
+        << expected;
+  for (const auto& [key, page] : topics) {
+    SCOPED_TRACE(key);
+    EXPECT_TRUE(std::filesystem::exists(home + "/help/" + page)) << page;
+    ::testing::internal::CaptureStderr();
+    QYXHelp(key.c_str());
+    EXPECT_NE(::testing::internal::GetCapturedStderr().find(home + "/help/" + page), std::string::npos);
+  }
 }
 
 // Commands at the cursor, on the element layer: Files [OPEN] / [REPEAT] File

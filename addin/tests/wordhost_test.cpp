@@ -236,6 +236,9 @@ TEST_F(WordHostProgram, AGenerationThatMadeNoGoodReportFailsItsStep) {
     if (c.domain) {
       EXPECT_NE(o.output.find("See the log " + UserDataFolder() + "/logs/vorm.log for details"), std::string::npos)
           << o.output;
+      // The cause comes first, after the domain, and the log's place after it.
+      EXPECT_NE(o.output.find("for domain Folvan: "), std::string::npos) << o.output;
+      EXPECT_LT(o.output.find("does not exist"), o.output.find("See the log ")) << o.output;
     }
   }
 }
@@ -506,6 +509,19 @@ TEST_F(WordHostProgram, GeneratesTheSampleWithinItselfAgainAfterItsDataChanged) 
   }
 }
 
+// Replaces every `from` in the text of the document's comments (the stored
+// commands) by `to`; false when there is none.
+bool ReplaceInComments(const std::string& document, const std::string& from, const std::string& to) {
+  auto package = vorm::word::docx::Package::Read(document);
+  std::string comments = package.data("word/comments.xml");
+  if (comments.find(from) == std::string::npos) return false;
+  for (size_t at = comments.find(from); at != std::string::npos; at = comments.find(from, at + to.size()))
+    comments.replace(at, from.size(), to);
+  package.set("word/comments.xml", comments);
+  package.Write(document);
+  return true;
+}
+
 // What a document holds, as the generator reads it: its text, hidden or
 // not (the add-in hides the command marks of a document it opens), then
 // each comment's initials and text.
@@ -541,7 +557,8 @@ TEST_F(WordHostProgram, GenerateBatchOverAFailingCommandKeepsTheTemplateRunAfter
     bool saved;  // the run saves the document
   } cases[] = {
       {"a DISPLAY of an attribute the class does not have", "File::SimpleName:SAAA:", "File::NoSuchName:SAAA:", marked,
-       "Errors were marked where they occurred (3); the first: The DISPLAY command cannot be read.", true},
+       "Errors were marked where they occurred (3); the first: The DISPLAY command cannot be read (DISPLAY "
+       "file.NoSuchName): The class File has no attribute named NoSuchName", true},
       {"an OPEN of a file that is not there", "parts\\x2Edat", "missing\\x2Edat", kept,
        "The document was not generated: ", false},
       {"a REPEAT without its MASTER", "M:part:Folvan:FileRecord:parts:Folvan:File:N=Records:", "A note", kept,
@@ -553,13 +570,7 @@ TEST_F(WordHostProgram, GenerateBatchOverAFailingCommandKeepsTheTemplateRunAfter
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     vorm::testing::WriteFile(sample, original);
-    auto package = vorm::word::docx::Package::Read(sample);
-    std::string comments = package.data("word/comments.xml");
-    ASSERT_NE(comments.find(c.from), std::string::npos) << c.from;
-    for (size_t at = comments.find(c.from); at != std::string::npos; at = comments.find(c.from, at))
-      comments.replace(at, std::strlen(c.from), c.to);
-    package.set("word/comments.xml", comments);
-    package.Write(sample);
+    ASSERT_TRUE(ReplaceInComments(sample, c.from, c.to)) << c.from;
     // The copy a good run kept before.
     vorm::testing::WriteFile(copy, original);
     for (int run = 1; run <= 2; ++run) {
@@ -605,10 +616,59 @@ TEST_F(WordHostProgram, AReportThatFailsOnItsDataSaysSoOnlyThroughItsMarkers) {
   package.set("word/comments.xml", comments);
   package.Write(sample);
   Outcome o = Run("click \"&Vorm\" \"&Generate Report\"\nquit nosave\n",
-                  "messagebox ok text \"No report was made: Nothing was not found.\"\n", "sample.docx");
+                  "messagebox ok text \"No report was made: The class File has no relation Nothing.\"\n",
+                  "sample.docx");
   EXPECT_EQ(o.status, 1) << o.output;
-  EXPECT_NE(o.output.find("failed: No report was made: Nothing was not found."), std::string::npos) << o.output;
+  // The relation is named with the class it was looked for in.
+  EXPECT_NE(o.output.find("failed: No report was made: The class File has no relation Nothing."), std::string::npos)
+      << o.output;
   EXPECT_EQ(o.output.find("is not available"), std::string::npos) << o.output;
+}
+
+// A template writer who misspells a word of a command learns, in the
+// message, which command, which word and where: the command as the
+// template shows it, not its stored form or the grammar's names.
+TEST_F(WordHostProgram, AMisspellingIsSaidInTheTemplateWritersWords) {
+  std::filesystem::copy(SourceFolder("examples/files"), root + "/examples/files",
+                        std::filesystem::copy_options::recursive);
+  RegisterDataServices(true);
+  const std::string sample = root + "/examples/sample.docx";
+  const std::string original = vorm::testing::ReadFile(sample);
+  const struct {
+    const char* what;
+    const char* from;  // in the comments' text
+    const char* to;
+    const char* answers;
+    std::vector<std::string> said;
+  } cases[] = {
+      {"a DISPLAY of an attribute the class does not have", "F:part:Folvan:FileRecord::Field02:", "F:part:Folvan:FileRecord::Feild02:",
+       "messagebox no\n",
+       {"the first: The DISPLAY command cannot be read (DISPLAY part.Feild02): "
+        "The class FileRecord has no attribute named Feild02\n"}},
+      {"a LIMIT with an operator it does not know", "::==A:Folvan:FileRecord::Field03:Ssteel",
+       "::=?A:Folvan:FileRecord::Field03:Ssteel", "messagebox no\n",
+       {"the first: The LIMIT command cannot be read (LIMIT steel): a comparison whose operator is none of ==, "
+        "!=, <, <=, >, >=, =~ and !~\n"}},
+      {"a LIMIT comparing a text with a number", "::==A:Folvan:FileRecord::Field03:Ssteel",
+       "::==A:Folvan:FileRecord::Field03:N1", "messagebox no\n",
+       {"The LIMIT could not be evaluated (LIMIT steel", "): the two values it compares are not of one type\n"}},
+      {"a DISPLAY of a domain that is not registered", "F:row:Folvan:FileRecord::UniqueKey:",
+       "F:row:Nodomain:FileRecord::UniqueKey:", "messagebox no\n", {"): No domain named Nodomain is registered.\n"}},
+      {"an OPEN of a domain that is not registered", "C:parts:Folvan:File:", "C:parts:Nodomain:File:",
+       "messagebox ok text \"no domain named Nodomain is registered\"\nmessagebox ok\n",
+       {"no domain named Nodomain is registered."}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    vorm::testing::WriteFile(sample, original);
+    ASSERT_TRUE(ReplaceInComments(sample, c.from, c.to)) << c.from;
+    const Outcome o = RunAlone("click \"&Vorm\" \"&Generate Report\"\nquit nosave\n", c.answers, "sample.docx");
+    EXPECT_EQ(o.status, 1) << o.output;
+    for (const std::string& said : c.said) EXPECT_NE(o.output.find(said), std::string::npos) << said << "\n" << o.output;
+    // Neither the stored form, nor the grammar's names, nor doubled stops.
+    for (const char* unsaid : {"[F:", "[S:", "Expression", ".:", "was not found", "unexpected"})
+      EXPECT_EQ(o.output.find(unsaid), std::string::npos) << unsaid << "\n" << o.output;
+  }
 }
 
 // The sample's logo DISPLAY shows a picture in the template, which holds

@@ -4,16 +4,39 @@
 //             [--startup DIR] [--registry DIR] [--verbose]
 #include <cstring>
 #include <iostream>
+#include <string>
 
 #include "apps/vormsetup/setup.h"
 #include "platform/win/registry.h"
 
 namespace {
 
-int Usage(const char* problem) {
-  if (problem) std::cerr << "vormsetup: " << problem << "\n";
-  std::cerr << "usage: vormsetup [--unregister] [--libdir DIR] [--home DIR] [--user-data DIR] [--startup DIR] "
-               "[--registry DIR] [--verbose]\n";
+constexpr const char* kHelp =
+    "Usage: vormsetup [--unregister] [--libdir DIR] [--home DIR] [--user-data DIR]\n"
+    "                 [--startup DIR] [--registry DIR] [--verbose]\n"
+    "\n"
+    "Installs the build for this user: registers its COM servers, writes VORM_HOME\n"
+    "and USER_DATA under HKEY_LOCAL_MACHINE\\SOFTWARE\\Halvern Software\\VormWord,\n"
+    "makes the user-data folder, links the macro library into the word processor's\n"
+    "start-up folder, and prints the folders it used.\n"
+    "\n"
+    "  --unregister     undoes it\n"
+    "  --libdir DIR     the folder of the build's libraries (default: the program's own)\n"
+    "  --home DIR       the installation folder VORM_HOME (default: ../home beside the program)\n"
+    "  --user-data DIR  the user-data folder (default: ${XDG_DATA_HOME:-$HOME/.local/share}/vorm)\n"
+    "  --startup DIR    the word processor's start-up folder (default: STARTUP-PATH of its\n"
+    "                   settings, else startup in the user-data folder)\n"
+    "  --registry DIR   the registry's folder (default: $VORM_REGISTRY, else ~/.config/vorm/registry)\n"
+    "  --verbose, -v    says each step\n"
+    "\n"
+    "Exit status: 0 done, 1 a step failed, 2 a wrong call.\n"
+    "\n"
+    "Example:\n"
+    "  build/release/bin/vormsetup && build/release/bin/wordhost --help\n";
+
+// One line: what is wrong, and where the usage is.
+int Usage(const std::string& problem) {
+  std::cerr << "vormsetup: " << problem << " (vormsetup --help tells how to call it)\n";
   return 2;
 }
 
@@ -45,9 +68,10 @@ int main(int argc, char** argv) {
       if (!value(registry)) return Usage("--registry needs a folder");
       vorm::win::SetRegistryFolder(registry);
     } else if (arg == "--help" || arg == "-h") {
-      return Usage(nullptr);
+      std::cout << kHelp;
+      return 0;
     } else {
-      return Usage(("unknown argument " + arg).c_str());
+      return Usage("unknown argument " + arg);
     }
   }
   vorm::setup::SetupResult result = vorm::setup::RunSetup(options, std::cout);

@@ -17,6 +17,7 @@
 #include "domains/domainhandle.h"
 #include "generator/core/activesections.h"
 #include "generator/core/commandlookups.h"
+#include "generator/core/commandwords.h"
 #include "generator/core/generator.h"
 
 namespace vorm::generator {
@@ -228,11 +229,11 @@ const Stipulator* VormDocumentGenerator::readLimit(VormStatus& status, const Vor
   return limits_.emplace(text.str(), std::move(limit)).first->second.get();
 }
 
-void VormDocumentGenerator::markLimitOnce(const VormStatus& status, unsigned message, int position) {
+void VormDocumentGenerator::markLimitOnce(const VormStatus& status, const VormString& message, int position) {
   // Every block of a section meets its LIMIT again, at the same place in
   // the template: the error is told once there.
-  const std::string key = std::to_string(position) + ":" + std::to_string(message) + ":" + status.getText().str();
-  if (markedLimits_.insert(key).second) errorReport_.markError(status, LoadResourceString(message), position, false);
+  const std::string key = std::to_string(position) + ":" + message.str() + ":" + status.getText().str();
+  if (markedLimits_.insert(key).second) errorReport_.markError(status, message, position, false);
 }
 
 // Whether a LIMIT region is kept; `first` receives a plain LIMIT's object.
@@ -245,7 +246,7 @@ bool VormDocumentGenerator::limitKeepsRegion(AnnotationCommand* start, VormObjec
   VormStatus read;
   const Stipulator* limit = readLimit(read, start->textString());
   if (!limit) {
-    markLimitOnce(read, kMsgLimitNotRead, start->position);
+    markLimitOnce(read, WithCommandWords(LoadResourceString(kMsgLimitNotRead), *start), start->position);
     return false;
   }
   plain = !limit->isOmit() && !limit->isOtherwise();
@@ -253,7 +254,7 @@ bool VormDocumentGenerator::limitKeepsRegion(AnnotationCommand* start, VormObjec
     AnnotationCommand* master = nullptr;
     VormStatus search;
     if (!FindMasterOfLimit(list, *limit, master, search)) {
-      markLimitOnce(search, kMsgOmitMasterNotFound, start->position);
+      markLimitOnce(search, LoadResourceString(kMsgOmitMasterNotFound), start->position);
       return false;
     }
     VormStatus local;
@@ -262,7 +263,8 @@ bool VormDocumentGenerator::limitKeepsRegion(AnnotationCommand* start, VormObjec
     if (local.isOk()) objects = repeat.evaluate(local, bindings_.bindings(), true);
     if (!local.isOk()) {
       AnnotationCommand* repeatEntry = repeatOfMaster(master);
-      markLimitOnce(local, kMsgOmitMasterNotFound, repeatEntry ? repeatEntry->position : master->position);
+      markLimitOnce(local, LoadResourceString(kMsgOmitMasterNotFound),
+                    repeatEntry ? repeatEntry->position : master->position);
       return false;
     }
     return limit->isOmit() ? objects.Length() > 0 : objects.Length() == 0;
@@ -270,7 +272,8 @@ bool VormDocumentGenerator::limitKeepsRegion(AnnotationCommand* start, VormObjec
   VormStatus local;
   VormObjectSet selected = limit->evaluate(local, bindings_.bindings(), false);
   if (!local.isOk()) {
-    if (local.getCode() != kStatusRegionUnavailable) markLimitOnce(local, kMsgLimitNotEvaluatedHere, start->position);
+    if (local.getCode() != kStatusRegionUnavailable)
+      markLimitOnce(local, WithCommandWords(LoadResourceString(kMsgLimitNotEvaluatedHere), *start), start->position);
     return false;
   }
   if (selected.Length() == 0) return false;

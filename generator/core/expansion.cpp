@@ -38,6 +38,7 @@
 #include "document/checks.h"
 #include "wordops/worddocuments.h"
 #include "generator/output/reportdocument.h"
+#include "generator/core/commandwords.h"
 #include "generator/output/tablerows.h"
 #include "generator/output/wordsteps.h"
 #include "document/commentcommands.h"
@@ -64,7 +65,7 @@ bool IsLinkStartEntry(const AnnotationCommand& entry) { return entry.isLink() &&
 
 
 VormString WithCommand(unsigned message, const AnnotationCommand& entry) {
-  return VormString(LoadResourceString(message).str() + " [" + entry.textString().str() + "]");
+  return WithCommandWords(LoadResourceString(message), entry);
 }
 
 // While a region of the document that an earlier run kept hidden is

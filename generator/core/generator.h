@@ -363,7 +363,7 @@ class VormDocumentGenerator : public VormAbstractGenerator {
   void evaluateLimitRegion();
   bool limitKeepsRegion(AnnotationCommand* start, VormObject& first, bool& plain);
   // Marks a LIMIT's error at `position`, once a run for each LIMIT and error.
-  void markLimitOnce(const VormStatus& status, unsigned message, int position);
+  void markLimitOnce(const VormStatus& status, const VormString& message, int position);
   std::set<std::string> markedLimits_;
   // The LIMIT of a command's text, read once a run: a block of every object
   // meets the same LIMITs. Null when it cannot be read (`status` says why).

@@ -4,6 +4,8 @@
 #include <iostream>
 #include <string>
 
+#include "generator/reports/messagereport.h"
+
 namespace vorm::generator {
 
 void NotedErrorReport::markError(const VormStatus& status, const VormString& text, int position,
@@ -21,9 +23,7 @@ void NotedErrorReport::writeElementStatus(const VormStatus& status, const VormSt
 void NotedErrorReport::note(const VormStatus& status, const VormString& text) {
   // A status that says what the marker's text says, and more, says it alone.
   const std::string said = status.getText().str();
-  VormString line = said.rfind(text.str(), 0) == 0 ? VormString() : text;
-  if (!line.isEmpty() && !said.empty()) line.append(": ");
-  line.append(status.getText());
+  const VormString line = said.rfind(text.str(), 0) == 0 ? status.getText() : MarkerText(text, status);
   if (count_ == 0) first_ = line;
   ++count_;
   if (count_ <= kLoggedMarkers) std::cerr << "*** Error marked: " << line.str() << std::endl;

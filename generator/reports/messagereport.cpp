@@ -3,6 +3,7 @@
 #include "generator/reports/messagereport.h"
 
 #include <algorithm>
+#include <string>
 
 #include "base/charset/characterhandler.h"
 #include "base/messagebox.h"
@@ -25,6 +26,35 @@
 #include "wordops/wordformat.h"
 
 namespace {
+
+// A reader of a stored condition names the grammar's class of the part it
+// could not read; the template writer knows that part by other words.
+VormString InTemplateWritersWords(const VormStatus& status) {
+  struct Words {
+    const char* grammarName;
+    int code;  // 0: any
+    unsigned message;
+  };
+  static const Words kWords[] = {
+      {"RelationalExpression", kStatusInvalidClass, kMsgWordsComparedTypes},
+      {"RelationalExpression", 0, kMsgWordsComparisonOperator},
+      {"LogicalExpression", 0, kMsgWordsLogical},
+      {"IsExpression", 0, kMsgWordsIsTest},
+      {"InExpression", 0, kMsgWordsInList},
+      {"ParenExpression", 0, kMsgWordsParenthesis},
+      {"NotExpression", 0, kMsgWordsNot},
+      {"GeneralPredicate", 0, kMsgWordsCondition},
+  };
+  const std::string text = status.getText().str();
+  for (const Words& words : kWords) {
+    if (words.code != 0 && words.code != status.getCode()) continue;
+    if (text == words.grammarName) return LoadResourceString(words.message);
+    // "Name: reason": the reason says it already.
+    const std::string prefix = std::string(words.grammarName) + ": ";
+    if (text.rfind(prefix, 0) == 0) return VormString(text.substr(prefix.size()));
+  }
+  return status.getText();
+}
 
 constexpr float kLayoutPositions[] = {0.625f, 0.75f};
 constexpr const char* kErrorBookmarkPrefix = "VormError";
@@ -65,6 +95,14 @@ void PutBookmarkAt(const VormString& name, LONG position) {
 bool TracingGeneration() { return EnvironmentVariable("DebugArea").getValue() == "GENERATE"; }
 
 }  // namespace
+
+VormString MarkerText(const VormString& text, const VormStatus& status) {
+  const VormString reason = InTemplateWritersWords(status);
+  std::string said = text.str();
+  if (reason.isEmpty()) return text;
+  if (!said.empty() && said.back() == '.') said.pop_back();
+  return VormString(said + ": " + reason.str());
+}
 
 const VormString& ColonMarker() {
   static const VormString marker(std::string{kReportMarkByte, ':', kReportMarkByte});
@@ -151,11 +189,7 @@ void VormMessageReport::markError(const VormStatus& status, const VormString& na
   if (position > last) position = last;
   VormString entry = LoadResourceString(kMsgReportLinePrefix);
   entry.append(": ");
-  entry.append(name);
-  if (!status.getText().isEmpty()) {
-    entry.append(": ");
-    entry.append(status.getText());
-  }
+  entry.append(MarkerText(name, status));
   entry.append(":");
   entry.append(IntToString(position));
   if (inOtherDocument) entry.append(":O");

@@ -27,6 +27,12 @@ inline constexpr char kStatusCloserByte = '\xD3';
 // 8, ':', 8: a colon that the message document shows as ":".
 const VormString& ColonMarker();
 
+// What a marker says: its text, then the status's reason after a colon (the
+// text's own full stop giving way to it), the reason in the template
+// writer's words where a reader of a stored condition named the grammar's
+// class of the part it could not read.
+VormString MarkerText(const VormString& text, const VormStatus& status);
+
 class VormMessageReport : public VormMessageDocument {
  public:
   // Adds the layout positions 0.625 and 0.75; nothing is opened yet.

@@ -238,7 +238,7 @@
 40297	The picture format is missing or not known.
 40299	The prefix file %1 cannot be used: %2
 40301	The DISPLAY command names no attribute.
-40302	The class has no attribute named 
+40302	The class %1 has no attribute named 
 40303	The chosen class is not in its domain.
 40304	An argument of the command is not one of its class; the domain may no longer have it.
 40305	The class of the list entry cannot be found in its domain.
@@ -737,3 +737,13 @@
 62818	The OPEN command could not be evaluated: no domain named %1 is registered.
 62819	The OPEN command could not be evaluated: %1
 62900	The picture %1 could not be kept in %2, the folder of the report's pictures.
+62930	a comparison whose operator is none of ==, !=, <, <=, >, >=, =~ and !~
+62931	the two values it compares are not of one type
+62932	an AND or an OR that is not complete
+62933	an IS test that is not complete
+62934	an IN list that is not complete
+62935	a parenthesis that is not closed
+62936	a NOT without its condition
+62937	a condition of a kind it does not know
+62938	The class %1 has no relation %2.
+62939	No domain named %1 is registered.

@@ -84,6 +84,7 @@ TEST(Locator, AGivenLocatorIsCheckedAndGetsItsLogin) {
   for (const char* bad : {"", "Folvan", "Folvan:Directory", "Folvan:Directory:", "Folvan:Directory:=x",
                           "Folvan:Directory:path", ":Directory:a=1", "Fol van:Directory:a=1", "Shop:Alpha:a=1|",
                           "Shop:Alpha:a=1,UserName=ann", "Shop:Alpha:a=1,Password=x", "Shop:Alpha:Password=x", "Shop:Alpha:a=1,username=eve",
+                          "Shop:Alpha:a=1, Password=z", "Shop:Alpha:a=1,\t UserName=eve", "Shop:Alpha: password=z",
                           "Shop:Alpha:a='x',Password=y", "Shop:Alpha:a='x,y'|Beta:b",
                           // a quote the readers would take for the start of a value that never ends
                           "Shop:Alpha:a='x", "Shop:Alpha:a=it's", "Shop:Alpha:a='x'y", "Shop:Alpha:a='x\\'"})
@@ -417,51 +418,81 @@ TEST_F(RemoteReportRun, AQuotedValueReachesTheOpenAsItIs) {
   }
 }
 
-// While the report runs, the process's first environment block, which
-// others read in /proc, holds nothing of the password it was given there.
-TEST_F(RemoteReportRun, ThePasswordIsNotInTheEnvironmentWhileItRuns) {
-  constexpr const char* kPassword = "Sekr3t-in-environ";
-  setenv("VORM_DIALOGS", "terminal", 1);
-  setenv(kPasswordVariable, kPassword, 1);
+// What others can read of a running launcher in /proc once it waits at
+// its first dialog (answered at the terminal, here a pipe), what it showed,
+// and how it ended when the dialog was cancelled.
+struct WatchedRun {
+  std::string commandLine, environment, shown;
+  int status = -1;
+};
+
+WatchedRun RunWatched(std::vector<std::string> arguments, const std::string& waitFor) {
+  WatchedRun watched;
   int input[2], output[2];
-  ASSERT_EQ(pipe2(input, O_CLOEXEC), 0);
-  ASSERT_EQ(pipe2(output, O_CLOEXEC), 0);
+  if (pipe2(input, O_CLOEXEC) != 0 || pipe2(output, O_CLOEXEC) != 0) return watched;
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, input[0], STDIN_FILENO);
   posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
   posix_spawn_file_actions_adddup2(&actions, output[1], STDERR_FILENO);
-  std::string program = vorm::testing::BuildProgramFolder() + "/vormreport", locator = "--locator",
-              where = "Folvan:Directory:DirectoryPath=" + data, user = "--user", name = "ann";
-  char* arguments[] = {program.data(), locator.data(), where.data(), user.data(), name.data(), nullptr};
+  std::string program = vorm::testing::BuildProgramFolder() + "/vormreport";
+  std::vector<char*> argv{program.data()};
+  for (std::string& argument : arguments) argv.push_back(argument.data());
+  argv.push_back(nullptr);
+  const EnvScope terminal("VORM_DIALOGS", "terminal");
   pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, arguments, environ);
+  const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
-  unsetenv("VORM_DIALOGS");
-  unsetenv(kPasswordVariable);
   close(input[0]);
   close(output[1]);
-  ASSERT_EQ(spawned, 0);
-  // Once it asks for the template, the run is well under way.
-  std::string shown;
+  if (spawned != 0) return watched;
   char buffer[4096];
-  while (shown.find("Report Templates") == std::string::npos) {
+  while (watched.shown.find(waitFor) == std::string::npos) {
     const ssize_t n = read(output[0], buffer, sizeof buffer);
     if (n <= 0) break;
-    shown.append(buffer, static_cast<size_t>(n));
+    watched.shown.append(buffer, static_cast<size_t>(n));
   }
-  const std::string environment = vorm::testing::ReadFile("/proc/" + std::to_string(pid) + "/environ");
+  const std::string proc = "/proc/" + std::to_string(pid);
+  watched.commandLine = vorm::testing::ReadFile(proc + "/cmdline");
+  watched.environment = vorm::testing::ReadFile(proc + "/environ");
   EXPECT_EQ(write(input[1], "cancel\n", 7), 7);
   close(input[1]);
-  for (ssize_t n; (n = read(output[0], buffer, sizeof buffer)) > 0;) shown.append(buffer, static_cast<size_t>(n));
+  for (ssize_t n; (n = read(output[0], buffer, sizeof buffer)) > 0;) watched.shown.append(buffer, static_cast<size_t>(n));
   close(output[0]);
   int status = 0;
-  ASSERT_EQ(waitpid(pid, &status, 0), pid);
-  EXPECT_NE(shown.find("Report Templates"), std::string::npos) << shown;
-  EXPECT_NE(environment.find("VORM_HOME="), std::string::npos) << "not read while it ran";
-  EXPECT_EQ(environment.find(kPassword), std::string::npos);
-  EXPECT_EQ(shown.find(kPassword), std::string::npos) << shown;
-  EXPECT_EQ(WEXITSTATUS(status), kExitNothingMade) << shown;
+  if (waitpid(pid, &status, 0) == pid && WIFEXITED(status)) watched.status = WEXITSTATUS(status);
+  return watched;
+}
+
+// While the report runs, neither its command line nor its first
+// environment block, which others read in /proc, holds the password it was
+// given there; the rest of the command line stays as it was.
+TEST_F(RemoteReportRun, ThePasswordIsInNeitherTheCommandLineNorTheEnvironmentWhileItRuns) {
+  constexpr const char* kPassword = "Sekr3t-in-proc";
+  const std::string where = "Folvan:Directory:DirectoryPath=" + data;
+  struct Case {
+    std::vector<std::string> arguments;
+    bool inEnvironment;
+    const char* waitFor;  // the first dialog of the run
+    const char* kept;     // of the command line
+  } cases[] = {
+      {{"--locator", where, "--user", "ann"}, true, "Report Templates", "--user"},
+      {{"DEF1", "Top", "ann", kPassword}, false, "Murrel", "DEF1"},
+      {{"DEF1", "Top", "ann", kPassword, "Repo"}, false, "Murrel", "Repo"},
+      {{"\"DEF1\" \"Top\" \"ann\" \"" + std::string(kPassword) + "\" \"Repo\""}, false, "Murrel", "\"Repo\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments.back());
+    std::optional<EnvScope> password;
+    if (c.inEnvironment) password.emplace(kPasswordVariable, kPassword);
+    const WatchedRun run = RunWatched(c.arguments, c.waitFor);
+    EXPECT_NE(run.shown.find(c.waitFor), std::string::npos) << run.shown;
+    EXPECT_NE(run.environment.find("VORM_HOME="), std::string::npos) << "not read while it ran";
+    EXPECT_NE(run.commandLine.find(c.kept), std::string::npos) << run.commandLine;
+    for (const std::string& seen : {run.commandLine, run.environment, run.shown})
+      EXPECT_EQ(seen.find(kPassword), std::string::npos) << seen;
+    EXPECT_EQ(run.status, kExitNothingMade) << run.shown;
+  }
 }
 
 // A report cancelled from its progress window is not made: the earlier
@@ -483,6 +514,10 @@ TEST_F(RemoteReportRun, ACancelledReportKeepsTheEarlierOneAndEndsWithoutAReport)
       << run.output;
   EXPECT_TRUE(vorm::testing::ReadFile(report) == earlier) << "the earlier report changed";
   EXPECT_TRUE(fs::exists(pages + "/folder-filesRptCancelled.doc"));
+  // Where it stopped is said as the template's writer knows it: no stored
+  // command, no internal locator of the record.
+  for (const char* internal : {"Folvan|", "(FilePath=", "F:"})
+    EXPECT_EQ(run.output.find(internal), std::string::npos) << internal << "\n" << run.output;
 }
 
 TEST_F(RemoteReportRun, GeneratesTheWebPageOfTheObjectsTheLocatorNames) {
@@ -494,6 +529,7 @@ TEST_F(RemoteReportRun, GeneratesTheWebPageOfTheObjectsTheLocatorNames) {
   EXPECT_EQ(run.status, kExitOk) << run.output;
   const std::string page = pages + "/folder-files.htm";
   ASSERT_TRUE(fs::exists(page)) << run.output;
+  EXPECT_NE(run.output.find("vormreport: The report is " + page + "\n"), std::string::npos) << run.output;
   EXPECT_FALSE(fs::exists(pages + "/folder-filesERR.htm")) << vorm::testing::ReadFile(pages + "/folder-filesERR.htm");
   // An instance per file, with its lines as lines.
   const std::string text = VisibleText(page);
@@ -610,6 +646,8 @@ TEST_F(RemoteReportRun, GeneratesTheDocumentReportOfTheObjectsTheLocatorNames) {
   EXPECT_EQ(run.status, kExitOk) << run.output;
   const std::string report = pages + "/folder-filesRpt.doc";
   ASSERT_TRUE(fs::exists(report)) << run.output;
+  // A newcomer learns where it went.
+  EXPECT_NE(run.output.find("vormreport: The report is " + report + "\n"), std::string::npos) << run.output;
   const std::string body = ReportBody(report);
   for (const char* shown : {"first.txt", "second.txt", "alpha", "gamma"})
     EXPECT_NE(body.find(shown), std::string::npos) << shown;

@@ -3,12 +3,13 @@
 #include "platform/secrets/secrets.h"
 
 #include <fcntl.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <istream>
 #include <stdexcept>
 
 namespace vorm::secrets {
@@ -199,11 +200,91 @@ std::string TakeEnvironmentSecret(const char* name) {
   return secret;
 }
 
-std::optional<std::string> TakeGivenSecret(const char* variable, std::istream& in) {
-  if (std::getenv(variable) != nullptr) return TakeEnvironmentSecret(variable);
+SecretString& SecretString::operator=(const SecretString& other) {
+  if (this != &other) {
+    WipeText(text_);
+    text_ = other.text_;
+  }
+  return *this;
+}
+
+SecretString& SecretString::operator=(SecretString&& other) noexcept {
+  if (this != &other) {
+    WipeText(text_);
+    text_ = other.text_;
+    WipeText(other.text_);
+  }
+  return *this;
+}
+
+namespace {
+
+// Echo off on a terminal for as long as it lives; the settings it found
+// are put back when it ends.
+class EchoOff {
+ public:
+  explicit EchoOff(int fd) : fd_(fd), saved_(), active_(::tcgetattr(fd, &saved_) == 0) {
+    if (!active_) return;
+    termios quiet = saved_;
+    quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHOE | ECHOK | ECHONL);
+    quiet.c_lflag |= ICANON;
+    active_ = ::tcsetattr(fd_, TCSAFLUSH, &quiet) == 0;
+  }
+  ~EchoOff() {
+    if (active_) ::tcsetattr(fd_, TCSAFLUSH, &saved_);
+  }
+  EchoOff(const EchoOff&) = delete;
+  EchoOff& operator=(const EchoOff&) = delete;
+
+ private:
+  int fd_;
+  termios saved_;
+  bool active_;
+};
+
+void WriteAll(int fd, std::string_view text) {
+  while (!text.empty()) {
+    const ssize_t written = ::write(fd, text.data(), text.size());
+    if (written <= 0) return;
+    text.remove_prefix(static_cast<std::size_t>(written));
+  }
+}
+
+// One line of `fd` without its end; none when the input ends first.
+std::optional<std::string> ReadLine(int fd) {
   std::string line;
-  if (!std::getline(in, line)) return std::nullopt;
+  line.reserve(256);  // a password's growth leaves no copies behind in freed memory
+  bool any = false;
+  for (char byte = 0;;) {
+    const ssize_t n = ::read(fd, &byte, 1);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    any = true;
+    if (byte == '\n') break;
+    line.push_back(byte);
+  }
+  if (!any) return std::nullopt;
+  if (!line.empty() && line.back() == '\r') line.pop_back();
   return line;
+}
+
+}  // namespace
+
+std::optional<std::string> AskSecret(const std::string& prompt, int in, int promptTo) {
+  if (!::isatty(in)) return ReadLine(in);
+  std::optional<std::string> line;
+  {
+    const EchoOff quiet(in);  // before the prompt: what is typed after it is never shown
+    WriteAll(promptTo, prompt);
+    line = ReadLine(in);
+  }
+  WriteAll(promptTo, "\n");  // the Enter the terminal did not show
+  return line;
+}
+
+std::optional<std::string> TakeGivenSecret(const char* variable, const std::string& prompt) {
+  if (std::getenv(variable) != nullptr) return TakeEnvironmentSecret(variable);
+  return AskSecret(prompt, STDIN_FILENO, STDERR_FILENO);
 }
 
 }  // namespace vorm::secrets

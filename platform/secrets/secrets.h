@@ -3,13 +3,13 @@
 // that a tool keeps instead of a password (checked in a time that does not
 // depend on where a guess goes wrong), random bytes from the system, wiping
 // a secret before its storage is given back, and taking a secret out of
-// the process's environment.
+// the process's environment, a text that wipes itself, and asking for a
+// secret at a terminal without echo.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <iosfwd>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -50,6 +50,27 @@ class WipeOnExit {
   std::string& text_;
 };
 
+// A secret text kept for a while (a remembered log-in): wiped when it is
+// replaced, moved from or let go of, so no copy of it stays behind in
+// freed memory.
+class SecretString {
+ public:
+  SecretString() = default;
+  explicit SecretString(std::string_view text) : text_(text) {}
+  SecretString(const SecretString& other) : text_(other.text_) {}
+  SecretString(SecretString&& other) noexcept : text_(other.text_) { WipeText(other.text_); }
+  SecretString& operator=(const SecretString& other);
+  SecretString& operator=(SecretString&& other) noexcept;
+  ~SecretString() { WipeText(text_); }
+
+  const std::string& text() const { return text_; }
+  bool empty() const { return text_.empty(); }
+  void Wipe() { WipeText(text_); }
+
+ private:
+  std::string text_;
+};
+
 // What a tool keeps of a password: a random salt, the number of rounds and
 // the hash. The rounds are kept with it, so that a later, slower setting
 // still reads the passwords set before.
@@ -77,8 +98,16 @@ bool PasswordMatches(std::string_view password, const StoredPassword* stored);
 // in /proc/<pid>/environ) before the variable is removed, so no program
 // started later inherits it either. Empty when the variable is not set.
 std::string TakeEnvironmentSecret(const char* name);
+// Asks for a secret on the descriptor `in`: at a terminal, `prompt` is
+// written to `promptTo` and a line is read with echo off (the terminal's
+// settings are put back however the read ends); from a pipe or a file, a
+// line is read as it comes, without a prompt. It reads byte by byte, so
+// nothing after the line is taken from the input. None at the end of the
+// input before any byte.
+std::optional<std::string> AskSecret(const std::string& prompt, int in, int promptTo);
 // A secret a program is given: the variable's, taken out as above, when it
-// is set; else the first line of `in`; none when neither gives one.
-std::optional<std::string> TakeGivenSecret(const char* variable, std::istream& in);
+// is set; else asked for on standard input (AskSecret, the prompt on
+// standard error); none when neither gives one.
+std::optional<std::string> TakeGivenSecret(const char* variable, const std::string& prompt);
 
 }  // namespace vorm::secrets

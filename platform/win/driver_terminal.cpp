@@ -42,9 +42,8 @@ bool Exists(const std::string& path) {
 constexpr const char* kCancelHint = "  (c Enter: cancel)";
 
 constexpr const char* kStepHelp =
-    "steps: set ID TEXT | check ID on|off | radio ID | select ID TEXT|#N | tree ID TEXT... | click ID | rclick ID "
-    "[TEXT...|#N] | ok | cancel "
-    "| show\n";
+    "steps: set ID TEXT | check ID on|off | radio ID | select ID TEXT|#N | tree ID TEXT... | cell ID ROW COLUMN "
+    "TEXT | click ID | rclick ID [TEXT...|#N] | ok | cancel | show\n";
 
 }  // namespace
 

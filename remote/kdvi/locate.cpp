@@ -9,6 +9,7 @@
 
 #include "base/logstream.h"
 #include "base/messagebox.h"
+#include "platform/secrets/secrets.h"
 #include "platform/win/messagebox.h"
 #include "base/messageids.h"
 #include "base/settings.h"
@@ -45,15 +46,22 @@ struct Login {
   VormString password;
 };
 
-std::map<std::string, Login>& LoginMemory() {
-  static std::map<std::string, Login> memory;
+// A log-in kept for later requests: its password is wiped when it is
+// forgotten, replaced, or the add-in unloads (ResetLogins).
+struct KeptLogin {
+  VormString user;
+  vorm::secrets::SecretString password;
+};
+
+std::map<std::string, KeptLogin>& LoginMemory() {
+  static std::map<std::string, KeptLogin> memory;
   return memory;
 }
 
 struct PendingLogin {
   VormString domain;
   VormString user;
-  VormString password;
+  vorm::secrets::SecretString password;
 };
 
 PendingLogin& Pending() {
@@ -216,23 +224,25 @@ void SetFormattedTextAsHtml(bool asHtml) { FormattedTextAsHtml() = asHtml; }
 
 void SetPendingLoginDomain(const char* domain) { Pending().domain = VormString(domain); }
 void SetPendingLoginUser(const char* user) { Pending().user = VormString(user); }
-void SetPendingLoginPassword(const char* password) { Pending().password = VormString(password); }
+void SetPendingLoginPassword(const char* password) {
+  Pending().password = vorm::secrets::SecretString(password ? password : "");
+}
 
 void PeekPendingLogin(VormString& domain, VormString& user, VormString& password) {
   domain = Pending().domain;
   user = Pending().user;
-  password = Pending().password;
+  password = VormString(Pending().password.text());
 }
 
 void RememberLogin(const VormString& key, const VormString& user, const VormString& password) {
-  LoginMemory()[key.str()] = Login{user, password};
+  LoginMemory()[key.str()] = KeptLogin{user, vorm::secrets::SecretString(password.str())};
 }
 
 bool RecallLogin(const VormString& key, VormString& user, VormString& password) {
   auto it = LoginMemory().find(key.str());
   if (it == LoginMemory().end()) return false;
   user = it->second.user;
-  password = it->second.password;
+  password = VormString(it->second.password.text());
   return true;
 }
 
@@ -381,7 +391,7 @@ LocatedArtifact locateArtifact(int mode, const VormClass& cls, const KQ_TCollect
       loginKey = GetLoginKey(locatorTemplate, kind);
       PendingLogin& pending = Pending();
       if (!pending.domain.isEmpty() && cls.getDomain().getName() == pending.domain) {
-        login = Login{pending.user, pending.password};
+        login = Login{pending.user, VormString(pending.password.text())};
         pending = PendingLogin();
       } else {
         fromMemory = RecallLogin(loginKey, login.user, login.password);
@@ -512,11 +522,16 @@ IArtifactPtr LogInForId(ICoreSession* session, const VormString& idText, VormStr
 
 VormStatus OpenFailure(const VormClass& cls, const VormString& detail) {
   VormStatus status(kStatusNotAvailable, kMsgOpenNotEvaluated);
-  status.appendText(VormString(" for domain " + cls.getDomain().getName().str() + "\n" + vorm::base::SeeTheLogText()));
+  status.appendText(VormString(" for domain " + cls.getDomain().getName().str()));
+  // The cause first, then, on the same line (the one a caller's last line
+  // shows), where more is said.
   if (!detail.isEmpty()) {
-    status.appendText("\n");
+    status.appendText(": ");
     status.appendText(detail);
   }
+  const std::string said = status.getText().str();
+  status.appendText(VormString(std::string(!said.empty() && said.back() == '.' ? " " : ". ") +
+                               vorm::base::SeeTheLogText()));
   return status;
 }
 

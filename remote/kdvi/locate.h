@@ -38,8 +38,8 @@ LocatedArtifact locateArtifact(int mode, const VormClass& cls, const KQ_TCollect
 IArtifactPtr LocateArtifactByID(const VormString& idText);
 
 // The failure of an OPEN of the class: kStatusNotAvailable, the OPEN could
-// not be evaluated for its domain, see the log (named) for details, then
-// `detail` on a line of its own when given.
+// not be evaluated for its domain, then `detail` (the cause) when given,
+// then, on the same line, see the log (named) for details.
 VormStatus OpenFailure(const VormClass& cls, const VormString& detail);
 
 // Puts the argument values into a locator template (see the .cpp for the

@@ -186,6 +186,13 @@ TEST_F(TrackerExample, ADatabaseThatCannotBeOpenedIsSaidAndTheEarlierReportKept)
       {"damaged", [&] { vorm::testing::WriteFile(database, good.substr(0, 200) + std::string(3800, 'Z') + good.substr(4000)); },
        "database disk image is malformed"},
       {"not a database", [&] { vorm::testing::WriteFile(database, "Defects, as a list\n"); }, "file is not a database"},
+      // The start of one page overwritten: the last line says the database
+      // is damaged, not what the damage made the tracker answer.
+      {"damaged page 15", [&] {
+         ASSERT_GT(good.size(), 15u * 4096);
+         vorm::testing::WriteFile(database, good.substr(0, 14 * 4096) + std::string(64, 'Z') + good.substr(14 * 4096 + 64));
+       },
+       "is damaged"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -197,6 +204,10 @@ TEST_F(TrackerExample, ADatabaseThatCannotBeOpenedIsSaidAndTheEarlierReportKept)
     EXPECT_EQ(run.status, 9) << run.output;
     EXPECT_NE(run.output.find("No report was made"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find(c.said), std::string::npos) << run.output;
+    if (std::string(c.what).rfind("damaged", 0) == 0) {
+      const std::string last = run.output.substr(run.output.rfind('\n', run.output.size() - 2) + 1);
+      EXPECT_NE(last.find(c.said), std::string::npos) << "the last line: " << last;
+    }
     EXPECT_EQ(run.output.find("unexpected"), std::string::npos) << "asked for more: " << run.output;
     EXPECT_EQ(Read(report), earlier);
   }

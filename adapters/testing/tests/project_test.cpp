@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "adapters/testing/tests/road.h"
+#include "platform/tools/testmanager/store.h"
 #include "platform/testsupport/test_servers.h"
 
 namespace wrenmarktest {
@@ -41,6 +42,21 @@ TEST_F(ProjectRoad, ARefusedOrMissingLogInIsAccessDeniedAndAWrongPathIsNamed) {
   }
   // No user name: the core asks for the log-in before the adapter sees it.
   EXPECT_EQ(Refusal("Gorvane|Project(Path='" + path_ + "',UserName='',Password='')"), E_ACCESSDENIED);
+}
+
+// A password kept in an older test manager's plain digest is no refused
+// log-in (asking for another cannot help): the failure is not "access
+// denied", and it says why and how to set the password again.
+TEST_F(ProjectRoad, APasswordKeptInAnOldFormIsNotARefusedLogIn) {
+  vorm::testmanager::Store(path_).Execute(
+      "UPDATE login SET password_digest = 'c592df4a86933b92addc9842402ddf198c638ea9be58916ee6e3734e1e3152f8' "
+      "WHERE user = 'user1'");
+  std::string description;
+  const HRESULT hr = Refusal(ProjectLocator("user1", "pw1"), &description);
+  EXPECT_TRUE(FAILED(hr));
+  EXPECT_NE(hr, E_ACCESSDENIED) << description;
+  for (const char* said : {"kept in an old form", "gorvaneproject password "})
+    EXPECT_NE(description.find(said), std::string::npos) << description;
 }
 
 TEST_F(ProjectRoad, TheRelationshipsOfTheProjectListTheToolsObjectsInOrder) {

@@ -18,7 +18,10 @@ const vorm::addin::templates::TemplateWriterCall kCall = {
     "(based on ../../home/vorm.dot; its diagram's DISPLAY shows\n"
     "FOLDER/../files/pictures/diagram.bmp). FOLDER is examples/rtmodel of the\n"
     "repository. An existing file is replaced. Exit status: 0 done, 1 the file\n"
-    "could not be written, 2 a wrong call.\n",
+    "could not be written, 2 a wrong call.\n"
+    "\n"
+    "Example:\n"
+    "  vormrttemplate examples/rtmodel\n",
     1, 1};
 
 }  // namespace

@@ -20,7 +20,10 @@ const vorm::addin::templates::TemplateWriterCall kCall = {
     "FOLDER/testreport.docx (based on ../../home/vorm.dot) and, for the remote\n"
     "report, FOLDER/remote/Gorvane/test-report.doc. FOLDER is examples/testmanager\n"
     "of the repository. Existing files are replaced. Exit status: 0 done, 1 a\n"
-    "file could not be written, 2 a wrong call.\n",
+    "file could not be written, 2 a wrong call.\n"
+    "\n"
+    "Example:\n"
+    "  vormtesttemplate examples/testmanager\n",
     1, 1};
 
 }  // namespace

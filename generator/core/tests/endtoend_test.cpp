@@ -351,8 +351,10 @@ TEST_F(EndToEndTest, ACancelledRunSaysInItsReportAndItsLogWhereItStopped) {
     }
     vorm::base::ResetSettingOverrides();
     // The first run stopped inside a block stopped at the section's first
-    // DISPLAY, in the block of the store's first thing.
-    EXPECT_EQ(inBlocks, std::vector<std::string>{"M61004 DISPLAY F:r:Shop:Thing::Title:SUAA: (27) Shop:Thing:Code=T1"});
+    // DISPLAY, in the block of the store's first thing: said as the
+    // template shows the command (the attribute by its alias), the record
+    // by its class and key.
+    EXPECT_EQ(inBlocks, std::vector<std::string>{"M61004 DISPLAY r.Heading (27) Thing T1"});
   }
   SetProgressWindowFactory(nullptr);
 }

@@ -1,15 +1,24 @@
 // The secrets helper: the hashes against the standards' own test values
 // (and the password hash against a value made independently, since stored
 // passwords depend on it), stored passwords and their check, wiping, and a
-// secret taken out of the process's first environment block.
+// secret taken out of the process's first environment block, a text that
+// wipes itself, and a secret asked for at a terminal and read from a pipe.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <poll.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <new>
+#include <optional>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/secrets/secrets.h"
@@ -113,6 +122,100 @@ TEST(Secrets, WipingClearsTheCharactersWhereTheyStood) {
   WipeText(wide);
   EXPECT_TRUE(wide.empty());
   EXPECT_EQ(std::u16string(wideWhere, wideSize), std::u16string(wideSize, u'\0'));
+}
+
+TEST(Secrets, ASecretStringWipesWhatItLetsGoOf) {
+  // Moved from: the text stays only in the new holder.
+  SecretString first("a secret longer than the short-string room");
+  const char* where = first.text().data();
+  const std::size_t size = first.text().size();
+  SecretString second(std::move(first));
+  EXPECT_TRUE(first.empty());  // NOLINT(bugprone-use-after-move): what a move leaves is the point
+  EXPECT_EQ(std::string(where, size), std::string(size, '\0'));
+  EXPECT_EQ(second.text(), "a secret longer than the short-string room");
+  // Replaced, and copied: each holder keeps its own text.
+  SecretString third("short one");
+  third = second;
+  second.Wipe();
+  EXPECT_TRUE(second.empty());
+  EXPECT_EQ(third.text(), "a secret longer than the short-string room");
+  // Let go of: a short text, kept inside the object itself, is wiped there.
+  alignas(SecretString) unsigned char room[sizeof(SecretString)];
+  auto* held = new (room) SecretString("pw-1234");
+  held->~SecretString();
+  const std::string left(reinterpret_cast<const char*>(room), sizeof room);
+  EXPECT_EQ(left.find("pw-1234"), std::string::npos);
+}
+
+// From a pipe: a line as it comes, without a prompt, and nothing after it
+// taken from the input.
+TEST(Secrets, ASecretIsReadAsALineFromAPipe) {
+  struct Case {
+    std::string input;
+    std::optional<std::string> secret;
+    std::string left;
+  } cases[] = {
+      {"pw-1\nnext\n", "pw-1", "next\n"},
+      {"pw-2\r\n", "pw-2", ""},
+      {"no end of line", "no end of line", ""},
+      {"\n", "", ""},
+      {"", std::nullopt, ""},
+  };
+  for (const Case& c : cases) {
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    ASSERT_EQ(write(fds[1], c.input.data(), c.input.size()), static_cast<ssize_t>(c.input.size()));
+    close(fds[1]);
+    int shown[2];
+    ASSERT_EQ(pipe(shown), 0);
+    EXPECT_EQ(AskSecret("Password for ann: ", fds[0], shown[1]), c.secret) << c.input;
+    close(shown[1]);
+    char buffer[256];
+    EXPECT_EQ(read(shown[0], buffer, sizeof buffer), 0) << "a prompt where nobody reads it";
+    const ssize_t n = read(fds[0], buffer, sizeof buffer);
+    EXPECT_EQ(std::string(buffer, static_cast<std::size_t>(std::max<ssize_t>(n, 0))), c.left) << c.input;
+    close(fds[0]);
+    close(shown[0]);
+  }
+}
+
+// What the terminal shows while a secret is asked for there: the prompt,
+// not what is typed; its echo comes back afterwards.
+TEST(Secrets, ASecretIsAskedForAtATerminalWithoutEcho) {
+  const int master = posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(master, 0);
+  ASSERT_EQ(grantpt(master), 0);
+  ASSERT_EQ(unlockpt(master), 0);
+  const int terminal = open(ptsname(master), O_RDWR | O_NOCTTY);
+  ASSERT_GE(terminal, 0);
+  std::optional<std::string> secret;
+  std::thread asker([&] { secret = AskSecret("Password for ann: ", terminal, terminal); });
+  std::string shown;
+  char buffer[256];
+  while (shown.find("Password for ann: ") == std::string::npos) {
+    const ssize_t n = read(master, buffer, sizeof buffer);
+    if (n <= 0) break;
+    shown.append(buffer, static_cast<std::size_t>(n));
+  }
+  termios during{};
+  ASSERT_EQ(tcgetattr(terminal, &during), 0);
+  EXPECT_EQ(during.c_lflag & ECHO, 0u);
+  ASSERT_EQ(write(master, "Sekr3t-typed\n", 13), 13);
+  asker.join();
+  pollfd more{master, POLLIN, 0};
+  while (poll(&more, 1, 200) > 0) {
+    const ssize_t n = read(master, buffer, sizeof buffer);
+    if (n <= 0) break;
+    shown.append(buffer, static_cast<std::size_t>(n));
+  }
+  EXPECT_EQ(secret, std::optional<std::string>("Sekr3t-typed"));
+  EXPECT_EQ(shown.find("Sekr3t"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("Password for ann: "), std::string::npos) << shown;
+  termios after{};
+  ASSERT_EQ(tcgetattr(terminal, &after), 0);
+  EXPECT_NE(after.c_lflag & ECHO, 0u);
+  close(terminal);
+  close(master);
 }
 
 constexpr const char* kVariable = "VORM_TEST_SECRET";

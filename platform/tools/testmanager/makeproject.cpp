@@ -5,7 +5,10 @@
 //   gorvaneproject password PROJECT.db USER  sets USER's password, read from
 //                                            the environment variable
 //                                            GORVANEPROJECT_PASSWORD (taken
-//                                            out at once) or a line of input
+//                                            out at once), else asked for
+//                                            without echo at a terminal,
+//                                            else a line of input
+//   gorvaneproject --help                    says so
 #include <sys/stat.h>
 
 #include <cstdio>
@@ -24,10 +27,25 @@ constexpr const char* kPasswordVariable = "GORVANEPROJECT_PASSWORD";
 constexpr int kExitFailed = 1;
 constexpr int kExitUsage = 2;
 
+constexpr const char* kHelp =
+    "Usage: gorvaneproject FIXTURE.sql PROJECT.db\n"
+    "       gorvaneproject password PROJECT.db USER\n"
+    "\n"
+    "The test manager's project program.\n"
+    "\n"
+    "  FIXTURE.sql PROJECT.db    makes the project database PROJECT.db (mode 0600) from\n"
+    "                            the fixture's SQL text; an existing database is left alone\n"
+    "  password PROJECT.db USER  sets USER's password: from GORVANEPROJECT_PASSWORD when\n"
+    "                            set (taken out of the environment at once), else asked\n"
+    "                            for without echo at a terminal (\"Password for USER:\"),\n"
+    "                            else the first line of standard input\n"
+    "\n"
+    "Example:\n"
+    "  gorvaneproject project.sql project.db\n"
+    "  gorvaneproject password project.db tester\n";
+
 int Usage() {
-  std::cerr << "usage: gorvaneproject FIXTURE.sql PROJECT.db\n"
-               "       gorvaneproject password PROJECT.db USER   (password from GORVANEPROJECT_PASSWORD or standard "
-               "input)\n";
+  std::cerr << "gorvaneproject: wrong call (gorvaneproject --help tells how to call it)\n";
   return kExitUsage;
 }
 
@@ -64,7 +82,7 @@ int SetPassword(const std::string& project, const std::string& user) {
     std::cerr << "gorvaneproject: " << project << " does not exist\n";
     return kExitFailed;
   }
-  std::optional<std::string> password = vorm::secrets::TakeGivenSecret(kPasswordVariable, std::cin);
+  std::optional<std::string> password = vorm::secrets::TakeGivenSecret(kPasswordVariable, "Password for " + user + ": ");
   if (!password) {
     std::cerr << "gorvaneproject: no password given\n";
     return kExitFailed;
@@ -82,6 +100,12 @@ int SetPassword(const std::string& project, const std::string& user) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) {
+    std::cout << kHelp;
+    return 0;
+  }
+  for (int i = 1; i < argc; ++i)
+    if (argv[i][0] == '-') return Usage();
   if (argc == 4 && std::string(argv[1]) == "password") return SetPassword(argv[2], argv[3]);
   if (argc == 3) return MakeProject(argv[1], argv[2]);
   return Usage();

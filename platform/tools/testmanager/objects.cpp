@@ -209,6 +209,10 @@ const IID& CollectionIid(const std::string& relation) {
 // An interface-specific failure of the test manager.
 constexpr HRESULT kNotFound = static_cast<HRESULT>(0x80040301);
 constexpr HRESULT kRefused = static_cast<HRESULT>(0x80040302);
+// A password kept in an old form: not a refused log-in (asking again cannot
+// help) but the system's "the password must be changed", so that callers
+// end with the reason instead of asking for another log-in.
+constexpr HRESULT kPasswordMustBeSetAgain = static_cast<HRESULT>(0x80070773);
 
 std::u16string ToWide(const std::string& text) { return vorm::win::ToUtf16(text); }
 std::string ToNarrow(BSTR text) {
@@ -676,8 +680,8 @@ class ApplicationView : public ObjectView {
       case LoginCheck::kRefused:
         Fail(kRefused, "The test manager refused the log-on of " + user + " to the project");
       case LoginCheck::kSetAgain:
-        Fail(kRefused, "The password of " + user + " is kept in an old form that is no longer taken: set it again "
-                       "(gorvaneproject password PROJECT USER)");
+        Fail(kPasswordMustBeSetAgain, "The password of " + user + " is kept in an old form that is no longer taken: "
+                                      "set it again with gorvaneproject password " + path + " " + user);
     }
     session->project = session->store->FirstOfKind("Project");
     if (session->project == 0) Fail(kNotFound, "The file holds no project");

@@ -2,9 +2,13 @@
 #include "platform/tools/testmanager/store.h"
 
 #include <sqlite3.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <map>
 #include <utility>
 
@@ -19,6 +23,7 @@ namespace {
 using vorm::sql::Statement;
 
 constexpr const char* kPasswordForm = "hmac-sha256";
+constexpr int kBusyTimeoutMs = 5000;
 
 constexpr const char* kSchema = R"(
 CREATE TABLE IF NOT EXISTS object(id INTEGER PRIMARY KEY, kind TEXT NOT NULL, uid TEXT, name TEXT);
@@ -90,6 +95,9 @@ std::string StoredPasswordText(const std::string& password) {
 }
 
 Store::Store(const std::string& path) : path_(path), db_(OpenDatabase(path)) {
+  // Another program's lock on the project is waited out for a while, as
+  // the tracker does, rather than failing the first statement at once.
+  db_->SetBusyTimeout(kBusyTimeoutMs);
   db_->OnFailure(&RaiseStoreError);
   sqlite3_create_function(db_->handle(), "password_digest", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
                           &DigestFunction, nullptr, nullptr);
@@ -110,8 +118,14 @@ std::shared_ptr<Store> Store::Open(const std::string& path) {
 }
 
 void Store::Create(const std::string& path, const std::string& fixtureSql) {
-  struct stat info {};
-  if (stat(path.c_str(), &info) == 0) throw StoreError("The project store " + path + " exists already");
+  // Made here, readable by its owner alone (it holds the password hashes),
+  // before SQLite opens it; an existing file is never taken over.
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0) {
+    if (errno == EEXIST) throw StoreError("The project store " + path + " exists already");
+    throw StoreError("The project store " + path + " cannot be made: " + std::strerror(errno));
+  }
+  ::close(fd);
   Store store(path);
   store.Execute(fixtureSql);
 }

@@ -3,7 +3,10 @@
 //                                 (and FILE's folder when it is missing)
 //   murreldb password FILE USER   sets USER's password, read from the
 //                                 environment variable MURRELDB_PASSWORD
-//                                 (taken out at once) or a line of input
+//                                 (taken out at once), else asked for
+//                                 without echo at a terminal, else a line
+//                                 of input
+//   murreldb --help               says so
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -22,9 +25,26 @@ constexpr const char* kPasswordVariable = "MURRELDB_PASSWORD";
 constexpr int kExitUsage = 2;
 constexpr int kExitFailed = 1;
 
+constexpr const char* kHelp =
+    "Usage: murreldb create FILE SQL...\n"
+    "       murreldb password FILE USER\n"
+    "\n"
+    "The change-request tracker's database program.\n"
+    "\n"
+    "  create FILE SQL...    makes a new tracker database FILE (mode 0600) from the SQL\n"
+    "                        files, and FILE's folder when it is missing; an existing\n"
+    "                        FILE is left alone\n"
+    "  password FILE USER    sets USER's password: from MURRELDB_PASSWORD when set (taken\n"
+    "                        out of the environment at once), else asked for without\n"
+    "                        echo at a terminal (\"Password for USER:\"), else the first\n"
+    "                        line of standard input\n"
+    "\n"
+    "Example:\n"
+    "  murreldb create Defects.db schema.sql defects.sql\n"
+    "  murreldb password Defects.db tester\n";
+
 int Usage() {
-  std::cerr << "usage: murreldb create FILE SQL...\n"
-               "       murreldb password FILE USER   (password from MURRELDB_PASSWORD or standard input)\n";
+  std::cerr << "murreldb: wrong call (murreldb --help tells how to call it)\n";
   return kExitUsage;
 }
 
@@ -65,7 +85,7 @@ int Create(int argc, char** argv) {
 }
 
 int Password(const std::string& file, const std::string& user) {
-  std::optional<std::string> password = vorm::secrets::TakeGivenSecret(kPasswordVariable, std::cin);
+  std::optional<std::string> password = vorm::secrets::TakeGivenSecret(kPasswordVariable, "Password for " + user + ": ");
   if (!password) {
     std::cerr << "murreldb: no password given\n";
     return kExitFailed;
@@ -78,6 +98,10 @@ int Password(const std::string& file, const std::string& user) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) {
+    std::cout << kHelp;
+    return 0;
+  }
   if (argc < 4) return Usage();
   const std::string command = argv[1];
   try {

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <string_view>
 #include <utility>
 #include <variant>
 
@@ -100,7 +101,26 @@ void RaiseTrackerError(const vorm::sql::Error& error) {
 }
 
 TrackerError Unreadable(const std::string& path, const vorm::sql::Error& error) {
-  return TrackerError(FailureCode(error.code()), "The tracker database " + path + " cannot be read: " + error.what());
+  const long code = FailureCode(error.code());
+  if (code == kDatabaseCorrupt)
+    return TrackerError(code, "The tracker database " + path + " is damaged: " + error.what());
+  return TrackerError(code, "The tracker database " + path + " cannot be read: " + error.what());
+}
+
+// A page of the file damaged anywhere would otherwise show only by what it
+// does to a later answer (a record type or a record missing): the file's
+// structure is checked once, when it is opened.
+void CheckStructure(vorm::sql::Connection& db, const std::string& path) {
+  Statement check(db, "PRAGMA quick_check(1)");
+  if (!check.Step()) return;
+  std::string verdict = check.Text(0);
+  if (verdict == "ok") return;
+  // SQLite's verdict names the schema on a line of its own first; the rest
+  // says where.
+  constexpr std::string_view kSchemaLine = "*** in database main ***\n";
+  if (verdict.rfind(kSchemaLine, 0) == 0) verdict.erase(0, kSchemaLine.size());
+  std::replace(verdict.begin(), verdict.end(), '\n', ' ');
+  throw TrackerError(kDatabaseCorrupt, "The tracker database " + path + " is damaged (" + verdict + ")");
 }
 
 // Opens a tracker database file for reading and writing, waiting out
@@ -115,6 +135,11 @@ std::unique_ptr<vorm::sql::Connection> Connect(const std::string& path) {
   } catch (const vorm::sql::Error& error) {
     if (error.code() == SQLITE_ERROR)
       throw TrackerError(kNotADatabase, "The file " + path + " is not a tracker database: " + error.what());
+    throw Unreadable(path, error);
+  }
+  try {
+    CheckStructure(*db, path);
+  } catch (const vorm::sql::Error& error) {
     throw Unreadable(path, error);
   }
   try {

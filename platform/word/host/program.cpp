@@ -92,7 +92,10 @@ const char kUsage[] =
     "Exit status: 0 when every step succeeded; 1 when one failed or the word\n"
     "processor could not start (the first failure stops the run; the step, its\n"
     "line and the reason are written to standard error, where an add-in's log never\n"
-    "goes); 2 for a wrong command line.\n";
+    "goes); 2 for a wrong command line.\n"
+    "\n"
+    "Example (a copy of the sample and its script, as make demo plays them):\n"
+    "  wordhost --script demo.script sample.docx\n";
 
 class StepFailed : public std::runtime_error {
  public:

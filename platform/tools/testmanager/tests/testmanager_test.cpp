@@ -4,11 +4,15 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <sys/stat.h>
+
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/com/comdef.h"
@@ -130,6 +134,25 @@ class TestManagerTest : public ::testing::Test {
 TEST_F(TestManagerTest, AFixtureMakesAFreshDatabaseAndRefusesAnExistingOne) {
   EXPECT_THROW(Store::Create(path, DemoFixture()), StoreError);
   EXPECT_THROW(Store::Create(path + ".bad", "INSERT INTO nowhere VALUES(1);"), StoreError);
+  // The file holds the password hashes: its owner alone reads it.
+  struct stat info {};
+  ASSERT_EQ(stat(path.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600u);
+}
+
+// A project another program holds locked for a moment is waited for, not
+// failed at once.
+TEST_F(TestManagerTest, ALockOfAnotherProgramIsWaitedOut) {
+  Store store(path);
+  vorm::sql::Connection other(path, SQLITE_OPEN_READWRITE);
+  other.Execute("BEGIN EXCLUSIVE;");
+  std::thread release([&other] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    other.Execute("COMMIT;");
+  });
+  EXPECT_NO_THROW(store.SetProperty(20, "Note", {"BSTR", std::string("after the lock")}));
+  release.join();
+  EXPECT_EQ(store.Property(20, "Note")->text, std::optional<std::string>("after the lock"));
 }
 
 // A value SQLite cannot take (here it has no room for its copy) fails the
@@ -164,7 +187,11 @@ TEST_F(TestManagerTest, TheStoreKeepsASaltedHashAndRefusesAnOldDigestUntilSetAga
   for (const char* given : {"pw1", "wrong"}) {
     const Answer refused = Open(NewApplication(), "user1", given);
     EXPECT_EQ(refused.hr, DISP_E_EXCEPTION) << given;
-    EXPECT_NE(refused.description.find("set it again"), std::string::npos) << refused.description;
+    EXPECT_NE(refused.description.find("set it again with gorvaneproject password " + path + " user1"),
+              std::string::npos)
+        << refused.description;
+    // Not a refused log-in, which callers answer by asking for another.
+    EXPECT_NE(HRESULT_FACILITY(refused.scode), kFacilityItf) << given;
     EXPECT_EQ(refused.description.find(given), std::string::npos) << refused.description;
   }
   setenv("GORVANEPROJECT_PASSWORD", "Br3w-Kt7", 1);

@@ -266,6 +266,17 @@ TEST_F(StoreTest, ADatabaseThatCannotBeOpenedSaysWhy) {
          bytes << std::string(3800, 'Z');
        },
        kDatabaseCorrupt, "database disk image is malformed"},
+      // The start of its last page overwritten: found when it is opened, not
+      // by what a later answer lacks.
+      {"a damaged page",
+       [&](const std::string& file) {
+         std::filesystem::copy_file(good, file);
+         const auto size = std::filesystem::file_size(file);
+         std::fstream bytes(file, std::ios::in | std::ios::out | std::ios::binary);
+         bytes.seekp(static_cast<std::streamoff>(size - 4096));
+         bytes << std::string(64, 'Z');
+       },
+       kDatabaseCorrupt, "is damaged"},
       {"text", [](const std::string& file) { vorm::testing::WriteFile(file, "Defects, as a list\n"); }, kNotADatabase,
        "file is not a database"},
       {"another database",
