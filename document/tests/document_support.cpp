@@ -44,17 +44,10 @@ void DocumentTest::LoadMessageTexts() {
   for (unsigned id = 62810; id <= 62817; ++id)
     lines += std::to_string(id) + "\tM" + std::to_string(id) + kKeptInserts[id - 62810] + "\n";
   // What a failed run whose report was cut short says.
-  lines += "62820	M62820 %1 %2 %3
-62821	M62821 %1 %2
-";
+  lines += "62820\tM62820 %1 %2 %3\n62821\tM62821 %1 %2\n";
   // The names and values the library reads from its resources, and a
   // DISPLAY as its writer knows it.
-  lines += "54664	GenSuffix
-56021	VormReport
-56022	Batch
-56023	Yes
-54801	DISPLAY %1%2
-";
+  lines += "54664\tGenSuffix\n56021\tVormReport\n56022\tBatch\n56023\tYes\n54801\tDISPLAY %1%2\n";
   const std::string path = vorm::testing::WriteFile(vorm::testing::NewFolder("messages") + "/vorm.rsc", lines);
   ASSERT_TRUE(vorm::base::LoadResourceStrings(path));
 }
