@@ -7,14 +7,18 @@
 // (Generate Batch) and as a web page (Generate Web Page). What each road
 // makes is read back (a document by our reader, hidden text left out; a
 // page by the build's MSXML, what its styles hide left out) and must show
-// the same text.
+// the same text. A second test writes templates of many shapes from a small
+// grammar and checks every road against the text the grammar gives, and
+// that generating within the document keeps all of the user's text.
 #include <gtest/gtest.h>
 
 #include <cctype>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -288,19 +292,21 @@ class TableSections : public ::testing::Test {
     CoUninitialize();
   }
 
-  // A folder of the road's own with the data and every shape's template
-  // (shape<i>.docx); the program generates each on the road. Its output.
-  vorm::testing::ProgramRun Generate(const Road& road, const std::string& folder) {
+  // A folder of the road's own with the data and every template
+  // (shape<i>.docx, built by `build`); the program generates each on the
+  // road. Its output.
+  vorm::testing::ProgramRun Generate(const Road& road, const std::string& folder, size_t templates,
+                                     const std::function<void(size_t, Document&)>& build,
+                                     const char* parts = kParts) {
     std::filesystem::create_directories(folder + "/data");
-    vorm::testing::WriteFile(folder + "/data/parts.dat", kParts);
+    vorm::testing::WriteFile(folder + "/data/parts.dat", parts);
     vorm::testing::WriteFile(folder + "/data/tools.dat", kTools);
     std::filesystem::create_directories(folder + "/none");
     vorm::testing::WriteFile(folder + "/none/empty.dat", kNoRecords);
     std::string script = "addin ../home/vormmacros.dot\n";
-    for (size_t i = 0; i < std::size(kShapes); ++i) {
+    for (size_t i = 0; i < templates; ++i) {
       const std::string name = "shape" + std::to_string(i) + ".docx";
-      MakeDocument(folder + "/" + name, [&](Document& doc) { BuildTemplate(doc, kShapes[i]); },
-                   root + "/home/vorm.dot");
+      MakeDocument(folder + "/" + name, [&](Document& doc) { build(i, doc); }, root + "/home/vorm.dot");
       // Saved by the word processor, as a user's template is.
       const std::string click = "click \"&Vorm\" \"" + std::string(road.click) + "\"\n";
       script += "open " + name + "\nsave\n" + click + (road.again ? click : "");
@@ -323,7 +329,8 @@ TEST_F(TableSections, EveryShapeShowsTheSameTextOnEveryRoad) {
   for (const Road& road : kRoads) {
     SCOPED_TRACE(road.what);
     const std::string folder = root + "/" + road.what;
-    const vorm::testing::ProgramRun run = Generate(road, folder);
+    const vorm::testing::ProgramRun run =
+        Generate(road, folder, std::size(kShapes), [](size_t i, Document& doc) { BuildTemplate(doc, kShapes[i]); });
     const std::string log = LogText();
     EXPECT_EQ(run.status, 0) << run.output << log;
     for (size_t i = 0; i < std::size(kShapes); ++i) {
@@ -346,6 +353,385 @@ TEST_F(TableSections, EveryShapeShowsTheSameTextOnEveryRoad) {
         EXPECT_NE(at, std::string::npos) << shape.what << " logs " << shape.logged << "\n" << log.substr(from);
         if (at != std::string::npos) from = at + 1;
       }
+    }
+  }
+}
+
+
+// One test over template shapes written as a user writes them. A shape is
+// written in a small grammar, from which the test both builds the template
+// and computes the text every road must show:
+//   text          itself; "\n" ends a paragraph, "#" opening a paragraph
+//                 (marks may stand before it) makes it a numbered list
+//                 paragraph
+//   [ ... ]       a table: "|" between cells, "/" between rows; a cell may
+//                 hold a table; a table follows a paragraph's end and the
+//                 text after "]" is the paragraph after the table
+//   {K} {N} {M} {C}  the key, name, material and count of the record of
+//                 the innermost section
+//   <O>           the OPEN of the data file
+//   <M> <R> <r> <m>  MASTER, REPEAT, ENDREP and ENDMAST of a section over
+//                 the file's records; <M0> and <M1> make it a table section
+//                 (its TABLEINFO row form); <S> <T> <t> <s> (and <S0>, <S1>)
+//                 the same for a second section over the records read anew
+//   <L> <l>       LIMIT and ENDLIM: the region shows for steel records
+//   <B> <b>       the start and end of a bookmark
+// A report shows each section's REPEAT region once per record (the text
+// before the REPEAT once, when there is a record) and nothing of what
+// stands between its ENDREP and ENDMAST.
+
+struct Record {
+  std::string key, name, material, count;
+};
+const std::vector<Record> kRecords3 = {
+    {"K-1", "Anvil", "iron", "3"}, {"K-2", "Bell", "bronze", "7"}, {"K-3", "Chisel", "steel", "11"}};
+// Values that hold the paragraph replacement and the field separator of
+// the master tables' road.
+const std::vector<Record> kOddRecords = {{"Q-1", "it`s", "approx ~5", "1"}, {"Q-2", "Plane", "steel", "2"}};
+
+const std::vector<Record>& RecordsIn(const std::string& folder) {
+  static const std::vector<Record> none;
+  return folder == "odd" ? kOddRecords : folder == "empty" ? none : kRecords3;
+}
+
+std::string DataFile(const std::vector<Record>& records) {
+  std::string text = "#FIELD_DELIMITER ,\n#KEY_FIELDS 1\n";
+  for (const Record& r : records) text += r.key + "," + r.name + "," + r.material + "," + r.count + "\n";
+  return text;
+}
+
+const std::string kRows = "row:Folvan:FileRecord:parts:Folvan:File:N=Records:";
+const std::string kSubRows = "sub:Folvan:FileRecord:parts:Folvan:File:N=Records:";
+
+// The command mark of a grammar's mark name ("M1", "r", "L"); in `open` the
+// MASTER texts of the sections begun, for their ENDMAST.
+std::string CommandMarkup(const std::string& name, std::map<char, std::string>& open, const std::string& folder) {
+  const bool second = std::string("STts").find(name[0]) != std::string::npos;
+  const std::string& repeat = second ? kSubRows : kRows;
+  const char section = second ? 'S' : 'M';
+  const std::string source = second ? "sub" : "row";
+  switch (name[0]) {
+    case 'O': return "<OPEN|C:parts:Folvan:File:File.FilePath=^S" + Escaped(folder + "/parts.dat") + ">";
+    case 'M':
+    case 'S': {
+      const std::string master = "M:" + repeat + (name.size() > 1 ? "TABLEINFO:A:" + name.substr(1) + ":" : "");
+      open[section] = master;
+      return "<MASTER|" + master + ">";
+    }
+    case 'R':
+    case 'T': return "<REPEAT|R:" + repeat + ">";
+    case 'r':
+    case 't': return "<ENDREP|R:" + repeat + ">";
+    case 'm':
+    case 's': return "<ENDMAST|" + open[section] + ">";
+    default: break;
+  }
+  return "";
+}
+
+const char* FieldOf(char letter) {
+  switch (letter) {
+    case 'K': return "UniqueKey";
+    case 'N': return "Field02";
+    case 'M': return "Field03";
+    default: return "Field04";
+  }
+}
+
+// Builds a template from the grammar into `doc` at `at`, up to one of the
+// characters in `stops` (outside marks); returns where it stopped in the
+// markup and moves `at` past what it inserted. A DISPLAY reads the source
+// of the innermost open section (`sources`).
+struct ShapeBuilder {
+  Document& doc;
+  const std::string& markup;
+  std::string folder;
+  std::map<char, std::string> open;
+  std::vector<std::string> sources;
+  std::vector<int32_t> bookmarks;
+  int bookmarkCount = 0;
+  // Where a numbered list paragraph begins, until its end.
+  int32_t listFrom = -1;
+
+  size_t build(size_t i, int32_t& at, const char* stops) {
+    bool paragraphStart = true;
+    for (; i < markup.size() && !std::strchr(stops, markup[i]);) {
+      const char c = markup[i];
+      if (c == '[') {
+        i = buildTable(i + 1, at);
+        continue;
+      }
+      if (c == '#' && paragraphStart) {
+        listFrom = at;
+        ++i;
+        continue;
+      }
+      if (c != '<') paragraphStart = false;
+      if (c == '{') {
+        const std::string source = sources.empty() ? "row" : sources.back();
+        at += InsertMarkup(doc, at, Display(source + ":Folvan:FileRecord", FieldOf(markup[i + 1])));
+        i += 3;
+      } else if (c == '<') {
+        const size_t close = markup.find('>', i);
+        const std::string name = markup.substr(i + 1, close - i - 1);
+        i = close + 1;
+        if (name == "B" || name == "b") {
+          if (name == "B") bookmarks.push_back(at);
+          else doc.addBookmark("Mark" + std::to_string(++bookmarkCount), Story::Main, bookmarks.back(), at);
+          if (name == "b") bookmarks.pop_back();
+          continue;
+        }
+        if (name == "L" || name == "l") {
+          const std::string source = sources.empty() ? "row" : sources.back();
+          const std::string limit = "S:steel:Folvan:FileRecord:" + source +
+                                    ":Folvan:FileRecord::==A:Folvan:FileRecord::Field03:Ssteel";
+          at += InsertMarkup(doc, at, (name == "L" ? "<LIMIT|" : "<ENDLIM|") + limit + ">");
+          continue;
+        }
+        if (name == "R") sources.push_back("row");
+        if (name == "T") sources.push_back("sub");
+        if ((name == "r" || name == "t") && !sources.empty()) sources.pop_back();
+        at += InsertMarkup(doc, at, CommandMarkup(name, open, folder));
+      } else {
+        const size_t next = markup.find_first_of(std::string("[{<") + stops, i);
+        std::string text = markup.substr(i, next == std::string::npos ? std::string::npos : next - i);
+        const size_t cut = text.find('\n');
+        if (cut != std::string::npos) text = text.substr(0, cut + 1);
+        i += text.size();
+        const bool ends = !text.empty() && text.back() == '\n';
+        if (ends) text.back() = '\r';
+        at += doc.insertText(Story::Main, at, text);
+        // The paragraph ended: it is numbered now, so the next one is not.
+        if (ends && listFrom >= 0) {
+          vorm::word::ParagraphFormat listed;
+          listed.listId = 1;
+          listed.listLevel = 1;
+          doc.applyParagraphFormat(Story::Main, listFrom, at - 1, listed);
+          listFrom = -1;
+        }
+        paragraphStart = ends;
+      }
+    }
+    return i;
+  }
+
+  // The rows and cells of a table, from after its "[" to after its "]".
+  size_t buildTable(size_t i, int32_t& at) {
+    const int rows = static_cast<int>(RowsOf(i)), columns = static_cast<int>(ColumnsOf(i));
+    const vorm::word::ObjectId table = doc.addTable(Story::Main, at, rows, columns);
+    for (int row = 1; row <= rows; ++row) {
+      for (int column = 1; column <= columns; ++column) {
+        int32_t cellAt = doc.cell(table, row, column).start;
+        i = build(i, cellAt, "|/]") + 1;
+      }
+    }
+    at = doc.table(table).end;
+    return i;
+  }
+
+  // How many rows and columns the table that begins at `i` has: its own
+  // "/" and "|", not those of the tables in its cells.
+  size_t Count(size_t i, char what) const {
+    size_t count = 1;
+    for (int depth = 0; i < markup.size(); ++i) {
+      if (markup[i] == '<') i = markup.find('>', i);
+      else if (markup[i] == '[') ++depth;
+      else if (markup[i] == ']' && depth-- == 0) break;
+      else if (depth == 0 && markup[i] == what) ++count;
+      else if (depth == 0 && what == '|' && markup[i] == '/') break;
+    }
+    return count;
+  }
+  size_t RowsOf(size_t i) const { return Count(i, '/'); }
+  size_t ColumnsOf(size_t i) const { return Count(i, '|'); }
+};
+
+// What a report of the markup from `i` to `end` shows (`records` open
+// innermost last); marks and table structure read as blanks.
+struct ShapeReader {
+  const std::string& markup;
+  const std::vector<Record>& data;
+
+  // The position of the mark `name` after `i`.
+  size_t find(size_t i, const std::string& name) const { return markup.find("<" + name + ">", i); }
+
+  std::string text(size_t i, size_t end, std::vector<const Record*>& records) const {
+    std::string out;
+    while (i < end) {
+      const char c = markup[i];
+      if (c == '{') {
+        const Record& r = *records.back();
+        const char f = markup[i + 1];
+        out += f == 'K' ? r.key : f == 'N' ? r.name : f == 'M' ? r.material : r.count;
+        i += 3;
+        continue;
+      }
+      if (c != '<') {
+        out += std::strchr("[]|/\n#", c) ? ' ' : c;
+        ++i;
+        continue;
+      }
+      const size_t close = markup.find('>', i);
+      const std::string name = markup.substr(i + 1, close - i - 1);
+      i = close + 1;
+      if (name[0] == 'M' || name[0] == 'S') {
+        const bool second = name[0] == 'S';
+        const size_t repeat = find(i, second ? "T" : "R"), repeatEnd = find(repeat, second ? "t" : "r");
+        const size_t masterEnd = find(repeatEnd, second ? "s" : "m");
+        out += ' ';
+        if (!data.empty()) out += text(i, repeat, records) + " ";
+        for (const Record& record : data) {
+          records.push_back(&record);
+          out += text(repeat + 3, repeatEnd, records) + " ";
+          records.pop_back();
+        }
+        i = masterEnd + 3;
+      } else if (name == "L") {
+        const size_t limitEnd = find(i, "l");
+        if (records.back()->material == "steel") out += text(i, limitEnd, records);
+        i = limitEnd + 3;
+      } else {
+        out += ' ';
+      }
+    }
+    return out;
+  }
+};
+
+struct ShapeCase {
+  const char* what;
+  std::string markup;
+  // The folder of the records it reads: "data" (kRecords3), "odd" (values
+  // that hold the separators of the master tables' road), "empty" (none).
+  const char* folder = "data";
+};
+
+const ShapeCase kShapeCases[] = {
+    {"a paragraph section", "Parts<O>\nBefore\n<M><R>{K} {N}\n<r><m>After"},
+    {"an inline section", "Parts<O>\nKeys:<M><R> {K}<r><m> end.\nAfter"},
+    {"a LIMIT in a block", "Parts<O>\nBefore\n<M><R>{K}<L> of steel<l> {C}\n<r><m>After"},
+    {"a section nested in a block", "Parts<O>\nBefore\n<M><R>{K} holds<S><T> {N}<t><s>\n<r><m>After"},
+    {"list paragraphs in a block", "Parts<O>\nBefore\n<M><R>#{K}\n#{N}\n<r><m>After"},
+    {"a bookmark in a block", "Parts<O>\nBefore\n<M><R>{K} <B>marked<b> {N}\n<r><m>After"},
+    {"a table section of one row", "Parts<O>\nTable<M0>\n[<R>{K}|{N}<r>]<m>End"},
+    {"a heading row", "Parts<O>\nTable<M1>\n[Key|Name/<R>{K}|{N}<r>]<m>End"},
+    {"a footer row holding the end", "Parts<O>\nTable<M1>\n[Key|Name/<R>{K}|{N}<r>/<m>Total|row]End"},
+    {"a block of two rows and a footer row holding the end",
+     "Parts<O>\nTable<M1>\n[Key|Name/<R>{K}|{N}/{M}|{C}<r>/<m>Total|row]End"},
+    {"a footer row before the end", "Parts<O>\nTable<M1>\n[Key|Name/<R>{K}|{N}<r>/Total|row]<m>End"},
+    {"the end in the last cell", "Parts<O>\nTable<M0>\n[<R>{K}|{N}/{M}|{C}<r><m>]End"},
+    {"a table section in a cell of another table",
+     "Parts<O>\nOuter\n[Left text|Inner<M0>\n[<R>{K}|{N}<r>]<m>after inner]End"},
+    {"two table sections in one table",
+     "Parts<O>\nTable<M0>\n[<R>{K}|{N}/{M}|{C}<r>/<m>Middle|row<S0>/<T>{N}|{K}/{C}|{M}<t>]<s>End"},
+    {"a table section in a block",
+     "Parts<O>\nBefore\n<M><R>Item {K}\n<S1>\n[Name|Count/<T>{N}|{C}<t>]<s>\n<r><m>After"},
+    {"values holding the separators", "Parts<O>\nTable<M1>\n[Key|Name/<R>{K}|{N} {M}<r>]<m>End", "odd"},
+    {"two table sections in one table over no record",
+     "Parts<O>\nTable<M0>\n[<R>{K}|{N}/{M}|{C}<r>/<m>Middle|row<S0>/<T>{N}|{K}/{C}|{M}<t>]<s>End", "empty"},
+    {"a footer row before the end over no record", "Parts<O>\nTable<M1>\n[Key|Name/<R>{K}|{N}<r>/Total|row]<m>End",
+     "empty"},
+};
+
+// The document's text with hidden text, its blocks (from each outermost
+// LINK mark to its ENDLINK mark, whole rows where they are rows of a
+// table) left out: what must stay of the user's document run after run.
+std::string TextOutsideBlocks(const Document& doc) {
+  std::vector<std::pair<int32_t, int32_t>> blocks;
+  int depth = 0;
+  int32_t from = 0;
+  for (int32_t i = 1; i <= doc.commentCount(); ++i) {
+    const vorm::word::CommentInfo mark = doc.comment(doc.commentAt(i));
+    if (mark.initials == "LINK" && depth++ == 0) from = mark.reference;
+    if (mark.initials != "ENDLINK" || depth == 0 || --depth > 0) continue;
+    int32_t to = mark.reference + 1;
+    const auto first = doc.cellIfAny(Story::Main, from), last = doc.cellIfAny(Story::Main, mark.reference);
+    if (first && last && first->table == last->table && (first->row != last->row || first->column != last->column)) {
+      from = first->rowStart;
+      to = last->rowEnd;
+    }
+    blocks.emplace_back(from, to);
+  }
+  blocks.emplace_back(doc.length(Story::Main), doc.length(Story::Main));
+  // A list paragraph's mark shows as "{#}", and each bookmark's name where
+  // it begins.
+  std::map<int32_t, std::string> bookmarks;
+  for (const vorm::word::BookmarkInfo& bookmark : doc.bookmarks()) bookmarks[bookmark.start] += "{" + bookmark.name + "}";
+  std::string text;
+  int32_t at = 0;
+  for (const auto& [start, end] : blocks) {
+    for (; at < start; ++at) {
+      if (const auto mark = bookmarks.find(at); mark != bookmarks.end()) text += mark->second;
+      const std::string character = doc.text(Story::Main, at, at + 1);
+      const bool listed = character == "\r" && doc.paragraphFormat(Story::Main, at, at).listId.value_or(0) != 0;
+      text += vorm::testing::ShowText(character) + (listed ? "{#}" : "");
+    }
+    at = end;
+  }
+  return text;
+}
+
+// The rows of the document's tables that show nothing.
+int EmptyRows(const std::string& path) {
+  if (!std::filesystem::exists(path)) return -1;
+  const auto doc = Document::Open(path);
+  vorm::word::TextOptions shown;
+  shown.includeHidden = false;
+  int empty = 0;
+  for (const vorm::word::ObjectId table : doc->tablesIn(Story::Main, 0, doc->length(Story::Main))) {
+    for (int32_t row = 1; row <= doc->tableRows(table); ++row) {
+      const vorm::word::CellInfo first = doc->cell(table, row, 1);
+      const std::string text = doc->text(Story::Main, first.rowStart, first.rowEnd, shown);
+      if (Words(vorm::testing::ShowText(text)).empty()) ++empty;
+    }
+  }
+  return empty;
+}
+
+std::string TextOutsideBlocks(const std::string& path) {
+  if (!std::filesystem::exists(path)) return "<no " + path + ">";
+  return TextOutsideBlocks(*Document::Open(path));
+}
+
+TEST_F(TableSections, EveryTemplateShapeGivesItsTextOnEveryRoadAndKeepsTheDocument) {
+  std::vector<std::string> expected, kept;
+  for (const ShapeCase& shape : kShapeCases) {
+    std::vector<const Record*> records;
+    const ShapeReader reader{shape.markup, RecordsIn(shape.folder)};
+    expected.push_back(Words(reader.text(0, shape.markup.size(), records)));
+  }
+  const auto build = [&](size_t i, Document& doc) {
+    const ShapeCase& shape = kShapeCases[i];
+    ShapeBuilder builder{doc, shape.markup, shape.folder};
+    int32_t at = 0;
+    builder.build(0, at, "");
+    if (kept.size() <= i) kept.resize(i + 1);
+    kept[i] = TextOutsideBlocks(doc);
+  };
+  for (const Road& road : kRoads) {
+    SCOPED_TRACE(road.what);
+    const std::string folder = root + "/shapes " + road.what;
+    // The shapes over records with separators read a file of their own.
+    for (const char* records : {"odd", "empty"})
+      vorm::testing::WriteFile(folder + "/" + records + "/parts.dat", DataFile(RecordsIn(records)));
+    const vorm::testing::ProgramRun run =
+        Generate(road, folder, std::size(kShapeCases), build, DataFile(kRecords3).c_str());
+    EXPECT_EQ(run.status, 0) << run.output << LogText();
+    for (size_t i = 0; i < std::size(kShapeCases); ++i) {
+      SCOPED_TRACE(kShapeCases[i].what);
+      const std::string name = folder + "/shape" + std::to_string(i);
+      const std::string errors = name + "ERR.htm";
+      const std::string shown = road.result == Result::kReport     ? ShownDocumentText(name + "Rpt.docx")
+                                : road.result == Result::kDocument ? ShownDocumentText(name + ".docx")
+                                                                   : ShownPageText(name + ".htm");
+      EXPECT_EQ(shown, expected[i]) << (std::filesystem::exists(errors) ? vorm::testing::ReadFile(errors) : "");
+      if (road.result == Result::kReport) EXPECT_EQ(EmptyRows(name + "Rpt.docx"), 0) << "rows that show nothing";
+      if (road.result != Result::kDocument) continue;
+      // After each run (the first's result is kept as the copy before the
+      // second), the user's text outside the blocks is as it was.
+      EXPECT_EQ(ShownDocumentText(name + "Prev.docx"), expected[i]) << "after the first run";
+      EXPECT_EQ(TextOutsideBlocks(name + "Prev.docx"), kept[i]) << "after the first run";
+      EXPECT_EQ(TextOutsideBlocks(name + ".docx"), kept[i]) << "after the second run";
     }
   }
 }

@@ -10,6 +10,7 @@
 // from the block cache first and the commands inside them are expanded
 // where they stand in the report (pastedblocks.cpp); the text before each
 // command is then stepped over instead of copied.
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <functional>
@@ -40,6 +41,7 @@
 #include "generator/output/tablerows.h"
 #include "generator/output/wordsteps.h"
 #include "document/commentcommands.h"
+#include "platform/com/comdef.h"
 #include "platform/word/om/comments.h"
 #include "platform/word/om/document.h"
 #include "platform/word/om/application.h"
@@ -163,7 +165,8 @@ void VormDocumentGenerator::startTableBlock(const AnnotationCommand& master, boo
   VormStatus entered;
   if (first) {
     const int rowEnd = PositionAfterRow(repeatStart);
-    Select(master.position + 1, rowEnd);
+    const int sectionStart = finishMasterRow(master);
+    Select(sectionStart >= 0 ? PositionAfterRow(master.position) : master.position + 1, rowEnd);
     CopySelection();
     report_->switchToReport(entered);
     Paste();
@@ -173,7 +176,8 @@ void VormDocumentGenerator::startTableBlock(const AnnotationCommand& master, boo
     tableBlockEnd_ = DeleteRowsAbove(ClearRowAt(Cursor() - 2), oldRows);
     // In the document that row is the one the run before kept hidden, with
     // the heading rows above it when that run found no object.
-    if (!reportMode_) HideRows(TableStartAt(tableBlockEnd_), tableBlockEnd_, false);
+    if (!reportMode_)
+      HideRows(sectionStart >= 0 ? RowStartAt(sectionStart) : TableStartAt(tableBlockEnd_), tableBlockEnd_, false);
   } else {
     report_->switchToReport(entered);
     // The row before may be one kept hidden; this one is shown.
@@ -182,6 +186,29 @@ void VormDocumentGenerator::startTableBlock(const AnnotationCommand& master, boo
   MoveTo(tableBlockEnd_);
   report_->switchToTemplate();
   copyPosition_ = repeatStart;
+}
+
+bool VormDocumentGenerator::MasterInSectionTable(const AnnotationCommand& master) {
+  return TableColumnAt(master.position) > 0 && TableStartAt(master.position) == TableStartAt(master.repeatStart);
+}
+
+// A MASTER that stands in a row of its section's table (below the rows of
+// another section, say) has that row in the report up to its mark: the
+// rest of the row goes first, and the report goes on behind it, where the
+// section's rows begin (returned). -1 for a MASTER before the table.
+int VormDocumentGenerator::finishMasterRow(const AnnotationCommand& master) {
+  if (!MasterInSectionTable(master)) return -1;
+  const int rowEnd = PositionAfterRow(master.position);
+  copyPosition_ = std::max(copyPosition_, master.position + 1);
+  // Up to the mark of the row's last cell.
+  copyTo(rowEnd - 2, false);
+  VormStatus entered;
+  report_->switchToReport(entered);
+  const int sectionStart = PositionAfterRow(Cursor());
+  MoveTo(sectionStart);
+  report_->switchToTemplate();
+  copyPosition_ = rowEnd;
+  return sectionStart;
 }
 
 void VormDocumentGenerator::noteTableBlockEnd() {
@@ -200,8 +227,9 @@ void VormDocumentGenerator::endTableSection(const AnnotationCommand& master, boo
     return;
   }
   if (!anyBlock) {
-    // No object: nothing of the table, but the text before it stays.
-    copyTo(TableStartAt(master.repeatStart), pendingSecond_);
+    // No object: nothing of the table, but the text before it stays (the
+    // row that holds a MASTER in the table).
+    if (finishMasterRow(master) < 0) copyTo(TableStartAt(master.repeatStart), pendingSecond_);
     pendingSecond_ = false;
     return;
   }
@@ -213,7 +241,9 @@ void VormDocumentGenerator::endTableSection(const AnnotationCommand& master, boo
     MoveTo(first);
     report_->switchToTemplate();
     copyPosition_ = master.repeatStart;
-    copyTo(master.repeatEnd + 1, false);
+    // The section's end mark in the last row goes with it, and the rest of
+    // that row's last cell.
+    copyTo(EndMarkInLastRow(master) >= 0 ? PositionAfterRow(master.repeatEnd) - 2 : master.repeatEnd + 1, false);
     report_->switchToReport(entered);
     tableBlockEnd_ = Cursor();
     // Rows of objects that left the set only: the table shows nothing, its
@@ -226,13 +256,40 @@ void VormDocumentGenerator::endTableSection(const AnnotationCommand& master, boo
   report_->switchToTemplate();
 }
 
+int VormDocumentGenerator::EndMarkInLastRow(const AnnotationCommand& master) {
+  if (!master.partner) return -1;
+  const int endMark = master.partner->position;
+  if (TableColumnAt(endMark) <= 0 || TableStartAt(endMark) != TableStartAt(master.repeatEnd)) return -1;
+  return RowStartAt(endMark) == RowStartAt(master.repeatEnd) ? endMark : -1;
+}
+
+// In the document, what stands between the rows of a table section's
+// REPEAT and its end mark (rows below them, the text after the table up to
+// the mark) stays, hidden with the REPEAT region: a report shows none of
+// it.
+void VormDocumentGenerator::keepSectionRest(const AnnotationCommand& master, int endMark) {
+  // Copied with the rows already (an end mark in their last row).
+  if (copyPosition_ > endMark) return;
+  const int from = std::max(copyPosition_, PositionAfterRow(master.repeatEnd));
+  if (from >= endMark) {
+    copyPosition_ = endMark;
+    copyTo(endMark + 1, false);
+    return;
+  }
+  const int reportFrom = noteReportMark().cursor;
+  copyPosition_ = from;
+  copyTo(endMark + 1, false);
+  hideReportSince(reportFrom);
+}
+
 // A document whose table section found no object keeps the table up to the
 // template's rows, hidden (heading rows and all, as a report writes nothing
 // of it), for the next run; the rows an earlier run wrote above them go.
 void VormDocumentGenerator::keepEmptyTableSection(const AnnotationCommand& master, int oldRows) {
   const int rowEnd = PositionAfterRow(master.repeatEnd);
   const int blockRows = BlockRowCount(master);
-  Select(master.position + 1, rowEnd);
+  const int sectionStart = finishMasterRow(master);
+  Select(sectionStart >= 0 ? PositionAfterRow(master.position) : master.position + 1, rowEnd);
   CopySelection();
   VormStatus entered;
   report_->switchToReport(entered);
@@ -241,7 +298,7 @@ void VormDocumentGenerator::keepEmptyTableSection(const AnnotationCommand& maste
   const int last = Cursor() - 2;
   const int first = DeleteRowsAbove(RowStartBelow(last, 1 - blockRows), oldRows);
   const int lastRow = RowStartBelow(first, blockRows - 1);
-  HideRows(TableStartAt(first), lastRow, true);
+  HideRows(sectionStart >= 0 ? RowStartAt(sectionStart) : TableStartAt(first), lastRow, true);
   MoveTo(PositionAfterRow(lastRow));
   report_->switchToTemplate();
   copyPosition_ = rowEnd;
@@ -412,7 +469,19 @@ void VormDocumentGenerator::expandCommands() {
   int count = 0;
   while (!list.current().isEmpty()) {
     if (isCancelled()) break;
-    if (!expandCommand(count) || !status_.isOk()) break;
+    // What failed in the word processor is logged with the command it wrote.
+    const int position = list.current().position;
+    const VormString text = list.current().textString();
+    try {
+      if (!expandCommand(count) || !status_.isOk()) break;
+    } catch (const _com_error& error) {
+      const _bstr_t description = error.Description();
+      std::cerr << "*** Writing the command at position " << position << " [" << text.str()
+                << "] failed in the word processor: "
+                << (description.length() > 0 ? static_cast<const char*>(description) : error.ErrorMessage())
+                << std::endl;
+      throw;
+    }
   }
   bindings_.pop(count);
 }
@@ -844,11 +913,10 @@ bool VormDocumentGenerator::expandMaster() {
   // A report writes nothing of the REPEAT region itself; the document keeps
   // it, hidden, with the section's end mark, for the next run.
   if (!reportMode_ && table.rowInTable) {
-    AnnotationCommand* end = &list.current();
+    AnnotationCommand* repeatEntry = &list.current();
     list.skipRegion(true);
-    copyPosition_ = list.current().position;
-    copyTo(copyPosition_ + 1, false);
-    list.setCurrent(end);
+    keepSectionRest(*master, list.current().position);
+    list.setCurrent(repeatEntry);
   } else if (!reportMode_) {
     if (copyPosition_ < repeatStart) copyTo(repeatStart, pendingFirst_);
     const int from = noteReportMark().cursor;
@@ -860,6 +928,9 @@ bool VormDocumentGenerator::expandMaster() {
   }
   list.skipRegion(true);
   copyPosition_ = list.current().position + 1;
+  // An end mark in the last row of a table section: the report goes on
+  // behind the section's rows, and so does the copy.
+  if (table.rowInTable && EndMarkInLastRow(*master) >= 0) copyPosition_ = PositionAfterRow(master->repeatEnd);
   if (!list.current().isEmpty()) list.next(true);
   return true;
 }

@@ -180,6 +180,8 @@ class VormDocumentGenerator : public VormAbstractGenerator {
   // end's.
   static int BlockRowCount(const AnnotationCommand& master);
   void startTableBlock(const AnnotationCommand& master, bool first, int oldRows);
+  static bool MasterInSectionTable(const AnnotationCommand& master);
+  int finishMasterRow(const AnnotationCommand& master);
   static int RowsWrittenBefore(const AnnotationCommand& master);
   void noteTableBlockEnd();
   void openLinkRegion(const AnnotationCommand& link, int repeatStart);
@@ -204,6 +206,10 @@ class VormDocumentGenerator : public VormAbstractGenerator {
   void removeDomainPictures();
   void endTableSection(const AnnotationCommand& master, bool anyBlock, bool anyShown, int oldRows);
   void keepEmptyTableSection(const AnnotationCommand& master, int oldRows);
+  // The position of the section's end mark when it stands in the row of
+  // the REPEAT's end; -1 otherwise.
+  static int EndMarkInLastRow(const AnnotationCommand& master);
+  void keepSectionRest(const AnnotationCommand& master, int endMark);
   // The report position where the last block of a table section ended.
   int tableBlockEnd_ = 0;
 

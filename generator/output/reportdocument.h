@@ -329,6 +329,8 @@ class VormReportDocument {
   VormStatus copyWholeRow(VormStatus& status);
   // The last column of the row at the template cursor; the cursor stays.
   int lastColumnOfRow(int cursor);
+  // The position after the row mark of the row at `cursor`; the cursor stays.
+  int positionAfterRow(int cursor);
   void finishRowByCells(int& cursor, int& last);
   void hideCopiedParagraph(int copiedLength);
   // What a value written in a pasted block's copy of its region also takes

@@ -139,12 +139,24 @@ VormStatus VormReportDocument::copyWholeRow(VormStatus& status) {
   return status;
 }
 
-int VormReportDocument::lastColumnOfRow(int cursor) {
+namespace {
+
+// What `read` reads of the selection of the row at `cursor`; the cursor stays.
+template <class Read>
+int ReadRowSelection(int cursor, Read read) {
   MoveTo(cursor);
   WordBasicCommand140();
-  const int last = SelectionEndColumn();
+  const int value = static_cast<int>(read());
   MoveTo(cursor);
-  return last;
+  return value;
+}
+
+}  // namespace
+
+int VormReportDocument::positionAfterRow(int cursor) { return ReadRowSelection(cursor, [] { return SelectionEnd(); }); }
+
+int VormReportDocument::lastColumnOfRow(int cursor) {
+  return ReadRowSelection(cursor, [] { return SelectionEndColumn(); });
 }
 
 void VormReportDocument::finishRowByCells(int& cursor, int& last) {
@@ -230,9 +242,11 @@ VormStatus VormReportDocument::copyTemplateRange(VormStatus& status, int start, 
 
   if (!endPlace.inTable()) {
     if (startPlace.inTable() && start != 0) {
+      // Past the row mark, wherever the copy of the last cell left the cursor.
+      const int rowEnd = positionAfterRow(start);
       int cursor = start;
       finishRowByCells(cursor, last);
-      pos = cursor + 1;
+      pos = rowEnd;
     }
     Select(pos, end);
     // Without a separator set there is nothing to look for in the text.

@@ -57,6 +57,11 @@ std::string Fragment::text() const {
 
 namespace {
 
+// The row of a cell's or a row's end mark.
+Row* RowOfEnd(const Node* mark) {
+  return mark->kind == PieceKind::RowMark ? static_cast<Row*>(mark->obj) : static_cast<Cell*>(mark->obj)->row();
+}
+
 // Range stretched so it never holds part of a field, and so that a range
 // reaching out of a table cell takes whole rows, as a selection would.
 void Normalize(const PieceTree& t, int32_t& s, int32_t& e) {
@@ -78,6 +83,26 @@ void Normalize(const PieceTree& t, int32_t& s, int32_t& e) {
     if (s < e) {
       const Node* cs = CellEndOf(t, s);
       const Node* ce = CellEndOf(t, e - 1);
+      // An end in a table that the range enters from before it (or leaves
+      // to behind it) takes the rows it touches there whole; the ends are
+      // then compared in the cell (or text) that holds that table, so that
+      // a range within one cell that holds a table is not made whole rows
+      // of the table around the cell.
+      for (bool stepped = true; stepped;) {
+        stepped = false;
+        for (; ce && cs != ce && PieceTree::Position(RowOfEnd(ce)->table->start) >= s; stepped = true) {
+          const Row* r = RowOfEnd(ce);
+          const int32_t re = PieceTree::Position(r->mark) + 1;
+          if (re > e) e = re, changed = true;
+          ce = CellEndOf(t, PieceTree::Position(r->table->end));
+        }
+        for (; cs && cs != ce && PieceTree::Position(RowOfEnd(cs)->table->end) <= e; stepped = true) {
+          Row* r = RowOfEnd(cs);
+          const int32_t rs = RowStart(r->table, r);
+          if (rs < s) s = rs, changed = true;
+          cs = CellEndOf(t, PieceTree::Position(r->table->end));
+        }
+      }
       if (cs != ce) {
         if (cs) {
           Row* r = cs->kind == PieceKind::RowMark ? static_cast<Row*>(cs->obj) : static_cast<Cell*>(cs->obj)->row();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/testsupport/test_folders.h"
+#include "platform/testsupport/test_text.h"
 #include "platform/word/model/check.h"
 #include "platform/word/model/document.h"
 #include "platform/word/model/fragment.h"
@@ -152,4 +153,45 @@ TEST(WordTableCells, ACellsNoteStaysWithThatCell) {
   const ObjectId again = d->addTable(Story::Main, 0, 2, 2);
   EXPECT_EQ(d->cellNote(again, 1, 1), "");
   EXPECT_EQ(ModelFaults(*d), "");
+}
+
+// A range in one cell that holds a table (the text before the table and
+// the table) is copied as it stands, not as the rows of the table around
+// the cell; pasted into a cell, it makes a table in that cell.
+TEST(WordTableCells, ARangeInACellThatHoldsATableCopiesAsItStands) {
+  const auto build = [](Document& d, const char* inner) {
+    d.insertText(Story::Main, 0, "Outer\r");
+    const ObjectId outer = d.addTable(Story::Main, 6, 1, 2);
+    d.insertText(Story::Main, d.cell(outer, 1, 2).start, inner);
+    d.insertText(Story::Main, d.cell(outer, 1, 1).start, "Left");
+    return outer;
+  };
+  auto source = Document::New();
+  const ObjectId outer = build(*source, "Inner\r");
+  const ObjectId inner = source->addTable(Story::Main, source->cell(outer, 1, 2).start + 6, 1, 2);
+  source->insertText(Story::Main, source->cell(inner, 1, 2).start, "b");
+  source->insertText(Story::Main, source->cell(inner, 1, 1).start, "a");
+  struct Case {
+    const char* what;
+    int32_t from, to;
+    const char* pasted;
+  };
+  const Case cases[] = {
+      {"the paragraph end before the table and the table", source->cell(outer, 1, 2).start + 5,
+       source->table(inner).end, "Outer/Left#Inner/a#b####/"},
+      {"the text before the table and the table", source->cell(outer, 1, 2).start, source->table(inner).end,
+       "Outer/Left#InnerInner/a#b####/"},
+      // Leaving the inner table, the range takes its row whole: pasted rows
+      // join the table at the cursor above its row.
+      {"part of the table's row and the rest of the cell", source->cell(inner, 1, 2).start,
+       source->cell(outer, 1, 2).end, "Outer/a#b##Left#Inner##/"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto target = Document::New();
+    const ObjectId into = build(*target, "Inner");
+    target->insertFragment(Story::Main, target->cell(into, 1, 2).start + 5, source->copy(Story::Main, c.from, c.to));
+    EXPECT_EQ(vorm::testing::ShowText(target->text(Story::Main, 0, target->length(Story::Main))), c.pasted);
+    EXPECT_EQ(ModelFaults(*target), "");
+  }
 }
