@@ -311,6 +311,12 @@ inline constexpr unsigned kMsgCancelledEarlierReportKept = 62814;
 inline constexpr unsigned kMsgCancelledNoReport = 62815;
 inline constexpr unsigned kMsgCancelledNothingMade = 62816;
 inline constexpr unsigned kMsgRunStoppedEarly = 62817;
+// A report whose run failed once it had written some of it (%2 why) is kept
+// beside the report under a name of its own, as a cancelled one is: with
+// the earlier report %1 kept and what was written in %3; with no earlier
+// report and what was written in %1 (%1 why, %2 where).
+inline constexpr unsigned kMsgFailedEarlierReportKept = 62820;
+inline constexpr unsigned kMsgFailedNoReport = 62821;
 // An OPEN's stored text does not read before a run: no domain of its name
 // (%1) is registered, or the reader's reason (%1).
 inline constexpr unsigned kMsgOpenDomainUnknown = 62818;
@@ -774,6 +780,9 @@ inline constexpr unsigned kMsgReportCancelled = 61001;
 inline constexpr unsigned kMsgCancelledBeforeCommands = 61002;
 inline constexpr unsigned kMsgCancelledAtCommand = 61003;
 inline constexpr unsigned kMsgCancelledAtCommandInBlock = 61004;
+inline constexpr unsigned kMsgCancelledAfterCommands = 61005;
+// The last line of a report whose run failed (%1 why).
+inline constexpr unsigned kMsgReportFailed = 61006;
 // Master tables of optimised report generation: the setting that needs a
 // paragraph replacement, a table section whose table stays a table (%1: the
 // MASTER's text, %2: one of the reasons after it), and a table whose text

@@ -546,8 +546,9 @@ TEST_F(WordHostProgram, GenerateBatchOverAFailingCommandKeepsTheTemplateRunAfter
        "The document was not generated: ", false},
       {"a REPEAT without its MASTER", "M:part:Folvan:FileRecord:parts:Folvan:File:N=Records:", "A note", kept,
        "The document was not generated: ", false},
-      {"a LIMIT that cannot be evaluated", "FileRecord::Field03:Ssteel", "FileRecord::Nothing:Ssteel", kept,
-       "The document was not generated: ", false},
+      // The second run marks the copy of the LIMIT in each block the first wrote.
+      {"a LIMIT that cannot be evaluated", "FileRecord::Field03:Ssteel", "FileRecord::Nothing:Ssteel", marked,
+       "the first: The LIMIT command cannot be read.", true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -567,7 +568,9 @@ TEST_F(WordHostProgram, GenerateBatchOverAFailingCommandKeepsTheTemplateRunAfter
       const std::string contentsBefore = Contents(*vorm::word::Document::Open(sample));
       const Outcome o = RunAlone("click \"&Vorm\" \"Generate &Batch\"\nquit nosave\n", c.answers, "sample.docx");
       EXPECT_EQ(o.status, 1) << o.output;
-      EXPECT_NE(o.output.find(std::string("failed: ") + c.reason), std::string::npos) << o.output;
+      const size_t failed = o.output.find("failed: ");
+      EXPECT_NE(failed, std::string::npos) << o.output;
+      EXPECT_NE(o.output.find(c.reason, failed), std::string::npos) << o.output;
       EXPECT_EQ(vorm::testing::ReadFile(sample) != before, c.saved);
       auto document = vorm::word::Document::Open(sample);
       auto previous = vorm::word::Document::Open(copy);

@@ -30,9 +30,10 @@ void DocumentTest::LoadMessageTexts() {
     lines += std::to_string(id) + "\tM" + std::to_string(id) + (inserts ? " %1" : "") + "\n";
   }
   for (unsigned id = 61000; id < 61100; ++id) {
-    const char* inserts = id == kMsgCancelledAtCommandInBlock                              ? " %1 %2"
-                          : id == kMsgReportCancelled || id == kMsgCancelledAtCommand ? " %1"
-                                                                                        : "";
+    const char* inserts = id == kMsgCancelledAtCommandInBlock ? " %1 %2"
+                          : id == kMsgReportCancelled || id == kMsgCancelledAtCommand || id == kMsgReportFailed
+                              ? " %1"
+                              : "";
     lines += std::to_string(id) + "\tM" + std::to_string(id) + inserts + "\n";
   }
   // Why a table section's table stays a table (the MASTER's text and the reason).
@@ -42,6 +43,8 @@ void DocumentTest::LoadMessageTexts() {
   const char* const kKeptInserts[] = {" %1", " %1 %2", " %1 %2", " %1 %2", " %1 %2 %3", " %1 %2", " %1", ""};
   for (unsigned id = 62810; id <= 62817; ++id)
     lines += std::to_string(id) + "\tM" + std::to_string(id) + kKeptInserts[id - 62810] + "\n";
+  // What a failed run whose report was cut short says.
+  lines += "62820\tM62820 %1 %2 %3\n62821\tM62821 %1 %2\n";
   // The names and values the library reads from its resources.
   lines += "54664\tGenSuffix\n56021\tVormReport\n56022\tBatch\n56023\tYes\n";
   const std::string path = vorm::testing::WriteFile(vorm::testing::NewFolder("messages") + "/vorm.rsc", lines);

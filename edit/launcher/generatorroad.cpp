@@ -49,7 +49,7 @@ int GeneratorDialogController::run(CWnd* parent) {
   // The generator's arguments in the order of the dialog's options. The
   // generator tells the user why a run fails.
   vorm::generator::VormDocumentGenerator generator(document, option(kTraceOption) ? 1 : 0, 0, 0, 0);
-  generator.generate(vorm::generator::kModeDocument, VormString(), false, option(kUnmatchedOption) ? 1 : 0,
+  generator.generate(vorm::generator::kModeDocument, VormString(), option(kUnmatchedOption) ? 1 : 0,
                      option(kFieldChangeLinesOption));
   return 1;
 }

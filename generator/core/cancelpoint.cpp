@@ -33,6 +33,8 @@ VormDocumentGenerator::OpenBlock::OpenBlock(VormDocumentGenerator& generator, co
 VormDocumentGenerator::OpenBlock::~OpenBlock() { blocks_.pop_back(); }
 
 VormString VormDocumentGenerator::runPoint() {
+  // Past the last command the list is done with (and may be let go).
+  if (commandsWritten_) return LoadResourceString(kMsgCancelledAfterCommands);
   AnnotationCommand* entry = commandList_ && commandList_->hasCurrent() ? &commandList_->current() : nullptr;
   if (entry == nullptr || entry->isEmpty()) return LoadResourceString(kMsgCancelledBeforeCommands);
   std::string command = std::string(CommandKeyword(*entry)) + " " + entry->textString().str();

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <iostream>
 #include <memory>
+#include <string>
 
 #include "base/messageids.h"
 #include "base/resources.h"
@@ -171,7 +172,12 @@ void VormDocumentGenerator::evaluateCommand(int& count) {
   } else if (entry->isLimit()) {
     evaluateLimitRegion();
   } else if (entry->isDisplay()) {
-    list.skipRegion(true);
+    // A DISPLAY whose end mark is gone is passed over here: the expansion
+    // marks it where it stands.
+    if (!list.skipRegion(true)) {
+      list.setCurrent(entry);
+      list.next(true);
+    }
   } else if (entry->isOpen()) {
     VormStatus local;
     const VormString text = entry->textString();
@@ -222,21 +228,32 @@ const Stipulator* VormDocumentGenerator::readLimit(VormStatus& status, const Vor
   return limits_.emplace(text.str(), std::move(limit)).first->second.get();
 }
 
+void VormDocumentGenerator::markLimitOnce(const VormStatus& status, unsigned message, int position) {
+  // Every block of a section meets its LIMIT again, at the same place in
+  // the template: the error is told once there.
+  const std::string key = std::to_string(position) + ":" + std::to_string(message) + ":" + status.getText().str();
+  if (markedLimits_.insert(key).second) errorReport_.markError(status, LoadResourceString(message), position, false);
+}
+
 // Whether a LIMIT region is kept; `first` receives a plain LIMIT's object.
+// A LIMIT that does not read or cannot be evaluated is an error of that
+// command, not of the run: it is marked and its region left out, since
+// nothing says its condition holds (and a plain LIMIT's region reads the
+// object it would have chosen); the run goes on.
 bool VormDocumentGenerator::limitKeepsRegion(AnnotationCommand* start, VormObject& first, bool& plain) {
   AnnotationCommandList& list = *commandList_;
-  const Stipulator* read = readLimit(status_, start->textString());
-  if (!read) {
-    mark(kMsgLimitNotRead, start->position);
+  VormStatus read;
+  const Stipulator* limit = readLimit(read, start->textString());
+  if (!limit) {
+    markLimitOnce(read, kMsgLimitNotRead, start->position);
     return false;
   }
-  const Stipulator& limit = *read;
-  plain = !limit.isOmit() && !limit.isOtherwise();
+  plain = !limit->isOmit() && !limit->isOtherwise();
   if (!plain) {
     AnnotationCommand* master = nullptr;
     VormStatus search;
-    if (!FindMasterOfLimit(list, limit, master, search)) {
-      errorReport_.markError(search, LoadResourceString(kMsgOmitMasterNotFound), start->position, false);
+    if (!FindMasterOfLimit(list, *limit, master, search)) {
+      markLimitOnce(search, kMsgOmitMasterNotFound, start->position);
       return false;
     }
     VormStatus local;
@@ -245,18 +262,15 @@ bool VormDocumentGenerator::limitKeepsRegion(AnnotationCommand* start, VormObjec
     if (local.isOk()) objects = repeat.evaluate(local, bindings_.bindings(), true);
     if (!local.isOk()) {
       AnnotationCommand* repeatEntry = repeatOfMaster(master);
-      errorReport_.markError(local, LoadResourceString(kMsgOmitMasterNotFound),
-                             repeatEntry ? repeatEntry->position : master->position, false);
+      markLimitOnce(local, kMsgOmitMasterNotFound, repeatEntry ? repeatEntry->position : master->position);
       return false;
     }
-    return limit.isOmit() ? objects.Length() > 0 : objects.Length() == 0;
+    return limit->isOmit() ? objects.Length() > 0 : objects.Length() == 0;
   }
   VormStatus local;
-  VormObjectSet selected = limit.evaluate(local, bindings_.bindings(), false);
+  VormObjectSet selected = limit->evaluate(local, bindings_.bindings(), false);
   if (!local.isOk()) {
-    if (local.getCode() == kStatusRegionUnavailable) return false;
-    status_ = local;
-    mark(kMsgLimitNotEvaluatedHere, start->position);
+    if (local.getCode() != kStatusRegionUnavailable) markLimitOnce(local, kMsgLimitNotEvaluatedHere, start->position);
     return false;
   }
   if (selected.Length() == 0) return false;
@@ -288,7 +302,7 @@ void VormDocumentGenerator::evaluateLimitRegion() {
   VormObject first;
   bool plain = false;
   // A LIMIT that does not read, or a failed evaluation, is marked and the
-  // region left out; the walk goes on with the status it set.
+  // region left out; the walk goes on.
   if (!settleLimit(*start, first, plain)) {
     list.setCurrent(start);
     list.skipRegion(true);

@@ -152,12 +152,11 @@ void VormDocumentGenerator::setReportMode(int mode) {
   remoteMode_ = mode == kModeRemoteReport;
 }
 
-VormStatus VormDocumentGenerator::generate(int mode, const VormString& locator, bool saveAsWebPage,
-                                           int unmatchedMode, bool fieldChangeLines) {
-  saveAsWebPage_ = saveAsWebPage;
+VormStatus VormDocumentGenerator::generate(int mode, const VormString& locator, int unmatchedMode,
+                                           bool fieldChangeLines) {
   unmatchedMode_ = unmatchedMode;
   fieldChangeLines_ = fieldChangeLines;
-  told_ = discarded_ = false;
+  told_ = discarded_ = commandsWritten_ = false;
   keptDocument_.clear();
   keptReport_.clear();
   cutShortPath_.clear();
@@ -249,6 +248,7 @@ void VormDocumentGenerator::runGeneration(const VormElement& element, bool whole
   RefreshAllDomains();
   // The domains read afresh may read a LIMIT otherwise.
   limits_.clear();
+  markedLimits_.clear();
   if (isCancelled()) return;
   BatchUpdate batch(document_);
   optimizeReport_ = SettingIsTrue("OptimizeReportGeneration");
@@ -334,7 +334,7 @@ VormStatus VormDocumentGenerator::keepCutShortReport() {
   discarded_ = true;
   const bool earlier = std::filesystem::exists(report_->reportPath().str());
   const VormString reportName = report_->reportName();
-  const VormStatus kept = report_->finishCutShort(cutShortPath_);
+  const VormStatus kept = report_->finishCutShort(cutShortPath_, cancelled_ ? CutShort::kCancelled : CutShort::kFailed);
   if (kept.isOk() && earlier) keptReport_ = reportName;
   return kept;
 }
@@ -361,6 +361,10 @@ VormString VormDocumentGenerator::whyNothingWasMade() const {
   return status_.isOk() ? VormString() : StatusLine(status_);
 }
 
+VormString VormDocumentGenerator::whyAsSentence() const {
+  return ReasonAsSentence(whyNothingWasMade());
+}
+
 void VormDocumentGenerator::tellRunEnd(int mode, const VormStatus& status) {
   bool shown = true;
   if (mode == kModeDocument) {
@@ -370,17 +374,23 @@ void VormDocumentGenerator::tellRunEnd(int mode, const VormStatus& status) {
     if (cancelled_)
       endText_ = FormatResourceString(kMsgCancelledDocumentKept, document, cancelPoint_);
     else if (discarded_)
-      endText_ = FormatResourceString(kMsgFailedDocumentKept, document, ReasonAsSentence(whyNothingWasMade()));
+      endText_ = FormatResourceString(kMsgFailedDocumentKept, document, whyAsSentence());
   } else if (cancelled_ && !cutShortPath_.isEmpty()) {
     endText_ = keptReport_.isEmpty()
                    ? FormatResourceString(kMsgCancelledNoReport, cutShortPath_, cancelPoint_)
                    : FormatResourceString(kMsgCancelledEarlierReportKept, keptReport_, cancelPoint_, cutShortPath_);
+  } else if (!cutShortPath_.isEmpty()) {
+    // Failed once it had written some of the report: kept as a cancelled
+    // run's is, beside the earlier report.
+    endText_ = keptReport_.isEmpty()
+                   ? FormatResourceString(kMsgFailedNoReport, whyAsSentence(), cutShortPath_)
+                   : FormatResourceString(kMsgFailedEarlierReportKept, keptReport_, whyAsSentence(), cutShortPath_);
   } else if (discarded_) {
     // No document holds the run's markers: their summary was not offered,
     // and the user learns here why no report was made.
     endText_ = keptReport_.isEmpty()
-                   ? FormatResourceString(kMsgNoReportMade, ReasonAsSentence(whyNothingWasMade()))
-                   : FormatResourceString(kMsgEarlierReportKept, keptReport_, ReasonAsSentence(whyNothingWasMade()));
+                   ? FormatResourceString(kMsgNoReportMade, whyAsSentence())
+                   : FormatResourceString(kMsgEarlierReportKept, keptReport_, whyAsSentence());
   } else if (cancelled_ && !reportKept()) {
     // Cancelled before the report was made: the user's own answer.
     endText_ = FormatResourceString(kMsgCancelledNothingMade, cancelPoint_);

@@ -483,6 +483,7 @@ void VormDocumentGenerator::expandCommands() {
       throw;
     }
   }
+  commandsWritten_ = list.current().isEmpty() && !cancelled_ && status_.isOk();
   bindings_.pop(count);
 }
 
@@ -1227,15 +1228,19 @@ void VormDocumentGenerator::finishExpansion() {
     }
   }
   if (cancelled_ || failed_) restoreCutMasterTable();
-  if (cancelled_) {
+  const bool cutShort = cancelled_ || failed_;
+  if (cutShort) {
     // What was written stays, under a line that says the report stops short.
     TypeParagraph();
-    InsertTextAfterSelection(FormatResourceString(kMsgReportCancelled, cancelPoint_), 0);
+    InsertTextAfterSelection(cancelled_ ? FormatResourceString(kMsgReportCancelled, cancelPoint_)
+                                        : FormatResourceString(kMsgReportFailed, whyAsSentence()),
+                             0);
   }
   report_->removeTemplatePart();
   updateReportFields();
-  // A cancelled report does not replace the earlier one: it is kept beside it.
-  const VormStatus finished = cancelled_ ? keepCutShortReport() : report_->finishReport();
+  report_->closeAndReopenDocument();
+  // A report cut short does not replace the earlier one: it is kept beside it.
+  const VormStatus finished = cutShort ? keepCutShortReport() : report_->finishReport();
   if (!finished.isOk()) {
     // Its file could not be written: the run fails with the reason, and no
     // report is kept for the summary to lead to.

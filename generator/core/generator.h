@@ -18,6 +18,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -83,8 +84,10 @@ class VormDocumentGenerator : public VormAbstractGenerator {
   // the summary question, the naming of the report and a cancel do) is shown
   // with its own text before `generate` returns it: the callers show nothing
   // more of it.
-  VormStatus generate(int mode, const VormString& locator, bool saveAsWebPage = false, int unmatchedMode = 0,
-                      bool fieldChangeLines = false);
+  // A remote report asked for as a web page is made by the web-page
+  // generator from the template (the add-in's remote report), not from the
+  // report this run writes.
+  VormStatus generate(int mode, const VormString& locator, int unmatchedMode = 0, bool fieldChangeLines = false);
   // The add-in's form of the call: the run's result goes into `status`.
   void generate(VormStatus& status, int mode, const VormString& locator);
 
@@ -149,6 +152,9 @@ class VormDocumentGenerator : public VormAbstractGenerator {
   // Why a run made nothing: its first marker, else its failed status; empty
   // when neither says.
   VormString whyNothingWasMade() const;
+  // The same as a sentence of a message; says the run stopped early when
+  // nothing says why.
+  VormString whyAsSentence() const;
   void expandCommands();
   // The tail of the template after the last command, and the report's
   // finishing steps.
@@ -356,6 +362,9 @@ class VormDocumentGenerator : public VormAbstractGenerator {
   void evaluateLinkRegion();
   void evaluateLimitRegion();
   bool limitKeepsRegion(AnnotationCommand* start, VormObject& first, bool& plain);
+  // Marks a LIMIT's error at `position`, once a run for each LIMIT and error.
+  void markLimitOnce(const VormStatus& status, unsigned message, int position);
+  std::set<std::string> markedLimits_;
   // The LIMIT of a command's text, read once a run: a block of every object
   // meets the same LIMITs. Null when it cannot be read (`status` says why).
   const Stipulator* readLimit(VormStatus& status, const VormString& text);
@@ -450,6 +459,9 @@ class VormDocumentGenerator : public VormAbstractGenerator {
   VormString runPoint();
   // The Cancel was seen: the run stops, and its point is kept and logged.
   void noteCancel();
+  // The expansion wrote the last command: a cancel seen later stops the
+  // run at its end.
+  bool commandsWritten_ = false;
   VormStatus checkAndGenerate(int mode, const VormString& locator);
   void runGeneration(const VormElement& element, bool wholeDocument);
   void generateBody();
@@ -466,7 +478,8 @@ class VormDocumentGenerator : public VormAbstractGenerator {
   bool discarded_ = false;
   VormString keptDocument_;
   VormString keptReport_;
-  // A cancelled report is kept beside the report under a name of its own
+  // A report cut short, by a cancel or by a failure once some of it was
+  // written, is kept beside the report under a name of its own
   // (cutShortPath_), and the earlier report stays as it was.
   VormStatus keepCutShortReport();
   VormString cutShortPath_;
@@ -499,7 +512,6 @@ class VormDocumentGenerator : public VormAbstractGenerator {
   int unmatchedMode_ = 0;
   bool fieldChangeLines_ = false;
   bool trace_ = false;
-  bool saveAsWebPage_ = false;
   bool failed_ = false;
   // The user has been told why the run fails.
   bool told_ = false;

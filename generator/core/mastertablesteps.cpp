@@ -12,7 +12,9 @@
 // REPEAT does not begin and end in the rows of one table or whose MASTER
 // marks stand inside the table, a table whose text could not come back as
 // the same table, and every table when ParaReplacementChar is empty (values
-// in the rows could not keep their paragraph marks).
+// in the rows could not keep their paragraph marks). A value that holds the
+// separator or the replacement goes into the text with stand-ins for them
+// (WithStandIns), which the restored table turns back.
 //
 // Failure: a table that cannot be turned back marks message 62702 and fails
 // the run's status; the word processor's refusals raise _com_error.
@@ -22,6 +24,7 @@
 #include "base/resources.h"
 #include "document/commentcommands.h"
 #include "generator/core/generator.h"
+#include "generator/output/linebreaks.h"
 #include "generator/output/reportdocument.h"
 #include "generator/output/tablerows.h"
 #include "generator/output/wordsteps.h"
@@ -81,6 +84,8 @@ void VormDocumentGenerator::prepareMasterTables() {
   savedTables_.clear();
   masterTableText_.paraReplacement = paraReplacementChar_;
   masterTableText_.separator = TableFieldSeparator();
+  masterTableText_.separatorStandIn = kSeparatorStandIn;
+  masterTableText_.replacementStandIn = kReplacementStandIn;
   if (paraReplacementChar_.isEmpty()) {
     std::cerr << "--- " << LoadResourceString(kMsgMasterTablesNeedReplacement).str() << std::endl;
     return;
@@ -118,6 +123,9 @@ void VormDocumentGenerator::prepareMasterTables() {
     if (!preparedEnd) preparedEnd = entry->partner;
   }
   report_->shiftTemplatePart(shift);
+  // A value holding the separator or the replacement would split its cell
+  // or its row when the table comes back: it holds stand-ins instead.
+  if (!savedTables_.empty()) report_->setTableTextSeparator(masterTableText_.separator);
   MoveTo(0);
   std::cerr << "--- Master tables turned into text: " << savedTables_.size() << std::endl;
 }

@@ -252,8 +252,11 @@ void VormDocumentGenerator::promptForConditions(AnnotationCommandList& list, Vor
       if (entry->partner) entry->partner->setText(text);
       continue;
     }
-    Stipulator limit(status, entry->textString());
-    if (!status.isOk()) continue;
+    // A LIMIT that does not read asks nothing: the walk marks it where it
+    // stands and leaves its region out, and the run goes on.
+    VormStatus read;
+    Stipulator limit(read, entry->textString());
+    if (!read.isOk()) continue;
     VormPromptController prompts(limit);
     if (!prompts.hasPrompts()) continue;
     prompts.runDialog();

@@ -2,6 +2,9 @@
 // that itself holds a break cannot make it run for ever.
 #include "generator/output/linebreaks.h"
 
+#include <string>
+#include <utility>
+
 namespace {
 
 constexpr char kCarriageReturn = '\r';
@@ -43,4 +46,23 @@ VormString ReplaceLineBreaks(const VormString& text, const VormString& replaceme
     result.append(lines[i]);
   }
   return result;
+}
+
+VormString WithStandIns(const VormString& text, char separator, const VormString& replacement) {
+  const std::string& s = text.str();
+  const std::string& r = replacement.str();
+  std::string out;
+  out.reserve(s.size());
+  for (size_t at = 0; at < s.size();) {
+    if (!r.empty() && s.compare(at, r.size(), r) == 0) {
+      out += kReplacementStandIn;
+      at += r.size();
+    } else if (separator != '\0' && s[at] == separator) {
+      out += kSeparatorStandIn;
+      ++at;
+    } else {
+      out += s[at++];
+    }
+  }
+  return VormString(std::move(out));
 }

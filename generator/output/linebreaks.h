@@ -20,3 +20,15 @@ std::vector<VormString> SplitLines(const VormString& text);
 // an empty replacement removes the break, a longer one is inserted whole.
 // The replacement itself is never searched again.
 VormString ReplaceLineBreaks(const VormString& text, const VormString& replacement);
+
+// Stand-ins for the two characters to which a table section's table, while
+// it is text, gives a meaning: its cell separator and its paragraph
+// replacement. A value written there holds the stand-ins in their place, and
+// the restored table gets the characters back. Unicode noncharacters (U+FDD0,
+// U+FDD1), which no text interchanged holds.
+inline constexpr char kSeparatorStandIn[] = "\xEF\xB7\x90";
+inline constexpr char kReplacementStandIn[] = "\xEF\xB7\x91";
+
+// `text` with every `separator` and every `replacement` (none when empty)
+// as its stand-in.
+VormString WithStandIns(const VormString& text, char separator, const VormString& replacement);

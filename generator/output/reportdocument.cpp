@@ -420,12 +420,13 @@ VormStatus VormReportDocument::finishReport() {
   return OkStatus();
 }
 
-VormStatus VormReportDocument::finishCutShort(VormString& keptAs) {
+VormStatus VormReportDocument::finishCutShort(VormString& keptAs, CutShort why) {
   SetShowAll(false);
   MoveTo(1);
-  const VormString name = CutShortReportName(reportName_);
+  const VormString name = CutShortReportName(reportName_, why);
   keptAs = Joined(VormString(std::filesystem::path(reportPath_.str()).parent_path().string()), name);
-  // A report an earlier cancel left there is replaced, as an earlier report is.
+  // A report an earlier run cut short left there is replaced, as an earlier
+  // report is.
   const VormString replaced = replacedPath_;
   VormStatus status = closeReplacedDocument(name, reportWindowName());
   replacedPath_ = replaced;
@@ -485,14 +486,11 @@ void VormReportDocument::removeStalePictures() {
   RemoveStalePictures(finishedPath_, linked);
 }
 
-void VormReportDocument::closePreviousCopy() {
-  if (!previousCopy_ || !activate(templateWindowName())) return;
-  CloseActiveDocument(kDiscardChanges);
-  VormStatus ignored;
-  switchToReport(ignored);
-}
-
 void VormReportDocument::closeAndReopenDocument() {
-  CloseActiveDocument(kDiscardChanges);
-  if (ToUpper(templateName_).indexOf("PREV") < 0) OpenDocumentByName(Joined(GetCurrentDocumentFolder(), sourceName_), false);
+  if (!named() || sameDocument() || previousCopy_ || !activate(templateWindowName())) return;
+  if (IsActiveDocumentDirty()) {
+    CloseActiveDocument(kDiscardChanges);
+    OpenDocumentByName(templatePath_, false);
+  }
+  activate(reportWindowName());
 }

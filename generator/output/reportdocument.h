@@ -34,6 +34,7 @@
 
 #include "base/status.h"
 #include "base/vormstring.h"
+#include "generator/output/reportnaming.h"
 
 class VormGraphic;
 struct PictureFormatRecord;
@@ -108,17 +109,20 @@ class VormReportDocument {
   // that neither the report nor the document it was made from (which may
   // be kept as the previous copy) shows any more go (reportpictures.h).
   void removeStalePictures();
-  // A report cut short by a cancel: it is saved beside the report under a
-  // name of its own (CutShortReportName; `keptAs` receives its path) and
-  // shown, and the report's own file, an earlier report, stays as it was,
-  // as does the previous copy. An open document of that name with unsaved
-  // changes is only replaced after the user's Yes. When the report cannot
-  // be saved there it is abandoned and the reason returned.
-  VormStatus finishCutShort(VormString& keptAs);
-  // Closes the template when it was a previous copy.
-  void closePreviousCopy();
-  // Closes the active document without saving and reopens the user's
-  // document (unless the template was a previous copy).
+  // A report cut short by a cancel or a failure (`why`): it is saved beside
+  // the report under a name of its own (CutShortReportName; `keptAs`
+  // receives its path) and shown, and the report's own file, an earlier
+  // report, stays as it was, as does the previous copy. An open document of
+  // that name with unsaved changes is only replaced after the user's Yes.
+  // When the report cannot be saved there it is abandoned and the reason
+  // returned.
+  VormStatus finishCutShort(VormString& keptAs, CutShort why);
+  // In two documents, the template's, open beside the report, holds what
+  // the run put into it (the markers of the errors it found there): when it
+  // has changes it closes without saving and opens again from its file,
+  // which the run never wrote, and the report is active again. Nothing
+  // happens in one document, or with a previous copy, whose document closes
+  // with the finished report (keepPreviousCopy) or the abandoned one.
   void closeAndReopenDocument();
   // A run whose result is not kept: the report's document and the template
   // side close unsaved, the template is opened again from its file (which
@@ -133,6 +137,11 @@ class VormReportDocument {
   VormStatus nameReport();
 
   // ---- values (valuetext.cpp) ----
+  // The table sections whose tables are text while they are written (master
+  // tables) use `separator` between their cells: the values written there
+  // hold stand-ins for it and for the paragraph replacement
+  // (WithStandIns), which the restored table turns back. '\0': none.
+  void setTableTextSeparator(char separator) { tableSeparator_ = separator; }
   // Writes the text of one DISPLAY value at the report cursor, after the
   // command's placeholder (placeholderLength characters before the cursor),
   // which it removes; links the value to the bookmark `linkTarget` names.
@@ -342,6 +351,11 @@ class VormReportDocument {
   // What a value written in a pasted block's copy of its region also takes
   // behind the placeholder (`shift` characters): the rest of the region.
   int regionRest(const ValueCommandFacts& command, int regionEnd, int shift) const;
+  // The text a value that goes in as it is is written as: a table MASTER's
+  // with its line breaks replaced and, in a table that is text, with
+  // stand-ins for its separator and paragraph replacement (kept in
+  // `replaced`); any other the value itself, not copied.
+  const VormString& asWritten(const VormString& text, bool inTableMaster, VormString& replaced) const;
   // The report cursor, or -1 when the report cannot be entered.
   int reportCursor();
   // Shows what was pasted into the report from `from` to its cursor.
@@ -355,6 +369,7 @@ class VormReportDocument {
   bool optimize_ = false;
   // Settings every value written needs, read once for the run.
   VormString paraReplacement_;
+  char tableSeparator_ = '\0';
   bool fontFromLanguage_ = false;
   VormString reportName_;
   VormString reportPath_;

@@ -10,7 +10,8 @@
 namespace {
 
 const char kPrevious[] = "Prev";
-const char kCutShort[] = "Cancelled";
+const char kCancelled[] = "Cancelled";
+const char kFailed[] = "Failed";
 
 // Inserts at `position` when it lies inside the text, appends otherwise.
 void InsertOrAppend(VormString& text, const char* piece, int position) {
@@ -92,9 +93,9 @@ ReportNaming NameReportFiles(const VormString& caption, const VormString& docume
   return names;
 }
 
-VormString CutShortReportName(const VormString& reportName) {
+VormString CutShortReportName(const VormString& reportName, CutShort why) {
   std::string name = reportName.str();
   const size_t dot = name.rfind('.');
-  name.insert(dot == std::string::npos || dot == 0 ? name.size() : dot, kCutShort);
+  name.insert(dot == std::string::npos || dot == 0 ? name.size() : dot, why == CutShort::kFailed ? kFailed : kCancelled);
   return VormString(name);
 }

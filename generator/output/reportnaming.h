@@ -26,7 +26,11 @@ struct ReportNaming {
 // document's name, `suffix` the report suffix (GenSuffix or RptSuffix).
 ReportNaming NameReportFiles(const VormString& caption, const VormString& documentName, const VormString& suffix);
 
-// The name a cancelled report is kept under beside the report it did not
-// replace: "Cancelled" before the report name's extension (sampleRpt.docx
-// keeps sampleRptCancelled.docx), or at its end when it has none.
-VormString CutShortReportName(const VormString& reportName);
+// Why a report stopped short of its end.
+enum class CutShort { kCancelled, kFailed };
+
+// The name a report cut short is kept under beside the report it did not
+// replace: "Cancelled" (or "Failed") before the report name's extension
+// (sampleRpt.docx keeps sampleRptCancelled.docx, sampleRptFailed.docx), or
+// at its end when it has none.
+VormString CutShortReportName(const VormString& reportName, CutShort why = CutShort::kCancelled);

@@ -166,18 +166,18 @@ bool WrittenAsItIs(const VormString& text, bool isFormattedText, bool isHtml, bo
   return !isHtml && !isFormattedText && !text.isEmpty() && (inTableMaster || (!paragraphBreaks && !changed));
 }
 
-// The text a value that goes in as it is is written as: a table MASTER's
-// with its line breaks replaced (kept in `replaced`), any other the value
-// itself, not copied.
-const VormString& AsWritten(const VormString& text, bool inTableMaster, const VormString& replacement,
-                            VormString& replaced) {
+}  // namespace
+
+const VormString& VormReportDocument::asWritten(const VormString& text, bool inTableMaster,
+                                                VormString& replaced) const {
+  if (!inTableMaster) return text;
   int start = 0, end = 0;
-  if (!inTableMaster || !FindLineBreak(text, start, end)) return text;
-  replaced = ReplaceLineBreaks(text, replacement);
+  const bool breaks = FindLineBreak(text, start, end);
+  if (tableSeparator_ == '\0' && !breaks) return text;
+  const VormString held = tableSeparator_ == '\0' ? text : WithStandIns(text, tableSeparator_, paraReplacement_);
+  replaced = ReplaceLineBreaks(held, paraReplacement_);
   return replaced;
 }
-
-}  // namespace
 
 int VormReportDocument::regionRest(const ValueCommandFacts& command, int regionEnd, int shift) const {
   if (!optimize_ || mode_ == kBatchMode || !command.insideMaster) return 0;
@@ -194,7 +194,7 @@ std::optional<VormString> VormReportDocument::valueWithCopy(const VormString& te
   const bool paragraphBreaks = !inTableMaster && FindLineBreak(text, breakStart, breakEnd);
   if (!WrittenAsItIs(text, false, false, false, inTableMaster, paragraphBreaks)) return std::nullopt;
   VormString replaced;
-  return AsWritten(text, inTableMaster, paraReplacement_, replaced);
+  return asWritten(text, inTableMaster, replaced);
 }
 
 bool VormReportDocument::writeValueFromTemplate(const VormString& text, bool isFormattedText, bool isHtml,
@@ -214,7 +214,7 @@ bool VormReportDocument::writeValueFromTemplate(const VormString& text, bool isF
   int end = 0;
   VormString replaced;
   if (!ReplaceBehindSelection(reportSelStart_, h, rest > 0 ? rest : 0,
-                              AsWritten(text, command.inTableMaster, paraReplacement_, replaced), end))
+                              asWritten(text, command.inTableMaster, replaced), end))
     return false;
   // Where switching back to the template would have left it.
   reportSelStart_ = reportSelEnd_ = end;
@@ -229,7 +229,6 @@ VormStatus VormReportDocument::writeValueText(VormStatus& status, const VormStri
   // roads that go to the template or another document reach it again.
   SelectionSteps steps;
   const int p0 = steps.cursor();
-  const VormString& replacement = paraReplacement_;
   int breakStart = 0, breakEnd = 0;
   ParagraphBreak brk;
   // Only plain text is written line by line; the clipboard of a formatted
@@ -248,7 +247,7 @@ VormStatus VormReportDocument::writeValueText(VormStatus& status, const VormStri
   VormString replaced;
   const bool inOneStep =
       WrittenAsItIs(text, isFormattedText, isHtml, changed, command.inTableMaster, brk.copied) && h > 0 &&
-      steps.replaceAroundCursor(h, rest > 0 ? rest : 0, AsWritten(text, command.inTableMaster, replacement, replaced));
+      steps.replaceAroundCursor(h, rest > 0 ? rest : 0, asWritten(text, command.inTableMaster, replaced));
   int g = 0;
   if (inOneStep) {
     g = steps.cursor() + shift;
@@ -261,7 +260,7 @@ VormStatus VormReportDocument::writeValueText(VormStatus& status, const VormStri
     } else if (text.isEmpty()) {
       // Nothing to write.
     } else if (command.inTableMaster) {
-      steps.insertAtCursor(ReplaceLineBreaks(text, replacement));
+      steps.insertAtCursor(asWritten(text, true, replaced));
     } else {
       WritePlainText(text, changed, brk);
     }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "base/charbuffer.h"
 #include "platform/word/om/application.h"
@@ -104,6 +105,20 @@ bool WithSeparator(char separator, Command&& command) {
   return done;
 }
 
+// The values' stand-ins in the restored table become the characters they
+// stand for.
+void PutBackStandIns(const Word::TablePtr& table, const MasterTableText& text) {
+  Word::RangePtr cells = table->GetRange();
+  const std::pair<const VormString*, VormString> pairs[] = {
+      {&text.separatorStandIn, VormString(std::string(1, text.separator))},
+      {&text.replacementStandIn, text.paraReplacement}};
+  for (const auto& [standIn, meant] : pairs) {
+    if (standIn->isEmpty() || meant.isEmpty()) continue;
+    SetSelectionRange(static_cast<int>(cells->GetStart()), static_cast<int>(cells->GetEnd()));
+    ReplaceInSelection(LiteralFindText(*standIn), LiteralFindText(meant));
+  }
+}
+
 }  // namespace
 
 void ReplaceInSelection(const VormString& find, const VormString& replacement) {
@@ -180,6 +195,7 @@ int RestoreMasterTable(const SavedTable& saved, int start, int end, const Master
   if (!text.paraReplacement.isEmpty()) ReplaceInSelection(LiteralFindText(text.paraReplacement), "^p");
   Word::TablePtr table = TableAt(start);
   if (!table || saved.rows.empty()) return -1;
+  PutBackStandIns(table, text);
   if (text.rightToLeft) {
     Word::RangePtr cells = table->GetRange();
     SetSelectionRange(static_cast<int>(cells->GetStart()), static_cast<int>(cells->GetEnd()));

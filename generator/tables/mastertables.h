@@ -18,7 +18,8 @@
 // Paragraph marks inside the cells would end rows in the text form: they
 // are replaced by the paragraph replacement text before and put back
 // after. A table whose text already holds the separator or the replacement
-// cannot be turned back safely and is not prepared.
+// cannot be turned back safely and is not prepared; values written into
+// the text hold stand-ins for both (MasterTableText).
 //
 // Failure: the word processor's refusals raise _com_error, which ends the
 // run. Word's user-interface thread only; the active document is worked on.
@@ -72,6 +73,11 @@ struct SavedTable {
 struct MasterTableText {
   char separator = '`';
   VormString paraReplacement;
+  // What the values written into the text hold in place of the separator
+  // and of the replacement (empty: nothing); the restored table gets the
+  // characters back.
+  VormString separatorStandIn;
+  VormString replacementStandIn;
   // The restored table's paragraphs read right to left.
   bool rightToLeft = false;
 };
@@ -96,8 +102,9 @@ MasterTableRefusal PrepareMasterTable(int repeatPosition, int repeatEndPosition,
                                       SavedTable& saved, int& shift);
 
 // Turns the paragraphs of [start, end) of the active document back into a
-// table, the replacement text back into paragraph marks, and writes the
-// saved values back. Returns the position after the table.
+// table, the replacement text back into paragraph marks and the stand-ins
+// back into the characters they stand for, and writes the saved values
+// back. Returns the position after the table.
 int RestoreMasterTable(const SavedTable& saved, int start, int end, const MasterTableText& text);
 
 // The word processor's find and replace over the selection, every match

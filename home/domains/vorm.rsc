@@ -684,6 +684,8 @@
 61002	the start, before the template's commands were read
 61003	the command %1
 61004	the command %1, in the block of the record %2
+61005	the end, after the template's commands were written
+61006	Generating failed: %1 This report holds only what was written before.
 61100	This condition mixes AND and OR, or uses NOT, IN or parentheses, so it cannot be shown as rows of comparisons.
 61101	Only a text attribute can be compared with a value asked for when the document is generated.
 61102	There is no command of this kind at the cursor.
@@ -730,6 +732,8 @@
 62815	Generating was cancelled at %2: no report was made, and what was written before is in %1.
 62816	Generating was cancelled at %1: nothing was generated.
 62817	The run stopped before it wrote any of it.
+62820	No report was made: %2 The earlier report %1 was kept as it was, and what was written before is in %3.
+62821	No report was made: %1 What was written before is in %2.
 62818	The OPEN command could not be evaluated: no domain named %1 is registered.
 62819	The OPEN command could not be evaluated: %1
 62900	The picture %1 could not be kept in %2, the folder of the report's pictures.

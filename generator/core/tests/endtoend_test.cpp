@@ -143,6 +143,15 @@ class EndToEndTest : public GeneratorTest {
     _variant_t no(0);
     while (app->GetDocuments()->GetCount() > 0) app->GetActiveDocument()->Close(&no);
   }
+  // How often a whole run of kTemplate polls its progress window's Cancel
+  // (a CancellingProgress, which this run does not press).
+  int PollsOfAWholeRun() {
+    CancellingProgress::polls = 0;
+    CancellingProgress::pollsBeforeCancel = 1000;
+    GenerateReportOf(kTemplate);
+    CloseAll();
+    return CancellingProgress::polls;
+  }
   std::string folder;
   VormStatus result;
   // Of the last run: whether it was cancelled, what its end told the user,
@@ -329,11 +338,7 @@ TEST_F(EndToEndTest, ACancelledRunSaysInItsReportAndItsLogWhereItStopped) {
   for (const bool optimised : {false, true}) {
     SCOPED_TRACE(optimised ? "optimised" : "plain");
     if (optimised) BindSettingOverride("OptimizeReportGeneration", "TRUE");
-    CancellingProgress::polls = 0;
-    CancellingProgress::pollsBeforeCancel = 1000;
-    GenerateReportOf(kTemplate);
-    app->GetActiveDocument()->Close();
-    const int needed = CancellingProgress::polls;
+    const int needed = PollsOfAWholeRun();
     std::vector<std::string> inBlocks;
     for (int polls = 0; polls < needed && inBlocks.empty(); ++polls) {
       SCOPED_TRACE("cancelled after " + std::to_string(polls) + " polls");
@@ -356,6 +361,31 @@ TEST_F(EndToEndTest, ACancelledRunSaysInItsReportAndItsLogWhereItStopped) {
     // The first run stopped inside a block stopped at the section's first
     // DISPLAY, in the block of the store's first thing.
     EXPECT_EQ(inBlocks, std::vector<std::string>{"M61004 DISPLAY F:r:Shop:Thing::Title:SUAA: (27) Shop:Thing:Code=T1"});
+  }
+  SetProgressWindowFactory(nullptr);
+}
+
+// A Cancel seen after the last command was written (at the run's last
+// poll) stops the run at its end: the log and the kept report say so, not
+// that the run stopped before the commands were read, and the report
+// holds every block and the text after the section.
+TEST_F(EndToEndTest, ACancelSeenAfterTheLastCommandSaysTheCommandsWereWritten) {
+  SetProgressWindowFactory([]() -> std::unique_ptr<ProgressWindow> { return std::make_unique<CancellingProgress>(); });
+  for (const bool optimised : {false, true}) {
+    SCOPED_TRACE(optimised ? "optimised" : "plain");
+    if (optimised) BindSettingOverride("OptimizeReportGeneration", "TRUE");
+    CancellingProgress::pollsBeforeCancel = PollsOfAWholeRun() - 1;
+    CancellingProgress::polls = 0;
+    ::testing::internal::CaptureStderr();
+    const std::string text = GenerateReportOf(kTemplate, "messagebox ok\n");
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    vorm::base::ResetSettingOverrides();
+    EXPECT_TRUE(cancelled);
+    EXPECT_NE(log.find("--- Generating was cancelled at M61005\n"), std::string::npos) << log;
+    EXPECT_EQ(text,
+              "Stock of the store{C}/{C}Item LAMP costs 12/{C}Item ALPHA costs 10/{C}Item BETA costs 8/"
+              "{C}Item GAMMA costs 10/End of list//M61001 M61005/");
+    CloseAll();
   }
   SetProgressWindowFactory(nullptr);
 }
@@ -634,6 +664,11 @@ const RoadCase kRoadCases[] = {
      "Stock{C}/Things/Title#Price##{C}Lamp#12##{C}alpha#10##{C}Beta#8##{C}Gamma#10##End//"},
     {"a table row, ParaMarkerAfterRepeat set", "", {{"ParaMarkerAfterRepeat", "TRUE"}}, {},
      "Stock{C}/Things/Title#Price##{C}Lamp#12##{C}alpha#10##{C}Beta#8##{C}Gamma#10##End//"},
+    // Master tables turn the table into text with a backtick between the
+    // cells and "~" for paragraph marks: values holding them stay whole.
+    {"a table row whose value holds the separator and the replacement", "", {}, {},
+     "Stock{C}/Things/Title#Price##{C}Lamp#12##{C}alpha#10##{C}it`s approx ~5#8##{C}Gamma#10##End//",
+     {"Title=Beta", "Title=it`s approx ~5"}},
     {"a table row, then a paragraph section", "", {}, {{"MaxNumRepeatBlocks", "3"}},
      "Stock{C}/Things/Title#Price##{C}Lamp#12##{C}alpha#10##{C}Beta#8##{C}Gamma#10##"
      "{C}Item T1/{C}Item B1/{C}Item N1/{C}Item B2/End//",
@@ -830,7 +865,7 @@ TEST_F(EndToEndTest, InTheDocumentTheBlockOfAnObjectThatLeftStaysHiddenOrGoes) {
     GetActiveVormGenDoc(document, status);
     {
       VormDocumentGenerator generator(document, report);
-      result = generator.generate(kModeDocument, "", false, c.unmatchedMode, c.fieldChangeLines);
+      result = generator.generate(kModeDocument, "", c.unmatchedMode, c.fieldChangeLines);
     }
     EXPECT_TRUE(result.isOk()) << result.getText().str();
     EXPECT_TRUE(report.markers.empty()) << report.markers.front();
@@ -1338,6 +1373,144 @@ TEST_F(EndToEndTest, AReportThatFailsBeforeItsTextKeepsTheEarlierReport) {
   }
 }
 
+// A LIMIT that does not read or cannot be evaluated is an error of that
+// command, not of the run: it is marked once, where it stands, its region
+// is left out of every block (nothing says its condition holds), and the
+// rest of the report is written, on every road; within the document the
+// region stays, hidden, for a later run. The same LIMIT as written keeps
+// the region of the one block it chooses.
+TEST_F(EndToEndTest, ALimitThatCannotBeEvaluatedIsMarkedAndItsRegionLeftOut) {
+  const std::string section = "r:Shop:Thing:shop:Shop:Store:N=Stock:";
+  const auto layout = [&](const std::string& limit) {
+    return "Stock" + kOpenMain + "\r" +
+           Section(section, "Item " + Display("F:r:Shop:Thing::Title:SUAA:") + "<LIMIT|" + limit + "> coded " +
+                                Display("F:r:Shop:Thing::Code:SAAA:") + "<ENDLIM|" + limit + ">\r") +
+           "End\r";
+  };
+  const std::string good = "S:l:Shop:Thing:r:Shop:Thing::==A:Shop:Thing::Title:SBeta";
+  const char* left = "Stock{C}/{C}Item LAMP/{C}Item ALPHA/{C}Item BETA/{C}Item GAMMA/End//";
+  const struct Case {
+    const char* what;
+    std::string limit;
+    const char* text;
+    const char* marker;  // the message of its one marker; none when null
+  } cases[] = {
+      {"as written", good, "Stock{C}/{C}Item LAMP/{C}Item ALPHA/{C}Item BETA coded N1/{C}Item GAMMA/End//", nullptr},
+      {"a misspelt attribute", With(good, "::Title:", "::Tilte:"), left, "M40206"},
+      {"an operator that is none", With(good, "==A", "=?A"), left, "M40206"},
+      {"a number for a text", With(good, "SBeta", "N12"), left, "M40439"},
+  };
+  for (const Case& c : cases) {
+    for (const bool optimised : {false, true}) {
+      SCOPED_TRACE(std::string(c.what) + (optimised ? ", optimised" : ""));
+      if (optimised) BindSettingOverride("OptimizeReportGeneration", "TRUE");
+      report.markers.clear();
+      const std::string text = GenerateReportOf(layout(c.limit), c.marker ? "messagebox yes\n" : "");
+      vorm::base::ResetSettingOverrides();
+      EXPECT_TRUE(result.isOk()) << result.getText().str();
+      EXPECT_EQ(text, c.text);
+      EXPECT_EQ(lastDialogs->RemainingAnswers(), 0u) << lastDialogs->TranscriptText();
+      ASSERT_EQ(report.markers.size(), c.marker ? 1u : 0u) << ::testing::PrintToString(report.markers);
+      if (c.marker) {
+        EXPECT_NE(report.markers[0].find(c.marker), std::string::npos) << report.markers[0];
+      }
+      CloseAll();
+    }
+    if (!c.marker) continue;
+    SCOPED_TRACE(std::string(c.what) + ", within the document");
+    report.markers.clear();
+    Build(layout(c.limit));
+    folder = vorm::testing::NewFolder("limit");
+    ASSERT_TRUE(SaveActiveDocumentAs((folder + "/Stock.docx").c_str(), 0).isOk());
+    GenerateActive(kModeDocument, "messagebox yes\n");
+    EXPECT_TRUE(result.isOk()) << result.getText().str();
+    EXPECT_EQ(report.markers.size(), 1u) << ::testing::PrintToString(report.markers);
+    // Each block, and the REPEAT region kept for the next run, keeps the
+    // region, hidden; the text after the section is whole.
+    const std::string document = TextWithHidden(app);
+    int regions = 0;
+    for (size_t at = document.find(" coded "); at != std::string::npos; at = document.find(" coded ", at + 1), ++regions)
+      EXPECT_TRUE(Hidden(static_cast<int>(at) + 1)) << at << " in " << MainText();
+    EXPECT_EQ(regions, 5) << MainText();
+    EXPECT_NE(document.find("GAMMA"), std::string::npos) << MainText();
+    EXPECT_NE(document.find("End\r"), std::string::npos) << MainText();
+    CloseAll();
+  }
+}
+
+// The template and the report in two documents: the template's document,
+// which got the marker of the error found in it while the run read it,
+// closes without saving and opens again from its file once the report is
+// made, so nothing of the run is left in the user's template.
+TEST_F(EndToEndTest, InTwoDocumentsTheTemplateKeepsNothingOfTheRun) {
+  const std::string limit = "S:l:Shop:Thing:r:Shop:Thing::==A:Shop:Thing::Tilte:SBeta";
+  BindSettingOverride("EnableVormImprove", "FALSE");
+  const VormStatus status = GenerateWithMessages(
+      "Stock" + kOpenMain + "\r" +
+          Section("r:Shop:Thing:shop:Shop:Store:N=Stock:", "Item <LIMIT|" + limit + "> named<ENDLIM|" + limit + ">\r") +
+          "End\r",
+      "two");
+  vorm::base::ResetSettingOverrides();
+  EXPECT_TRUE(status.isOk()) << status.getText().str();
+  const std::string templatePath = folder + "/Stock.docx";
+  bool open = false;
+  for (LONG i = 1; i <= app->GetDocuments()->GetCount(); ++i) {
+    _variant_t index(static_cast<int>(i));
+    Word::_DocumentPtr document = app->GetDocuments()->Item(&index);
+    if (TextOf(document->GetFullName()) != templatePath) continue;
+    open = true;
+    EXPECT_FALSE(document->GetSaved() == VARIANT_FALSE) << "the template holds the run's changes";
+    EXPECT_EQ(document->GetBookmarks()->GetCount(), 0);
+  }
+  EXPECT_TRUE(open);
+  CloseAll();
+}
+
+// A report run that fails once it has written some of the report keeps
+// the earlier report byte for byte, as a cancelled run does: what it wrote
+// is kept beside it under a name of its own, ending with a line that says
+// why, and the user is told what was kept where. Without an earlier report
+// none is made.
+TEST_F(EndToEndTest, AReportThatFailsAfterItsTextIsKeptBesideTheEarlierReport) {
+  // A DISPLAY after the section whose end mark was deleted.
+  const std::string failing = With(kTemplate, "End of list", "End <DISPLAY|F:r:Shop:Thing::Title:SUAA:>of list");
+  for (const bool optimised : {false, true}) {
+    for (const bool earlier : {true, false}) {
+      SCOPED_TRACE(std::string(optimised ? "optimised" : "plain") + (earlier ? ", over a report" : ""));
+      if (optimised) BindSettingOverride("OptimizeReportGeneration", "TRUE");
+      folder = vorm::testing::NewFolder("failed");
+      report.markers.clear();
+      const std::string path = folder + "/StockRpt.docx";
+      std::string before;
+      if (earlier) {
+        Build(kTemplate);
+        GenerateBuiltInFolder();
+        ASSERT_TRUE(result.isOk()) << result.getText().str();
+        CloseAll();
+        before = vorm::testing::ReadFile(path);
+      }
+      report.markers.clear();
+      Build(failing);
+      const std::string told = earlier ? "messagebox yes\nmessagebox ok text \"M62820 StockRpt.docx M40\"\n"
+                                       : "messagebox yes\nmessagebox ok text \"M62821 M40\"\n";
+      GenerateBuiltInFolder(told.c_str());
+      vorm::base::ResetSettingOverrides();
+      EXPECT_FALSE(result.isOk());
+      EXPECT_EQ(lastDialogs->RemainingAnswers(), 0u) << lastDialogs->TranscriptText();
+      EXPECT_NE(endText.find(folder + "/StockRptFailed.docx"), std::string::npos) << endText;
+      if (earlier) EXPECT_TRUE(vorm::testing::ReadFile(path) == before) << "the earlier report changed";
+      else EXPECT_FALSE(std::filesystem::exists(path));
+      CloseAll();
+      _variant_t file((folder + "/StockRptFailed.docx").c_str());
+      app->GetDocuments()->Open(&file);
+      const std::string text = MainText();
+      EXPECT_EQ(text.rfind("Stock of the store{C}/{C}Item LAMP costs 12/", 0), 0u) << text;
+      EXPECT_NE(text.find("/M61006 M40"), std::string::npos) << text;
+      CloseAll();
+    }
+  }
+}
+
 TEST_F(EndToEndTest, ADisplayThatDoesNotReadIsMarkedInEveryBlockAndTheOtherValuesStay) {
   // The section's DISPLAYs are read once for all blocks; one that does not
   // read is still marked in each block.
@@ -1429,7 +1602,7 @@ TEST_F(EndToEndTest, InTheDocumentChangeLinesMarkTheNewBlocksAsInserted) {
     GetActiveVormGenDoc(document, status);
     {
       VormDocumentGenerator generator(document, report);
-      result = generator.generate(kModeDocument, "", false, 0, changeLines);
+      result = generator.generate(kModeDocument, "", 0, changeLines);
     }
     EXPECT_TRUE(result.isOk()) << result.getText().str();
     EXPECT_EQ(app->GetActiveDocument()->GetTrackRevisions(), VARIANT_FALSE);

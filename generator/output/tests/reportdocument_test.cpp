@@ -249,16 +249,33 @@ TEST_F(ReportDocumentTest, EndOfASameDocumentRunLeavesOnlyTheReportSaved) {
   EXPECT_EQ(MainText(), "Generated/");
 }
 
-TEST_F(ReportDocumentTest, CloseAndReopenSkipsAPreviousCopyWhateverItsCase) {
-  SaveTemplate("Preview.docx", "x");
-  VormReportDocument report(VormReportDocument::kReportMode);
-  Set("RptSuffix", "Rpt");
-  VormStatus status;
-  ASSERT_TRUE(report.switchToReport(status).isOk());
-  const LONG before = app->GetDocuments()->GetCount();
-  report.closeAndReopenDocument();
-  // The report closed, nothing reopened: the template's name holds "prev".
-  EXPECT_EQ(app->GetDocuments()->GetCount(), before - 1);
+// In two documents the template's document, changed while the run read it,
+// closes without saving and opens again from its file, whatever its name
+// (one holding "prev" too); the report is active again. In one document,
+// which is the report, nothing closes.
+TEST_F(ReportDocumentTest, CloseAndReopenPutsBackTheTemplateTheRunChanged) {
+  for (const char* improve : {"false", "true"}) {
+    SCOPED_TRACE(std::string("EnableVormImprove ") + improve);
+    Set("EnableVormImprove", improve);
+    SaveTemplate("Preview.docx", "x");
+    VormReportDocument report(VormReportDocument::kReportMode);
+    Set("RptSuffix", "Rpt");
+    VormStatus status;
+    ASSERT_TRUE(report.switchToReport(status).isOk());
+    app->GetSelection()->TypeText(_bstr_t("Out"));
+    report.switchToTemplate();
+    app->GetSelection()->TypeText(_bstr_t("changed "));
+    report.switchToReport(status);
+    const std::string reportName = ActiveName();
+    const LONG open = app->GetDocuments()->GetCount();
+    report.closeAndReopenDocument();
+    EXPECT_EQ(ActiveName(), reportName);
+    EXPECT_EQ(app->GetDocuments()->GetCount(), open);
+    EXPECT_EQ(TextOfOpen("Preview.docx"), "x/");
+    EXPECT_NE(MainText().find("Out"), std::string::npos) << MainText();
+    _variant_t no(0);
+    while (app->GetDocuments()->GetCount() > 0) app->GetActiveDocument()->Close(&no);
+  }
 }
 
 }  // namespace

@@ -95,6 +95,28 @@ TEST(LineBreaks, ReplacementIsInsertedWholeAndAnEmptyOneRemovesTheBreak) {
     EXPECT_EQ(ReplaceLineBreaks(c.text, c.replacement).str(), c.expected) << c.text << " / " << c.replacement;
 }
 
+// A value written into a table that is text holds stand-ins for the
+// table's separator and paragraph replacement, whole replacements of
+// several characters included; without a separator none is looked for.
+TEST(LineBreaks, StandInsTakeTheSeparatorsPlace) {
+  const std::string s = kSeparatorStandIn, r = kReplacementStandIn;
+  struct Case {
+    const char* text;
+    char separator;
+    const char* replacement;
+    std::string expected;
+  } cases[] = {
+      {"it`s approx ~5", '`', "~", "it" + s + "s approx " + r + "5"},
+      {"``~~", '`', "~", s + s + r + r},
+      {"a<br>b<b", '|', "<br>", "a" + r + "b<b"},
+      {"a`b", '\0', "", "a`b"},
+      {"plain", '`', "~", "plain"},
+      {"", '`', "~", ""},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(WithStandIns(c.text, c.separator, c.replacement).str(), c.expected) << c.text;
+}
+
 TEST(HtmlValues, KeepFormattingAndDropWhatRunsOrFetches) {
   const std::string page = SafeHtmlPage(
       "<p onclick=\"steal()\"><b>bold</b> <a href=\"javascript:alert(1)\">bad</a> "
