@@ -604,6 +604,13 @@ struct ShapeCase {
   // The folder of the records it reads: "data" (kRecords3), "odd" (values
   // that hold the separators of the master tables' road), "empty" (none).
   const char* folder = "data";
+  // What the web page shows where its rules differ from a report's: the
+  // page keeps a footer row between the REPEAT's end and the section's end,
+  // which a report leaves out with the rest of the section after its
+  // blocks, and it hides a section's heading row (a row holding its MASTER)
+  // with the section when no record comes. Empty: the page shows what a
+  // report shows.
+  const char* page = "";
 };
 
 const ShapeCase kShapeCases[] = {
@@ -618,7 +625,8 @@ const ShapeCase kShapeCases[] = {
     {"a footer row holding the end", "Parts<O>\nTable<M1>\n[Key|Name/<R>{K}|{N}<r>/<m>Total|row]End"},
     {"a block of two rows and a footer row holding the end",
      "Parts<O>\nTable<M1>\n[Key|Name/<R>{K}|{N}/{M}|{C}<r>/<m>Total|row]End"},
-    {"a footer row before the end", "Parts<O>\nTable<M1>\n[Key|Name/<R>{K}|{N}<r>/Total|row]<m>End"},
+    {"a footer row before the end", "Parts<O>\nTable<M1>\n[Key|Name/<R>{K}|{N}<r>/Total|row]<m>End", "data",
+     "Parts Table Key Name K-1 Anvil K-2 Bell K-3 Chisel Total row End"},
     {"the end in the last cell", "Parts<O>\nTable<M0>\n[<R>{K}|{N}/{M}|{C}<r><m>]End"},
     {"a table section in a cell of another table",
      "Parts<O>\nOuter\n[Left text|Inner<M0>\n[<R>{K}|{N}<r>]<m>after inner]End"},
@@ -628,7 +636,8 @@ const ShapeCase kShapeCases[] = {
      "Parts<O>\nBefore\n<M><R>Item {K}\n<S1>\n[Name|Count/<T>{N}|{C}<t>]<s>\n<r><m>After"},
     {"values holding the separators", "Parts<O>\nTable<M1>\n[Key|Name/<R>{K}|{N} {M}<r>]<m>End", "odd"},
     {"two table sections in one table over no record",
-     "Parts<O>\nTable<M0>\n[<R>{K}|{N}/{M}|{C}<r>/<m>Middle|row<S0>/<T>{N}|{K}/{C}|{M}<t>]<s>End", "empty"},
+     "Parts<O>\nTable<M0>\n[<R>{K}|{N}/{M}|{C}<r>/<m>Middle|row<S0>/<T>{N}|{K}/{C}|{M}<t>]<s>End", "empty",
+     "Parts Table End"},
     {"a footer row before the end over no record", "Parts<O>\nTable<M1>\n[Key|Name/<R>{K}|{N}<r>/Total|row]<m>End",
      "empty"},
 };
@@ -693,12 +702,16 @@ std::string TextOutsideBlocks(const std::string& path) {
   return TextOutsideBlocks(*Document::Open(path));
 }
 
-TEST_F(TableSections, EveryTemplateShapeGivesItsTextOnEveryRoadAndKeepsTheDocument) {
-  std::vector<std::string> expected, kept;
+// One road a test, so that the roads run side by side.
+class TemplateShapes : public TableSections, public ::testing::WithParamInterface<size_t> {};
+
+TEST_P(TemplateShapes, GiveTheirTextOnTheRoadAndKeepTheDocument) {
+  std::vector<std::string> expected, page, kept;
   for (const ShapeCase& shape : kShapeCases) {
     std::vector<const Record*> records;
     const ShapeReader reader{shape.markup, RecordsIn(shape.folder)};
     expected.push_back(Words(reader.text(0, shape.markup.size(), records)));
+    page.push_back(*shape.page ? Words(shape.page) : expected.back());
   }
   const auto build = [&](size_t i, Document& doc) {
     const ShapeCase& shape = kShapeCases[i];
@@ -708,7 +721,8 @@ TEST_F(TableSections, EveryTemplateShapeGivesItsTextOnEveryRoadAndKeepsTheDocume
     if (kept.size() <= i) kept.resize(i + 1);
     kept[i] = TextOutsideBlocks(doc);
   };
-  for (const Road& road : kRoads) {
+  {
+    const Road& road = kRoads[GetParam()];
     SCOPED_TRACE(road.what);
     const std::string folder = root + "/shapes " + road.what;
     // The shapes over records with separators read a file of their own.
@@ -724,7 +738,7 @@ TEST_F(TableSections, EveryTemplateShapeGivesItsTextOnEveryRoadAndKeepsTheDocume
       const std::string shown = road.result == Result::kReport     ? ShownDocumentText(name + "Rpt.docx")
                                 : road.result == Result::kDocument ? ShownDocumentText(name + ".docx")
                                                                    : ShownPageText(name + ".htm");
-      EXPECT_EQ(shown, expected[i]) << (std::filesystem::exists(errors) ? vorm::testing::ReadFile(errors) : "");
+      EXPECT_EQ(shown, road.result == Result::kPage ? page[i] : expected[i]) << (std::filesystem::exists(errors) ? vorm::testing::ReadFile(errors) : "");
       if (road.result == Result::kReport) EXPECT_EQ(EmptyRows(name + "Rpt.docx"), 0) << "rows that show nothing";
       if (road.result != Result::kDocument) continue;
       // After each run (the first's result is kept as the copy before the
@@ -735,6 +749,8 @@ TEST_F(TableSections, EveryTemplateShapeGivesItsTextOnEveryRoadAndKeepsTheDocume
     }
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryRoad, TemplateShapes, ::testing::Range<size_t>(0, std::size(kRoads)));
 
 }  // namespace
 }  // namespace shelltest
