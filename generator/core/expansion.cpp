@@ -1197,7 +1197,7 @@ void VormDocumentGenerator::finishExpansion() {
   if (!report_) return;
   if (discardsReport()) return discardReport();
   if (!failed_ && !cancelled_ && status_.isOk()) {
-    const int tail = report_->reportAnchor() - 1;
+    const int tail = report_->templateTextEnd();
     if (tail > copyPosition_) copyTo(tail, pendingFirst_);
   }
   VormStatus entered;

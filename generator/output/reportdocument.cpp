@@ -364,11 +364,20 @@ void VormReportDocument::handOnBookmarks() {
 }
 
 void VormReportDocument::removeTemplatePart() {
+  // An empty selection would take the report's first character with it.
+  if (!sameDocument()) return;
   if (handingOn_) HandOnBookmarksBefore(-1);
   handingOn_ = false;
   WordBasicSetSelRange(0, reportStart_);
   WordBasicCommand32897();
   GoToTarget("\\EndOfDoc");
+}
+
+int VormReportDocument::templateTextEnd() {
+  if (sameDocument()) return reportAnchor_ - 1;
+  activate(templateWindowName());
+  GoToTarget("\\EndOfDoc");
+  return Cursor();
 }
 
 VormStatus VormReportDocument::finishReport() {

@@ -90,10 +90,16 @@ class VormReportDocument {
   // Answers whether they were held before.
   bool holdTemplateBookmarks(bool hold);
   bool templateBookmarksHeld() const { return handOnHeld_; }
-  // Steps of the end of a same-document run.
+  // Steps of the end of a same-document run. In two documents the report
+  // holds no template part: there is nothing to remove.
   void activateTemplate();
   void selectReportAndActivate();
   void removeTemplatePart();
+  // Where the template's text ends, before its last paragraph mark (the
+  // report keeps a last paragraph mark of its own): the end of the tail
+  // that follows the last command. In two documents the template's window
+  // is left active.
+  int templateTextEnd();
   // Saves, closes and reopens the finished report; forgets the names. When
   // the report's file cannot be written the report is abandoned and the
   // reason returned.

@@ -161,22 +161,30 @@ class EndToEndTest : public GeneratorTest {
   std::shared_ptr<vorm::win::ScriptedDriver> lastDialogs;
 };
 
+// The same report whether the template and the report share one document
+// while it is written or are two.
 TEST_F(EndToEndTest, AMasterSectionBecomesOneBlockPerObjectWithItsValues) {
-  const std::string text = GenerateReportOf(kTemplate);
-  EXPECT_TRUE(result.isOk()) << result.getText().str();
-  EXPECT_TRUE(report.markers.empty()) << report.markers.front();
-  // The OPEN's mark stays with the text before it; each block begins with
-  // the mark its LINK comment stands on.
-  EXPECT_EQ(text,
-            "Stock of the store{C}/{C}Item LAMP costs 12/{C}Item ALPHA costs 10/{C}Item BETA costs 8/"
-            "{C}Item GAMMA costs 10/End of list//");
-  // Each block's comment names its object, so the report can be
-  // regenerated and its sources visited.
-  const std::string marks = Comments();
-  size_t blocks = 0;
-  for (const char* image : {"=Shop:Thing:Code=T1", "=Shop:Book:Code=B1", "=Shop:Novel:Code=N1", "=Shop:Book:Code=B2"})
-    blocks += marks.find(image) != std::string::npos ? 1 : 0;
-  EXPECT_EQ(blocks, 4u) << marks;
+  for (const bool twoDocuments : {false, true}) {
+    SCOPED_TRACE(twoDocuments ? "two documents" : "one document");
+    if (twoDocuments) BindSettingOverride("EnableVormImprove", "FALSE");
+    const std::string text = GenerateReportOf(kTemplate);
+    vorm::base::ResetSettingOverrides();
+    EXPECT_TRUE(result.isOk()) << result.getText().str();
+    EXPECT_TRUE(report.markers.empty()) << report.markers.front();
+    // The OPEN's mark stays with the text before it; each block begins with
+    // the mark its LINK comment stands on.
+    EXPECT_EQ(text,
+              "Stock of the store{C}/{C}Item LAMP costs 12/{C}Item ALPHA costs 10/{C}Item BETA costs 8/"
+              "{C}Item GAMMA costs 10/End of list//");
+    // Each block's comment names its object, so the report can be
+    // regenerated and its sources visited.
+    const std::string marks = Comments();
+    size_t blocks = 0;
+    for (const char* image : {"=Shop:Thing:Code=T1", "=Shop:Book:Code=B1", "=Shop:Novel:Code=N1", "=Shop:Book:Code=B2"})
+      blocks += marks.find(image) != std::string::npos ? 1 : 0;
+    EXPECT_EQ(blocks, 4u) << marks;
+    CloseAll();
+  }
 }
 
 // The template with one text replaced.
@@ -549,6 +557,43 @@ TEST_F(EndToEndTest, InTheDocumentATableRowSectionGivesARowPerBlockAndRunsAgain)
   GenerateInPlace();
   EXPECT_EQ(MainText(), text);
   EXPECT_EQ(Comments(), marks);
+}
+
+// Runs within the document, in one document or in two: the user's text
+// before and after the section stays as it was, every character of it, run
+// after run, and the second run writes what the first wrote.
+TEST_F(EndToEndTest, InTheDocumentTheTextAroundTheSectionStaysWholeRunAfterRun) {
+  struct Case {
+    const char* what;
+    bool table, twoDocuments;
+    const char* before;
+    const char* after;
+  } cases[] = {
+      {"paragraphs", false, false, "Stock of the store{C}/{C}{C}Item ", "{C}{C}End of list//"},
+      {"paragraphs, two documents", false, true, "Stock of the store{C}/{C}{C}Item ", "{C}{C}End of list//"},
+      {"table rows", true, false, "Stock{C}/Things{C}/Title#Price##", "##{C}End//"},
+      {"table rows, two documents", true, true, "Stock{C}/Things{C}/Title#Price##", "##{C}End//"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.table)
+      BuildStockTable();
+    else
+      Build(kTemplate);
+    folder = vorm::testing::NewFolder("batch-around");
+    ASSERT_TRUE(SaveActiveDocumentAs((folder + "/Stock.docx").c_str(), 0).isOk());
+    if (c.twoDocuments) BindSettingOverride("EnableVormImprove", "FALSE");
+    GenerateInPlace();
+    const std::string first = MainText();
+    GenerateInPlace();
+    vorm::base::ResetSettingOverrides();
+    const std::string second = MainText();
+    EXPECT_EQ(second.substr(0, std::strlen(c.before)), c.before) << second;
+    EXPECT_GE(second.size(), std::strlen(c.after));
+    EXPECT_EQ(second.substr(second.size() - std::min(second.size(), std::strlen(c.after))), c.after) << second;
+    EXPECT_EQ(second, first);
+    CloseAll();
+  }
 }
 
 TEST_F(EndToEndTest, InTheDocumentASelectedSectionIsGeneratedAloneWithTheOpensBeforeIt) {
