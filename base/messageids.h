@@ -334,6 +334,7 @@ inline constexpr unsigned kMsgWordsInList = 62934;
 inline constexpr unsigned kMsgWordsParenthesis = 62935;
 inline constexpr unsigned kMsgWordsNot = 62936;
 inline constexpr unsigned kMsgWordsCondition = 62937;
+inline constexpr unsigned kMsgWordsNoAttribute = 62940;
 // A command's relation or domain that is not there, named with its place.
 inline constexpr unsigned kMsgClassHasNoRelation = 62938;
 inline constexpr unsigned kMsgNoDomainNamed = 62939;

@@ -565,7 +565,8 @@ TEST_F(WordHostProgram, GenerateBatchOverAFailingCommandKeepsTheTemplateRunAfter
        "The document was not generated: ", false},
       // The second run marks the copy of the LIMIT in each block the first wrote.
       {"a LIMIT that cannot be evaluated", "FileRecord::Field03:Ssteel", "FileRecord::Nothing:Ssteel", marked,
-       "the first: The LIMIT command cannot be read.", true},
+       "the first: The LIMIT command cannot be read (LIMIT steel): the class it reads has no attribute named Nothing",
+       true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

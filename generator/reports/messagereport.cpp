@@ -46,6 +46,10 @@ VormString InTemplateWritersWords(const VormStatus& status) {
       {"GeneralPredicate", 0, kMsgWordsCondition},
   };
   const std::string text = status.getText().str();
+  // An attribute the class does not have: the reader names the attribute.
+  const std::string attribute = "AttributePrimary: ";
+  if (text.rfind(attribute, 0) == 0 && text.size() > attribute.size())
+    return FormatResourceString(kMsgWordsNoAttribute, VormString(text.substr(attribute.size())));
   for (const Words& words : kWords) {
     if (words.code != 0 && words.code != status.getCode()) continue;
     if (text == words.grammarName) return LoadResourceString(words.message);

@@ -732,10 +732,10 @@
 62815	Generating was cancelled at %2: no report was made, and what was written before is in %1.
 62816	Generating was cancelled at %1: nothing was generated.
 62817	The run stopped before it wrote any of it.
-62820	No report was made: %2 The earlier report %1 was kept as it was, and what was written before is in %3.
-62821	No report was made: %1 What was written before is in %2.
 62818	The OPEN command could not be evaluated: no domain named %1 is registered.
 62819	The OPEN command could not be evaluated: %1
+62820	No report was made: %2 The earlier report %1 was kept as it was, and what was written before is in %3.
+62821	No report was made: %1 What was written before is in %2.
 62900	The picture %1 could not be kept in %2, the folder of the report's pictures.
 62930	a comparison whose operator is none of ==, !=, <, <=, >, >=, =~ and !~
 62931	the two values it compares are not of one type
@@ -747,3 +747,4 @@
 62937	a condition of a kind it does not know
 62938	The class %1 has no relation %2.
 62939	No domain named %1 is registered.
+62940	the class it reads has no attribute named %1
