@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "generator/core/commandlookups.h"
 #include "ui/dialogs/commandtext.h"
 
 namespace vorm::generator {
@@ -16,6 +17,14 @@ std::string KeywordAndName(const char* keyword, const std::string& stored) {
   const size_t to = from == std::string::npos ? from : stored.find(':', from + 1);
   const std::string name = to == std::string::npos ? std::string() : stored.substr(from + 1, to - from - 1);
   return name.empty() ? std::string(keyword) : std::string(keyword) + " " + name;
+}
+
+// A MASTER in the words of the REPEAT it stands for, under its own keyword.
+VormString RenderMasterText(const VormString& stored) {
+  std::string words = RenderRepeatText(MasterAsRepeatText(stored)).str();
+  const std::string repeat = "REPEAT";
+  if (words.rfind(repeat, 0) == 0) words.replace(0, repeat.size(), "MASTER");
+  return VormString(words);
 }
 
 // Whether the rendered words say more than the keyword.
@@ -35,7 +44,8 @@ VormString CommandWords(const AnnotationCommand& entry) {
   } kinds[] = {{entry.isDisplay(), "DISPLAY", &RenderDisplayText},
                {entry.isLimit(), "LIMIT", &RenderLimitText},
                {entry.isRepeat(), "REPEAT", &RenderRepeatText},
-               {entry.isOpen(), "OPEN", &RenderOpenText}};
+               {entry.isOpen(), "OPEN", &RenderOpenText},
+               {entry.isMaster(), "MASTER", &RenderMasterText}};
   for (const Kind& kind : kinds) {
     if (!kind.matches) continue;
     const std::string words = kind.render(stored).str();

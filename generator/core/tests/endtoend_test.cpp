@@ -352,6 +352,9 @@ TEST_F(EndToEndTest, ACancelledRunSaysInItsReportAndItsLogWhereItStopped) {
       const size_t from = at + logged.size();
       const std::string point = log.substr(from, log.find('\n', from) - from);
       EXPECT_EQ(point.rfind("M6100", 0), 0u) << point;
+      // The command in its writer's words, never its stored form.
+      EXPECT_EQ(point.find(":Shop:"), std::string::npos) << point;
+      EXPECT_EQ(point.find(":Folvan:"), std::string::npos) << point;
       if (text == "<no report>") continue;  // cancelled before the report was made
       EXPECT_NE(text.find("/M61001 " + point + "/"), std::string::npos) << point << "\n" << text;
       if (point.rfind("M61004 ", 0) == 0) inBlocks.push_back(point);
