@@ -108,7 +108,7 @@ VorWordGenericVormElement::VorWordGenericVormElement(VormStatus& status, const V
 VorWordGenericVormElement::VorWordGenericVormElement(VormStatus& status, const VormString& storedText) {
   RestoreOperationSelection();
   const int start = GetSelectionStart();
-  if (SelectionHasTable()) {
+  if (SelectionTableCount()) {
     GoToTarget("\\Cell");
     MoveSelectionRight(1, true);
     if (GetSelectionText().length() > 2) {

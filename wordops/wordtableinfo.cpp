@@ -64,7 +64,7 @@ void TableSizeAt(LONG position, LONG& rows, LONG& columns) {
   rows = table->GetRows()->GetCount();
 }
 
-bool SelectionHasTable() { return Selection()->GetTables()->GetCount() > 0; }
+bool SelectionTableCount() { return Selection()->GetTables()->GetCount() > 0; }
 
 bool SelectionCoversFirstCell() {
   Word::SelectionPtr sel = Selection();

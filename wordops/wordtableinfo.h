@@ -28,7 +28,8 @@ bool SelectionAtEndOfRowMark();
 // of the first table there.
 void TableRangeAt(LONG position, LONG& start, LONG& end);
 void TableSizeAt(LONG position, LONG& rows, LONG& columns);
-bool SelectionHasTable();
+// Whether the selection holds a table (an answer, not a count).
+bool SelectionTableCount();
 // True when the selection covers the whole first cell it touches.
 bool SelectionCoversFirstCell();
 // AllowAutoFit of the selection's first table; nothing (and no failure)

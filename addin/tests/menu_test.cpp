@@ -2,10 +2,13 @@
 // sub-menu counted in place, menus that are not it, what each button runs,
 // and the batch button that keeps meaning batch generation.
 #include <filesystem>
+#include <fstream>
+#include <string>
 
 #include "addin/addinmenu.h"
 #include "addin/macrolibrary.h"
 #include "addin/tests/shell_support.h"
+#include "base/resources.h"
 #include "platform/testsupport/test_folders.h"
 #include "platform/word/docx/package.h"
 #include "platform/word/host/templates.h"
@@ -156,6 +159,30 @@ TEST_F(Menu, EachButtonRunsWhatItsNumberStandsFor) {
       EXPECT_NE(failure.find(c.fails), std::string::npos) << failure;
   }
   EXPECT_EQ(domain->cleaned, 1);  // button 7 refreshed the domains
+}
+
+// The page a help-topic name opens, as the shipped help's index gives it.
+std::string HelpPage(const std::string& topic) {
+  std::ifstream index(ScratchHome() + "/help/vormhelp.ini");
+  for (std::string line; std::getline(index, line);)
+    if (line.rfind(topic + "=", 0) == 0) return ScratchHome() + "/help/" + line.substr(topic.size() + 1);
+  return "<no page for " + topic + ">";
+}
+
+TEST_F(Menu, EachHelpButtonOpensTheTopicOfItsNumber) {
+  OpenTemplateWithCommands();
+  const struct {
+    int button;
+    unsigned topic;  // the resource string that names the topic
+  } cases[] = {{18, 60021}, {19, 60023}, {20, 60022}, {21, 60024}, {22, 60025}, {23, 60032}, {24, 60026},
+               {25, 60027}, {26, 60028}, {27, 60029}, {28, 60030}, {29, 60034}, {30, 60037}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.button);
+    const std::string page = HelpPage(LoadResourceString(c.topic).str());
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(Click(c.button), "");
+    EXPECT_NE(::testing::internal::GetCapturedStderr().find(page), std::string::npos) << page;
+  }
 }
 
 TEST_F(Menu, TheWebPageButtonRefusesATemplateOfTheWOADomain) {

@@ -15,7 +15,7 @@
 // InsertHyperlinkAtSelection, a picture's placement ApplyPictureFormat, a
 // linked picture made part of the document EmbedInlinePicture, the files of
 // the linked pictures LinkedPictureFiles, the number of
-// windows GetWindowCount, the table at the selection SelectionHasTable, a
+// windows GetWindowCount, the table at the selection SelectionTableCount, a
 // table's extent and size TableRangeAt and TableSizeAt.
 #include "generator/output/reportdocument.h"
 

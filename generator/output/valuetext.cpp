@@ -74,7 +74,7 @@ ParagraphBreak CopyTemplateParagraphEnd(VormReportDocument& report) {
   ParagraphBreak brk;
   report.switchToTemplate();
   const int t0 = Cursor();
-  brk.typed = SelectionHasTable();
+  brk.typed = SelectionTableCount();
   MoveSelectionDown(1, false);
   MoveSelectionLeft(1, true);
   const int end = SelectionEnd();

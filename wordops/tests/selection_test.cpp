@@ -219,9 +219,9 @@ TEST_F(WordTest, WhereTheSelectionStandsInATable) {
   EXPECT_NE(Catch([&] { TableSizeAt(2, rows, columns); }).hr, S_OK) << "no table there";
 
   Select(cell23, cell23);
-  EXPECT_TRUE(SelectionHasTable());
+  EXPECT_TRUE(SelectionTableCount());
   Select(0, 3);
-  EXPECT_FALSE(SelectionHasTable());
+  EXPECT_FALSE(SelectionTableCount());
 }
 
 TEST_F(WordTest, ASelectionCoversTheFirstCellOnlyWhenItHoldsAllOfIt) {
