@@ -194,14 +194,17 @@ TEST_F(LauncherRun, SaysWhatIsMissingAndLeavesNoLogin) {
   setenv(kPasswordVariable, "secret", 1);
   vorm::testing::ProgramRun run = vorm::testing::RunBuildProgram("vormreport", "DEF1 Top ann");
   EXPECT_EQ(run.status, kExitNoInstallation) << run.output;
-  EXPECT_NE(run.output.find("VORM_HOME"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("vormreport: VORM_HOME registry key does not exit in HKCU or HKLM\n"), std::string::npos)
+      << run.output;
   EXPECT_EQ(Value(HKEY_CURRENT_USER, "LOCATOR"), "");
 
   // The machine's installation folder becomes the user's; the template is missing.
   ASSERT_EQ(vorm::win::WriteRegistryString(HKEY_LOCAL_MACHINE, kProductKey, "VORM_HOME", home), ERROR_SUCCESS);
   run = vorm::testing::RunBuildProgram("vormreport", "DEF1 Top ann");
   EXPECT_EQ(run.status, kExitTemplateMissing) << run.output;
-  EXPECT_NE(run.output.find("vorm remote report.wiz"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("vormreport: Installation file \"" + home + "/vorm remote report.wiz\" is missing!\n"),
+            std::string::npos)
+      << run.output;
   EXPECT_EQ(Value(HKEY_CURRENT_USER, "VORM_HOME"), home);
   EXPECT_EQ(Value(HKEY_CURRENT_USER, "LOCATOR"), "");
   EXPECT_EQ(run.output.find("secret"), std::string::npos) << run.output;
