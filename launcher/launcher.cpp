@@ -27,6 +27,7 @@ constexpr const char* kMachineKey = "HKEY_LOCAL_MACHINE\\SOFTWARE\\Halvern Softw
 constexpr const char* kProductKey = "SOFTWARE\\Halvern Software\\VormWord";
 constexpr const char* kHomeValue = "VORM_HOME";
 constexpr const char* kLocatorValue = "LOCATOR";
+constexpr const char* kWizardFolder = "wizards";
 constexpr const char* kWizardTemplate = "vorm remote report.wiz";
 constexpr const char* kWordProgId = "Word.Application";
 // The add-in's library, its entry that takes the report's login, and the
@@ -199,7 +200,7 @@ int RunReport(Word::_Application* app, const ReportLocator& locator, std::ostrea
                                   _bstr_t(locator.objects.c_str()));
   LocatorCleanup cleanup(locator.objects);
 
-  const std::string wizard = (std::filesystem::path(home) / kWizardTemplate).string();
+  const std::string wizard = (std::filesystem::path(home) / kWizardFolder / kWizardTemplate).string();
   std::error_code error;
   if (!std::filesystem::exists(wizard, error)) {
     Say(err, "Installation file \"" + wizard + "\" is missing!");
