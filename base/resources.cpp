@@ -11,6 +11,9 @@
 namespace {
 
 // The library's own string table, read before the resource library is loaded.
+// Besides the names it needs to find the library, it holds the message-box
+// caption: the one box shown before the library is loaded says that it
+// cannot be loaded, and a box without a caption would not say whose it is.
 const std::map<unsigned, std::string>& OwnTable() {
   static const std::map<unsigned, std::string> table = {
       {kResProductName, "VormWord"},

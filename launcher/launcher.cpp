@@ -27,6 +27,7 @@ constexpr const char* kMachineKey = "HKEY_LOCAL_MACHINE\\SOFTWARE\\Halvern Softw
 constexpr const char* kProductKey = "SOFTWARE\\Halvern Software\\VormWord";
 constexpr const char* kHomeValue = "VORM_HOME";
 constexpr const char* kLocatorValue = "LOCATOR";
+constexpr const char* kWizardFolder = "wizards";
 constexpr const char* kWizardTemplate = "vorm remote report.wiz";
 constexpr const char* kWordProgId = "Word.Application";
 // The add-in's library, its entry that takes the report's login, and the
@@ -189,8 +190,7 @@ int RunReport(Word::_Application* app, const ReportLocator& locator, std::ostrea
   if (home.empty()) {
     home = ProfileString(system, kMachineKey, kHomeValue);
     if (home.empty()) {
-      Say(err, "VORM_HOME is set in neither HKEY_CURRENT_USER nor HKEY_LOCAL_MACHINE\\" + std::string(kProductKey) +
-                   ": Vorm is not installed for this user.");
+      Say(err, "VORM_HOME registry key does not exit in HKCU or HKLM");
       return kExitNoInstallation;
     }
     system->PutPrivateProfileString(_bstr_t(""), _bstr_t(kUserKey), _bstr_t(kHomeValue), _bstr_t(home.c_str()));
@@ -200,10 +200,10 @@ int RunReport(Word::_Application* app, const ReportLocator& locator, std::ostrea
                                   _bstr_t(locator.objects.c_str()));
   LocatorCleanup cleanup(locator.objects);
 
-  const std::string wizard = (std::filesystem::path(home) / kWizardTemplate).string();
+  const std::string wizard = (std::filesystem::path(home) / kWizardFolder / kWizardTemplate).string();
   std::error_code error;
   if (!std::filesystem::exists(wizard, error)) {
-    Say(err, "The installation file \"" + wizard + "\" is missing.");
+    Say(err, "Installation file \"" + wizard + "\" is missing!");
     return kExitTemplateMissing;
   }
   // A login that cannot be handed over is not written anywhere: without the
@@ -214,7 +214,7 @@ int RunReport(Word::_Application* app, const ReportLocator& locator, std::ostrea
   Word::DocumentsPtr documents = app->GetDocuments();
   if (FAILED(documents->raw_Add(&templatePath, vorm::word::om::Missing(), vorm::word::om::Missing(),
                                 vorm::word::om::Missing(), &document))) {
-    Say(err, "Could not create a new document with " + std::string(kWizardTemplate) + ".");
+    Say(err, "Could not create a new doc with " + std::string(kWizardTemplate));
     return kExitDocumentNotCreated;
   }
   // The add-in takes the locator away when it starts the report.

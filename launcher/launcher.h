@@ -4,7 +4,7 @@
 // (VORM_HOME of the product's registry key, the user's first, else the
 // machine's, which is then copied to the user's), writes the report's
 // locator into the user's LOCATOR value and opens a new document from the
-// wizard template "vorm remote report.wiz" of the installation folder. The
+// wizard template "wizards/vorm remote report.wiz" of the installation folder. The
 // add-in takes it from there: it reads LOCATOR back, removes it and runs its
 // remote-report wizard. The locator is the change-request tracker's, made
 // from a record's fields, or one of any domain given whole (--locator).

@@ -115,14 +115,18 @@ std::string MacroLibraryXml() {
 
 const std::vector<std::string>& WizardTemplateNames() {
   static const std::vector<std::string> names = {"vorm.wiz", "vorm create template.wiz", "vorm getting started.wiz",
-                                                 "vorm remote report.wiz"};
+                                                 "wizards/vorm remote report.wiz"};
   return names;
 }
 
 void WriteHomeTemplates(const std::string& homeFolder) {
   WriteTemplate(homeFolder + "/vorm.dot", MacroTemplateXml(), "");
   WriteTemplate(homeFolder + "/vormmacros.dot", MacroLibraryXml(), "");
-  for (const std::string& name : WizardTemplateNames()) WriteTemplate(homeFolder + "/" + name, "", "vorm.dot");
+  for (const std::string& name : WizardTemplateNames()) {
+    const std::string path = homeFolder + "/" + name;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    WriteTemplate(path, "", "vorm.dot");
+  }
   WriteRemoteTemplates(homeFolder);
 }
 

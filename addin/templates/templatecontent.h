@@ -17,8 +17,9 @@ std::string MacroTemplateXml();
 // The macros part of vormmacros.dot: VORM.mGenerateWebPage,
 // VORM.mSaveAsWebPage and VORM.mTechSupport.
 std::string MacroLibraryXml();
-// "vorm.wiz", "vorm create template.wiz", "vorm getting started.wiz",
-// "vorm remote report.wiz".
+// The wizard templates, relative to the home folder: "vorm.wiz",
+// "vorm create template.wiz", "vorm getting started.wiz", and
+// "wizards/vorm remote report.wiz", where the launcher opens it.
 const std::vector<std::string>& WizardTemplateNames();
 
 // Writes vorm.dot, vormmacros.dot, the wizard templates (templates based

@@ -136,7 +136,7 @@ TEST_F(Events, WizardTemplatesStartWhatTheyStandFor) {
       {"vorm create template.wiz", true, "", "dialog 131 title \"Command Builder\"\n  click cancel\n"},
       // These two close the empty documents, their own among them.
       {"vorm getting started.wiz", false, "", "dialog 1502 title \"Getting Started: Welcome\"\n  click cancel\n"},
-      {"vorm remote report.wiz", false, "could not be created"},  // no web-page generator registered
+      {"wizards/vorm remote report.wiz", false, "could not be created"},  // no web-page generator registered
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.wizard);

@@ -37,6 +37,28 @@ TEST(GraphicSize, ConvertsByTheFixedTable) {
   EXPECT_FALSE(GraphicSize(1, 1, Inches) == GraphicSize(1, 1, Points));
 }
 
+// Every factor of the table, from each unit to each, with its inexact
+// values (2.53988, not 2.54), and the five unit names.
+TEST(GraphicSize, EveryFactorOfTheTable) {
+  const float factors[5][5] = {
+      {1.0f, 2.53988f, 25.399f, 72.0f, 6.0f},
+      {0.39372f, 1.0f, 10.0f, 28.348f, 2.3623f},
+      {0.03937f, 0.1f, 1.0f, 2.8348f, 0.2362f},
+      {0.01389f, 0.03528f, 0.3528f, 1.0f, 0.0833f},
+      {0.16667f, 0.42331f, 4.2331f, 12.0f, 1.0f},
+  };
+  const char* const names[] = {"inches", "centimeters", "millimeters", "points", "picas"};
+  for (int from = 0; from < 5; ++from) {
+    EXPECT_EQ(UnitName(from).str(), names[from]);
+    for (int to = 0; to < 5; ++to) {
+      const GraphicSize converted = GraphicSize(1.0f, 2.0f, from).convertTo(to);
+      EXPECT_FLOAT_EQ(converted.getWidth(), factors[from][to]) << from << " to " << to;
+      EXPECT_FLOAT_EQ(converted.getHeight(), 2.0f * factors[from][to]) << from << " to " << to;
+      EXPECT_EQ(converted.getUnit(), to);
+    }
+  }
+}
+
 TEST(VormGraphic, WritesItsImageText) {
   VormStatus status(kStatusNoActiveDocument, "x");
   VormGraphic graphic("my pic\\a.gif", VormGraphic::Gif, GraphicSize(2, 3.5f, Centimeters));
@@ -48,6 +70,22 @@ TEST(VormGraphic, WritesItsImageText) {
   VormGraphic empty;
   EXPECT_EQ(empty.getFormat(), VormGraphic::Undefined);
   EXPECT_EQ(empty.writeImage(status).str(), "  undefined 1.000 1.000 0");
+}
+
+// The format words, written and read: eps, mif, wmf, jpg, gif, bmp, png for
+// 0 to 6; 7 and values above 8 write no word; 8 writes "undefined", which
+// reads back as no format of the list.
+TEST(VormGraphic, EveryFormatWord) {
+  const char* const words[] = {"eps", "mif", "wmf", "jpg", "gif", "bmp", "png", "", "undefined", ""};
+  for (int format = 0; format <= 9; ++format) {
+    VormStatus status;
+    const VormString image = VormGraphic("a", format, GraphicSize()).writeImage(status);
+    EXPECT_EQ(image.str(), std::string(" a ") + words[format] + " 1.000 1.000 0") << format;
+    if (format > 6) continue;
+    VormGraphic read(status, VormString(std::string("a ") + words[format] + " 1 1 0"));
+    EXPECT_TRUE(status.isOk()) << format;
+    EXPECT_EQ(read.getFormat(), format);
+  }
 }
 
 TEST(VormGraphic, ReadsImageTexts) {

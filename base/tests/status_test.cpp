@@ -30,6 +30,28 @@ TEST_F(ResourceTest, OwnTableAnswersBeforeTheLibraryIsLoaded) {
             "C:\\x\\vorm.rsc does not exist or can not be loaded.");
 }
 
+// The library's own table, as it must stand before the resource library is
+// loaded: the product name, the message that the library cannot be loaded,
+// the two setting names, the registry key and the library's file name, and
+// the message-box caption, so that the box saying the texts cannot be loaded
+// has its caption too. Nothing else answers.
+TEST_F(ResourceTest, OwnTableHoldsTheStartUpTexts) {
+  const struct {
+    unsigned id;
+    const char* text;
+  } table[] = {
+      {100, "VormWord"},
+      {101, "%1 does not exist or can not be loaded."},
+      {57000, "VORM_HOME"},
+      {57001, "VORM_RESOURCE"},
+      {57003, "SOFTWARE\\HALVERN SOFTWARE\\VORMWORD"},
+      {57103, "vorm.rsc"},
+      {58144, "VormWord"},
+  };
+  for (const auto& entry : table) EXPECT_EQ(LoadResourceString(entry.id).str(), entry.text) << entry.id;
+  for (unsigned id : {57002u, 57004u, 57100u, 57104u, 40007u, 40518u}) EXPECT_EQ(LoadResourceString(id).str(), "") << id;
+}
+
 TEST_F(ResourceTest, LoadsTheLibraryFromHomeOrTheResourceFolder) {
   std::string home = vorm::testing::NewFolder("home");
   std::string other = vorm::testing::NewFolder("resources");
@@ -93,6 +115,30 @@ TEST(FormatMessageText, Inserts) {
   HandlerScope scope(ShiftJis());
   std::string text = std::string("\x81%") + "1";
   EXPECT_EQ(vorm::base::FormatMessageText(VormString(text), {"a"}).str(), text);
+}
+
+// The standard message of every code, 0 to 66, and of codes outside that
+// range: each message's text here is its own number.
+TEST_F(ResourceTest, EveryCodeHasItsStandardMessage) {
+  const unsigned messageOfCode[] = {
+      40518, 40498, 40514, 40515, 40485, 40497, 40502, 40500, 40513, 40517,  // 0-9
+      40464, 40482, 40507, 40506, 40510, 40486, 40478, 40465, 40512, 40508,  // 10-19
+      40494, 40467, 40468, 40520, 40516, 40495, 40524, 40501, 40477, 40474,  // 20-29
+      40475, 40473, 40472, 40469, 40492, 40471, 40525, 40491, 40490, 40488,  // 30-39
+      40476, 40487, 40483, 40499, 40496, 40521, 40504, 40470, 40484, 40524,  // 40-49
+      40524, 40511, 40466, 40522, 40503, 40505, 40519, 40493, 40481, 40479,  // 50-59
+      40480, 40509, 40523, 40489, 40624, 57649, 57650,                       // 60-66
+  };
+  std::string library;
+  for (unsigned id = 40464; id <= 40525; ++id) library += std::to_string(id) + "\t" + std::to_string(id) + "\n";
+  library += "40624\t40624\n57649\t57649\n57650\t57650\n";
+  std::string folder = vorm::testing::NewFolder("codes");
+  WriteLibrary(folder, library);
+  VormString candidate;
+  ASSERT_TRUE(vorm::base::LoadResourceLibraryFrom(VormString(), VormString(folder), candidate));
+  for (int code = 0; code <= 66; ++code)
+    EXPECT_EQ(VormStatus(code, VormString()).getCodeMessage().str(), std::to_string(messageOfCode[code])) << code;
+  for (int code : {67, 100, -1, -66}) EXPECT_EQ(VormStatus(code, VormString()).getCodeMessage().str(), "40524") << code;
 }
 
 TEST_F(ResourceTest, StatusValues) {

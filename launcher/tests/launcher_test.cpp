@@ -194,14 +194,17 @@ TEST_F(LauncherRun, SaysWhatIsMissingAndLeavesNoLogin) {
   setenv(kPasswordVariable, "secret", 1);
   vorm::testing::ProgramRun run = vorm::testing::RunBuildProgram("vormreport", "DEF1 Top ann");
   EXPECT_EQ(run.status, kExitNoInstallation) << run.output;
-  EXPECT_NE(run.output.find("VORM_HOME"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("vormreport: VORM_HOME registry key does not exit in HKCU or HKLM\n"), std::string::npos)
+      << run.output;
   EXPECT_EQ(Value(HKEY_CURRENT_USER, "LOCATOR"), "");
 
   // The machine's installation folder becomes the user's; the template is missing.
   ASSERT_EQ(vorm::win::WriteRegistryString(HKEY_LOCAL_MACHINE, kProductKey, "VORM_HOME", home), ERROR_SUCCESS);
   run = vorm::testing::RunBuildProgram("vormreport", "DEF1 Top ann");
   EXPECT_EQ(run.status, kExitTemplateMissing) << run.output;
-  EXPECT_NE(run.output.find("vorm remote report.wiz"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("vormreport: Installation file \"" + home + "/wizards/vorm remote report.wiz\" is missing!\n"),
+            std::string::npos)
+      << run.output;
   EXPECT_EQ(Value(HKEY_CURRENT_USER, "VORM_HOME"), home);
   EXPECT_EQ(Value(HKEY_CURRENT_USER, "LOCATOR"), "");
   EXPECT_EQ(run.output.find("secret"), std::string::npos) << run.output;
@@ -210,7 +213,9 @@ TEST_F(LauncherRun, SaysWhatIsMissingAndLeavesNoLogin) {
 // The new document comes from the wizard template, but without the add-in
 // nobody takes the locator: the run says so, and the launcher takes it back.
 TEST_F(LauncherRun, SaysWhenNoAddInStartedTheReport) {
-  fs::copy_file(std::string(VORM_SOURCE_DIR) + "/home/vorm remote report.wiz", home + "/vorm remote report.wiz");
+  fs::create_directories(home + "/wizards");
+  fs::copy_file(std::string(VORM_SOURCE_DIR) + "/home/wizards/vorm remote report.wiz",
+                home + "/wizards/vorm remote report.wiz");
   ASSERT_EQ(vorm::win::WriteRegistryString(HKEY_CURRENT_USER, kProductKey, "VORM_HOME", home), ERROR_SUCCESS);
   const vorm::testing::ProgramRun run =
       vorm::testing::RunBuildProgram("vormreport", "'\"DEF1\" \"Top\" \"ann\" \"secret\" \"\"'");
