@@ -145,15 +145,11 @@ VormObjectSet Stipulator::evaluate(VormStatus& status, const BindingStack& bindi
     status = VormStatus(kStatusInvalidCommandPart, "Stipulator");
     return result;
   }
-  // OMIT and OTHERWISE are decided by their MASTER command, not here.
-  if (!path_) {
-    status = VormStatus(kStatusNotImplemented, "Stipulator");
-    return result;
-  }
   VormObject current;
   if (!FindBoundObject(bindings, *sourceName_, *startClass_, current, status, kMsgPathLeadsNowhere)) return result;
   status = OkStatus();
-  std::uint32_t length = path_->Length();
+  // OMIT and OTHERWISE have no path: their object is the bound one.
+  const std::uint32_t length = path_ ? path_->Length() : 0;
   for (std::uint32_t i = 0; i < length; ++i) {
     const VormRelation& step = path_->ItemAt(i);
     if (step.getKind() == VormRelation::SuperclassIsA) continue;

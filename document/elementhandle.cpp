@@ -34,11 +34,13 @@ int NodeKindOf(const VorWordGenericVormElement& element) {
 
 // A copy of the command element moved by a sibling step; null when that
 // leaves it empty.
+// Without a command element the field and the connector classes refuse
+// with codes of their own (`code`, `wrongClass`).
 std::unique_ptr<VorWordGenericVormElement> Sibling(const VorWordGenericVormElement* element, VormStatus& status,
-                                                   unsigned wrongClass,
+                                                   int code, unsigned wrongClass,
                                                    void (VorWordGenericVormElement::*step)(VormStatus&)) {
   if (element == nullptr) {
-    status = VormStatus(kStatusNotAvailable, wrongClass);
+    status = VormStatus(code, wrongClass);
     return nullptr;
   }
   auto copy = std::make_unique<VorWordGenericVormElement>(*element);
@@ -345,10 +347,11 @@ void VormFieldElement::determineKind() {
 }
 
 std::unique_ptr<VorWordGenericVormElement> VormFieldElement::nextSibling(VormStatus& status) {
-  return Sibling(wordElement(), status, kMsgFieldSiblingOfOther, static_cast<Step>(&VorWordGenericVormElement::toNextSibling));
+  return Sibling(wordElement(), status, kStatusNotAvailable, kMsgFieldSiblingOfOther,
+                 static_cast<Step>(&VorWordGenericVormElement::toNextSibling));
 }
 std::unique_ptr<VorWordGenericVormElement> VormFieldElement::previousSibling(VormStatus& status) {
-  return Sibling(wordElement(), status, kMsgFieldSiblingOfOther,
+  return Sibling(wordElement(), status, kStatusNotAvailable, kMsgFieldSiblingOfOther,
                  static_cast<Step>(&VorWordGenericVormElement::toPreviousSibling));
 }
 std::unique_ptr<VorWordGenericVormElement> VormFieldElement::parent(VormStatus& status) {
@@ -429,11 +432,11 @@ UniqueId VormConnectorElement::staticClassId() {
 }
 
 std::unique_ptr<VorWordGenericVormElement> VormConnectorElement::nextSibling(VormStatus& status) {
-  return Sibling(wordElement(), status, kMsgConnectorSiblingOfOther,
+  return Sibling(wordElement(), status, kStatusNothingFound, kMsgConnectorSiblingOfOther,
                  static_cast<Step>(&VorWordGenericVormElement::toNextSibling));
 }
 std::unique_ptr<VorWordGenericVormElement> VormConnectorElement::previousSibling(VormStatus& status) {
-  return Sibling(wordElement(), status, kMsgConnectorSiblingOfOther,
+  return Sibling(wordElement(), status, kStatusNothingFound, kMsgConnectorSiblingOfOther,
                  static_cast<Step>(&VorWordGenericVormElement::toPreviousSibling));
 }
 std::unique_ptr<VorWordGenericVormElement> VormConnectorElement::parent(VormStatus& status) {

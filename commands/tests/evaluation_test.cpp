@@ -380,7 +380,10 @@ TEST_F(LimitTest, ThePlainLimitKeepsTheObjectItReaches) {
       {"S:l:Shop:Novel:b:Shop:Book::", kStatusOk, 0},
       {"S:l:Shop:Novel:n:Shop:Book::", kStatusOk, 1},
       {"S:l:Shop:Book:x:Shop:Book::", kStatusSourceNotFound, 0},
-      {"S:l:Shop:Book:b:Shop:Book:..OMIT", kStatusNotImplemented, 0},
+      // OMIT and OTHERWISE walk no path: the bound object of the LIMIT's class.
+      {"S:l:Shop:Book:b:Shop:Book:..OMIT", kStatusOk, 1},
+      {"S:l:Shop:Novel:b:Shop:Book:..OTHERWISE", kStatusOk, 0},
+      {"S:l:Shop:Novel:n:Shop:Book:..OTHERWISE", kStatusOk, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.stored);

@@ -239,3 +239,31 @@ TEST_F(HandlesTest, TheDocumentHandle) {
   GenDocById(byId, status, copy.document()->documentId());
   EXPECT_TRUE(byId.isDocument()) << "closing without saving keeps the map's entry";
 }
+
+// An element class without its command element refuses with the code and
+// message of its class; the sibling steps of DISPLAY and OPEN differ.
+TEST_F(HandlesTest, ElementsWithoutACommandElementRefuseWithTheirOwnCodes) {
+  using Walk = std::unique_ptr<VorWordGenericVormElement> (*)(VormStatus&);
+  static VormNodeElement node;
+  static VormFieldElement field;
+  static VormConnectorElement connector;
+  struct Case {
+    const char* what;
+    Walk walk;
+    const char* expected;
+  } cases[] = {
+      {"REPEAT first child", [](VormStatus& s) { return node.firstChild(s); }, "12:M40384"},
+      {"REPEAT next sibling", [](VormStatus& s) { return node.nextSibling(s); }, "12:M40384"},
+      {"DISPLAY parent", [](VormStatus& s) { return field.parent(s); }, "12:M40285"},
+      {"DISPLAY next sibling", [](VormStatus& s) { return field.nextSibling(s); }, "63:M40388"},
+      {"DISPLAY previous sibling", [](VormStatus& s) { return field.previousSibling(s); }, "63:M40388"},
+      {"OPEN parent", [](VormStatus& s) { return connector.parent(s); }, "12:M40243"},
+      {"OPEN next sibling", [](VormStatus& s) { return connector.nextSibling(s); }, "12:M40387"},
+      {"OPEN previous sibling", [](VormStatus& s) { return connector.previousSibling(s); }, "12:M40387"},
+  };
+  for (const Case& c : cases) {
+    VormStatus status;
+    EXPECT_EQ(c.walk(status), nullptr) << c.what;
+    EXPECT_EQ(Describe(status), c.expected) << c.what;
+  }
+}
