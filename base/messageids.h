@@ -891,10 +891,12 @@ inline constexpr unsigned kMsgFormattedTextNotLoaded = 62101;
 // Numbers of this range are the generator passes' own.
 inline constexpr unsigned kMsgEmptyFieldText = 61400;
 // The web-page generator's shell (Lindel): its requests, error page and start-up.
-inline constexpr unsigned kMsgWebPageNotLoaded = 62001;
-inline constexpr unsigned kMsgXmlDocumentNotCreated = 62002;
-inline constexpr unsigned kMsgErrorPageHeading = 62003;
-inline constexpr unsigned kMsgWebPageProgress = 62004;
+inline constexpr unsigned kMsgWebPageNotLoaded = 40529;
+inline constexpr unsigned kMsgXmlDocumentNotCreated = 40531;
+inline constexpr unsigned kMsgErrorPageHeading = 40532;
+inline constexpr unsigned kMsgWebPageProgress = 40533;
+// Whether to open the error page: 40001 of the same library asks whether
+// to add an error summary to a report (the add-in's question).
 inline constexpr unsigned kMsgOpenErrorPage = 62005;
 inline constexpr unsigned kMsgWebPageStepNotAvailable = 62006;
 inline constexpr unsigned kMsgWebPageNotSaved = 62007;

@@ -604,17 +604,14 @@ struct ShapeCase {
   // The folder of the records it reads: "data" (kRecords3), "odd" (values
   // that hold the separators of the master tables' road), "empty" (none).
   const char* folder = "data";
-  // What the web page shows where its rules differ from a report's: the
-  // page keeps a footer row between the REPEAT's end and the section's end,
-  // which a report leaves out with the rest of the section after its
-  // blocks, and it hides a section's heading row (a row holding its MASTER)
-  // with the section when no record comes. Empty: the page shows what a
-  // report shows.
+  // What the web page shows where it differs from a report. Empty: the page
+  // shows what a report shows.
   const char* page = "";
 };
 
 const ShapeCase kShapeCases[] = {
     {"a paragraph section", "Parts<O>\nBefore\n<M><R>{K} {N}\n<r><m>After"},
+    {"a paragraph between the blocks and the end", "Parts<O>\nBefore\n<M><R>{K} {N}\n<r>Closing\n<m>After"},
     {"an inline section", "Parts<O>\nKeys:<M><R> {K}<r><m> end.\nAfter"},
     {"a LIMIT in a block", "Parts<O>\nBefore\n<M><R>{K}<L> of steel<l> {C}\n<r><m>After"},
     {"a section nested in a block", "Parts<O>\nBefore\n<M><R>{K} holds<S><T> {N}<t><s>\n<r><m>After"},
@@ -625,8 +622,7 @@ const ShapeCase kShapeCases[] = {
     {"a footer row holding the end", "Parts<O>\nTable<M1>\n[Key|Name/<R>{K}|{N}<r>/<m>Total|row]End"},
     {"a block of two rows and a footer row holding the end",
      "Parts<O>\nTable<M1>\n[Key|Name/<R>{K}|{N}/{M}|{C}<r>/<m>Total|row]End"},
-    {"a footer row before the end", "Parts<O>\nTable<M1>\n[Key|Name/<R>{K}|{N}<r>/Total|row]<m>End", "data",
-     "Parts Table Key Name K-1 Anvil K-2 Bell K-3 Chisel Total row End"},
+    {"a footer row before the end", "Parts<O>\nTable<M1>\n[Key|Name/<R>{K}|{N}<r>/Total|row]<m>End"},
     {"the end in the last cell", "Parts<O>\nTable<M0>\n[<R>{K}|{N}/{M}|{C}<r><m>]End"},
     {"a table section in a cell of another table",
      "Parts<O>\nOuter\n[Left text|Inner<M0>\n[<R>{K}|{N}<r>]<m>after inner]End"},
@@ -636,8 +632,7 @@ const ShapeCase kShapeCases[] = {
      "Parts<O>\nBefore\n<M><R>Item {K}\n<S1>\n[Name|Count/<T>{N}|{C}<t>]<s>\n<r><m>After"},
     {"values holding the separators", "Parts<O>\nTable<M1>\n[Key|Name/<R>{K}|{N} {M}<r>]<m>End", "odd"},
     {"two table sections in one table over no record",
-     "Parts<O>\nTable<M0>\n[<R>{K}|{N}/{M}|{C}<r>/<m>Middle|row<S0>/<T>{N}|{K}/{C}|{M}<t>]<s>End", "empty",
-     "Parts Table End"},
+     "Parts<O>\nTable<M0>\n[<R>{K}|{N}/{M}|{C}<r>/<m>Middle|row<S0>/<T>{N}|{K}/{C}|{M}<t>]<s>End", "empty"},
     {"a footer row before the end over no record", "Parts<O>\nTable<M1>\n[Key|Name/<R>{K}|{N}<r>/Total|row]<m>End",
      "empty"},
 };

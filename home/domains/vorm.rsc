@@ -436,7 +436,11 @@
 40525	The value is not valid.
 40527	The template has never been saved. Save it now, before its command tree is written?
 40528	A MASTER command of the page is not followed by its REPEAT command.
+40529	The web page could not be read
 40530	The comment could not be turned into a command of the page.
+40531	The XML document object (MSXML.DOMDocument) could not be created.
+40532	Errors in the generation of 
+40533	Generating the web page
 40534	The web-page generator (Lindel.Lindelerate) could not be created. It may not be installed.
 40535	Generation ends.
 40536	The program could not be started: 
@@ -696,10 +700,6 @@
 61203	The work stopped at a place in the document. Go there?
 61204	Nothing at the cursor stands for a source object: put the cursor on an OPEN or a DISPLAY, or in a block that Generate Batch wrote.
 61400	The DISPLAY command has no text.
-62001	The web page could not be read
-62002	The XML document object (MSXML.DOMDocument) could not be created.
-62003	Errors in the generation of 
-62004	Generating the web page
 62005	Errors occurred while the web page was generated. Open the list of errors? (No opens the page.)
 62006	This build cannot %1 yet.
 62007	The web page could not be saved: %1

@@ -86,27 +86,29 @@ void SetSubtreeHidden(const NodePtr& element, bool hide) {
   Apply(element, hide);
 }
 
-void SetChildrenHidden(const NodePtr& element, bool hide) {
-  for (const NodePtr& child : Children(element)) {
-    if (IsTextNode(child)) {
-      if (hide) HideText(child);
-      continue;
-    }
-    if (!IsElement(child)) continue;
-    std::optional<std::string> command;
-    try {
-      command = QueryText(child);
-    } catch (const _com_error&) {
-      SetSubtreeHidden(child, hide);
-      continue;
-    }
-    if (!command)
-      SetSubtreeHidden(child, hide);
-    else if (command->rfind("F:", 0) == 0 || command->rfind("X:", 0) == 0)
-      Apply(child, hide);
-    else
-      SetChildrenHidden(child, hide);
+void SetNodeHidden(const NodePtr& node, bool hide) {
+  if (IsTextNode(node)) {
+    if (hide) HideText(node);
+    return;
   }
+  if (!IsElement(node)) return;
+  std::optional<std::string> command;
+  try {
+    command = QueryText(node);
+  } catch (const _com_error&) {
+    SetSubtreeHidden(node, hide);
+    return;
+  }
+  if (!command)
+    SetSubtreeHidden(node, hide);
+  else if (command->rfind("F:", 0) == 0 || command->rfind("X:", 0) == 0)
+    Apply(node, hide);
+  else
+    SetChildrenHidden(node, hide);
+}
+
+void SetChildrenHidden(const NodePtr& element, bool hide) {
+  for (const NodePtr& child : Children(element)) SetNodeHidden(child, hide);
 }
 
 // A block of several list paragraphs numbers on from the last number of

@@ -18,8 +18,11 @@ void ShowElement(const NodePtr& element);
 // A region: its command spans, its elements with text, its loose texts
 // (wrapped into hidden spans when hiding) and the element itself.
 void SetSubtreeHidden(const NodePtr& element, bool hide);
-// The children of a command span: DISPLAY spans as a whole, nested command
-// spans by their children, anything else as a region.
+// One child of a command span: a DISPLAY span as a whole, a nested command
+// span by its children, a loose text as a hidden span holding it (when
+// hiding), anything else as a region.
+void SetNodeHidden(const NodePtr& node, bool hide);
+// The children of a command span, each as SetNodeHidden does.
 void SetChildrenHidden(const NodePtr& element, bool hide);
 
 // Numbers on the lists of consecutive instances below `node` (the first

@@ -29,6 +29,17 @@ size_t TableMarkerAt(const std::string& masterText) {
   return at != std::string::npos && at > 0 ? at : std::string::npos;
 }
 
+// The REPEAT template of a MASTER's region: its last REPEAT span, the
+// instances standing before it and what the section holds after its blocks
+// (a footer row, text before its end) after it. Null when it has none.
+NodePtr RepeatTemplateOf(const NodePtr& region) {
+  for (NodePtr child = LastChild(region); child; child = child->GetpreviousSibling()) {
+    const std::optional<std::string> text = QueryTextIfAny(child);
+    if (text && ClassifySpanText(*text) == CommandKind::Repeat) return child;
+  }
+  return NodePtr();
+}
+
 }  // namespace
 
 NodePtr TableSectionRegion(const NodePtr& master) {
@@ -206,12 +217,9 @@ bool PageWalk::EvaluateLimit(const NodePtr& span, const std::string& text, bool 
     const std::optional<std::string> read = QueryTextIfAny(master);
     if (!read) return fail(notFound, kMsgOmitMasterNotFound);
     masterText = *read;
-    NodePtr templateSpan =
-        LastChild(TableMarkerAt(masterText) != std::string::npos ? TableSectionRegion(master) : master);
-    if (limit.isOtherwise()) {
-      while (templateSpan && !QueryTextIfAny(templateSpan)) templateSpan = templateSpan->GetpreviousSibling();
-      if (!templateSpan) return fail(notFound, kMsgOmitMasterNotFound);
-    }
+    const NodePtr templateSpan =
+        RepeatTemplateOf(TableMarkerAt(masterText) != std::string::npos ? TableSectionRegion(master) : master);
+    if (!templateSpan && limit.isOtherwise()) return fail(notFound, kMsgOmitMasterNotFound);
     const std::optional<std::string> repeatText = QueryTextIfAny(templateSpan);
     if (!repeatText) return fail(VormStatus(kStatusNotAvailable, "VormQuery attribute"), kMsgProcessNamedRepeatNotEvaluated);
     const Replicator replicator(generationStatus_, VormString(*repeatText));

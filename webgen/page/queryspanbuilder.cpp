@@ -499,6 +499,24 @@ bool OpensRow(const NodePtr& row, const NodePtr& anchor) {
   return true;
 }
 
+// Whether the mark stands last in its row: no text but other marks after it
+// there.
+bool ClosesRow(const NodePtr& row, const NodePtr& anchor) {
+  const NodePtr reference = EnclosingReference(anchor);
+  const std::vector<NodePtr> texts = Select(row, ".//textNode()");
+  for (auto text = texts.rbegin(); text != texts.rend(); ++text) {
+    const NodePtr holder = EnclosingReference(*text);
+    if (holder && holder == reference) return true;
+    if (!holder && !IsBlankText(NodeText(*text))) return false;
+  }
+  return true;
+}
+
+NodePtr NextElement(NodePtr node) {
+  for (node = Next(node); node && !IsElement(node);) node = Next(node);
+  return node;
+}
+
 // Whether `first` comes before `last` among their siblings, or is it.
 bool InOrder(const NodePtr& first, const NodePtr& last) {
   for (NodePtr node = first; node; node = node->GetnextSibling())
@@ -512,7 +530,9 @@ bool InOrder(const NodePtr& first, const NodePtr& last) {
 // stands before the table) to the row of its end mark (the table's last
 // row when the mark follows the table; the row before when the end mark
 // opens its row). Rows of the table outside the section, a footer row or
-// another section, stay where they are, in the same table. The marks stay
+// another section, stay where they are, in the same table; so does the row
+// a start mark closes (what stands before the mark there is outside the
+// section, the section begins with the next row). The marks stay
 // in their cells for their own handling. False, and nothing changed, for a
 // section whose table holds neither mark.
 bool Discovery::wrapTableRows(size_t i, const NodePtr& endAnchor, const NodePtr& span) {
@@ -534,7 +554,9 @@ bool Discovery::wrapTableRows(size_t i, const NodePtr& endAnchor, const NodePtr&
   const NodePtr startRow = rowIn(pairs_[i].anchor);
   const NodePtr endRow = rowIn(endAnchor);
   if (!startRow && !endRow) return false;
-  const NodePtr first = startRow ? ChildHolding(table, startRow) : FirstElementChild(table);
+  NodePtr first = startRow ? ChildHolding(table, startRow) : FirstElementChild(table);
+  if (startRow && !(EnclosingRow(repeat) == startRow) && ClosesRow(startRow, pairs_[i].anchor))
+    first = NextElement(first);
   NodePtr last = endRow ? ChildHolding(table, endRow) : LastElementChild(table);
   if (endRow && OpensRow(endRow, endAnchor))
     for (last = Previous(last); last && !IsElement(last);) last = Previous(last);

@@ -132,6 +132,18 @@ void ShowTableTemplate(const NodePtr& repeat, const std::vector<std::string>& sa
   }
 }
 
+// What a section holds after its REPEAT, up to its end (a footer row, text
+// before ENDMAST), belongs to no block: it is hidden as the template is,
+// so that the page shows what a report shows and keeps it for the next
+// generation.
+void HideAfterTemplate(const NodePtr& master, const NodePtr& repeat) {
+  for (NodePtr level = repeat; level && !(level == master); level = Parent(level)) {
+    std::vector<NodePtr> after;
+    for (NodePtr node = Next(level); node; node = node->GetnextSibling()) after.push_back(node);
+    for (const NodePtr& node : after) SetNodeHidden(node, true);
+  }
+}
+
 }  // namespace
 
 bool PageWalk::EvaluateRepeat(const NodePtr& master, const NodePtr& repeat, const std::string& masterText,
@@ -272,6 +284,7 @@ bool PageWalk::EvaluateRepeat(const NodePtr& master, const NodePtr& repeat, cons
       if (Attribute(lastCells[k], "style").value_or("").find("border:none") == std::string::npos)
         SetAttribute(lastCells[k], "style", remembered[k]);
   }
+  HideAfterTemplate(master, repeat);
   return answer;
 }
 
@@ -418,7 +431,10 @@ bool PageWalk::EvaluateQuerySpan(const VormObject& object, const NodePtr& region
     ++insertIndex_;
   } else if (existing) {
     before = FirstChild(region);
-    if (heading && before) before = Next(before);
+    // The heading row stays first; a region that starts with an instance
+    // or the template (a section whose heading row stands outside it) has
+    // none to pass.
+    if (heading && before && !QueryTextIfAny(before)) before = Next(before);
   } else {
     before = templateSpan;
   }

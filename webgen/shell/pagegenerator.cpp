@@ -200,7 +200,7 @@ VormStatus PageGenerator::RunGeneration() {
   SetCurrentDocumentPath(VormString(pagePath().c_str()));
   RefreshAllDomains();
   if (!BindOpenArguments()) {
-    if (!generationStatus().isOk() && generationStatus().getCode() != kStatusCancelled)
+    if (!generationStatus().isOk() && generationStatus().getCode() != kStatusUserCancelled)
       errors_.addStatus(generationStatus(), VormString());
     return generationStatus();
   }
@@ -273,7 +273,7 @@ bool PageGenerator::BindOpenArguments() {
         return false;
       }
       if (!PromptOpenArguments(edited, kPromptGeneration)) {
-        if (generationStatus().isOk()) generationStatus().setCode(kStatusCancelled);
+        if (generationStatus().isOk()) generationStatus().setCode(kStatusUserCancelled);
         return false;
       }
       text = edited.str();
@@ -304,7 +304,7 @@ void PageGenerator::LoadDomainSchemas() {
       continue;
     const VormString folder = connector.getArgumentPath();
     if (!folder.isEmpty() && !IsExistingPath(folder)) {
-      generationStatus() = VormStatus(kStatusFileRefused, kMsgArgumentPathMissing, folder);
+      generationStatus() = VormStatus(kStatusUnusableArgument, kMsgArgumentPathMissing, folder);
       errors_.addText(generationStatus().getText());
       return;
     }
@@ -323,7 +323,7 @@ void PageGenerator::LoadDomainSchemas() {
     }
     VormStatus loaded;
     connector.resolveArguments(loaded);
-    if (loaded.getCode() == kStatusCancelled) {
+    if (loaded.getCode() == kStatusUserCancelled) {
       generationStatus() = loaded;
       return;
     }

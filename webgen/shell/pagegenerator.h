@@ -26,6 +26,7 @@
 
 #include <string>
 
+#include "base/messageids.h"
 #include "base/status.h"
 #include "webgen/page/pagewalk.h"
 
@@ -33,6 +34,9 @@ namespace vorm::webgen {
 
 class ErrorReport;
 
+// The code of a run the user cancelled: the OPEN editor, or a domain's
+// log-in while its schema loads.
+inline constexpr int kStatusUserCancelled = kStatusRemoteReportNotPrepared;
 inline constexpr int kDefaultMaxRecursionLevel = 32;
 inline constexpr size_t kMaxSchemaDomains = 32;
 

@@ -375,6 +375,54 @@ TEST(ErrorPage, HoldsAHeadingAndOneParagraphPerRecordInTheTemplatesDivision) {
   CoUninitialize();
 }
 
+// The message numbers and status codes of the web-page generator's failures,
+// as the resource library and the callers know them. One number differs on
+// purpose: the question whether to open the error page has its own number,
+// as the library's 40001 asks the add-in's question about an error summary.
+TEST(WebPageMessages, AreTheNumbersTheResourceLibraryHoldsForThem) {
+  const struct {
+    long code;
+    long number;
+    const char* what;
+  } cases[] = {
+      {kMsgWebPageNotLoaded, 40529, "a template that cannot be loaded"},
+      {kMsgXmlDocumentNotCreated, 40531, "no MSXML document"},
+      {kMsgErrorPageHeading, 40532, "the error page's heading"},
+      {kMsgWebPageProgress, 40533, "the progress window's text"},
+      {kMsgGenerateProgressStart, 40095, "the progress of the passes"},
+      {kMsgFoldersNotSet, 40185, "home or user data not set"},
+      {kMsgFolderNotCreated, 40170, "a folder not made"},
+      {kMsgSettingsFileMissing, 40188, "no settings file"},
+      {kMsgDomainNotLoaded, 40168, "a domain not registered"},
+      {kMsgExtensionsNotLoaded, 40167, "domain extensions not loaded"},
+      {kMsgCommentNotHandled, 40530, "a comment discovery cannot handle"},
+      {kMsgDisplayOutsideReference, 40625, "a DISPLAY outside a comment reference"},
+      {kMsgOpenNotReadAt, 40191, "an OPEN the schema pass cannot read"},
+      {kMsgRememberedOpenNotRead, 40192, "a remembered OPEN that does not read"},
+      {kMsgArgumentPathMissing, 40046, "an OPEN's file that is not there"},
+      {kMsgOpenNotEvaluated, 40440, "a schema or OPEN not evaluated"},
+      {kMsgRepeatCommandKind, 56002, "the REPEAT's prompt"},
+      {kMsgLimitCommandKind, 56003, "the LIMIT's prompt"},
+      {kMsgLinkImageNotWritten, 40069, "an instance's image not written"},
+      {kMsgRepeatNotRead, 40210, "a REPEAT that does not read"},
+      {kMsgRepeatNotEvaluated, 40441, "a REPEAT not evaluated"},
+      {kMsgMasterSpanWithoutRepeat, 40528, "a MASTER without its REPEAT"},
+      {kMsgFieldNotReadable, 40205, "a DISPLAY that does not read"},
+      {kMsgFieldNotEvaluated, 40090, "a DISPLAY not evaluated"},
+      {kMsgPictureNotEvaluated, 40076, "a picture not evaluated"},
+      {kMsgProcessNamedRepeatNotEvaluated, 40127, "the REPEAT of an OMIT or OTHERWISE"},
+      {kMsgProcessLimitNotEvaluated, 40129, "a LIMIT not evaluated"},
+      {kMsgOmitMasterNotFound, 40134, "no MASTER for an OMIT or OTHERWISE"},
+      {kMsgDateFieldNotWritten, 40700, "a date field not written"},
+      {kStatusDocumentNotOpened, 4, "a page file that is not there"},
+      {kStatusUnusableArgument, 38, "an OPEN's file that is not there"},
+      {kStatusRegionUnavailable, 54, "an empty result"},
+      {kStatusCommandFailed, 62, "discovery failed"},
+      {vorm::webgen::kStatusUserCancelled, 64, "the user cancelled"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.code, c.number) << c.what;
+}
+
 TEST(GenerationDriver, RecursiveRepeatsAreAlwaysBounded) {
   struct Case {
     const char* setting;

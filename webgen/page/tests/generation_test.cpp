@@ -102,11 +102,14 @@ TEST_F(GenerationTest, MasterWithoutItsRepeatIsReported) {
 }
 
 // A LIMIT region is shown or hidden by its own objects (plain) or by the
-// objects of a MASTER's REPEAT (OTHERWISE after it, OMIT around it).
+// objects of a MASTER's REPEAT (OTHERWISE after it, OMIT around it, also
+// around a section that holds text after its blocks).
 TEST_F(GenerationTest, LimitRegionsShowOrHide) {
   const std::string otherwise = "S:o:Shop:Thing:shop:Shop:Store:..OTHERWISE";
   const std::string omit = "S:m:Shop:Thing:shop:Shop:Store:..OMIT";
   const std::string section = RepeatedSection(std::string("{DISPLAY|") + kTitle + "}<r.Title>");
+  const std::string closed = std::string("{MASTER|") + kMasterStock + "}{REPEAT|" + kRepeatStock + "}{DISPLAY|" +
+                             kTitle + "}<r.Title>\r{ENDREP|" + kRepeatStock + "}Closing\r{ENDMAST|" + kMasterStock + "}";
   struct Case {
     std::string page;
     const char* stock;
@@ -117,6 +120,8 @@ TEST_F(GenerationTest, LimitRegionsShowOrHide) {
       {section + "{LIMIT|" + otherwise + "}limited words{ENDLIM|" + otherwise + "}", "T1", false},
       {"{LIMIT|" + omit + "}limited words\r" + section + "{ENDLIM|" + omit + "}", "", false},
       {"{LIMIT|" + omit + "}limited words\r" + section + "{ENDLIM|" + omit + "}", "T1", true},
+      {"{LIMIT|" + omit + "}limited words\r" + closed + "{ENDLIM|" + omit + "}", "", false},
+      {"{LIMIT|" + omit + "}limited words\r" + closed + "{ENDLIM|" + omit + "}", "T1", true},
   };
   for (const Case& c : cases) {
     SetStock(c.stock);

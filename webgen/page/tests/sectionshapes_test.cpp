@@ -69,7 +69,9 @@ const std::vector<Shape>& Shapes() {
        {kOpen + "Things\rTable" + Master("1") + "\r",
        {{"Key", "Name"}, {Repeat() + Show("Code"), Show("Title") + EndRepeat()}, {"Total", "row"}},
        EndMaster("1") + "End"},
-       "Things / Table / Key|Name / K-1|Anvil / K-2|Bell / K-3|Chisel / Total|row / End",
+       // The footer row stands between the blocks and the section's end: as
+       // in a report, it is not shown.
+       "Things / Table / Key|Name / K-1|Anvil / K-2|Bell / K-3|Chisel / End",
        1},
       {"a block of two rows opened by ENDMAST in the last cell",
        {kOpen + "Things\rTable" + Master("0") + "\r",
@@ -95,6 +97,13 @@ const std::vector<Shape>& Shapes() {
        "Things / Table / K-1|Anvil / iron|3 / K-2|Bell / bronze|7 / K-3|Chisel / steel|11 / Middle|row / "
        "K-1|Anvil / iron|3 / K-2|Bell / bronze|7 / K-3|Chisel / steel|11 / End",
        1},
+      {"a paragraph between the blocks and the section's end",
+       {kOpen + "Things\r" + Master() + Repeat() + Show("Code") + "\r" + EndRepeat() + "Closing\r" + EndMaster() +
+           "End",
+       {},
+       ""},
+       "Things / K-1 / K-2 / K-3 / End",
+       0},
       {"numbered paragraphs in a block",
        {kOpen + "Things\r#" + Master() + Repeat() + Show("Code") + "\r#" + Show("Title") + "\r" + EndRepeat() +
            EndMaster() + "End",
@@ -158,7 +167,9 @@ TEST_F(SectionShapes, EveryShapeShowsAllItsTextAndAgainWhenGeneratedFromItself) 
 
 // Without records the rows of a section go, the heading row with them; a
 // footer row after the section's end stays, one inside the section goes
-// with the table. Records that come again bring the rows back.
+// with the table; the row that holds the second section's MASTER before it
+// stays with the first section's rows gone. Records that come again bring
+// the rows back.
 TEST_F(SectionShapes, WithoutRecordsOnlyTheSectionsRowsGo) {
   const struct {
     const char* what;
@@ -166,8 +177,8 @@ TEST_F(SectionShapes, WithoutRecordsOnlyTheSectionsRowsGo) {
   } cases[] = {
       {"a footer row opened by ENDMAST", "Things / Table / Total|row / End"},
       {"a footer row, ENDMAST after the table", "Things / Table / End"},
-      // The middle row holds the second MASTER: it is that section's heading.
-      {"two sections in one table", "Things / Table / End"},
+      // The middle row's text stands before the second MASTER.
+      {"two sections in one table", "Things / Table / Middle|row / End"},
   };
   for (const auto& expected : cases) {
     SCOPED_TRACE(expected.what);
@@ -184,6 +195,25 @@ TEST_F(SectionShapes, WithoutRecordsOnlyTheSectionsRowsGo) {
     Reload();
     Generate();
     ExpectShown(*shape);
+  }
+}
+
+// A page generated over fewer records and generated again over all of them
+// takes the new records' blocks where they belong: before the kept ones,
+// between them and after them.
+TEST_F(SectionShapes, AGenerationOverChangedRecordsShowsThemAll) {
+  for (const char* first : {"K2", "K1,K3"}) {
+    for (const Shape& shape : Shapes()) {
+      SCOPED_TRACE(std::string(shape.what) + " over " + first);
+      SetStock(first, kThings);
+      LoadDocument(*BuildShapeDocument(shape.markup, vorm::testing::NewFolder("template")));
+      BuildAndGenerate();
+      EXPECT_TRUE(report_.records.empty()) << report_.records[0];
+      SetStock("K1,K2,K3", kThings);
+      Reload();
+      Generate();
+      ExpectShown(shape);
+    }
   }
 }
 

@@ -157,7 +157,7 @@ TEST_F(DriverPassTest, AnInteractiveRequestAsksForAnEmptyOpenArgumentInTheOpenEd
       EXPECT_EQ(open, kBoundStore);
       EXPECT_EQ(titles, "Lamp|alpha|Beta|Gamma");
     } else {
-      EXPECT_EQ(status.getCode(), kStatusCancelled);
+      EXPECT_EQ(status.getCode(), kStatusUserCancelled);
       EXPECT_EQ(open, kEmptyStore);
     }
   }
@@ -252,7 +252,7 @@ TEST_F(DriverPassTest, AnOpenOfAClassTheRootMakesKnownReadsOnceTheIdsRootIsOpen)
 // ------------------------------------------------------- the schema loads
 
 // The schema loads of external domains, counted by domain; a domain named
-// "Broken" fails to load.
+// "Broken" fails to load, one named "Refused" has its log-in cancelled.
 std::vector<std::string>& Loads() {
   static std::vector<std::string> loads;
   return loads;
@@ -260,7 +260,10 @@ std::vector<std::string>& Loads() {
 
 void CountingLoader(const VormClass& cls, const KQ_TCollection<VormAttributeValue>&, int, VormStatus& status) {
   Loads().push_back(cls.getDomain().getName().str());
-  status = cls.getDomain().getName().str() == "Broken" ? VormStatus(kStatusNotAvailable, "schema") : OkStatus();
+  const std::string name = cls.getDomain().getName().str();
+  status = name == "Broken"    ? VormStatus(kStatusNotAvailable, "schema")
+           : name == "Refused" ? VormStatus(kStatusUserCancelled, kMsgLoginCancelled)
+                               : OkStatus();
 }
 
 class SchemaLoadTest : public DriverPassTest {
@@ -308,22 +311,39 @@ TEST_F(SchemaLoadTest, EachExternalDomainLoadsOnceAndAgainOnlyWithOtherArguments
   EXPECT_EQ(Loads(), std::vector<std::string>{"Ext"});
 }
 
-TEST_F(SchemaLoadTest, AMissingFileEndsTheRunAndAFailedLoadIsRecorded) {
-  AddExternalDomain("Ext");
-  AddExternalDomain("Broken");
-  LoadCommands({Open("Broken", folder), Open("Ext", folder)});
-  EXPECT_TRUE(Run("", false).isOk());
-  ASSERT_EQ(report->records().size(), 1u);
-  EXPECT_EQ(Loads(), (std::vector<std::string>{"Broken", "Ext"}));
-
-  Loads().clear();
-  ForgetLoadedSchemas();
-  LoadCommands({Open("Ext", folder + "/missing.dat"), Open("Broken", folder)});
-  const VormStatus status = Run("", false);
-  EXPECT_EQ(status.getCode(), kStatusFileRefused);
-  ASSERT_EQ(report->records().size(), 1u);
-  EXPECT_NE(report->records()[0].str().find("missing.dat"), std::string::npos) << report->records()[0];
-  EXPECT_TRUE(Loads().empty());
+// What a schema load that fails does to the run: a failed load is
+// recorded and the pass goes on; a file argument that names nothing ends
+// the run (code 38, its record naming the file); a cancelled log-in ends
+// the pass and the run (code 64) without a record.
+TEST_F(SchemaLoadTest, AFailedLoadIsRecordedAMissingFileOrACancelledLogInEndsTheRun) {
+  for (const char* name : {"Ext", "Broken", "Refused"}) AddExternalDomain(name);
+  const struct {
+    const char* what;
+    std::vector<std::string> opens;
+    int code;
+    const char* record;  // what the one record holds; nullptr: no record
+    std::vector<std::string> loads;
+  } cases[] = {
+      {"a failed load", {Open("Broken", folder), Open("Ext", folder)}, 0, "schema", {"Broken", "Ext"}},
+      {"a missing file", {Open("Ext", folder + "/missing.dat"), Open("Broken", folder)}, kStatusUnusableArgument,
+       "missing.dat", {}},
+      {"a cancelled log-in", {Open("Refused", folder), Open("Ext", folder)}, kStatusUserCancelled, nullptr,
+       {"Refused"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Loads().clear();
+    ForgetLoadedSchemas();
+    LoadCommands(c.opens);
+    EXPECT_EQ(Run("", false).getCode(), c.code);
+    EXPECT_EQ(Loads(), c.loads);
+    if (!c.record) {
+      EXPECT_TRUE(report->records().empty()) << report->records()[0];
+      continue;
+    }
+    ASSERT_EQ(report->records().size(), 1u);
+    EXPECT_NE(report->records()[0].str().find(c.record), std::string::npos) << report->records()[0];
+  }
 }
 
 TEST_F(SchemaLoadTest, DomainsBeyondTheLimitAreReportedNotLoaded) {

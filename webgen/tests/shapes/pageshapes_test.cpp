@@ -88,7 +88,7 @@ const Shape kShapes[] = {
      {kOpen + "Things\rTable" + Start("1") + "\r",
      {{"Key", "Name"}, {Repeat() + Key(), Name() + EndRepeat()}, {"Total", "row"}},
      End("1") + "End"},
-     "Things / Table / Key|Name / K-1|Anvil / K-2|Bell / K-3|Chisel / Total|row / End",
+     "Things / Table / Key|Name / K-1|Anvil / K-2|Bell / K-3|Chisel / End",
      1,
      ""},
     {"ENDMAST in the last cell of a block of two rows",
