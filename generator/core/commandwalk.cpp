@@ -19,6 +19,7 @@
 #include "generator/core/commandlookups.h"
 #include "generator/core/commandwords.h"
 #include "generator/core/generator.h"
+#include "generator/reports/changereports.h"
 
 namespace vorm::generator {
 
@@ -352,11 +353,18 @@ void VormDocumentGenerator::markUnmatched(AnnotationCommand* start, AnnotationCo
   }
 }
 
-void VormDocumentGenerator::logSourceEntered(const VormObject&, AnnotationCommand*) {
-  // Change reports are written by the tracing run only; this build keeps none.
+// A tracing run lists each source object it takes by its image; an object
+// of the bridge's WOA domain, whose image names a session, as "<DUMMY>".
+void VormDocumentGenerator::logSourceEntered(const VormObject& object, AnnotationCommand*) {
+  if (!traceReport_) return;
+  VormStatus status;
+  const bool woa = !object.isUndefined() && ToUpper(object.getClass(status).getDomain().getName()) == "WOA";
+  traceReport_->writeSourceEntered(woa ? VormString(kDummyLinkText) : object.writeImage(status));
 }
 
-void VormDocumentGenerator::logSourceLeft(const VormString&, AnnotationCommand*) {}
+void VormDocumentGenerator::logSourceLeft(const VormString& text, AnnotationCommand*) {
+  if (traceReport_) traceReport_->writeSourceLeft(text);
+}
 
 bool VormDocumentGenerator::addElement(const VormObject& object, AnnotationCommand* master, AnnotationCommand* repeat,
                                        AnnotationCommand*& newLinkStart) {

@@ -26,6 +26,7 @@
 #include "generator/core/dynamicschemas.h"
 #include "generator/core/generator.h"
 #include "generator/core/messagereportadapter.h"
+#include "generator/reports/changereports.h"
 #include "generator/reports/messagereport.h"
 #include "generator/core/wordstate.h"
 #include "generator/output/blockcache.h"
@@ -98,12 +99,24 @@ class BatchUpdate {
 
 }  // namespace
 
+namespace {
+
+// A tracing run lists what it changed in a report titled with the template's name.
+std::unique_ptr<VormChangeReport> NewTraceReport(const VormGenDoc& document, bool trace) {
+  if (!trace) return nullptr;
+  VormStatus status;
+  const VormString name = document.getDocumentFilename(status);
+  return std::make_unique<VormChangeReport>(FormatResourceString(kMsgValueChangesTitle, name));
+}
+
+}  // namespace
+
 VormDocumentGenerator::VormDocumentGenerator(const VormGenDoc& document, ErrorReport& report, bool trace)
     : document_(document),
       noted_(std::make_unique<NotedErrorReport>(report)),
       errorReport_(*noted_),
       bindings_(noted_.get()),
-      trace_(trace) {
+      traceReport_(NewTraceReport(document, trace)) {
   enableImprove_ = ToUpper(EnvironmentVariable("EnableVormImprove").getValue()) != "FALSE";
 }
 
@@ -125,7 +138,7 @@ VormDocumentGenerator::VormDocumentGenerator(const VormGenDoc& document, int tra
       noted_(std::make_unique<NotedErrorReport>(*ownAdapter_)),
       errorReport_(*noted_),
       bindings_(noted_.get()),
-      trace_(trace != 0) {
+      traceReport_(NewTraceReport(document, trace != 0)) {
   enableImprove_ = ToUpper(EnvironmentVariable("EnableVormImprove").getValue()) != "FALSE";
 }
 

@@ -31,6 +31,7 @@
 #include "generator/core/commandlookups.h"
 #include "generator/core/generator.h"
 #include "generator/core/packedtexts.h"
+#include "generator/reports/changereports.h"
 #include "generator/output/blockcache.h"
 #include "generator/output/blockend.h"
 #include "generator/output/displaypicture.h"
@@ -1139,6 +1140,19 @@ bool VormDocumentGenerator::copiedWithValue(const VormValue& value, const VormSt
   return copied.written;
 }
 
+// In the document, a value outside every block is compared with the text
+// its marks hold now (the value of the run before) when changes are traced
+// or shown: a tracing run lists a changed value with its old text, and with
+// change lines it goes in as a revision. Whether it goes in as one.
+bool VormDocumentGenerator::noteValueChange(const AnnotationCommand& entry, int start, int regionEnd,
+                                            const VormString& text) {
+  if (reportMode_ || (!traceReport_ && !fieldChangeLines_) || copyDepth_ != 0) return false;
+  const VormString old = RangeText(start + 1, regionEnd);
+  if (old == text) return false;
+  if (traceReport_) traceReport_->writeValueChange(&entry, old, text);
+  return fieldChangeLines_;
+}
+
 void VormDocumentGenerator::writeFieldValue(AnnotationCommand* entry, const Field& field, int start, int regionEnd) {
   const int d = PlaceholderLength(start, regionEnd);
   // A pasted block may hold only the placeholder's first character.
@@ -1179,17 +1193,20 @@ void VormDocumentGenerator::writeFieldValue(AnnotationCommand* entry, const Fiel
     return;
   }
   if (evaluation.isOk()) text = value.toString();
+  const bool changed = noteValueChange(*entry, start, regionEnd, text);
   ValueCommandFacts facts;
   facts.inTableMaster = entry->inTableMaster != 0;
   facts.insideMaster = entry->insideMaster && !inGap;
   facts.markPosition = start;
   // Most values are written without the two switches of the selection.
-  if (report_->writeValueFromTemplate(text, formatted, html, reportMode_, false, link, inGap ? 1 : d, facts, regionEnd))
+  if (report_->writeValueFromTemplate(text, formatted, html, reportMode_, changed, link, inGap ? 1 : d, facts,
+                                      regionEnd))
     return;
   VormStatus entered;
   report_->switchToReport(entered);
   VormStatus written;
-  report_->writeValueText(written, text, formatted, html, reportMode_, false, link, inGap ? 1 : d, facts, regionEnd);
+  report_->writeValueText(written, text, formatted, html, reportMode_, changed, link, inGap ? 1 : d, facts,
+                          regionEnd);
   report_->switchToTemplate();
 }
 

@@ -38,6 +38,7 @@
 #include "generator/tables/mastertables.h"
 
 class Field;
+class VormChangeReport;
 class VormMessageReport;
 class VormReportDocument;
 struct CopiedValue;
@@ -144,6 +145,8 @@ class VormDocumentGenerator : public VormAbstractGenerator {
   const VormString& cancelPoint() const { return cancelPoint_; }
   // The run's markers, and the first one's text with its status's.
   int markerCount() const { return noted_->count(); }
+  // The change report of a tracing run; null without tracing.
+  VormChangeReport* traceReport() const { return traceReport_.get(); }
   const VormString& firstMarker() const { return noted_->first(); }
   // What the run's end told the user when it kept no report (or left the
   // document as it was): that it was cancelled, and what it kept and where;
@@ -422,6 +425,7 @@ class VormDocumentGenerator : public VormAbstractGenerator {
   void leaveUnreadDisplay(const AnnotationCommand& start, const AnnotationCommand& end, const VormStatus& parse);
   void expandOpen(int& count);
   void writeFieldValue(AnnotationCommand* entry, const Field& field, int start, int regionEnd);
+  bool noteValueChange(const AnnotationCommand& entry, int start, int regionEnd, const VormString& text);
   // Whether a value is read before the template's text up to it is copied,
   // to go into the report with that copy.
   bool readsValueBeforeCopy(const AnnotationCommand& entry, const Field& field, int placeholder);
@@ -511,7 +515,9 @@ class VormDocumentGenerator : public VormAbstractGenerator {
   bool remoteMode_ = false;
   int unmatchedMode_ = 0;
   bool fieldChangeLines_ = false;
-  bool trace_ = false;
+  // With tracing: the report of the source objects taken and the values
+  // whose text changed.
+  std::unique_ptr<VormChangeReport> traceReport_;
   bool failed_ = false;
   // The user has been told why the run fails.
   bool told_ = false;

@@ -405,6 +405,9 @@ VormStatus VormReportDocument::finishReport() {
   }
   if (previousCopy_ && GetWindowCount() > 1) {
     CloseActiveDocumentWindow();
+    // The other of the two windows goes on, though the word processor may
+    // show a third (the change report a tracing run opened).
+    if (!activate(templateWindowName())) activate(reportWindowName());
     if (improve_) {
       selectReportAndActivate();
     } else {

@@ -29,6 +29,14 @@ std::string SuffixPlace(const std::string& upper, int extension) {
   return "";
 }
 
+// The document name's extension from its ".doc" on, letter case kept;
+// ".doc" when it has none.
+VormString DocumentExtension(const VormString& documentName) {
+  const size_t dot = ToUpper(documentName).str().find(".DOC");
+  if (dot == std::string::npos) return VormString(".doc");
+  return VormString(documentName.str().substr(dot));
+}
+
 }  // namespace
 
 ReportNaming NameReportFiles(const VormString& caption, const VormString& documentName, const VormString& suffix) {
@@ -81,8 +89,11 @@ ReportNaming NameReportFiles(const VormString& caption, const VormString& docume
     // The document is itself a report: it becomes the previous copy.
     names.previousCopy = true;
     if (k > 0 && k <= names.templateName.length()) {
+      // What the caption shows after the name goes; the document's own
+      // extension stays (".docx" as well as ".doc").
       names.templateName.truncateAt(k);
-      names.templateName.append("Prev.doc");
+      names.templateName.append(kPrevious);
+      names.templateName.append(DocumentExtension(documentName));
     } else {
       InsertOrAppend(names.templateName, kPrevious, jPos);
     }

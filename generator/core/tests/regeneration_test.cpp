@@ -19,6 +19,8 @@
 #include "document/gendoc.h"
 #include "generator/core/generator.h"
 #include "generator/core/tests/generatortest.h"
+#include "generator/reports/changereports.h"
+#include "generator/reports/messagewriter.h"
 #include "platform/testsupport/test_folders.h"
 #include "platform/testsupport/test_text.h"
 #include "platform/word/om/application.h"
@@ -26,6 +28,7 @@
 #include "platform/word/om/document.h"
 #include "platform/word/om/range.h"
 #include "platform/word/om/windows.h"
+#include "platform/word/docx/package.h"
 #include "wordops/worddocuments.h"
 
 namespace gentest {
@@ -358,6 +361,62 @@ TEST_F(RegenerationTest, ADisplayThatDoesNotReadKeepsItsMarksFromRunToRun) {
     }
     text = MainText();
     marks = Comments();
+  }
+}
+
+// A value outside the sections whose text differs from what its marks
+// held (here the template's placeholder): a tracing run lists the objects it
+// takes and the value's old and new text in its change report; with change
+// lines the new value goes in as a revision; without either nothing is
+// compared. A second run finds the value unchanged and lists none.
+TEST_F(RegenerationTest, AChangedValueIsTracedAndShownAsARevisionWhenAsked) {
+  struct Case {
+    bool trace;
+    bool changeLines;
+  } cases[] = {{true, false}, {false, true}, {true, true}, {false, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.trace ? "traced" : "") + (c.changeLines ? " change lines" : ""));
+    Build(kMainStore + "Store " + Display("F:shop:Shop:Store::StoreName:SUAA:") + "\r" +
+          Section(kThingRepeat, "Item " + Display("F:r:Shop:Thing::Title:SUAA:") + "\r") + "End\r");
+    SaveTemplate();
+    for (int run = 1; run <= 2; ++run) {
+      SCOPED_TRACE("run " + std::to_string(run));
+      ResetDocumentMap();
+      VormStatus status;
+      VormGenDoc document;
+      GetActiveVormGenDoc(document, status);
+      std::string traced;
+      {
+        VormDocumentGenerator generator(document, report, c.trace);
+        EXPECT_TRUE(generator.generate(kModeDocument, "", 0, c.changeLines).isOk());
+        ASSERT_EQ(generator.traceReport() != nullptr, c.trace);
+        if (c.trace && !generator.traceReport()->isEmpty()) {
+          auto& writer = dynamic_cast<VormWordMessageWriter&>(generator.traceReport()->writer());
+          traced = TextOfDocument(DocumentByCaption(writer.documentCaption().str()));
+        }
+      }
+      EXPECT_TRUE(report.markers.empty()) << report.markers.front();
+      // The old text's line, the new text's and an empty paragraph; the
+      // objects of the blocks the run writes anew.
+      EXPECT_EQ(traced.find("- x/ + MAIN//") != std::string::npos, c.trace && run == 1) << traced;
+      EXPECT_EQ(traced.find("MAIN") != std::string::npos, c.trace && run == 1) << traced;
+      EXPECT_EQ(traced.find("+ ( Shop:Thing:Code=T1 )/+ ( Shop:Book:Code=B1 )") != std::string::npos,
+                c.trace && run == 1)
+          << traced;
+      if (run == 2) break;
+      const std::string path = vorm::testing::NewFolder("traced") + "/Stock.docx";
+      _variant_t file(path.c_str());
+      app->GetActiveDocument()->SaveAs(&file);
+      const std::string xml = vorm::word::docx::Package::Read(path).data("word/document.xml");
+      const size_t value = xml.find(">MAIN<");
+      ASSERT_NE(value, std::string::npos) << Shown();
+      const size_t inserted = xml.rfind("<w:ins ", value);
+      const size_t closed = xml.rfind("</w:ins>", value);
+      EXPECT_EQ(inserted != std::string::npos && (closed == std::string::npos || closed < inserted), c.changeLines);
+      EXPECT_EQ(app->GetActiveDocument()->GetTrackRevisions(), VARIANT_FALSE);
+    }
+    _variant_t no(0);
+    while (app->GetDocuments()->GetCount() > 0) app->GetActiveDocument()->Close(&no);
   }
 }
 

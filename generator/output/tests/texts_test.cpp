@@ -30,7 +30,10 @@ TEST(ReportNames, FollowTheSuffixAndKeepEarlierReportsAsPreviousCopies) {
       // The window shows the name without its extension.
       {"Plan", "Plan.doc", "Rpt", "PlanRpt.doc", "Plan.doc", "Plan.doc", false, true},
       {"Plan.docx", "Plan.docx", "Rpt", "PlanRpt.docx", "Plan.docx", "Plan.docx", false, false},
-      {"PlanRpt.docx", "PlanRpt.docx", "Rpt", "PlanRpt.docx", "PlanRptPrev.doc", "PlanRptPrev.doc", true, false},
+      // A previous copy keeps the document's extension.
+      {"PlanRpt.docx", "PlanRpt.docx", "Rpt", "PlanRpt.docx", "PlanRptPrev.docx", "PlanRptPrev.docx", true, false},
+      {"PlanRpt.docx [Compatibility Mode]", "PlanRpt.docx", "Rpt", "PlanRpt.docx", "PlanRptPrev.docx",
+       "PlanRptPrev.docx", true, false},
       // Text the caption adds behind the name is dropped.
       {"Sales.doc [Compatibility Mode]", "Sales.doc", "Rpt", "SalesRpt.doc", "Sales.doc [Compatibility Mode]",
        "Sales.doc", false, false},
