@@ -406,17 +406,6 @@ TEST_F(FolvanRoadTest, AnArtifactThatBreaksOtherwiseThanByACOMErrorFailsEachOper
        },
        VormStatus(kStatusNotAvailable, kMsgRelatedNotRead, VormString("Contents"), VormString("?")),
        "Unable to evaluate REPEAT command for relationship 'Contents' of ? in function GetNaryRelatedObjects\n"},
-      {"refresh",
-       [&](VormStatus& s) {
-         KQ_TUnboundedCollection<VormAttributeValue> arguments;
-         arguments.Append(Argument(Class("Folvan", "File"), "FilePath", kSample + "/notes.txt", VormValue::String));
-         vorm::kdvi::KDVIObjectCache::instance().add(
-             vorm::kdvi::BuildLocatorText(Class("Folvan", "File"), arguments, 2, "", "", ""), &broken, true);
-         vorm::kdvi::RefreshDomain("Folvan", s);
-         vorm::kdvi::KDVIObjectCache::instance().clear();
-       },
-       VormStatus(kStatusNotAvailable, kMsgKdviDomainNotLoaded, VormString("Folvan")),
-       "Error refreshing domain Folvan in function RefreshDomain\n"},
   };
   for (const auto& c : cases) {
     CapturedLog log;
@@ -426,6 +415,23 @@ TEST_F(FolvanRoadTest, AnArtifactThatBreaksOtherwiseThanByACOMErrorFailsEachOper
     EXPECT_EQ(result.getText(), c.expected.getText()) << c.operation;
     if (c.logged != nullptr) EXPECT_NE(log.text().find(c.logged), std::string::npos) << c.operation << log.text();
   }
+
+  // A refresh whose change reports cannot be read does not keep the cache
+  // compared only in part: the domain's entries go.
+  KQ_TUnboundedCollection<VormAttributeValue> arguments;
+  arguments.Append(Argument(Class("Folvan", "File"), "FilePath", kSample + "/notes.txt", VormValue::String));
+  vorm::kdvi::KDVIObjectCache& cache = vorm::kdvi::KDVIObjectCache::instance();
+  cache.clear();
+  cache.add(vorm::kdvi::BuildLocatorText(Class("Folvan", "File"), arguments, 2, "", "", ""), &broken, true);
+  CapturedLog log;
+  VormStatus refreshed;
+  vorm::kdvi::RefreshDomain("Folvan", refreshed);
+  EXPECT_TRUE(refreshed.isOk()) << refreshed.getText();
+  EXPECT_EQ(cache.size(true), 0u);
+  EXPECT_NE(log.text().find("Error refreshing domain Folvan: the artifacts' change reports could not be read"),
+            std::string::npos)
+      << log.text();
+  cache.clear();
 }
 
 TEST_F(FolvanRoadTest, ArgumentsOutOfTheLocatorsOrderAreUsedAndReported) {
