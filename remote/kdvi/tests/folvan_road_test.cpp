@@ -22,6 +22,7 @@
 #include "remote/kdvi/comtext.h"
 #include "remote/kdvi/containers.h"
 #include "remote/kdvi/kdviobject.h"
+#include "remote/kdvi/loader.h"
 #include "remote/kdvi/locate.h"
 #include "remote/kdvi/related.h"
 #include "remote/kdvi/session.h"
@@ -285,20 +286,32 @@ TEST_F(FolvanRoadTest, AnOpenThatFindsAnObjectOfAnotherClassNamesBoth) {
   EXPECT_EQ(either.getClass(status), Class("Folvan", "Directory"));
 }
 
-// An artifact whose core breaks with an exception of its own rather than
-// answering a COM error; it lives on the test's stack. Given a real
-// artifact, it answers as that one does but for its container.
-class BrokenArtifact : public vorm::atl::Dispatchless<IArtifact> {
+// A core object that breaks with an exception of its own rather than
+// answering a COM error; it lives on the test's stack.
+template <class Interface>
+class Breaking : public vorm::atl::Dispatchless<Interface> {
  public:
-  explicit BrokenArtifact(IArtifact* real = nullptr) : real_(real) {}
   HRESULT QueryInterface(REFIID riid, void** out) override {
-    if (riid != IUnknown::iid && riid != IDispatch::iid && riid != IArtifact::iid) return E_NOINTERFACE;
+    if (riid != IUnknown::iid && riid != IDispatch::iid && riid != Interface::iid) return E_NOINTERFACE;
     *out = this;
     AddRef();
     return S_OK;
   }
   ULONG AddRef() override { return ++references_; }
   ULONG Release() override { return --references_; }
+
+ protected:
+  static HRESULT Break() { throw std::runtime_error("the core broke"); }
+
+ private:
+  ULONG references_ = 1;
+};
+
+// An artifact that breaks so. Given a real artifact, it answers as that one
+// does but for its container.
+class BrokenArtifact : public Breaking<IArtifact> {
+ public:
+  explicit BrokenArtifact(IArtifact* real = nullptr) : real_(real) {}
   HRESULT get_Domain(IDomain** out) override { return real_ ? real_->get_Domain(out) : Break(); }
   HRESULT get_Container(IArtifact**) override { return Break(); }
   HRESULT get_Type(IArtifactType** out) override { return real_ ? real_->get_Type(out) : Break(); }
@@ -326,9 +339,7 @@ class BrokenArtifact : public vorm::atl::Dispatchless<IArtifact> {
   }
 
  private:
-  static HRESULT Break() { throw std::runtime_error("the core broke"); }
   IArtifact* real_;
-  ULONG references_ = 1;
 };
 
 TEST_F(FolvanRoadTest, AContainerLookupThatBreaksOtherwiseThanByACOMErrorFailsTheOpenOfItsDomain) {
@@ -389,7 +400,8 @@ TEST_F(FolvanRoadTest, AnArtifactThatBreaksOtherwiseThanByACOMErrorFailsEachOper
        "Unable to evaluate GENERATE command for artifact '' in function GetObjectID\nDomain : \n"},
       {"value", [&](VormStatus& s) { file.getAttributeValue(s, name); },
        VormStatus(kStatusNotAvailable, kMsgAttributeNotRead, VormString("Folvan"), VormString("SimpleName")),
-       "Unable to evaluate OPEN command for domain Folvan in function GetAttributeValue\nAttribute name : SimpleName\n"},
+       "Unable to evaluate OPEN command for domain Folvan in function GetAttributeValue\n"
+       "Attribute name : SimpleName\n"},
       {"picture",
        [&](VormStatus& s) {
          VormGraphic asked(VormString(), VormGraphic::Png, GraphicSize(2.0f, 1.0f, Inches));
@@ -432,6 +444,78 @@ TEST_F(FolvanRoadTest, AnArtifactThatBreaksOtherwiseThanByACOMErrorFailsEachOper
             std::string::npos)
       << log.text();
   cache.clear();
+}
+
+// A core domain and an artifact type that break as BrokenArtifact does;
+// the domain still gives its name.
+class BrokenDomain : public Breaking<IDomain> {
+ public:
+  HRESULT get_Name(BSTR* name) override {
+    *name = SysAllocString(u"Broken");
+    return S_OK;
+  }
+  HRESULT get_Description(BSTR*) override { return Break(); }
+  HRESULT get_ArtifactTypes(IArtifactTypeCollection**) override { return Break(); }
+};
+
+class BrokenType : public Breaking<IArtifactType> {
+ public:
+  HRESULT raw_GetLocatorTemplate(long, IArtifactLocator**) override { return Break(); }
+  HRESULT get_Properties(IPropertyCollection**) override { return Break(); }
+  HRESULT get_Relationships(long, IRelationshipCollection**) override { return Break(); }
+  HRESULT get_BaseType(IArtifactType**) override { return Break(); }
+  HRESULT get_PictureFormats(IPictureFormatCollection**) override { return Break(); }
+  HRESULT get_Name(BSTR*) override { return Break(); }
+};
+
+// Loading a domain and its classes from a core that breaks other than by a
+// COM error: each step ends in its failure status and log line.
+TEST_F(FolvanRoadTest, LoadingFromACoreThatBreaksOtherwiseThanByACOMErrorFailsEachStepInItsOwnWords) {
+  using vorm::kdvi::VormKDVIDomainLoader;
+  VormKDVIDomainLoader& loader = VormKDVIDomainLoader::instance();
+  BrokenDomain domain;
+  BrokenType type;
+  const struct {
+    const char* step;
+    std::function<void(VormStatus&)> call;
+    VormStatus expected;
+    const char* logged;
+  } cases[] = {
+      {"domain", [&](VormStatus& s) { loader.loadDomain(&domain, s); },
+       VormStatus(kStatusNotAvailable, kMsgKdviDomainNotLoaded, VormString("Broken")), "Error loading domain Broken\n"},
+      {"class",
+       [&](VormStatus& s) {
+         VormClass made;
+         vorm::kdvi::CreateClass(&type, made, s);
+       },
+       VormStatus(kStatusNotAvailable, kMsgDomainNotInitialised, VormString("Folvan")),
+       "Error initialising domain Folvan in function CreateClass\nClass name : \n"},
+      {"arguments",
+       [&](VormStatus& s) {
+         vorm::kdvi::CreateClassArgs("File", &type, s);
+         // The broken type emptied the class's arguments: the real one fills
+         // them again for the tests that follow.
+         IArtifactTypePtr real(Class("Folvan", "File").getKdviType(), false);
+         VormStatus refilled;
+         vorm::kdvi::CreateClassArgs("File", real, refilled);
+       },
+       VormStatus(kStatusNotAvailable, kMsgDomainNotInitialised, VormString("Folvan")),
+       "Error initialising domain Folvan in function CreateClassArgs\nClass name : File\n"},
+  };
+  for (const auto& c : cases) {
+    loader.setCurrentDomain(loader.findDomain("Folvan"));
+    CapturedLog log;
+    VormStatus result;
+    try {
+      c.call(result);
+    } catch (const std::exception& broke) {
+      ADD_FAILURE() << c.step << " let through: " << broke.what();
+    }
+    loader.clearCurrentDomain();
+    EXPECT_EQ(result.getCode(), kStatusNotAvailable) << c.step;
+    EXPECT_EQ(result.getText(), c.expected.getText()) << c.step;
+    if (c.logged != nullptr) EXPECT_NE(log.text().find(c.logged), std::string::npos) << c.step << log.text();
+  }
 }
 
 TEST_F(FolvanRoadTest, ArgumentsOutOfTheLocatorsOrderAreUsedAndReported) {
