@@ -389,8 +389,10 @@ VormObjectSet& VormDaskinObject::getNaryRelatedObjects(VormStatus& status, VormO
   if (!artifact_) return result;
   try {
     VormDomainHandle domain = relation.getToClass().getDomain();
+    // A relation the bridge does not know is a failure of the walk, not an
+    // empty set.
     IBridgeArtifactCollectionPtr related = WalkRelationship(artifact_, relation, filter, sort);
-    if (!related) return result;
+    if (!related) _com_issue_error(E_POINTER);
     for (IBridgeArtifactIteratorPtr walk = related->GetIterator(); walk->GetHasMore() != 0;) {
       IBridgeArtifactPtr artifact = walk->Next();
       VormClass cls = VormClass::undefinedClass();

@@ -254,6 +254,22 @@ TEST_F(BridgeDomainsTest, AnExceptionOtherThanACOMErrorGivesTheUnexpectedFailure
   EXPECT_FALSE(cache.find("Modelling|Model|broken"));
 }
 
+// A REPEAT over a relation the bridge does not know fails the walk rather
+// than listing nothing as if there were nothing related.
+TEST_F(BridgeDomainsTest, ARepeatOverARelationTheBridgeDoesNotKnowFails) {
+  VormClass box = Class(Domain("Archive"), "Box");
+  VormObject blue = OpenBox("Blue");
+  VormStatus status;
+  VormObjectSet related;
+  blue.getNaryRelatedObjects(related, VormRelation(box, "Nowhere", box, static_cast<VormNaryEvaluator>(nullptr)), status,
+                             "", "");
+  EXPECT_EQ(status.getCode(), kStatusNotAvailable);
+  const std::string expected =
+      LoadResourceString(kMsgDataServiceError).str() + LoadResourceString(kMsgBridgeRelatedObjects).str();
+  EXPECT_EQ(status.getText().str().rfind(expected, 0), 0u) << status.getText();
+  EXPECT_EQ(related.Length(), 0u);
+}
+
 TEST_F(BridgeDomainsTest, AFailedOpenGivesTheUndefinedObjectAndTheStatus) {
   auto driver = vorm::testing::ScriptDialogs("dialog 487\n  click cancel\n");
   VormStatus status;
