@@ -124,6 +124,10 @@ void VormDaskinDomain::refresh() {
   } catch (const _com_error& error) {
     // A refresh never fails towards its caller; the cache was purged.
     std::cerr << BridgeErrorStatus(error, kMsgBridgeRefreshingDomain).getText().c_str() << std::endl;
+  } catch (const std::exception&) {
+    VormStatus failed = UnexpectedBridgeStatus(kMsgBridgeRefreshingDomain);
+    failed.appendText(getName());
+    std::cerr << failed.getText().c_str() << std::endl;
   }
 }
 
@@ -218,6 +222,10 @@ VormDaskinObject::VormDaskinObject(VormStatus& status, const VormClass& cls,
     artifact_ = opened.artifact;
   } catch (const VormStatus& failure) {
     status = failure;
+  } catch (const std::exception&) {
+    status = UnexpectedBridgeStatus(kMsgBridgeLoginCancelled);
+  }
+  if (!status.isOk()) {
     class_ = VormClass::undefinedClass();
     id_ = kUndefinedId;
     artifact_ = nullptr;
@@ -256,6 +264,8 @@ void VormDaskinObject::display(VormStatus& status) {
                           LoadResourceString(kMsgBridgeToolDeclined));
   } catch (const _com_error& error) {
     status = BridgeErrorStatus(error, kMsgBridgeShowingObject);
+  } catch (const std::exception&) {
+    status = UnexpectedBridgeStatus(kMsgBridgeShowingObject);
   }
 }
 
@@ -291,6 +301,8 @@ void VormDaskinObject::makeConstructorArguments(VormStatus& status, KQ_TCollecti
     }
   } catch (const _com_error& error) {
     status = BridgeErrorStatus(error, kMsgBridgeObjectArguments);
+  } catch (const std::exception&) {
+    status = UnexpectedBridgeStatus(kMsgBridgeObjectArguments);
   }
 }
 
@@ -364,6 +376,8 @@ VormObject VormDaskinObject::getUnaryRelatedObject(const VormRelation& relation,
     if (status.isOk()) object.makeObject(result);
   } catch (const _com_error& error) {
     status = BridgeErrorStatus(error, kMsgBridgeRelatedObject);
+  } catch (const std::exception&) {
+    status = UnexpectedBridgeStatus(kMsgBridgeRelatedObject);
   }
   return result;
 }
@@ -375,8 +389,10 @@ VormObjectSet& VormDaskinObject::getNaryRelatedObjects(VormStatus& status, VormO
   if (!artifact_) return result;
   try {
     VormDomainHandle domain = relation.getToClass().getDomain();
+    // A relation the bridge does not know is a failure of the walk, not an
+    // empty set.
     IBridgeArtifactCollectionPtr related = WalkRelationship(artifact_, relation, filter, sort);
-    if (!related) return result;
+    if (!related) _com_issue_error(E_POINTER);
     for (IBridgeArtifactIteratorPtr walk = related->GetIterator(); walk->GetHasMore() != 0;) {
       IBridgeArtifactPtr artifact = walk->Next();
       VormClass cls = VormClass::undefinedClass();
@@ -389,6 +405,8 @@ VormObjectSet& VormDaskinObject::getNaryRelatedObjects(VormStatus& status, VormO
     }
   } catch (const _com_error& error) {
     status = BridgeErrorStatus(error, kMsgBridgeRelatedObjects);
+  } catch (const std::exception&) {
+    status = UnexpectedBridgeStatus(kMsgBridgeRelatedObjects);
   }
   if (!status.isOk()) result = VormObjectSet();
   return result;

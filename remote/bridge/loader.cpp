@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <exception>
 #include <iostream>
 #include <set>
 #include <vector>
@@ -37,6 +38,12 @@ void ShowAndReset(VormStatus& status, const std::string& where) {
 VormStatus MemberError(const _com_error& error, unsigned what, const std::string& name) {
   return VormStatus(kStatusNotAvailable, LoadResourceString(kMsgDataServiceError), LoadResourceString(what),
                     VormString((name + " " + MaskPasswordsInText(Text(error.Description()))).c_str()));
+}
+
+// The bridge broke other than by a COM error: what it was doing and on what.
+VormStatus UnexpectedMemberError(unsigned what, const std::string& name) {
+  return VormStatus(kStatusNotAvailable, LoadResourceString(kMsgUnexpectedError), LoadResourceString(what),
+                    VormString(name.c_str()));
 }
 
 // The bridge's argument kinds 1 to 5 are the argument kinds 7 to 11 of an
@@ -97,6 +104,9 @@ class SchemaLoad {
     } catch (const _com_error& error) {
       status = MemberError(error, kMsgBridgeWalkingTypes, name);
       return;
+    } catch (const std::exception&) {
+      status = UnexpectedMemberError(kMsgBridgeWalkingTypes, name);
+      return;
     }
     std::vector<std::pair<VormClass, IBridgeTypePtr>> made;
     for (const IBridgeTypePtr& type : list) {
@@ -107,6 +117,8 @@ class SchemaLoad {
         if (createClass(type, cls, status)) made.emplace_back(cls, type);
       } catch (const _com_error& error) {
         status = MemberError(error, kMsgBridgeMakingClass, typeName);
+      } catch (const std::exception&) {
+        status = UnexpectedMemberError(kMsgBridgeMakingClass, typeName);
       }
       if (!status.isOk()) ShowAndReset(status, name + "." + typeName);
     }
@@ -139,6 +151,8 @@ class SchemaLoad {
       loadArguments(cls, type, status);
     } catch (const _com_error& error) {
       status = MemberError(error, kMsgBridgeReadingArguments, cls.getName().c_str());
+    } catch (const std::exception&) {
+      status = UnexpectedMemberError(kMsgBridgeReadingArguments, cls.getName().c_str());
     }
     if (!status.isOk()) ShowAndReset(status, where + " Arguments");
     try {
@@ -148,6 +162,9 @@ class SchemaLoad {
                              memberAka(cls, kImageAttribute, nullptr));
     } catch (const _com_error& error) {
       VormStatus failed = MemberError(error, kMsgBridgeDefiningAttribute, kImageAttribute);
+      ShowAndReset(failed, where + "." + kImageAttribute);
+    } catch (const std::exception&) {
+      VormStatus failed = UnexpectedMemberError(kMsgBridgeDefiningAttribute, kImageAttribute);
       ShowAndReset(failed, where + "." + kImageAttribute);
     }
     const bool inherits = type->GetBaseTypes() && type->GetBaseTypes()->GetCount() > 0;
@@ -160,6 +177,9 @@ class SchemaLoad {
     } catch (const _com_error& error) {
       VormStatus failed = MemberError(error, kMsgBridgeCollectingMembers, cls.getName().c_str());
       ShowAndReset(failed, where + " Properties");
+    } catch (const std::exception&) {
+      VormStatus failed = UnexpectedMemberError(kMsgBridgeCollectingMembers, cls.getName().c_str());
+      ShowAndReset(failed, where + " Properties");
     }
     for (const IBridgePropertyPtr& property : properties) {
       std::string name;
@@ -170,6 +190,9 @@ class SchemaLoad {
                              memberAka(cls, name.c_str(), declaring));
       } catch (const _com_error& error) {
         VormStatus failed = MemberError(error, kMsgBridgeDefiningAttribute, name);
+        ShowAndReset(failed, where + "." + name);
+      } catch (const std::exception&) {
+        VormStatus failed = UnexpectedMemberError(kMsgBridgeDefiningAttribute, name);
         ShowAndReset(failed, where + "." + name);
       }
     }
@@ -182,6 +205,9 @@ class SchemaLoad {
     } catch (const _com_error& error) {
       status = MemberError(error, kMsgBridgeCollectingMembers, cls.getName().c_str());
       return;
+    } catch (const std::exception&) {
+      status = UnexpectedMemberError(kMsgBridgeCollectingMembers, cls.getName().c_str());
+      return;
     }
     for (const IBridgeRelationshipPtr& relationship : relationships) {
       std::string name;
@@ -190,6 +216,8 @@ class SchemaLoad {
         defineRelation(cls, relationship, name.c_str(), inherits, status);
       } catch (const _com_error& error) {
         status = MemberError(error, kMsgBridgeDefiningRelation, name);
+      } catch (const std::exception&) {
+        status = UnexpectedMemberError(kMsgBridgeDefiningRelation, name);
       }
       if (!status.isOk()) ShowAndReset(status, where + "." + name);
     }
@@ -304,6 +332,8 @@ void BridgeDomainLoader::loadDomains(VormStatus& status) {
     }
   } catch (const _com_error& error) {
     status = BridgeErrorStatus(error, kMsgBridgeLoadingDomains);
+  } catch (const std::exception&) {
+    status = UnexpectedBridgeStatus(kMsgBridgeLoadingDomains);
   }
 }
 
@@ -325,6 +355,8 @@ void BridgeDomainLoader::addDomain(IBridgeDomain* domain, VormStatus& status) {
     domains_[name.c_str()] = VormDomainHandle(created);
   } catch (const _com_error& error) {
     status = MemberError(error, kMsgBridgeLoadingSchema, name.c_str());
+  } catch (const std::exception&) {
+    status = UnexpectedMemberError(kMsgBridgeLoadingSchema, name.c_str());
   }
 }
 
@@ -351,6 +383,8 @@ void BridgeDomainLoader::loadSchema(VormDaskinDomain& domain, VormStatus& status
     status = MemberError(error, kMsgBridgeLoadingSchema, domain.getName().c_str());
   } catch (const VormStatus& thrown) {
     status = thrown;
+  } catch (const std::exception&) {
+    status = UnexpectedMemberError(kMsgBridgeLoadingSchema, domain.getName().c_str());
   }
 }
 

@@ -1,5 +1,6 @@
 #include "remote/bridge/objectcache.h"
 
+#include <exception>
 #include <set>
 #include <vector>
 
@@ -126,6 +127,9 @@ bool BridgeObjectCache::processChanges(const VormString& domain) {
       if (IUnknownPtr(top) == IUnknownPtr(watched)) watched_.erase(key);
     }
   } catch (const _com_error&) {
+    purge(domain);
+    throw;
+  } catch (const std::exception&) {
     purge(domain);
     throw;
   }

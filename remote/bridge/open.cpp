@@ -2,6 +2,7 @@
 
 #include <strings.h>
 
+#include <exception>
 #include <memory>
 
 #include "base/messagebox.h"
@@ -107,6 +108,8 @@ IBridgeArtifactPtr Ask(const std::string& text, bool& refused, std::string& refu
     refused = true;
     refusal = RefusalText(error);
     return nullptr;
+  } catch (const std::exception&) {
+    throw UnexpectedBridgeStatus(kMsgBridgeResolvingLocator);
   }
 }
 
@@ -138,6 +141,8 @@ IBridgeArtifactPtr AskForLogin(const BridgeOpenRequest& request, long kind, cons
     } catch (const _com_error& error) {
       if (!WantsCredentials(error.Error())) throw BridgeErrorStatus(error, kMsgBridgeResolvingLocator);
       refusal = RefusalText(error);
+    } catch (const std::exception&) {
+      throw UnexpectedBridgeStatus(kMsgBridgeResolvingLocator);
     }
   }
 }
@@ -219,6 +224,8 @@ BridgeOpenResult ResolveBridgeArtifact(int mode, const BridgeOpenRequest& reques
     return {artifact, id};
   } catch (const _com_error& error) {
     throw BridgeErrorStatus(error, kMsgBridgeResolvingLocator);
+  } catch (const std::exception&) {
+    throw UnexpectedBridgeStatus(kMsgBridgeResolvingLocator);
   }
 }
 
@@ -240,6 +247,8 @@ IBridgeArtifactPtr FindArtifactById(const std::string& id) {
     return artifact;
   } catch (const _com_error& error) {
     throw BridgeErrorStatus(error, kMsgBridgeResolvingLocator);
+  } catch (const std::exception&) {
+    throw UnexpectedBridgeStatus(kMsgBridgeResolvingLocator);
   }
 }
 
@@ -254,6 +263,9 @@ std::string GetArtifactId(IBridgeArtifact* artifact, VormStatus& status) {
     return id;
   } catch (const _com_error& error) {
     status = BridgeErrorStatus(error, kMsgBridgeReadingId);
+    return {};
+  } catch (const std::exception&) {
+    status = UnexpectedBridgeStatus(kMsgBridgeReadingId);
     return {};
   }
 }

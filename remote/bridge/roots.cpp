@@ -1,5 +1,6 @@
 #include "remote/bridge/roots.h"
 
+#include <exception>
 #include <iostream>
 
 #include "base/messageids.h"
@@ -82,6 +83,9 @@ void LoadBridgeDynamicSchema(const VormClass& cls, const KQ_TCollection<VormAttr
   } catch (const _com_error& error) {
     status = BridgeErrorStatus(error, kMsgBridgeFindingRoot);
     return;
+  } catch (const std::exception&) {
+    status = UnexpectedBridgeStatus(kMsgBridgeFindingRoot);
+    return;
   }
   if (!status.isOk()) return;
   BridgeDomainLoader::instance().setDomainRoot(*domain, root);
@@ -103,6 +107,8 @@ bool SelectBridgeDomainRoot(const VormDomainHandle& handle, const VormString& va
     } catch (const VormStatus&) {
       return false;
     } catch (const _com_error&) {
+      return false;
+    } catch (const std::exception&) {
       return false;
     }
     ApplyExtensions(*domain, own);

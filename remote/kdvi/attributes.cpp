@@ -8,6 +8,7 @@
 #include <cctype>
 #include <filesystem>
 #include <cstdlib>
+#include <exception>
 #include <string>
 #include <system_error>
 #include <utility>
@@ -163,6 +164,12 @@ void ReportAttributeFailure(const VormAttribute& attribute, const _com_error& er
   LogAttributeFailure(attribute, "DISPLAY", Format("Exception message : %s\n", MaskPasswordText(Description(error))));
 }
 
+// A core that broke other than by a COM error: nothing more to say of it.
+void ReportUnexpectedAttributeFailure(const VormAttribute& attribute, VormStatus& status) {
+  status = AttributeFailure(attribute);
+  LogAttributeFailure(attribute, "OPEN", std::string());
+}
+
 }  // namespace
 
 // A text comes without a BSTR between, as the BSTR would read.
@@ -185,6 +192,8 @@ VormAttributeValue GetAttributeValue(IArtifact* artifact, const VormAttribute& a
     return ReadAttributeValue(artifact, attribute);
   } catch (const _com_error& error) {
     ReportAttributeFailure(attribute, error, status);
+  } catch (const std::exception&) {
+    ReportUnexpectedAttributeFailure(attribute, status);
   }
   return VormAttributeValue();
 }
@@ -201,6 +210,8 @@ VormValue GetValue(IArtifact* artifact, const VormAttribute& attribute, VormStat
     return value;
   } catch (const _com_error& error) {
     ReportAttributeFailure(attribute, error, status);
+  } catch (const std::exception&) {
+    ReportUnexpectedAttributeFailure(attribute, status);
   }
   return VormValue();
 }
@@ -356,6 +367,8 @@ void GetGraphicAttributeValue(IArtifact* artifact, const VormAttribute& attribut
   } catch (int code) {
     status = AttributeFailure(attribute);
     LogAttributeFailure(attribute, "OPEN", "Exception id : " + std::to_string(code) + "\n");
+  } catch (const std::exception&) {
+    ReportUnexpectedAttributeFailure(attribute, status);
   }
 }
 

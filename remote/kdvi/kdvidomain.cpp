@@ -35,11 +35,18 @@ void VormKDVIDomain::makeSchema(VormStatus& status) {
   }
 }
 
-void VormKDVIDomain::refresh() { VormKDVIObject::refreshDomain(getName()); }
+void VormKDVIDomain::refresh() {
+  Log("--- Domain refresh: remote domain " + getName().str() + "\n");
+  VormKDVIObject::refreshDomain(getName());
+}
 
+// The root goes with the classes: the next schema load reads the core's
+// domain again, until an OPEN roots the domain anew.
 void VormKDVIDomain::clean() {
+  Log("--- Domain clean: remote domain " + getName().str() + "\n");
   VormKDVIObject::cleanDomain(getName());
   deleteClasses();
+  root_ = nullptr;
   // The OPEN whose schema was loaded is gone with the classes: the next OPEN
   // loads it again.
   setSchemaConnector(VormString());

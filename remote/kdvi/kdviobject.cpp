@@ -1,6 +1,8 @@
 // The domain object of data-service domains (kdviobject.h).
 #include "remote/kdvi/kdviobject.h"
 
+#include <exception>
+
 #include "base/messageids.h"
 #include "domains/domainhandle.h"
 #include "remote/kdvi/attributes.h"
@@ -25,6 +27,8 @@ VormClass ClassOfArtifact(IArtifact* artifact, const VormClass& asked) {
     GetArtifactClass(lookup, artifact, asked.getDomain(), found);
     if (!lookup.isOk()) return asked;
   } catch (const _com_error&) {
+    return asked;
+  } catch (const std::exception&) {
     return asked;
   }
   return found;
@@ -160,6 +164,8 @@ void VormKDVIObject::makeConstructorArguments(VormStatus& status, KQ_TCollection
     }
   } catch (const _com_error& error) {
     status = CoreErrorStatus(kMsgWhileListingArguments, error);
+  } catch (const std::exception&) {
+    status = UnexpectedErrorStatus(kMsgWhileListingArguments);
   }
 }
 

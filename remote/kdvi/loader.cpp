@@ -2,6 +2,7 @@
 // (loader.h).
 #include "remote/kdvi/loader.h"
 
+#include <exception>
 #include <functional>
 #include <set>
 
@@ -110,6 +111,8 @@ void VormKDVIDomainLoader::loadDomains(VormStatus& status) {
     }
   } catch (const _com_error& error) {
     status = CoreErrorStatus(kMsgWhileLoadingDomains, error);
+  } catch (const std::exception&) {
+    status = UnexpectedErrorStatus(kMsgWhileLoadingDomains);
   }
 }
 
@@ -130,6 +133,9 @@ void VormKDVIDomainLoader::loadDomain(IDomain* domain, VormStatus& status) {
     status = VormStatus(kStatusNotAvailable, kMsgKdviDomainNotLoaded, name);
     status.appendText(Description(error));
     Log(Format("Error loading domain %s\nException Message: %s\n", name, Description(error)));
+  } catch (const std::exception&) {
+    status = VormStatus(kStatusNotAvailable, kMsgKdviDomainNotLoaded, name);
+    Log(Format("Error loading domain %s\n", name));
   }
 }
 
@@ -155,6 +161,10 @@ void SortArtifactTypes(IArtifactTypeCollection* types, std::vector<IArtifactType
     LogInit("SortArtifactTypes", domain,
             (current.isEmpty() ? std::string() : "Artifact type = " + current.str() + "\n") +
                 "Exception Message: " + Description(error).str() + "\n");
+  } catch (const std::exception&) {
+    VormString domain = Current().getName();
+    status = InitFailure(domain);
+    LogInit("SortArtifactTypes", domain, current.isEmpty() ? std::string() : "Artifact type = " + current.str() + "\n");
   }
 }
 
@@ -176,6 +186,9 @@ void CreateClass(IArtifactType* type, VormClass& cls, VormStatus& status) {
     status = InitFailure(domain.getName());
     LogInit("CreateClass", domain.getName(),
             "Class name : " + name.str() + "\nException message : " + Description(error).str() + "\n");
+  } catch (const std::exception&) {
+    status = InitFailure(domain.getName());
+    LogInit("CreateClass", domain.getName(), "Class name : " + name.str() + "\n");
   }
 }
 
@@ -235,6 +248,9 @@ void CreateClassArgs(const VormString& className, IArtifactType* type, VormStatu
     status = InitFailure(domain.getName());
     LogInit("CreateClassArgs", domain.getName(),
             "Class name : " + className.str() + "\nException message : " + Description(error).str() + "\n");
+  } catch (const std::exception&) {
+    status = InitFailure(domain.getName());
+    LogInit("CreateClassArgs", domain.getName(), "Class name : " + className.str() + "\n");
   }
 }
 
@@ -275,6 +291,9 @@ void SortSelectors(const VormString& className, IPropertyCollection* properties,
     status = InitFailure(domain.getName());
     LogInit("SortSelectors", domain.getName(),
             "Class name : " + className.str() + "\nException message : " + Description(error).str() + "\n");
+  } catch (const std::exception&) {
+    status = InitFailure(domain.getName());
+    LogInit("SortSelectors", domain.getName(), "Class name : " + className.str() + "\n");
   }
 }
 
@@ -303,6 +322,10 @@ void CreateNamedSelector(VormKDVIDomain& domain, const VormClass& cls, const cha
     LogInit("CreateSelector", domain.getName(),
             "Class name : " + cls.getName().str() + "\nSelector name : " + name +
                 "\nException message : " + Description(error).str() + "\n");
+  } catch (const std::exception&) {
+    status = InitFailure(domain.getName());
+    LogInit("CreateSelector", domain.getName(),
+            "Class name : " + cls.getName().str() + "\nSelector name : " + name + "\n");
   }
 }
 
@@ -318,6 +341,9 @@ void CreatePropertySelector(VormKDVIDomain& domain, const VormClass& cls, IArtif
     status = InitFailure(domain.getName());
     LogInit("CreateSelector", domain.getName(),
             "Property name : " + name.str() + "\nException message : " + Description(error).str() + "\n");
+  } catch (const std::exception&) {
+    status = InitFailure(domain.getName());
+    LogInit("CreateSelector", domain.getName(), "Property name : " + name.str() + "\n");
   }
 }
 
@@ -342,6 +368,10 @@ void CreateRelationshipSelector(VormKDVIDomain& domain, const VormClass& cls, IA
     LogInit("CreateSelector", domain.getName(),
             "Relationship name : " + name.str() + "\nClass name : " + cls.getName().str() +
                 "\nException message : " + Description(error).str() + "\n");
+  } catch (const std::exception&) {
+    status = InitFailure(domain.getName());
+    LogInit("CreateSelector", domain.getName(),
+            "Relationship name : " + name.str() + "\nClass name : " + cls.getName().str() + "\n");
   }
 }
 

@@ -1,6 +1,7 @@
 // Locating artifacts and log-in (locate.h).
 #include "remote/kdvi/locate.h"
 
+#include <exception>
 #include <map>
 #include <memory>
 #include <optional>
@@ -134,9 +135,14 @@ IArtifactPtr Resolve(ICoreSession* session, const VormString& requestText, bool&
   return IArtifactPtr(artifact, false);
 }
 
+// `label` null: the core broke other than by a COM error, with nothing
+// more to say than where.
 void LogLocateFailure(const VormClass& cls, const char* label, const VormString& detail) {
-  Log(Format("Unable to evaluate OPEN command for domain %s in function locateArtifact\nClass name : %s\n%s : %s\n",
-             cls.getDomain().getName(), cls.getName(), VormString(label), MaskPasswordText(detail)));
+  const std::string where = Format("Unable to evaluate OPEN command for domain %s in function locateArtifact\n"
+                                   "Class name : %s\n",
+                                   cls.getDomain().getName(), cls.getName());
+  if (label == nullptr) return Log(where);
+  Log(where + Format("%s : %s\n", VormString(label), MaskPasswordText(detail)));
 }
 
 // The value of the argument named "path" (any case), else of the last one:
@@ -203,6 +209,10 @@ LoginOutcome LogIn(ICoreSession* session, const VormClass& cls, const KQ_TCollec
     } catch (const _com_error& error) {
       LogLocateFailure(cls, "Exception message", Description(error));
       throw OpenFailure(cls, MaskPasswordText(Description(error)));
+    } catch (const std::exception&) {
+      // As a log-in that found nothing: the core said no more.
+      outcome.artifact = nullptr;
+      refused = false;
     }
     if (outcome.artifact) return outcome;
     if (!refused) {
@@ -424,6 +434,9 @@ LocatedArtifact locateArtifact(int mode, const VormClass& cls, const KQ_TCollect
   } catch (const _com_error& error) {
     LogLocateFailure(cls, "Exception message", Description(error));
     throw OpenFailure(cls, MaskPasswordText(Description(error)));
+  } catch (const std::exception&) {
+    LogLocateFailure(cls, nullptr, VormString());
+    throw OpenFailure(cls, VormString());
   }
   if (!located.artifact) throw NotFound(requestText);
 
@@ -445,6 +458,8 @@ LocatedArtifact locateArtifact(int mode, const VormClass& cls, const KQ_TCollect
     RememberUnmaskedText(id, Text(located.artifact->GetLocatorText(LocatorIdentity)));
   } catch (const _com_error&) {
     // Without it a masked identifier is found through the cache only.
+  } catch (const std::exception&) {
+    // As above.
   }
   return located;
 }
@@ -459,6 +474,10 @@ LocatedArtifact LoadArtifact(int mode, const VormClass& cls, const KQ_TCollectio
     Log(Format("Unable to evaluate OPEN command for domain %s in function LoadArtifact\nClass name : %s\n"
                "Exception message : %s\n",
                cls.getDomain().getName(), cls.getName(), MaskPasswordText(Description(error))));
+    status = OpenFailure(cls, VormString());
+  } catch (const std::exception&) {
+    Log(Format("Unable to evaluate OPEN command for domain %s in function LoadArtifact\nClass name : %s\n",
+               cls.getDomain().getName(), cls.getName()));
     status = OpenFailure(cls, VormString());
   }
   return LocatedArtifact();
@@ -557,6 +576,9 @@ IArtifactPtr LocateArtifactByID(const VormString& idText) {
     return artifact;
   } catch (const _com_error& error) {
     throw IdFailure(Description(error));
+  } catch (const std::exception&) {
+    Log("Unable to evaluate OPEN command in function LocateArtifactByID\n");
+    throw VormStatus(kStatusNotAvailable, kMsgOpenNotEvaluated);
   }
 }
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <exception>
 #include <memory>
 #include <string>
 #include <utility>
@@ -137,6 +138,8 @@ void GetUnaryRelatedObject(IArtifact* artifact, const VormRelation& relation, Vo
     if (status.isOk()) object = VormKDVIObject(status, cls, VormString(), related);
   } catch (const _com_error& error) {
     status = CoreErrorStatus(kMsgWhileFindingRelated, error);
+  } catch (const std::exception&) {
+    status = UnexpectedErrorStatus(kMsgWhileFindingRelated);
   }
 }
 
@@ -185,6 +188,11 @@ void GetNaryRelatedObjects(IArtifact* artifact, const VormRelation& relation, co
     Log(Format("Unable to evaluate REPEAT command for relationship '%s' of %s in function GetNaryRelatedObjects\n"
                "Exception message : %s\n",
                relation.getName(), source, reason));
+  } catch (const std::exception&) {
+    const VormString source = ArtifactName(artifact);
+    status = VormStatus(kStatusNotAvailable, kMsgRelatedNotRead, relation.getName(), source);
+    Log(Format("Unable to evaluate REPEAT command for relationship '%s' of %s in function GetNaryRelatedObjects\n",
+               relation.getName(), source));
   }
 }
 
@@ -195,6 +203,9 @@ void RefreshDomain(const VormString& domain, VormStatus& status) {
     status = VormStatus(kStatusNotAvailable, kMsgKdviDomainNotLoaded, domain);
     Log(Format("Error refreshing domain %s in function RefreshDomain\nException message : %s\n", domain,
                Description(error)));
+  } catch (const std::exception&) {
+    status = VormStatus(kStatusNotAvailable, kMsgKdviDomainNotLoaded, domain);
+    Log(Format("Error refreshing domain %s in function RefreshDomain\n", domain));
   }
 }
 
@@ -206,6 +217,9 @@ void CleanDomain(const VormString& domain, VormStatus& status) {
     status = VormStatus(kStatusNotAvailable, kMsgDomainNotCleaned, domain);
     Log(Format("Error cleaning domain %s in function CleanDomain\nException message : %s\n", domain,
                Description(error)));
+  } catch (const std::exception&) {
+    status = VormStatus(kStatusNotAvailable, kMsgDomainNotCleaned, domain);
+    Log(Format("Error cleaning domain %s in function CleanDomain\n", domain));
   }
 }
 

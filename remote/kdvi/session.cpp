@@ -2,6 +2,7 @@
 #include "remote/kdvi/session.h"
 
 #include <cstdint>
+#include <exception>
 #include <iostream>
 #include <set>
 #include <utility>
@@ -116,6 +117,13 @@ void KDVIObjectCache::clear() {
   requests_.clear();
 }
 
+// A cache compared only in part is not kept: the domain's artifacts are
+// asked of the core again.
+void KDVIObjectCache::dropUnreadDomain(const VormString& domain) {
+  std::cerr << "Error refreshing domain " << domain.c_str() << ": the artifacts' change reports could not be read\n";
+  cleanDomain(domain);
+}
+
 void KDVIObjectCache::refreshDomain(const VormString& domain) {
   // A snapshot: cleaning the whole domain (kind 3) and dropping entries
   // both change the map while it is walked.
@@ -149,9 +157,11 @@ void KDVIObjectCache::refreshDomain(const VormString& domain) {
         acknowledged = true;
       }
       if (IUnknownPtr(root) == IUnknownPtr(artifact)) requests_.erase(key);
-    } catch (const _com_error& error) {
-      std::cerr << "Error refreshing domain " << domain.c_str() << ": the artifacts' change reports could not be read\n";
-      cleanDomain(domain);
+    } catch (const _com_error&) {
+      dropUnreadDomain(domain);
+      return;
+    } catch (const std::exception&) {
+      dropUnreadDomain(domain);
       return;
     }
   }

@@ -50,6 +50,7 @@ class KDVIObjectCache {
  private:
   using Map = std::map<std::string, IArtifactPtr>;
   static void dropDomain(Map& map, const VormString& domain);
+  void dropUnreadDomain(const VormString& domain);
 
   Map locators_;
   Map requests_;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <exception>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -139,9 +140,27 @@ PasswordShapes& Shapes() {
   return shapes;
 }
 
+// The artifact's domain name and identifier, for a message about it: what
+// cannot be read stays empty.
+void ReadArtifactNames(IArtifact* artifact, VormString& domain, VormString& id) {
+  if (artifact == nullptr) return;
+  try {
+    domain = Text(artifact->GetDomain()->GetName());
+    id = MaskPasswordText(Text(artifact->GetId()));
+  } catch (const _com_error&) {
+    // The message then names what could be read.
+  } catch (const std::exception&) {
+    // As above.
+  }
+}
+
 // `password` tells whether the locator had a password argument to mask.
 VormString WorkOutObjectID(VormStatus& status, IArtifact* artifact, bool& password) {
   password = true;
+  const char* const kFailure =
+      "Unable to evaluate GENERATE command for artifact '%s' in function GetObjectID\nDomain : %s\n";
+  VormString domain;
+  VormString id;
   try {
     if (artifact == nullptr) _com_issue_error(E_POINTER);
     IArtifactLocatorPtr locator = artifact->GetLocator(LocatorIdentity);
@@ -151,22 +170,14 @@ VormString WorkOutObjectID(VormStatus& status, IArtifact* artifact, bool& passwo
     // another argument kind must not pass either.
     return MaskPasswordText(Text(locator->GetText(LocatorIdentity)));
   } catch (const _com_error& error) {
-    VormString domain;
-    VormString id;
-    if (artifact != nullptr) {
-      try {
-        domain = Text(artifact->GetDomain()->GetName());
-        id = MaskPasswordText(Text(artifact->GetId()));
-      } catch (const _com_error&) {
-        // The message then names what could be read.
-      }
-    }
-    status = VormStatus(kStatusNotAvailable, kMsgIdentifierNotRead, domain, id);
-    Log(Format("Unable to evaluate GENERATE command for artifact '%s' in function GetObjectID\nDomain : %s\n"
-               "Exception message : %s\n",
-               id, domain, MaskPasswordText(Description(error))));
-    return VormString();
+    ReadArtifactNames(artifact, domain, id);
+    Log(Format(kFailure, id, domain) + Format("Exception message : %s\n", MaskPasswordText(Description(error))));
+  } catch (const std::exception&) {
+    ReadArtifactNames(artifact, domain, id);
+    Log(Format(kFailure, id, domain));
   }
+  status = VormStatus(kStatusNotAvailable, kMsgIdentifierNotRead, domain, id);
+  return VormString();
 }
 
 }  // namespace
@@ -200,6 +211,8 @@ VormString CurrentObjectID(VormStatus& status, IArtifact* artifact) {
     text = IdentityLocatorText(artifact);
   } catch (const _com_error&) {
     return GetObjectID(status, artifact);  // which says what failed
+  } catch (const std::exception&) {
+    return GetObjectID(status, artifact);
   }
   if (Shapes().lastWithoutPassword(text.str())) return text;
   const std::string shape = LocatorShape(text).str();
@@ -241,6 +254,8 @@ void DisplayArtifact(VormStatus& status, IArtifact* artifact) {
     }
   } catch (const _com_error& error) {
     status = CoreErrorStatus(kMsgWhileShowingArtifact, error);
+  } catch (const std::exception&) {
+    status = UnexpectedErrorStatus(kMsgWhileShowingArtifact);
   }
 }
 

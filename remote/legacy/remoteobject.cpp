@@ -263,16 +263,13 @@ VormAttributeValue VormRemoteObject::getAttributeValue(VormStatus& status, const
     Log("getAttributeValue", "Bad status from query: " + status.getText().str());
     return VormAttributeValue();
   }
-  // The reply is read by the attribute's type: texts and file names as
-  // they are, numbers and truth values parsed, so a schema's number or
-  // boolean selector gives a value rather than a failure.
+  // A library answers texts: only text, file-name and prompt attributes
+  // take them; numbers, truth values and pictures are not served this way.
   switch (attribute.getType()) {
     case VormValue::String:
     case VormValue::Prompt:
       return VormAttributeValue(attribute, reply.firstLine());
     case VormValue::Filename:
-    case VormValue::Number:
-    case VormValue::Boolean:
       return VormAttributeValue(reply.firstLine(), attribute);
     default:
       status = VormStatus(kStatusCommandFailed, kMsgAttributeTypeNotServed);

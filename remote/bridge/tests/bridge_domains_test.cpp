@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <sstream>
 #include <stdexcept>
@@ -195,20 +196,78 @@ TEST_F(BridgeDomainsTest, AnExceptionOtherThanACOMErrorGivesTheUnexpectedFailure
   VormStatus status;
   VormDaskinObject object(status, model, "", &broken);
   ASSERT_TRUE(status.isOk());
-  const auto unexpected = [](unsigned what) {
-    return VormStatus(kStatusNotAvailable, LoadResourceString(kMsgUnexpectedError), LoadResourceString(what));
+  const VormAttribute size = model.findAttribute("Size", status);
+  const VormAttribute image = model.findAttribute("Image", status);
+  const VormRelation owner = model.findUnaryRelation("Owner", status);
+  const VormRelation elements = model.findOwnNaryRelation("Elements", status);
+  ASSERT_TRUE(status.isOk()) << status.getText();
+  const struct {
+    const char* operation;
+    std::function<void(VormStatus&)> call;
+    unsigned what;
+  } cases[] = {
+      {"value",
+       [&](VormStatus& s) { EXPECT_EQ(object.getAttributeValue(size, s).getType(), VormValue::Undefined); },
+       kMsgBridgeReadingValue},
+      {"picture",
+       [&](VormStatus& s) {
+         EXPECT_EQ(object.getGraphicAttributeValue(image, VormGraphic(), s).getType(), VormValue::Undefined);
+       },
+       kMsgBridgeRenderingPicture},
+      {"show", [&](VormStatus& s) { object.display(s); }, kMsgBridgeShowingObject},
+      {"arguments",
+       [&](VormStatus& s) {
+         KQ_TUnboundedCollection<VormAttributeValue> list;
+         object.makeConstructorArguments(s, list);
+       },
+       kMsgBridgeObjectArguments},
+      {"unary relation", [&](VormStatus& s) { EXPECT_TRUE(object.getUnaryRelatedObject(owner, s).isUndefined()); },
+       kMsgBridgeRelatedObject},
+      {"n-ary relation",
+       [&](VormStatus& s) {
+         VormObjectSet set;
+         EXPECT_EQ(object.getNaryRelatedObjects(s, set, elements, "", "").Length(), 0u);
+       },
+       kMsgBridgeRelatedObjects},
+      {"identifier", [&](VormStatus& s) { EXPECT_EQ(vorm::remote::GetArtifactId(&broken, s), ""); },
+       kMsgBridgeReadingId},
   };
-  status = OkStatus();
-  VormAttributeValue value = object.getAttributeValue(model.findAttribute("Size", status), status);
-  EXPECT_EQ(status.getCode(), kStatusNotAvailable);
-  EXPECT_EQ(status.getText(), unexpected(kMsgBridgeReadingValue).getText());
-  EXPECT_EQ(value.getType(), VormValue::Undefined);
+  for (const auto& c : cases) {
+    VormStatus result;
+    try {
+      c.call(result);
+    } catch (const std::exception& broke) {
+      ADD_FAILURE() << c.operation << " let through: " << broke.what();
+    }
+    EXPECT_EQ(result.getCode(), kStatusNotAvailable) << c.operation;
+    EXPECT_EQ(result.getText(),
+              VormStatus(kStatusNotAvailable, LoadResourceString(kMsgUnexpectedError), LoadResourceString(c.what))
+                  .getText())
+        << c.operation;
+  }
 
-  status = OkStatus();
-  value = object.getGraphicAttributeValue(model.findAttribute("Image", status), VormGraphic(), status);
+  // A refresh that breaks so forgets the domain's cached objects rather than
+  // keeping them compared in part, and fails nothing.
+  vorm::remote::BridgeObjectCache& cache = vorm::remote::BridgeObjectCache::instance();
+  cache.insert("Modelling|Model|broken", &broken, true);
+  Domain("Modelling").getDomain()->refresh();
+  EXPECT_FALSE(cache.find("Modelling|Model|broken"));
+}
+
+// A REPEAT over a relation the bridge does not know fails the walk rather
+// than listing nothing as if there were nothing related.
+TEST_F(BridgeDomainsTest, ARepeatOverARelationTheBridgeDoesNotKnowFails) {
+  VormClass box = Class(Domain("Archive"), "Box");
+  VormObject blue = OpenBox("Blue");
+  VormStatus status;
+  VormObjectSet related;
+  blue.getNaryRelatedObjects(related, VormRelation(box, "Nowhere", box, static_cast<VormNaryEvaluator>(nullptr)), status,
+                             "", "");
   EXPECT_EQ(status.getCode(), kStatusNotAvailable);
-  EXPECT_EQ(status.getText(), unexpected(kMsgBridgeRenderingPicture).getText());
-  EXPECT_EQ(value.getType(), VormValue::Undefined);
+  const std::string expected =
+      LoadResourceString(kMsgDataServiceError).str() + LoadResourceString(kMsgBridgeRelatedObjects).str();
+  EXPECT_EQ(status.getText().str().rfind(expected, 0), 0u) << status.getText();
+  EXPECT_EQ(related.Length(), 0u);
 }
 
 TEST_F(BridgeDomainsTest, AFailedOpenGivesTheUndefinedObjectAndTheStatus) {

@@ -94,9 +94,21 @@ TEST_F(MoreDomainsTest, ACleanForgetsTheOpenWhoseSchemaWasLoaded) {
   VormStatus status;
   VormDomainHandle murrel("Murrel", status);
   ASSERT_TRUE(status.isOk());
+  auto* domain = dynamic_cast<vorm::kdvi::VormKDVIDomain*>(murrel.getDomain());
+  ASSERT_NE(domain, nullptr);
+  vorm::kdvi::RememberLogin("Murrel|Library(Name='City')", "reader", "secret");
+  ASSERT_TRUE(GetRemoteSchemaServices().resolveKdviOpenClass(murrel, "City"));
+  ASSERT_TRUE(domain->getRootArtifact());
   murrel.setSchemaConnector("Murrel:MurqDatabase:City");
+  CapturedLog log;
+  murrel.getDomain()->refresh();
   murrel.getDomain()->clean();
   EXPECT_TRUE(murrel.getSchemaConnector().isEmpty()) << "a later OPEN would skip loading the schema again";
+  // Its classes come from the core's domain again, not the database opened.
+  EXPECT_FALSE(domain->getRootArtifact());
+  const std::string said = log.text();
+  EXPECT_NE(said.find("--- Domain refresh: remote domain Murrel\n"), std::string::npos) << said;
+  EXPECT_NE(said.find("--- Domain clean: remote domain Murrel\n"), std::string::npos) << said;
 }
 
 }  // namespace

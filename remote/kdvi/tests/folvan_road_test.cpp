@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -20,7 +21,10 @@
 #include "remote/kdvi/attributes.h"
 #include "remote/kdvi/comtext.h"
 #include "remote/kdvi/containers.h"
+#include "remote/kdvi/kdviobject.h"
+#include "remote/kdvi/loader.h"
 #include "remote/kdvi/locate.h"
+#include "remote/kdvi/related.h"
 #include "remote/kdvi/session.h"
 #include "remote/kdvi/tests/kdvi_fixture.h"
 #include "remote/kdvi/values.h"
@@ -282,43 +286,70 @@ TEST_F(FolvanRoadTest, AnOpenThatFindsAnObjectOfAnotherClassNamesBoth) {
   EXPECT_EQ(either.getClass(status), Class("Folvan", "Directory"));
 }
 
-// An artifact whose core breaks with an exception of its own rather than
+// A core object that breaks with an exception of its own rather than
 // answering a COM error; it lives on the test's stack.
-class BrokenArtifact : public vorm::atl::Dispatchless<IArtifact> {
+template <class Interface>
+class Breaking : public vorm::atl::Dispatchless<Interface> {
  public:
   HRESULT QueryInterface(REFIID riid, void** out) override {
-    if (riid != IUnknown::iid && riid != IDispatch::iid && riid != IArtifact::iid) return E_NOINTERFACE;
+    if (riid != IUnknown::iid && riid != IDispatch::iid && riid != Interface::iid) return E_NOINTERFACE;
     *out = this;
     AddRef();
     return S_OK;
   }
   ULONG AddRef() override { return ++references_; }
   ULONG Release() override { return --references_; }
-  HRESULT get_Domain(IDomain**) override { return Break(); }
-  HRESULT get_Container(IArtifact**) override { return Break(); }
-  HRESULT get_Type(IArtifactType**) override { return Break(); }
-  HRESULT get_ArtifactTypes(IArtifactTypeCollection**) override { return Break(); }
-  HRESULT raw_GetLocator(long, IArtifactLocator**) override { return Break(); }
-  HRESULT raw_GetLocatorText(long, BSTR*) override { return Break(); }
-  HRESULT get_ChangeState(IArtifactChange**) override { return Break(); }
-  HRESULT get_State(IArtifactState**) override { return Break(); }
-  HRESULT get_Id(BSTR*) override { return Break(); }
-  HRESULT raw_GetPropertyValue(IProperty*, VARIANT*) override { return Break(); }
-  HRESULT raw_GetRelatedArtifacts(IRelationship*, IArtifactFilter*, long, IArtifactCollection**) override {
-    return Break();
-  }
-  HRESULT raw_RenderPicture(IPictureFormat*, BSTR, BSTR*) override { return Break(); }
+
+ protected:
+  static HRESULT Break() { throw std::runtime_error("the core broke"); }
 
  private:
-  static HRESULT Break() { throw std::runtime_error("the core broke"); }
   ULONG references_ = 1;
 };
 
+// An artifact that breaks so. Given a real artifact, it answers as that one
+// does but for its container.
+class BrokenArtifact : public Breaking<IArtifact> {
+ public:
+  explicit BrokenArtifact(IArtifact* real = nullptr) : real_(real) {}
+  HRESULT get_Domain(IDomain** out) override { return real_ ? real_->get_Domain(out) : Break(); }
+  HRESULT get_Container(IArtifact**) override { return Break(); }
+  HRESULT get_Type(IArtifactType** out) override { return real_ ? real_->get_Type(out) : Break(); }
+  HRESULT get_ArtifactTypes(IArtifactTypeCollection** out) override {
+    return real_ ? real_->get_ArtifactTypes(out) : Break();
+  }
+  HRESULT raw_GetLocator(long kind, IArtifactLocator** out) override {
+    return real_ ? real_->raw_GetLocator(kind, out) : Break();
+  }
+  HRESULT raw_GetLocatorText(long kind, BSTR* out) override {
+    return real_ ? real_->raw_GetLocatorText(kind, out) : Break();
+  }
+  HRESULT get_ChangeState(IArtifactChange** out) override { return real_ ? real_->get_ChangeState(out) : Break(); }
+  HRESULT get_State(IArtifactState** out) override { return real_ ? real_->get_State(out) : Break(); }
+  HRESULT get_Id(BSTR* out) override { return real_ ? real_->get_Id(out) : Break(); }
+  HRESULT raw_GetPropertyValue(IProperty* property, VARIANT* out) override {
+    return real_ ? real_->raw_GetPropertyValue(property, out) : Break();
+  }
+  HRESULT raw_GetRelatedArtifacts(IRelationship* relationship, IArtifactFilter* filter, long flags,
+                                  IArtifactCollection** out) override {
+    return real_ ? real_->raw_GetRelatedArtifacts(relationship, filter, flags, out) : Break();
+  }
+  HRESULT raw_RenderPicture(IPictureFormat* format, BSTR parameters, BSTR* out) override {
+    return real_ ? real_->raw_RenderPicture(format, parameters, out) : Break();
+  }
+
+ private:
+  IArtifact* real_;
+};
+
 TEST_F(FolvanRoadTest, AContainerLookupThatBreaksOtherwiseThanByACOMErrorFailsTheOpenOfItsDomain) {
-  BrokenArtifact broken;
   const VormClass file = Class("Folvan", "File");
   KQ_TUnboundedCollection<VormAttributeValue> arguments;
   arguments.Append(Argument(file, "FilePath", kSample + "/notes.txt", VormValue::String));
+  VormStatus located;
+  const IArtifactPtr real = vorm::kdvi::LoadArtifact(VormObject::ConnectorMode, file, arguments, located).artifact;
+  ASSERT_TRUE(real) << located.getText();
+  BrokenArtifact broken(real);
   vorm::kdvi::KDVIObjectCache::instance().clear();
   vorm::kdvi::KDVIObjectCache::instance().add(vorm::kdvi::BuildLocatorText(file, arguments, 2, "", "", ""), &broken,
                                               true);
@@ -334,6 +365,157 @@ TEST_F(FolvanRoadTest, AContainerLookupThatBreaksOtherwiseThanByACOMErrorFailsTh
                             "Class name : File\n"),
             std::string::npos)
       << log.text();
+}
+
+// Every operation on an artifact whose core breaks other than by a COM
+// error ends in its own failure status and log line, as a COM error does,
+// and nothing escapes to the generator.
+TEST_F(FolvanRoadTest, AnArtifactThatBreaksOtherwiseThanByACOMErrorFailsEachOperationInItsOwnWords) {
+  using vorm::kdvi::UnexpectedErrorStatus;
+  using vorm::kdvi::VormKDVIObject;
+  BrokenArtifact broken;
+  VormStatus status;
+  VormKDVIObject file(status, Class("Folvan", "File"), VormString(), &broken);
+  VormKDVIObject directory(status, Class("Folvan", "Directory"), VormString(), &broken);
+  const VormAttribute name = Class("Folvan", "File").findAttribute("SimpleName", status);
+  const VormAttribute image = Class("Folvan", "File").findAttribute("Image", status);
+  const VormRelation parent = Class("Folvan", "File").findUnaryRelation("ParentDirectory", status);
+  const VormRelation contents = Class("Folvan", "Directory").findOwnNaryRelation("Contents", status);
+  ASSERT_TRUE(status.isOk()) << status.getText();
+  const struct {
+    const char* operation;
+    std::function<void(VormStatus&)> call;
+    VormStatus expected;
+    const char* logged;  // null: nothing asked of the log
+  } cases[] = {
+      {"display", [&](VormStatus& s) { file.display(s); }, UnexpectedErrorStatus(kMsgWhileShowingArtifact), nullptr},
+      {"arguments",
+       [&](VormStatus& s) {
+         KQ_TUnboundedCollection<VormAttributeValue> list;
+         file.makeConstructorArguments(s, list);
+       },
+       UnexpectedErrorStatus(kMsgWhileListingArguments), nullptr},
+      {"identifier", [&](VormStatus& s) { vorm::kdvi::GetObjectID(s, &broken); },
+       VormStatus(kStatusNotAvailable, kMsgIdentifierNotRead, VormString(), VormString()),
+       "Unable to evaluate GENERATE command for artifact '' in function GetObjectID\nDomain : \n"},
+      {"value", [&](VormStatus& s) { file.getAttributeValue(s, name); },
+       VormStatus(kStatusNotAvailable, kMsgAttributeNotRead, VormString("Folvan"), VormString("SimpleName")),
+       "Unable to evaluate OPEN command for domain Folvan in function GetAttributeValue\n"
+       "Attribute name : SimpleName\n"},
+      {"picture",
+       [&](VormStatus& s) {
+         VormGraphic asked(VormString(), VormGraphic::Png, GraphicSize(2.0f, 1.0f, Inches));
+         file.getGraphicAttributeValue(s, image, asked);
+       },
+       VormStatus(kStatusNotAvailable, kMsgAttributeNotRead, VormString("Folvan"), VormString("Image")),
+       "Unable to evaluate OPEN command for domain Folvan in function GetAttributeValue\nAttribute name : Image\n"},
+      {"unary relation", [&](VormStatus& s) { file.getUnaryRelatedObject(s, parent); },
+       UnexpectedErrorStatus(kMsgWhileFindingRelated), nullptr},
+      {"n-ary relation",
+       [&](VormStatus& s) {
+         VormObjectSet set;
+         directory.getNaryRelatedObjects(s, set, contents, VormString(), VormString());
+       },
+       VormStatus(kStatusNotAvailable, kMsgRelatedNotRead, VormString("Contents"), VormString("?")),
+       "Unable to evaluate REPEAT command for relationship 'Contents' of ? in function GetNaryRelatedObjects\n"},
+  };
+  for (const auto& c : cases) {
+    CapturedLog log;
+    VormStatus result;
+    c.call(result);
+    EXPECT_EQ(result.getCode(), kStatusNotAvailable) << c.operation;
+    EXPECT_EQ(result.getText(), c.expected.getText()) << c.operation;
+    if (c.logged != nullptr) EXPECT_NE(log.text().find(c.logged), std::string::npos) << c.operation << log.text();
+  }
+
+  // A refresh whose change reports cannot be read does not keep the cache
+  // compared only in part: the domain's entries go.
+  KQ_TUnboundedCollection<VormAttributeValue> arguments;
+  arguments.Append(Argument(Class("Folvan", "File"), "FilePath", kSample + "/notes.txt", VormValue::String));
+  vorm::kdvi::KDVIObjectCache& cache = vorm::kdvi::KDVIObjectCache::instance();
+  cache.clear();
+  cache.add(vorm::kdvi::BuildLocatorText(Class("Folvan", "File"), arguments, 2, "", "", ""), &broken, true);
+  CapturedLog log;
+  VormStatus refreshed;
+  vorm::kdvi::RefreshDomain("Folvan", refreshed);
+  EXPECT_TRUE(refreshed.isOk()) << refreshed.getText();
+  EXPECT_EQ(cache.size(true), 0u);
+  EXPECT_NE(log.text().find("Error refreshing domain Folvan: the artifacts' change reports could not be read"),
+            std::string::npos)
+      << log.text();
+  cache.clear();
+}
+
+// A core domain and an artifact type that break as BrokenArtifact does;
+// the domain still gives its name.
+class BrokenDomain : public Breaking<IDomain> {
+ public:
+  HRESULT get_Name(BSTR* name) override {
+    *name = SysAllocString(u"Broken");
+    return S_OK;
+  }
+  HRESULT get_Description(BSTR*) override { return Break(); }
+  HRESULT get_ArtifactTypes(IArtifactTypeCollection**) override { return Break(); }
+};
+
+class BrokenType : public Breaking<IArtifactType> {
+ public:
+  HRESULT raw_GetLocatorTemplate(long, IArtifactLocator**) override { return Break(); }
+  HRESULT get_Properties(IPropertyCollection**) override { return Break(); }
+  HRESULT get_Relationships(long, IRelationshipCollection**) override { return Break(); }
+  HRESULT get_BaseType(IArtifactType**) override { return Break(); }
+  HRESULT get_PictureFormats(IPictureFormatCollection**) override { return Break(); }
+  HRESULT get_Name(BSTR*) override { return Break(); }
+};
+
+// Loading a domain and its classes from a core that breaks other than by a
+// COM error: each step ends in its failure status and log line.
+TEST_F(FolvanRoadTest, LoadingFromACoreThatBreaksOtherwiseThanByACOMErrorFailsEachStepInItsOwnWords) {
+  using vorm::kdvi::VormKDVIDomainLoader;
+  VormKDVIDomainLoader& loader = VormKDVIDomainLoader::instance();
+  BrokenDomain domain;
+  BrokenType type;
+  const struct {
+    const char* step;
+    std::function<void(VormStatus&)> call;
+    VormStatus expected;
+    const char* logged;
+  } cases[] = {
+      {"domain", [&](VormStatus& s) { loader.loadDomain(&domain, s); },
+       VormStatus(kStatusNotAvailable, kMsgKdviDomainNotLoaded, VormString("Broken")), "Error loading domain Broken\n"},
+      {"class",
+       [&](VormStatus& s) {
+         VormClass made;
+         vorm::kdvi::CreateClass(&type, made, s);
+       },
+       VormStatus(kStatusNotAvailable, kMsgDomainNotInitialised, VormString("Folvan")),
+       "Error initialising domain Folvan in function CreateClass\nClass name : \n"},
+      {"arguments",
+       [&](VormStatus& s) {
+         vorm::kdvi::CreateClassArgs("File", &type, s);
+         // The broken type emptied the class's arguments: the real one fills
+         // them again for the tests that follow.
+         IArtifactTypePtr real(Class("Folvan", "File").getKdviType(), false);
+         VormStatus refilled;
+         vorm::kdvi::CreateClassArgs("File", real, refilled);
+       },
+       VormStatus(kStatusNotAvailable, kMsgDomainNotInitialised, VormString("Folvan")),
+       "Error initialising domain Folvan in function CreateClassArgs\nClass name : File\n"},
+  };
+  for (const auto& c : cases) {
+    loader.setCurrentDomain(loader.findDomain("Folvan"));
+    CapturedLog log;
+    VormStatus result;
+    try {
+      c.call(result);
+    } catch (const std::exception& broke) {
+      ADD_FAILURE() << c.step << " let through: " << broke.what();
+    }
+    loader.clearCurrentDomain();
+    EXPECT_EQ(result.getCode(), kStatusNotAvailable) << c.step;
+    EXPECT_EQ(result.getText(), c.expected.getText()) << c.step;
+    if (c.logged != nullptr) EXPECT_NE(log.text().find(c.logged), std::string::npos) << c.step << log.text();
+  }
 }
 
 TEST_F(FolvanRoadTest, ArgumentsOutOfTheLocatorsOrderAreUsedAndReported) {

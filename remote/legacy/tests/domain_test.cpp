@@ -73,9 +73,6 @@ TEST_F(LegacyDomain, AnOpenedObjectDeliversEachKindOfValue) {
     const char* text;
   } values[] = {
       {"Name", VormValue::String, "North Field"},
-      // Numbers, truth values and file names are read by the attribute's type.
-      {"Area", VormValue::Number, "12.500"},
-      {"Planted", VormValue::Boolean, "TRUE"},
       {"Map", VormValue::Filename, "maps/north field.txt"},
   };
   for (const auto& v : values) {
@@ -131,8 +128,6 @@ TEST_F(LegacyDomain, RelationsLeadToObjectsOfTheirClasses) {
   ASSERT_TRUE(status.isOk()) << status.getText();
   ASSERT_EQ(trees.Length(), 2u);
   EXPECT_EQ(trees.ItemAt(1)->getAttributeValue(attribute("Tree", "Label"), status).toString(), "Cox");
-  EXPECT_EQ(trees.ItemAt(1)->getAttributeValue(attribute("Tree", "Height"), status).toString(),
-            VormAttributeValue(VormString("3.25"), attribute("Tree", "Height")).toString());
 
   VormObject back = trees.ItemAt(0)->getUnaryRelatedObject(cls("Tree").findUnaryRelation(VormString("Garden"), status),
                                                            status);
@@ -163,10 +158,14 @@ TEST_F(LegacyDomain, FailuresOfTheLibraryReachTheCaller) {
   VormAttributeValue refused = garden.getAttributeValue(attribute("Garden", "Refuse"), status);
   EXPECT_EQ(status.getText(), "the keeper is away\n");
 
-  // A picture's attribute asked for as a text.
-  garden.getAttributeValue(attribute("Garden", "Plan"), status);
-  EXPECT_EQ(status.getCode(), kStatusCommandFailed);
-  EXPECT_EQ(status.getText(), Message(kMsgAttributeTypeNotServed));
+  // A library answers texts: a number, a truth value or a picture asked for
+  // as a value is refused.
+  for (const char* name : {"Area", "Planted", "Plan"}) {
+    VormAttributeValue value = garden.getAttributeValue(attribute("Garden", name), status);
+    EXPECT_EQ(status.getCode(), kStatusCommandFailed) << name;
+    EXPECT_EQ(status.getText(), Message(kMsgAttributeTypeNotServed)) << name;
+    EXPECT_EQ(value.getType(), VormValue::Undefined) << name;
+  }
 }
 
 TEST_F(LegacyDomain, RequestsFollowTheClassesArgumentLists) {
