@@ -245,11 +245,11 @@ bool SameModelFile(const std::string& a, const std::string& b) {
   return a == b || CanonicalPath(a) == CanonicalPath(b);
 }
 
-// An old model file opens with the tool visible; a file whose version is
-// unknown (0) is not taken for an old one.
+// An old model file opens with the tool visible. A file whose version is
+// unknown reads as 0 and counts as old: the tool may have to ask its user
+// about a file it has to convert, which a hidden tool cannot.
 void ShowToolForOldModel(const std::string& path) {
-  const int version = ReadModelFileVersion(path);
-  if (version > 0 && version < kFirstHiddenModelVersion)
+  if (ReadModelFileVersion(path) < kFirstHiddenModelVersion)
     ToolApplication().Put(k::application::Visible.id, _variant_t(true));
 }
 

@@ -113,7 +113,11 @@ TEST_F(ModelBinding, AnOldModelFileShowsATheToolTheLibraryStarts) {
     bool runningBefore;
     bool visible;
   };
-  for (const Case& c : {Case{kOldPlant, false, true}, Case{kWalks, false, false}, Case{kOldPlant, true, false}}) {
+  // A file whose version the library cannot tell (0) counts as old.
+  const std::string unknown = vorm::testing::WriteFile(vorm::testing::NewFolder("unknown") + "/unknown.rtm",
+                                                       "version 0\nobj m kind=Model\n");
+  for (const Case& c : {Case{kOldPlant, false, true}, Case{kWalks, false, false}, Case{kOldPlant, true, false},
+                        Case{unknown, false, true}}) {
     SCOPED_TRACE(c.path + (c.runningBefore ? " (running)" : ""));
     const ToolObject mine = c.runningBefore ? StartToolByHand() : ToolObject();
     ConnectModel(c.path);
