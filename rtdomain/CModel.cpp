@@ -340,7 +340,13 @@ std::string CModel::GetId(QueryResult& result) {
   try {
     path = toolModel_.Text(k::model::GetFileName);
   } catch (const ToolError& error) {
-    ReportToolError(*this, error, result);
+    // The tool's reason is the answer; without one the failed call is
+    // named, so that the model is never keyed by an empty path.
+    if (error.Description().empty()) {
+      ReportToolError(*this, error, result);
+    } else {
+      result.WriteLine(kQueryFailed, error.Description());
+    }
     return std::string();
   }
   // A model the tool gives no file for cannot be told from another one.
