@@ -245,11 +245,11 @@ bool SameModelFile(const std::string& a, const std::string& b) {
   return a == b || CanonicalPath(a) == CanonicalPath(b);
 }
 
-// An old model file opens with the tool visible; a file whose version is
-// unknown (0) is not taken for an old one.
+// An old model file opens with the tool visible. A file whose version is
+// unknown reads as 0 and counts as old: the tool may have to ask its user
+// about a file it has to convert, which a hidden tool cannot.
 void ShowToolForOldModel(const std::string& path) {
-  const int version = ReadModelFileVersion(path);
-  if (version > 0 && version < kFirstHiddenModelVersion)
+  if (ReadModelFileVersion(path) < kFirstHiddenModelVersion)
     ToolApplication().Put(k::application::Visible.id, _variant_t(true));
 }
 
@@ -340,7 +340,13 @@ std::string CModel::GetId(QueryResult& result) {
   try {
     path = toolModel_.Text(k::model::GetFileName);
   } catch (const ToolError& error) {
-    ReportToolError(*this, error, result);
+    // The tool's reason is the answer; without one the failed call is
+    // named, so that the model is never keyed by an empty path.
+    if (error.Description().empty()) {
+      ReportToolError(*this, error, result);
+    } else {
+      result.WriteLine(kQueryFailed, error.Description());
+    }
     return std::string();
   }
   // A model the tool gives no file for cannot be told from another one.

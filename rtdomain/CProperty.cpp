@@ -40,25 +40,31 @@ constexpr AttributeRow kPropertyRows[] = {
 
 // Where the owner of a property is looked for, by the owner's class: a
 // collection of the tool model searched by unique id, or (with `perClass`)
-// that member of each class of the collection in turn, the first hit winning.
+// that member of each class of the collection in turn, the first hit
+// winning. A model without its class collection has no such owner; any
+// other collection the tool does not give is a failed call.
+enum class MissingCollection { NoOwner, ToolFailure };
 struct OwnerSearch {
   const char* ownerClass;
   const rtkinds::Member* collection;
+  MissingCollection whenMissing;
   const rtkinds::Member* perClass = nullptr;
 };
+constexpr MissingCollection kNoOwner = MissingCollection::NoOwner;
+constexpr MissingCollection kToolFailure = MissingCollection::ToolFailure;
 constexpr OwnerSearch kOwnerSearches[] = {
-    {"CClass", &k::model::GetAllClasses},
-    {"CParameterizedClass", &k::model::GetAllClasses},
-    {"CParameterizedClassUtility", &k::model::GetAllClasses},
-    {"CInstantiatedClass", &k::model::GetAllClasses},
-    {"CInstantiatedClassUtility", &k::model::GetAllClasses},
-    {"CMetaClass", &k::model::GetAllClasses},
-    {"COperation", &k::model::GetAllClasses, &k::cls::Operations},
-    {"CAttribute", &k::model::GetAllClasses, &k::cls::Attributes},
-    {"CUseCase", &k::model::GetAllUseCases},
-    {"CAssociation", &k::model::GetAllAssociations},
-    {"CLogicalPackage", &k::model::LogicalPackages},
-    {"CComponentPackage", &k::model::GetAllComponentPackages},
+    {"CClass", &k::model::GetAllClasses, kNoOwner},
+    {"CParameterizedClass", &k::model::GetAllClasses, kNoOwner},
+    {"CParameterizedClassUtility", &k::model::GetAllClasses, kNoOwner},
+    {"CInstantiatedClass", &k::model::GetAllClasses, kNoOwner},
+    {"CInstantiatedClassUtility", &k::model::GetAllClasses, kNoOwner},
+    {"CMetaClass", &k::model::GetAllClasses, kNoOwner},
+    {"COperation", &k::model::GetAllClasses, kNoOwner, &k::cls::Operations},
+    {"CAttribute", &k::model::GetAllClasses, kNoOwner, &k::cls::Attributes},
+    {"CUseCase", &k::model::GetAllUseCases, kToolFailure},
+    {"CAssociation", &k::model::GetAllAssociations, kToolFailure},
+    {"CLogicalPackage", &k::model::LogicalPackages, kToolFailure},
+    {"CComponentPackage", &k::model::GetAllComponentPackages, kToolFailure},
 };
 
 const OwnerSearch* FindOwnerSearch(const std::string& ownerClass) {
@@ -78,6 +84,7 @@ ToolObject FindOwner(const ToolObject& toolModel, const std::string& ownerClass,
   const OwnerSearch* search = FindOwnerSearch(ownerClass);
   if (search == nullptr) return ToolObject();
   const ToolObject collection = toolModel.Object(*search->collection);
+  if (!collection && search->whenMissing == kToolFailure) throw ToolError(E_POINTER, std::string());
   if (search->perClass == nullptr) return FindById(collection, uniqueId);
   if (!collection) return ToolObject();
   const short count = collection.Short(k::collection::Count);

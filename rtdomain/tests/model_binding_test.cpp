@@ -92,6 +92,28 @@ TEST_F(ModelBinding, AModelFileTheToolCannotReadIsToldWithTheLine) {
                                       "\n"));
 }
 
+// A model whose path the tool cannot give has no key: the tool's reason is
+// the answer, and without one the failed call is named.
+TEST_F(ModelBinding, AModelWhosePathTheToolCannotGiveIsNotKeyed) {
+  const struct {
+    const char* failure;
+    std::string text;
+  } cases[] = {
+      {"error:0x80004005:\"the path is not known\"", "the path is not known"},
+      {"error:0x80004005", Message(kMsgToolCallFailed, "CModel")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.failure);
+    const std::string file = vorm::testing::WriteFile(vorm::testing::NewFolder("nopath") + "/nopath.rtm",
+                                                      std::string("version 40\nobj m kind=Model\n  GetFileName = ") +
+                                                          c.failure + "\n");
+    const Answer answer = Request("#Connect#", "CModel", file);
+    EXPECT_FALSE(answer.ok);
+    EXPECT_THAT(answer.text, StartsWith(c.text + "\n" + Message(kMsgCannotMakeElement)));
+    Ask("#Clean#");
+  }
+}
+
 TEST_F(ModelBinding, AnotherModelFileEndsTheElementsOfTheOneBefore) {
   const std::string model = ConnectModel(kWalks);
   const std::string package = Attribute("RootLogicalPackage", model).text;
@@ -113,7 +135,11 @@ TEST_F(ModelBinding, AnOldModelFileShowsATheToolTheLibraryStarts) {
     bool runningBefore;
     bool visible;
   };
-  for (const Case& c : {Case{kOldPlant, false, true}, Case{kWalks, false, false}, Case{kOldPlant, true, false}}) {
+  // A file whose version the library cannot tell (0) counts as old.
+  const std::string unknown = vorm::testing::WriteFile(vorm::testing::NewFolder("unknown") + "/unknown.rtm",
+                                                       "version 0\nobj m kind=Model\n");
+  for (const Case& c : {Case{kOldPlant, false, true}, Case{kWalks, false, false}, Case{kOldPlant, true, false},
+                        Case{unknown, false, true}}) {
     SCOPED_TRACE(c.path + (c.runningBefore ? " (running)" : ""));
     const ToolObject mine = c.runningBefore ? StartToolByHand() : ToolObject();
     ConnectModel(c.path);

@@ -28,6 +28,8 @@ class RtProperty : public RtToolTest {
 
 TEST_F(RtProperty, ConstructionFindsThePropertyByOwnerToolAndName) {
   const std::string unbound = Message(kMsgNoToolObject, "CProperty") + "\n";
+  // The model gives no association list: a failed call, not a missing owner.
+  const std::string failedCall = Message(kMsgToolCallFailed, "CProperty") + "\n";
   const struct {
     const char* arguments;
     std::string value;  // the property's Value, or the failure the reply begins with
@@ -47,6 +49,7 @@ TEST_F(RtProperty, ConstructionFindsThePropertyByOwnerToolAndName) {
       {"O-0101 CClass Code-Gen Generate\\x20Code", unbound, false},  // not a class
       {"C-0100 CModel Code-Gen Generate\\x20Code", unbound, false},  // owner classes that take none
       {"C-0100 CCapsule Code-Gen Generate\\x20Code", unbound, false},
+      {"A-0100 CAssociation Code-Gen Generate\\x20Code", failedCall, false},
   };
   for (const auto& c : cases) {
     const Reply reply = Construct(c.arguments);
