@@ -177,8 +177,10 @@ void VormDocumentGenerator::startTableBlock(const AnnotationCommand& master, boo
     tableBlockEnd_ = DeleteRowsAbove(ClearRowAt(Cursor() - 2), oldRows);
     // In the document that row is the one the run before kept hidden, with
     // the heading rows above it when that run found no object.
-    if (!reportMode_)
-      HideRows(sectionStart >= 0 ? RowStartAt(sectionStart) : TableStartAt(tableBlockEnd_), tableBlockEnd_, false);
+    // The section's own rows begin at its heading rows: at the table's
+    // start, or below the row that holds its MASTER.
+    tableSectionStart_ = sectionStart >= 0 ? RowStartAt(sectionStart) : TableStartAt(tableBlockEnd_);
+    if (!reportMode_) HideRows(tableSectionStart_, tableBlockEnd_, false);
   } else {
     report_->switchToReport(entered);
     // The row before may be one kept hidden; this one is shown.
@@ -247,9 +249,9 @@ void VormDocumentGenerator::endTableSection(const AnnotationCommand& master, boo
     copyTo(EndMarkInLastRow(master) >= 0 ? PositionAfterRow(master.repeatEnd) - 2 : master.repeatEnd + 1, false);
     report_->switchToReport(entered);
     tableBlockEnd_ = Cursor();
-    // Rows of objects that left the set only: the table shows nothing, its
-    // heading rows neither.
-    HideRows(anyShown ? first : TableStartAt(first), tableBlockEnd_, true);
+    // Rows of objects that left the set only: the section shows nothing,
+    // its heading rows neither; the rows of the table above them stay.
+    HideRows(anyShown ? first : tableSectionStart_, tableBlockEnd_, true);
     report_->switchToTemplate();
   }
   report_->switchToReport(entered);
@@ -780,6 +782,12 @@ bool VormDocumentGenerator::expandMaster() {
   // A block of an object in the set was written (not only left ones).
   bool anyShown = false;
   const int oldRows = table.rowInTable ? RowsWrittenBefore(*master) : 0;
+  // A table section written inside a block of this one has rows of its own.
+  struct KeptSectionStart {
+    int& start;
+    const int kept;
+    ~KeptSectionStart() { start = kept; }
+  } keptSectionStart{tableSectionStart_, tableSectionStart_};
   // Optimised: every block is in the report before the first is expanded.
   const bool pasted = pastesBlocks();
   // A prepared master table's rows are paragraphs, one a block.

@@ -218,6 +218,8 @@ class VormDocumentGenerator : public VormAbstractGenerator {
   void keepSectionRest(const AnnotationCommand& master, int endMark);
   // The report position where the last block of a table section ended.
   int tableBlockEnd_ = 0;
+  // Where the rows of the table section being written begin in the report.
+  int tableSectionStart_ = 0;
 
   // Optimised report generation (OptimizeReportGeneration in a report
   // mode): a MASTER section's blocks are pasted into the report in runs
