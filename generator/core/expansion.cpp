@@ -247,15 +247,52 @@ void VormDocumentGenerator::endTableSection(const AnnotationCommand& master, boo
     // The section's end mark in the last row goes with it, and the rest of
     // that row's last cell.
     copyTo(EndMarkInLastRow(master) >= 0 ? PositionAfterRow(master.repeatEnd) - 2 : master.repeatEnd + 1, false);
+    const int tail = anyShown ? SectionTailLength(master) : 0;
     report_->switchToReport(entered);
     tableBlockEnd_ = Cursor();
     // Rows of objects that left the set only: the section shows nothing,
     // its heading rows neither; the rows of the table above them stay.
     HideRows(anyShown ? first : tableSectionStart_, tableBlockEnd_, true);
+    // The text after the end mark is the user's, after the section: shown
+    // where it stands, with its cell's and row's marks.
+    if (tail > 0) {
+      Select(tableBlockEnd_ - tail, tableBlockEnd_ + 2);
+      SetSelectionHidden(false);
+      MoveTo(tableBlockEnd_);
+    }
     report_->switchToTemplate();
   }
   report_->switchToReport(entered);
   MoveTo(PositionAfterRow(tableBlockEnd_));
+  report_->switchToTemplate();
+}
+
+int VormDocumentGenerator::SectionTailLength(const AnnotationCommand& master) {
+  const int endMark = EndMarkInLastRow(master);
+  if (endMark < 0) return 0;
+  // The last cell's mark stands before the row's.
+  const int cellMark = PositionAfterRow(master.repeatEnd) - 2;
+  if (endMark + 1 >= cellMark) return 0;
+  // Only the text of the last cell: an end mark in an earlier cell has
+  // cells after it, which go with the blocks' rows.
+  const std::string tail = RangeText(endMark + 1, cellMark).str();
+  return tail.find('\a') == std::string::npos ? cellMark - (endMark + 1) : 0;
+}
+
+// A report writes the text after the section's end mark in the last cell
+// of its rows once, behind the last block's text in that cell, where the
+// section ends. The report cursor stands behind the last block's row.
+void VormDocumentGenerator::writeSectionTail(const AnnotationCommand& master) {
+  const int tail = SectionTailLength(master);
+  if (tail == 0) return;
+  const int from = master.partner->position + 1;
+  Select(from, from + tail);
+  CopySelection();
+  VormStatus entered;
+  report_->switchToReport(entered);
+  MoveTo(Cursor() - 2);
+  Paste();
+  MoveTo(Cursor() + 2);
   report_->switchToTemplate();
 }
 
@@ -920,6 +957,7 @@ bool VormDocumentGenerator::expandMaster() {
   // before the table still goes in.
   if (table.rowInTable && !(pasted && (!firstBlock || master->insideMaster)))
     endTableSection(*master, !firstBlock, anyShown, oldRows);
+  if (reportMode_ && table.rowInTable && !textRows && anyShown) writeSectionTail(*master);
   // A report writes nothing of the REPEAT region itself; the document keeps
   // it, hidden, with the section's end mark, for the next run.
   if (!reportMode_ && table.rowInTable) {
