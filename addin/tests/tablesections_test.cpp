@@ -662,6 +662,8 @@ const ShapeCase kShapeCases[] = {
     {"list paragraphs a list style numbers", "Parts<O>\n%Intro\n<M><R>%{K}\n%{N}\n<r><m>%After\nEnd"},
     {"a list paragraph last in the block, a plain one after",
      "Parts<O>\nBefore\n<M><R>{K}\n#{N}\n<r><m>Plain\nEnd"},
+    {"commands on list paragraphs of their own", "Parts<O>\n#Intro\n#<M>\n#<R>{K}\n#{N}\n#<r>\n#<m>\n#After\nEnd"},
+    {"commands on paragraphs a list style numbers", "Parts<O>\n%Intro\n%<M>\n%<R>{K}\n%{N}\n%<r>\n%<m>\n%After\nEnd"},
     {"the end opening a list paragraph", "Parts<O>\nBefore\n#<M><R>{K} {N}\n<r>\n#<m>Next\nEnd"},
     {"a bookmark in a block", "Parts<O>\nBefore\n<M><R>{K} <B>marked<b> {N}\n<r><m>After"},
     {"a table section of one row", "Parts<O>\nTable<M0>\n[<R>{K}|{N}<r>]<m>End"},
@@ -767,20 +769,23 @@ int EmptyRows(const std::string& path) {
 
 // The numbered paragraphs of the document that show a number and nothing
 // else (their mark shown, their text not).
-int StrayNumbers(const std::string& path) {
-  if (!std::filesystem::exists(path)) return -1;
-  const auto doc = Document::Open(path);
+int StrayNumbers(const Document& doc) {
   vorm::word::TextOptions shown;
   shown.includeHidden = false;
   int stray = 0;
-  for (int32_t at = 0; at < doc->length(Story::Main);) {
-    const auto [start, end] = doc->paragraphRange(Story::Main, at);
+  for (int32_t at = 0; at < doc.length(Story::Main);) {
+    const auto [start, end] = doc.paragraphRange(Story::Main, at);
     at = std::max(end, at + 1);
-    if (doc->cellIfAny(Story::Main, start) || doc->text(Story::Main, end - 1, end, shown).empty()) continue;
-    if (!ListMark(doc->paragraphFormat(Story::Main, start, start)).empty() && ShownWords(*doc, start, end - 1).empty())
+    if (doc.cellIfAny(Story::Main, start) || doc.text(Story::Main, end - 1, end, shown).empty()) continue;
+    if (!ListMark(doc.paragraphFormat(Story::Main, start, start)).empty() && ShownWords(doc, start, end - 1).empty())
       ++stray;
   }
   return stray;
+}
+
+int StrayNumbers(const std::string& path) {
+  if (!std::filesystem::exists(path)) return -1;
+  return StrayNumbers(*Document::Open(path));
 }
 
 std::string TextOutsideBlocks(const std::string& path) {
@@ -794,6 +799,9 @@ class TemplateShapes : public TableSections, public ::testing::WithParamInterfac
 TEST_P(TemplateShapes, GiveTheirTextOnTheRoadAndKeepTheDocument) {
   // What each shape shows, and shows after the data changed ("changing").
   std::vector<std::string> expected, then, page, kept;
+  // The numbers on empty lines the user's template shows (a command on a
+  // list paragraph of its own).
+  std::vector<int> stray;
   for (const ShapeCase& shape : kShapeCases) {
     std::vector<const Record*> records;
     const ShapeReader reader{shape.markup, RecordsIn(shape.folder)};
@@ -808,8 +816,9 @@ TEST_P(TemplateShapes, GiveTheirTextOnTheRoadAndKeepTheDocument) {
     ShapeBuilder builder{doc, shape.markup, shape.folder};
     int32_t at = 0;
     builder.build(0, at, "");
-    if (kept.size() <= i) kept.resize(i + 1);
+    if (kept.size() <= i) kept.resize(i + 1), stray.resize(i + 1);
     kept[i] = TextOutsideBlocks(doc);
+    stray[i] = StrayNumbers(doc);
   };
   {
     const Road& road = kRoads[GetParam()];
@@ -844,8 +853,10 @@ TEST_P(TemplateShapes, GiveTheirTextOnTheRoadAndKeepTheDocument) {
       EXPECT_EQ(ShownDocumentText(name + "Prev.docx"), expected[i]) << "after the first run";
       EXPECT_EQ(TextOutsideBlocks(name + "Prev.docx"), kept[i]) << "after the first run";
       EXPECT_EQ(TextOutsideBlocks(name + ".docx"), kept[i]) << "after the second run";
-      EXPECT_EQ(StrayNumbers(name + "Prev.docx"), 0) << "numbers on empty lines after the first run";
-      EXPECT_EQ(StrayNumbers(name + ".docx"), 0) << "numbers on empty lines after the second run";
+      // No number on an empty line that the user's document did not show
+      // (the lines of a section after its REPEAT are kept hidden).
+      EXPECT_LE(StrayNumbers(name + "Prev.docx"), stray[i]) << "numbers on empty lines after the first run";
+      EXPECT_LE(StrayNumbers(name + ".docx"), stray[i]) << "numbers on empty lines after the second run";
     }
   }
 }

@@ -344,6 +344,23 @@ void VormDocumentGenerator::keepEmptyTableSection(const AnnotationCommand& maste
   copyPosition_ = rowEnd;
 }
 
+// In the document the text between a section's MASTER and its blocks (or
+// its REPEAT, before the first run) is the user's: it goes as it stands,
+// before the first block. A block of an object new to the set is no part of
+// the document yet: the text reaches to the first region the document holds.
+void VormDocumentGenerator::copyTextBeforeBlocks(const AnnotationCommand& master) {
+  int end = master.repeatStart;
+  for (AnnotationCommand* entry = master.next; entry && !entry->isEmpty() && IsLinkStartEntry(*entry);) {
+    if (entry->matched || entry->unmatchedMark0 || entry->unmatchedMark1) {
+      end = entry->position;
+      break;
+    }
+    AnnotationCommand& after = entryAfterRegion(entry);
+    entry = after.isEmpty() ? nullptr : &after;
+  }
+  if (copyPosition_ < end) copyTo(end, pendingFirst_);
+}
+
 // In the document a new block is framed by the marks of its REPEAT,
 // copied with their comments and retagged as the block's LINK and ENDLINK,
 // which name its object: the next run finds the block by them.
@@ -863,6 +880,7 @@ bool VormDocumentGenerator::expandMaster() {
     }
     PushActiveSection(std::move(section));
     const Replicator& active = *InnermostActiveSection();
+    if (!reportMode_ && !table.rowInTable) copyTextBeforeBlocks(*master);
     // Every block of the section goes as deep as its REPEAT's level: read
     // once, not by a walk over the section's regions per block.
     const int indent = recursionIndent_ && repeat ? repeat->recursionLevel : 0;

@@ -218,6 +218,7 @@ class VormDocumentGenerator : public VormAbstractGenerator {
   // The length of the text after such an end mark in the last cell.
   static int SectionTailLength(const AnnotationCommand& master);
   void writeSectionTail(const AnnotationCommand& master);
+  void copyTextBeforeBlocks(const AnnotationCommand& master);
   void keepSectionRest(const AnnotationCommand& master, int endMark);
   // The report position where the last block of a table section ended.
   int tableBlockEnd_ = 0;
