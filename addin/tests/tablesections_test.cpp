@@ -12,6 +12,7 @@
 // that generating within the document keeps all of the user's text.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
@@ -294,31 +295,44 @@ class TableSections : public ::testing::Test {
 
   // A folder of the road's own with the data and every template
   // (shape<i>.docx, built by `build`); the program generates each on the
-  // road. Its output.
+  // road. A road that clicks twice runs the program twice, and `between`
+  // may change the data in between. Its output.
   vorm::testing::ProgramRun Generate(const Road& road, const std::string& folder, size_t templates,
                                      const std::function<void(size_t, Document&)>& build,
-                                     const char* parts = kParts) {
+                                     const char* parts = kParts, const std::function<void()>& between = {}) {
     std::filesystem::create_directories(folder + "/data");
     vorm::testing::WriteFile(folder + "/data/parts.dat", parts);
     vorm::testing::WriteFile(folder + "/data/tools.dat", kTools);
     std::filesystem::create_directories(folder + "/none");
     vorm::testing::WriteFile(folder + "/none/empty.dat", kNoRecords);
-    std::string script = "addin ../home/vormmacros.dot\n";
+    const std::string click = "click \"&Vorm\" \"" + std::string(road.click) + "\"\n";
+    std::string first = "addin ../home/vormmacros.dot\n", again = first;
     for (size_t i = 0; i < templates; ++i) {
       const std::string name = "shape" + std::to_string(i) + ".docx";
       MakeDocument(folder + "/" + name, [&](Document& doc) { build(i, doc); }, root + "/home/vorm.dot");
       // Saved by the word processor, as a user's template is.
-      const std::string click = "click \"&Vorm\" \"" + std::string(road.click) + "\"\n";
-      script += "open " + name + "\nsave\n" + click + (road.again ? click : "");
+      first += "open " + name + "\nsave\n" + click;
+      again += "open " + name + "\n" + click;
     }
-    script += "quit nosave\n";
-    vorm::testing::WriteFile(folder + "/run.script", script);
-    vorm::testing::WriteFile(folder + "/run.answers", "");
     for (const auto& [name, value] : road.settings) setenv(name, value, 1);
-    vorm::testing::ProgramRun run =
-        vorm::testing::RunBuildProgram("wordhost", "--answers run.answers --script run.script", folder);
+    vorm::testing::ProgramRun run = RunScript(folder, "run", first);
+    if (road.again) {
+      if (between) between();
+      const vorm::testing::ProgramRun second = RunScript(folder, "again", again);
+      run.status = std::max(run.status, second.status);
+      run.output += second.output;
+    }
     for (const auto& [name, value] : road.settings) unsetenv(name);
     return run;
+  }
+
+  // Runs the word processor over a script of steps in `folder`.
+  static vorm::testing::ProgramRun RunScript(const std::string& folder, const std::string& name, std::string steps) {
+    steps += "quit nosave\n";
+    vorm::testing::WriteFile(folder + "/" + name + ".script", steps);
+    vorm::testing::WriteFile(folder + "/" + name + ".answers", "");
+    return vorm::testing::RunBuildProgram("wordhost", "--answers " + name + ".answers --script " + name + ".script",
+                                          folder);
   }
 
   std::string root;
@@ -363,7 +377,8 @@ TEST_F(TableSections, EveryShapeShowsTheSameTextOnEveryRoad) {
 // and computes the text every road must show:
 //   text          itself; "\n" ends a paragraph, "#" opening a paragraph
 //                 (marks may stand before it) makes it a numbered list
-//                 paragraph
+//                 paragraph, "##" one at the second level, "%" one that
+//                 its list style numbers
 //   [ ... ]       a table: "|" between cells, "/" between rows; a cell may
 //                 hold a table; a table follows a paragraph's end and the
 //                 text after "]" is the paragraph after the table
@@ -394,11 +409,18 @@ const std::vector<Record>& RecordsIn(const std::string& folder) {
   return folder == "odd" ? kOddRecords : folder == "empty" ? none : kRecords3;
 }
 
+// The folders of records the shapes read; "changing" holds the records of
+// "data" until the document is generated within itself a second time.
+const char* const kRecordFolders[] = {"odd", "empty", "changing"};
+
 std::string DataFile(const std::vector<Record>& records) {
   std::string text = "#FIELD_DELIMITER ,\n#KEY_FIELDS 1\n";
   for (const Record& r : records) text += r.key + "," + r.name + "," + r.material + "," + r.count + "\n";
   return text;
 }
+
+// The paragraph style that numbers a list paragraph written "%".
+const char* const kListStyle = "ListNumber";
 
 const std::string kRows = "row:Folvan:FileRecord:parts:Folvan:File:N=Records:";
 const std::string kSubRows = "sub:Folvan:FileRecord:parts:Folvan:File:N=Records:";
@@ -450,8 +472,11 @@ struct ShapeBuilder {
   std::vector<std::string> sources;
   std::vector<int32_t> bookmarks;
   int bookmarkCount = 0;
-  // Where a numbered list paragraph begins, until its end.
+  // Where a numbered list paragraph begins, until its end; its level, and
+  // whether a list style numbers it instead of its own list format.
   int32_t listFrom = -1;
+  int listLevel = 0;
+  bool listStyle = false;
 
   size_t build(size_t i, int32_t& at, const char* stops) {
     bool paragraphStart = true;
@@ -461,8 +486,10 @@ struct ShapeBuilder {
         i = buildTable(i + 1, at);
         continue;
       }
-      if (c == '#' && paragraphStart) {
-        listFrom = at;
+      if ((c == '#' || c == '%') && paragraphStart) {
+        if (listFrom < 0) listFrom = at;
+        ++listLevel;
+        listStyle = c == '%';
         ++i;
         continue;
       }
@@ -504,10 +531,15 @@ struct ShapeBuilder {
         // The paragraph ended: it is numbered now, so the next one is not.
         if (ends && listFrom >= 0) {
           vorm::word::ParagraphFormat listed;
-          listed.listId = 1;
-          listed.listLevel = 1;
+          if (listStyle) {
+            listed.style = kListStyle;
+          } else {
+            listed.listId = 1;
+            listed.listLevel = listLevel;
+          }
           doc.applyParagraphFormat(Story::Main, listFrom, at - 1, listed);
           listFrom = -1;
+          listLevel = 0;
         }
         paragraphStart = ends;
       }
@@ -567,7 +599,7 @@ struct ShapeReader {
         continue;
       }
       if (c != '<') {
-        out += std::strchr("[]|/\n#", c) ? ' ' : c;
+        out += std::strchr("[]|/\n#%", c) ? ' ' : c;
         ++i;
         continue;
       }
@@ -607,6 +639,9 @@ struct ShapeCase {
   // What the web page shows where it differs from a report. Empty: the page
   // shows what a report shows.
   const char* page = "";
+  // For the folder "changing": the folder whose records it holds when the
+  // document is generated within itself a second time.
+  const char* then = "data";
 };
 
 const ShapeCase kShapeCases[] = {
@@ -616,6 +651,17 @@ const ShapeCase kShapeCases[] = {
     {"a LIMIT in a block", "Parts<O>\nBefore\n<M><R>{K}<L> of steel<l> {C}\n<r><m>After"},
     {"a section nested in a block", "Parts<O>\nBefore\n<M><R>{K} holds<S><T> {N}<t><s>\n<r><m>After"},
     {"list paragraphs in a block", "Parts<O>\nBefore\n<M><R>#{K}\n#{N}\n<r><m>After"},
+    {"list paragraphs that hold the section's marks",
+     "Parts<O>\n#Intro\n#<M><R>{K}\n#{N}\n#<r><m>After\nEnd"},
+    {"a list that goes on around the section, its end opening a list paragraph",
+     "Parts<O>\n#Intro\n<M><R>#{K} {N}\n<r>#<m>Tail\n#After\nEnd"},
+    {"list paragraphs of two levels", "Parts<O>\n#Intro\n<M><R>#{K}\n##{N}\n<r><m>#After\nEnd"},
+    {"list paragraphs a list style numbers", "Parts<O>\n%Intro\n<M><R>%{K}\n%{N}\n<r><m>%After\nEnd"},
+    {"a list paragraph last in the block, a plain one after",
+     "Parts<O>\nBefore\n<M><R>{K}\n#{N}\n<r><m>Plain\nEnd"},
+    {"commands on list paragraphs of their own", "Parts<O>\n#Intro\n#<M>\n#<R>{K}\n#{N}\n#<r>\n#<m>\n#After\nEnd"},
+    {"commands on paragraphs a list style numbers", "Parts<O>\n%Intro\n%<M>\n%<R>{K}\n%{N}\n%<r>\n%<m>\n%After\nEnd"},
+    {"the end opening a list paragraph", "Parts<O>\nBefore\n#<M><R>{K} {N}\n<r>\n#<m>Next\nEnd"},
     {"a bookmark in a block", "Parts<O>\nBefore\n<M><R>{K} <B>marked<b> {N}\n<r><m>After"},
     {"a table section of one row", "Parts<O>\nTable<M0>\n[<R>{K}|{N}<r>]<m>End"},
     {"a heading row", "Parts<O>\nTable<M1>\n[Key|Name/<R>{K}|{N}<r>]<m>End"},
@@ -624,6 +670,11 @@ const ShapeCase kShapeCases[] = {
      "Parts<O>\nTable<M1>\n[Key|Name/<R>{K}|{N}/{M}|{C}<r>/<m>Total|row]End"},
     {"a footer row before the end", "Parts<O>\nTable<M1>\n[Key|Name/<R>{K}|{N}<r>/Total|row]<m>End"},
     {"the end in the last cell", "Parts<O>\nTable<M0>\n[<R>{K}|{N}/{M}|{C}<r><m>]End"},
+    // A report writes the text after the end once, in the last block's
+    // cell; the document shows it where it stands, in the kept row; the
+    // page writes it with every block.
+    {"text after the end in the last cell", "Parts<O>\nTable<M0>\n[<R>{K}|{N}/{M}|{C}<r><m> tail]End", "data",
+     "Parts Table K-1 Anvil iron 3 tail K-2 Bell bronze 7 tail K-3 Chisel steel 11 tail End"},
     {"a table section in a cell of another table",
      "Parts<O>\nOuter\n[Left text|Inner<M0>\n[<R>{K}|{N}<r>]<m>after inner]End"},
     {"two table sections in one table",
@@ -631,11 +682,26 @@ const ShapeCase kShapeCases[] = {
     {"a table section in a block",
      "Parts<O>\nBefore\n<M><R>Item {K}\n<S1>\n[Name|Count/<T>{N}|{C}<t>]<s>\n<r><m>After"},
     {"values holding the separators", "Parts<O>\nTable<M1>\n[Key|Name/<R>{K}|{N} {M}<r>]<m>End", "odd"},
+    {"two table sections in one table whose objects all left",
+     "Parts<O>\nTable<M0>\n[<R>{K}|{N}/{M}|{C}<r>/<m>Middle|row<S0>/<T>{N}|{K}/{C}|{M}<t>]<s>End", "changing", "",
+     "empty"},
+    {"list paragraphs in a block whose objects all left", "Parts<O>\n#Intro\n<M><R>#{K}\n##{N}\n<r><m>#After\nEnd",
+     "changing", "", "empty"},
     {"two table sections in one table over no record",
      "Parts<O>\nTable<M0>\n[<R>{K}|{N}/{M}|{C}<r>/<m>Middle|row<S0>/<T>{N}|{K}/{C}|{M}<t>]<s>End", "empty"},
     {"a footer row before the end over no record", "Parts<O>\nTable<M1>\n[Key|Name/<R>{K}|{N}<r>/Total|row]<m>End",
      "empty"},
 };
+
+// How a paragraph is numbered: "{#}" by its own list format, "{#2}" at the
+// second level, "{ListNumber}" by the list style.
+std::string ListMark(const vorm::word::ParagraphFormat& format) {
+  std::string mark;
+  if (format.style.value_or("") == kListStyle) mark += "{" + std::string(kListStyle) + "}";
+  const int level = format.listId.value_or(0) != 0 ? format.listLevel.value_or(1) : 0;
+  if (level > 0) mark += level == 1 ? "{#}" : "{#" + std::to_string(level) + "}";
+  return mark;
+}
 
 // The document's text with hidden text, its blocks (from each outermost
 // LINK mark to its ENDLINK mark, whole rows where they are rows of a
@@ -667,29 +733,54 @@ std::string TextOutsideBlocks(const Document& doc) {
     for (; at < start; ++at) {
       if (const auto mark = bookmarks.find(at); mark != bookmarks.end()) text += mark->second;
       const std::string character = doc.text(Story::Main, at, at + 1);
-      const bool listed = character == "\r" && doc.paragraphFormat(Story::Main, at, at).listId.value_or(0) != 0;
-      text += vorm::testing::ShowText(character) + (listed ? "{#}" : "");
+      text += vorm::testing::ShowText(character);
+      if (character == "\r") text += ListMark(doc.paragraphFormat(Story::Main, at, at));
     }
     at = end;
   }
   return text;
 }
 
+// The words a reader sees of [from, to) of the document: hidden text left out.
+std::string ShownWords(const Document& doc, int32_t from, int32_t to) {
+  vorm::word::TextOptions shown;
+  shown.includeHidden = false;
+  return Words(vorm::testing::ShowText(doc.text(Story::Main, from, to, shown)));
+}
+
 // The rows of the document's tables that show nothing.
 int EmptyRows(const std::string& path) {
   if (!std::filesystem::exists(path)) return -1;
   const auto doc = Document::Open(path);
-  vorm::word::TextOptions shown;
-  shown.includeHidden = false;
   int empty = 0;
   for (const vorm::word::ObjectId table : doc->tablesIn(Story::Main, 0, doc->length(Story::Main))) {
     for (int32_t row = 1; row <= doc->tableRows(table); ++row) {
       const vorm::word::CellInfo first = doc->cell(table, row, 1);
-      const std::string text = doc->text(Story::Main, first.rowStart, first.rowEnd, shown);
-      if (Words(vorm::testing::ShowText(text)).empty()) ++empty;
+      if (ShownWords(*doc, first.rowStart, first.rowEnd).empty()) ++empty;
     }
   }
   return empty;
+}
+
+// The numbered paragraphs of the document that show a number and nothing
+// else (their mark shown, their text not).
+int StrayNumbers(const Document& doc) {
+  vorm::word::TextOptions shown;
+  shown.includeHidden = false;
+  int stray = 0;
+  for (int32_t at = 0; at < doc.length(Story::Main);) {
+    const auto [start, end] = doc.paragraphRange(Story::Main, at);
+    at = std::max(end, at + 1);
+    if (doc.cellIfAny(Story::Main, start) || doc.text(Story::Main, end - 1, end, shown).empty()) continue;
+    if (!ListMark(doc.paragraphFormat(Story::Main, start, start)).empty() && ShownWords(doc, start, end - 1).empty())
+      ++stray;
+  }
+  return stray;
+}
+
+int StrayNumbers(const std::string& path) {
+  if (!std::filesystem::exists(path)) return -1;
+  return StrayNumbers(*Document::Open(path));
 }
 
 std::string TextOutsideBlocks(const std::string& path) {
@@ -701,11 +792,18 @@ std::string TextOutsideBlocks(const std::string& path) {
 class TemplateShapes : public TableSections, public ::testing::WithParamInterface<size_t> {};
 
 TEST_P(TemplateShapes, GiveTheirTextOnTheRoadAndKeepTheDocument) {
-  std::vector<std::string> expected, page, kept;
+  // What each shape shows, and shows after the data changed ("changing").
+  std::vector<std::string> expected, then, page, kept;
+  // The numbers on empty lines the user's template shows (a command on a
+  // list paragraph of its own).
+  std::vector<int> stray;
   for (const ShapeCase& shape : kShapeCases) {
     std::vector<const Record*> records;
     const ShapeReader reader{shape.markup, RecordsIn(shape.folder)};
     expected.push_back(Words(reader.text(0, shape.markup.size(), records)));
+    const bool changes = std::string(shape.folder) == "changing";
+    const ShapeReader later{shape.markup, RecordsIn(changes ? shape.then : shape.folder)};
+    then.push_back(Words(later.text(0, shape.markup.size(), records)));
     page.push_back(*shape.page ? Words(shape.page) : expected.back());
   }
   const auto build = [&](size_t i, Document& doc) {
@@ -713,18 +811,26 @@ TEST_P(TemplateShapes, GiveTheirTextOnTheRoadAndKeepTheDocument) {
     ShapeBuilder builder{doc, shape.markup, shape.folder};
     int32_t at = 0;
     builder.build(0, at, "");
-    if (kept.size() <= i) kept.resize(i + 1);
+    if (kept.size() <= i) kept.resize(i + 1), stray.resize(i + 1);
     kept[i] = TextOutsideBlocks(doc);
+    stray[i] = StrayNumbers(doc);
   };
   {
     const Road& road = kRoads[GetParam()];
     SCOPED_TRACE(road.what);
     const std::string folder = root + "/shapes " + road.what;
-    // The shapes over records with separators read a file of their own.
-    for (const char* records : {"odd", "empty"})
+    // The shapes over other records read files of their own.
+    for (const char* records : kRecordFolders)
       vorm::testing::WriteFile(folder + "/" + records + "/parts.dat", DataFile(RecordsIn(records)));
+    // One shape a data file changes between the two runs within the
+    // document: as the shapes that read it all change to the same records.
+    const auto change = [&] {
+      for (const ShapeCase& shape : kShapeCases)
+        if (std::string(shape.folder) == "changing")
+          vorm::testing::WriteFile(folder + "/changing/parts.dat", DataFile(RecordsIn(shape.then)));
+    };
     const vorm::testing::ProgramRun run =
-        Generate(road, folder, std::size(kShapeCases), build, DataFile(kRecords3).c_str());
+        Generate(road, folder, std::size(kShapeCases), build, DataFile(kRecords3).c_str(), change);
     EXPECT_EQ(run.status, 0) << run.output << LogText();
     for (size_t i = 0; i < std::size(kShapeCases); ++i) {
       SCOPED_TRACE(kShapeCases[i].what);
@@ -733,7 +839,8 @@ TEST_P(TemplateShapes, GiveTheirTextOnTheRoadAndKeepTheDocument) {
       const std::string shown = road.result == Result::kReport     ? ShownDocumentText(name + "Rpt.docx")
                                 : road.result == Result::kDocument ? ShownDocumentText(name + ".docx")
                                                                    : ShownPageText(name + ".htm");
-      EXPECT_EQ(shown, road.result == Result::kPage ? page[i] : expected[i]) << (std::filesystem::exists(errors) ? vorm::testing::ReadFile(errors) : "");
+      const std::string& wanted = road.result == Result::kPage ? page[i] : road.again ? then[i] : expected[i];
+      EXPECT_EQ(shown, wanted) << (std::filesystem::exists(errors) ? vorm::testing::ReadFile(errors) : "");
       if (road.result == Result::kReport) EXPECT_EQ(EmptyRows(name + "Rpt.docx"), 0) << "rows that show nothing";
       if (road.result != Result::kDocument) continue;
       // After each run (the first's result is kept as the copy before the
@@ -741,6 +848,10 @@ TEST_P(TemplateShapes, GiveTheirTextOnTheRoadAndKeepTheDocument) {
       EXPECT_EQ(ShownDocumentText(name + "Prev.docx"), expected[i]) << "after the first run";
       EXPECT_EQ(TextOutsideBlocks(name + "Prev.docx"), kept[i]) << "after the first run";
       EXPECT_EQ(TextOutsideBlocks(name + ".docx"), kept[i]) << "after the second run";
+      // No number on an empty line that the user's document did not show
+      // (the lines of a section after its REPEAT are kept hidden).
+      EXPECT_LE(StrayNumbers(name + "Prev.docx"), stray[i]) << "numbers on empty lines after the first run";
+      EXPECT_LE(StrayNumbers(name + ".docx"), stray[i]) << "numbers on empty lines after the second run";
     }
   }
 }

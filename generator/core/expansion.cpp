@@ -178,8 +178,10 @@ void VormDocumentGenerator::startTableBlock(const AnnotationCommand& master, boo
     tableBlockEnd_ = DeleteRowsAbove(ClearRowAt(Cursor() - 2), oldRows);
     // In the document that row is the one the run before kept hidden, with
     // the heading rows above it when that run found no object.
-    if (!reportMode_)
-      HideRows(sectionStart >= 0 ? RowStartAt(sectionStart) : TableStartAt(tableBlockEnd_), tableBlockEnd_, false);
+    // The section's own rows begin at its heading rows: at the table's
+    // start, or below the row that holds its MASTER.
+    tableSectionStart_ = sectionStart >= 0 ? RowStartAt(sectionStart) : TableStartAt(tableBlockEnd_);
+    if (!reportMode_) HideRows(tableSectionStart_, tableBlockEnd_, false);
   } else {
     report_->switchToReport(entered);
     // The row before may be one kept hidden; this one is shown.
@@ -246,15 +248,52 @@ void VormDocumentGenerator::endTableSection(const AnnotationCommand& master, boo
     // The section's end mark in the last row goes with it, and the rest of
     // that row's last cell.
     copyTo(EndMarkInLastRow(master) >= 0 ? PositionAfterRow(master.repeatEnd) - 2 : master.repeatEnd + 1, false);
+    const int tail = anyShown ? SectionTailLength(master) : 0;
     report_->switchToReport(entered);
     tableBlockEnd_ = Cursor();
-    // Rows of objects that left the set only: the table shows nothing, its
-    // heading rows neither.
-    HideRows(anyShown ? first : TableStartAt(first), tableBlockEnd_, true);
+    // Rows of objects that left the set only: the section shows nothing,
+    // its heading rows neither; the rows of the table above them stay.
+    HideRows(anyShown ? first : tableSectionStart_, tableBlockEnd_, true);
+    // The text after the end mark is the user's, after the section: shown
+    // where it stands, with its cell's and row's marks.
+    if (tail > 0) {
+      Select(tableBlockEnd_ - tail, tableBlockEnd_ + 2);
+      SetSelectionHidden(false);
+      MoveTo(tableBlockEnd_);
+    }
     report_->switchToTemplate();
   }
   report_->switchToReport(entered);
   MoveTo(PositionAfterRow(tableBlockEnd_));
+  report_->switchToTemplate();
+}
+
+int VormDocumentGenerator::SectionTailLength(const AnnotationCommand& master) {
+  const int endMark = EndMarkInLastRow(master);
+  if (endMark < 0) return 0;
+  // The last cell's mark stands before the row's.
+  const int cellMark = PositionAfterRow(master.repeatEnd) - 2;
+  if (endMark + 1 >= cellMark) return 0;
+  // Only the text of the last cell: an end mark in an earlier cell has
+  // cells after it, which go with the blocks' rows.
+  const std::string tail = RangeText(endMark + 1, cellMark).str();
+  return tail.find('\a') == std::string::npos ? cellMark - (endMark + 1) : 0;
+}
+
+// A report writes the text after the section's end mark in the last cell
+// of its rows once, behind the last block's text in that cell, where the
+// section ends. The report cursor stands behind the last block's row.
+void VormDocumentGenerator::writeSectionTail(const AnnotationCommand& master) {
+  const int tail = SectionTailLength(master);
+  if (tail == 0) return;
+  const int from = master.partner->position + 1;
+  Select(from, from + tail);
+  CopySelection();
+  VormStatus entered;
+  report_->switchToReport(entered);
+  MoveTo(Cursor() - 2);
+  Paste();
+  MoveTo(Cursor() + 2);
   report_->switchToTemplate();
 }
 
@@ -304,6 +343,23 @@ void VormDocumentGenerator::keepEmptyTableSection(const AnnotationCommand& maste
   MoveTo(PositionAfterRow(lastRow));
   report_->switchToTemplate();
   copyPosition_ = rowEnd;
+}
+
+// In the document the text between a section's MASTER and its blocks (or
+// its REPEAT, before the first run) is the user's: it goes as it stands,
+// before the first block. A block of an object new to the set is no part of
+// the document yet: the text reaches to the first region the document holds.
+void VormDocumentGenerator::copyTextBeforeBlocks(const AnnotationCommand& master) {
+  int end = master.repeatStart;
+  for (AnnotationCommand* entry = master.next; entry && !entry->isEmpty() && IsLinkStartEntry(*entry);) {
+    if (entry->matched || entry->unmatchedMark0 || entry->unmatchedMark1) {
+      end = entry->position;
+      break;
+    }
+    AnnotationCommand& after = entryAfterRegion(entry);
+    entry = after.isEmpty() ? nullptr : &after;
+  }
+  if (copyPosition_ < end) copyTo(end, pendingFirst_);
 }
 
 // In the document a new block is framed by the marks of its REPEAT,
@@ -781,6 +837,12 @@ bool VormDocumentGenerator::expandMaster() {
   // A block of an object in the set was written (not only left ones).
   bool anyShown = false;
   const int oldRows = table.rowInTable ? RowsWrittenBefore(*master) : 0;
+  // A table section written inside a block of this one has rows of its own.
+  struct KeptSectionStart {
+    int& start;
+    const int kept;
+    ~KeptSectionStart() { start = kept; }
+  } keptSectionStart{tableSectionStart_, tableSectionStart_};
   // Optimised: every block is in the report before the first is expanded.
   const bool pasted = pastesBlocks();
   // A prepared master table's rows are paragraphs, one a block.
@@ -819,6 +881,7 @@ bool VormDocumentGenerator::expandMaster() {
     }
     PushActiveSection(std::move(section));
     const Replicator& active = *InnermostActiveSection();
+    if (!reportMode_ && !table.rowInTable) copyTextBeforeBlocks(*master);
     // Every block of the section goes as deep as its REPEAT's level: read
     // once, not by a walk over the section's regions per block.
     const int indent = recursionIndent_ && repeat ? repeat->recursionLevel : 0;
@@ -913,6 +976,7 @@ bool VormDocumentGenerator::expandMaster() {
   // before the table still goes in.
   if (table.rowInTable && !(pasted && (!firstBlock || master->insideMaster)))
     endTableSection(*master, !firstBlock, anyShown, oldRows);
+  if (reportMode_ && table.rowInTable && !textRows && anyShown) writeSectionTail(*master);
   // A report writes nothing of the REPEAT region itself; the document keeps
   // it, hidden, with the section's end mark, for the next run.
   if (!reportMode_ && table.rowInTable) {

@@ -218,9 +218,15 @@ class VormDocumentGenerator : public VormAbstractGenerator {
   // The position of the section's end mark when it stands in the row of
   // the REPEAT's end; -1 otherwise.
   static int EndMarkInLastRow(const AnnotationCommand& master);
+  // The length of the text after such an end mark in the last cell.
+  static int SectionTailLength(const AnnotationCommand& master);
+  void writeSectionTail(const AnnotationCommand& master);
+  void copyTextBeforeBlocks(const AnnotationCommand& master);
   void keepSectionRest(const AnnotationCommand& master, int endMark);
   // The report position where the last block of a table section ended.
   int tableBlockEnd_ = 0;
+  // Where the rows of the table section being written begin in the report.
+  int tableSectionStart_ = 0;
 
   // Optimised report generation (OptimizeReportGeneration in a report
   // mode): a MASTER section's blocks are pasted into the report in runs

@@ -10,6 +10,7 @@
 // Failure: as the plain road's; the word processor's failures are raised as
 // _com_error and end the request.
 #include <algorithm>
+#include <utility>
 
 #include "commands/field.h"
 #include "generator/core/generator.h"
@@ -72,6 +73,13 @@ const BlockGaps& VormDocumentGenerator::gapsOf(AnnotationCommand& master, int ke
     if (p + d < q + 1) gaps.emplace_back(p + d, q + 1);
   }
   if (row) gaps.emplace_back(master.repeatEnd, master.repeatEnd + 1);
+  // The text after the section's end mark in the last cell goes once,
+  // after the blocks (writeSectionTail), not with each.
+  // (A master table's rows are paragraphs, which keep it.)
+  if (const int tail = row && !master.tableMaster ? SectionTailLength(master) : 0; tail > 0) {
+    const int from = master.partner->position + 1;
+    gaps.emplace_back(from, from + tail);
+  }
   return gaps;
 }
 
@@ -166,11 +174,14 @@ int VormDocumentGenerator::pasteSectionRows(AnnotationCommand& master) {
     report_->shiftReportRange(rowStart - rowEnd);
     copiedTo = rowEnd;
   }
+  // A block is its whole rows without the REPEAT's end mark (read on the
+  // template's side: reading a table moves the selection).
+  BlockGaps values = gapsOf(master, rowStart, true);
+  // The cache leaves the REPEAT's end mark out itself (the last gap but
+  // the text after the section's end mark).
+  values.erase(values.end() - (SectionTailLength(master) > 0 ? 2 : 1));
   VormStatus entered;
   report_->switchToReport(entered);
-  // A block is its whole rows without the REPEAT's end mark.
-  BlockGaps values = gapsOf(master, rowStart, true);
-  values.pop_back();  // the cache leaves the REPEAT's end mark out itself
   blockCache().pasteTableBlocks(count, rowStart, master.repeatEnd - rowStart, rowEnd, values);
   const int at = Cursor();
   const int behind = at + count * blockCache().findBlocks(rowStart)->length;
