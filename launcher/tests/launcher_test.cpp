@@ -592,7 +592,8 @@ TEST_F(RemoteReportRun, OnATerminalItsDialogsStayOnTheTerminal) {
 // never stands in LOCATOR (which a watcher of the registry's file would
 // see while the add-in has not taken it yet), and still reaches the domain,
 // whose libraries want a login. A wrong one is refused: the report asks
-// for the login again, and the page's error list says why it is empty.
+// for the login again, and a log-in the user cancels ends the run, the
+// page showing no record and no error list (the user knows why).
 TEST_F(RemoteReportRun, TheLoginReachesTheDomainWithoutPassingThroughTheRegistry) {
   using ServerEntry = HRESULT (*)();
   HMODULE adapter = LoadLibraryA(VORM_KDVI_TEST_ADAPTER);
@@ -605,14 +606,14 @@ TEST_F(RemoteReportRun, TheLoginReachesTheDomainWithoutPassingThroughTheRegistry
   struct Case {
     const char* password;
     std::string answers;
-    const char* shown;  // in the page, or in its error list
+    bool books;  // whether the page shows the library's books
   } cases[] = {
-      {"secret", choose, "Book Dune Book Emma Book Ulysses"},
+      {"secret", choose, true},
       // Refused: the question comes again, saying why.
       {"wrong",
        choose + "messagebox ok text \"The user name or password is wrong.\"\ndialog 487\n  click cancel\n"
-                "dialog 487\n  click cancel\nmessagebox no text \"Errors occurred\"\n",
-       "The log-in was cancelled."},
+                "dialog 487\n  click cancel\n",
+       false},
   };
   const std::string hive = std::string(std::getenv("VORM_REGISTRY")) + "/HKEY_CURRENT_USER.reg";
   for (const Case& c : cases) {
@@ -636,8 +637,9 @@ TEST_F(RemoteReportRun, TheLoginReachesTheDomainWithoutPassingThroughTheRegistry
     EXPECT_EQ(seen.find(c.password), std::string::npos) << seen;
     const std::string page = pages + "/library-books.htm";
     const std::string errors = pages + "/library-booksERR.htm";
-    const std::string shown = VisibleText(page) + (fs::exists(errors) ? VisibleText(errors) : "");
-    EXPECT_NE(shown.find(c.shown), std::string::npos) << shown;
+    const std::string shown = VisibleText(page);
+    EXPECT_EQ(shown.find("Book Dune Book Emma Book Ulysses") != std::string::npos, c.books) << shown;
+    EXPECT_EQ(fs::exists(errors), false) << VisibleText(errors);
     fs::remove(errors);
   }
 }
