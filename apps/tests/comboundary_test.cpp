@@ -1,0 +1,276 @@
+// The COM boundary of every server of the build: whatever a method's body
+// throws, a value of no exception class included, comes back to the caller
+// as E_UNEXPECTED with a text saying an unexpected failure happened, left
+// where the server leaves its other failures (the error information for the
+// interface its other failures name, or the EXCEPINFO of its Invoke).
+//
+// Each row reaches its server's guard through the server's own entry where
+// a caller can make the body throw: an argument that is an object, whose
+// value the method reads (VariantChangeType asks the object for it), and
+// whose Invoke throws. Where the guard is the server's own header, its guard
+// function is run with its own table.
+#include <gtest/gtest.h>
+
+#include <span>
+#include <string>
+#include <vector>
+
+#include "addin/handlerguard.h"
+#include "adapters/framework/errors.h"
+#include "platform/com/atl/guard.h"
+#include "platform/com/atl/module.h"
+#include "platform/com/atl/text.h"
+#include "platform/com/comdef.h"
+#include "platform/com/errorinfo.h"
+#include "platform/com/runtime.h"
+#include "platform/kdvicore/client_interfaces.h"
+#include "platform/msxml/msxml.h"
+#include "platform/testsupport/test_dialogs.h"
+#include "platform/testsupport/test_servers.h"
+#include "platform/testsupport/word_session.h"
+#include "platform/tools/imaging/errors.h"
+#include "platform/tools/rtmodeller/kinds/rtkinds.h"
+#include "platform/tools/testmanager/objects.h"
+#include "platform/tools/tracker/tracker_interfaces.h"
+#include "platform/word/om/documents.h"
+
+namespace {
+
+// The word processor's objects, which run in the test program, count in its module.
+vorm::atl::Module g_module(std::span<const vorm::atl::ObjectMapEntry>{});
+
+}  // namespace
+
+VORM_DEFINE_THIS_MODULE(g_module)
+
+namespace {
+
+// What a thrower throws: what no row of any server's table takes.
+enum class Thrown { kNumber, kText, kUnlistedType };
+struct UnlistedType {};
+
+const struct {
+  Thrown what;
+  const char* name;
+} kThrown[] = {{Thrown::kNumber, "42"}, {Thrown::kText, "a const char*"}, {Thrown::kUnlistedType, "a type of no known class"}};
+
+[[noreturn]] void Throw(Thrown what) {
+  switch (what) {
+    case Thrown::kNumber:
+      throw 42;
+    case Thrown::kText:
+      throw "a text thrown as it is";
+    case Thrown::kUnlistedType:
+      throw UnlistedType{};
+  }
+  throw 0;
+}
+
+// An object whose every call throws `what`: a method reading its value as a
+// text or a number calls its Invoke. It lives on the test's stack.
+class Thrower : public IDispatch {
+ public:
+  explicit Thrower(Thrown what) : what_(what) {}
+  HRESULT QueryInterface(REFIID iid, void** out) override {
+    if (iid != IUnknown::iid && iid != IDispatch::iid) {
+      *out = nullptr;
+      return E_NOINTERFACE;
+    }
+    *out = static_cast<IDispatch*>(this);
+    return S_OK;
+  }
+  ULONG AddRef() override { return 1; }
+  ULONG Release() override { return 1; }
+  HRESULT GetTypeInfoCount(UINT* count) override {
+    *count = 0;
+    return S_OK;
+  }
+  HRESULT GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+  HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return DISP_E_UNKNOWNNAME; }
+  HRESULT Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override { Throw(what_); }
+
+  Thrown what() const { return what_; }
+  // The thrower as an argument, by value.
+  VARIANT Argument() {
+    VARIANT v;
+    VariantInit(&v);
+    v.vt = VT_DISPATCH;
+    v.pdispVal = this;
+    return v;
+  }
+
+ private:
+  Thrown what_;
+};
+
+// What a call answered: its HRESULT and where the failure was described.
+struct Answer {
+  HRESULT hr = S_OK;
+  std::string description;
+  IID iid{};           // of the thread's error information
+  std::string source;  // of an EXCEPINFO
+};
+
+// The thread's error information, taken.
+Answer Described(HRESULT hr) {
+  Answer answer{hr};
+  IErrorInfo* info = nullptr;
+  if (GetErrorInfo(0, &info) != S_OK || !info) return answer;
+  BSTR text = nullptr;
+  info->GetDescription(&text);
+  answer.description = vorm::atl::Narrow(text);
+  SysFreeString(text);
+  info->GetGUID(&answer.iid);
+  info->Release();
+  return answer;
+}
+
+// Invoke of `member` with `argc` arguments, each the thrower; the answer
+// its EXCEPINFO gives.
+Answer InvokeWithThrower(IDispatch* object, DISPID member, WORD flags, UINT argc, Thrower& thrower) {
+  std::vector<VARIANT> args(argc, thrower.Argument());
+  DISPPARAMS params{args.data(), nullptr, argc, 0};
+  EXCEPINFO exception{};
+  VARIANT result;
+  VariantInit(&result);
+  const HRESULT hr = object->Invoke(member, IID_NULL, 0, flags, &params, &result, &exception, nullptr);
+  VariantClear(&result);
+  Answer answer{hr == DISP_E_EXCEPTION ? exception.scode : hr, vorm::atl::Narrow(exception.bstrDescription), {},
+                vorm::atl::Narrow(exception.bstrSource)};
+  SysFreeString(exception.bstrSource);
+  SysFreeString(exception.bstrDescription);
+  SysFreeString(exception.bstrHelpFile);
+  return answer;
+}
+
+IDispatchPtr Created(const char* library, const char* progId) {
+  IDispatchPtr object;
+  if (!vorm::testing::RegisterBuildServer(library)) return object;
+  EXPECT_EQ(object.CreateInstance(progId), S_OK) << progId;
+  return object;
+}
+
+// ---- The rows: each server's guard, as its methods reach it ----
+
+Answer WordObjectModel(Thrower& thrower) {
+  Word::_ApplicationPtr word = vorm::testing::NewWordApplication();
+  if (!word) return {};
+  VARIANT index = thrower.Argument();
+  Word::_Document* document = nullptr;
+  const HRESULT hr = word->GetDocuments()->raw_Item(&index, &document);
+  if (document) document->Release();
+  return Described(hr);
+}
+
+Answer ImagingControl(Thrower& thrower) {
+  return Described(vorm::tools::imaging::Guarded([&]() -> HRESULT { Throw(thrower.what()); }));
+}
+
+Answer AdapterFramework(Thrower& thrower) {
+  return Described(FRWComMethod([&]() -> HRESULT { Throw(thrower.what()); }));
+}
+
+Answer AddInHandler(Thrower& thrower) {
+  auto driver = vorm::testing::ScriptDialogs(std::string("messagebox ok text \"") + vorm::atl::kUnexpectedFailure +
+                                             "\"\n");
+  ::testing::internal::CaptureStderr();
+  const HRESULT hr = vorm::addin::GuardHandler("OnTest", [&]() -> HRESULT { Throw(thrower.what()); });
+  ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(driver->RemainingAnswers(), 0u) << "the failure was not shown";
+  return Described(hr);
+}
+
+Answer DocumentObjectModel(Thrower& thrower) {
+  _com_ptr_t<MSXML::IXMLDOMDocument> document;
+  if (!vorm::testing::RegisterBuildServer("libMSXML.so")) return {};
+  EXPECT_EQ(document.CreateInstance(MSXML::kDOMDocumentProgId), S_OK);
+  MSXML::IXMLDOMElementPtr element = document->createElement("part");
+  return Described(element->raw_setAttribute(_bstr_t("size"), thrower.Argument()));
+}
+
+Answer TrackerApplication(Thrower& thrower) {
+  _com_ptr_t<Murrel::IMurrelApplication> application = Created("libMurrelTracker.so", Murrel::kApplicationProgId);
+  if (!application) return {};
+  const VARIANT v = thrower.Argument();
+  Murrel::IMurrelAppSession* session = nullptr;
+  const HRESULT hr = application->raw_Logon(v, v, v, v, v, v, v, v, &session);
+  if (session) session->Release();
+  return Described(hr);
+}
+
+Answer DataServicesCore(Thrower& thrower) {
+  _com_ptr_t<::ICoreSession> session = Created("libKDVICore.so", "KDVICore.Session");
+  if (!session) return {};
+  ::IDomain* domain = nullptr;
+  const HRESULT hr = session->GetDomains()->get_Item(thrower.Argument(), &domain);
+  if (domain) domain->Release();
+  return Described(hr);
+}
+
+Answer TrackerSession(Thrower& thrower) {
+  IDispatchPtr session = Created("libMurrelTracker.so", Murrel::kSessionProgId);
+  if (!session) return {};
+  return InvokeWithThrower(session, Murrel::kSessionLogon, DISPATCH_METHOD, 5, thrower);
+}
+
+Answer TestManager(Thrower& thrower) {
+  IDispatchPtr application = Created("libGorvane.so", vorm::testmanager::kApplicationProgId);
+  if (!application) return {};
+  constexpr DISPID kOpenProject = 1;
+  return InvokeWithThrower(application, kOpenProject, DISPATCH_METHOD, 5, thrower);
+}
+
+Answer RealTimeModeller(Thrower& thrower) {
+  IDispatchPtr application = Created("libZeltRTModeller.so", "ZeltRT.Application");
+  if (!application) return {};
+  return InvokeWithThrower(application, vorm::rtkinds::application::OpenModel.id, DISPATCH_METHOD, 1, thrower);
+}
+
+struct Server {
+  const char* name;
+  Answer (*call)(Thrower&);
+  const IID* iid;      // the interface its error information names; null: an EXCEPINFO's
+  const char* source;  // the source an EXCEPINFO names
+  // Its table takes a thrown number as the code to answer (the adapters
+  // throw bare codes on purpose), so a number is no unknown failure there.
+  bool numbersAreCodes = false;
+};
+
+const Server kServers[] = {
+    {"the word processor's object model", &WordObjectModel, &Word::Documents::iid, nullptr},
+    {"the imaging control", &ImagingControl, &GUID_NULL, nullptr},
+    {"the adapters' framework", &AdapterFramework, &GUID_NULL, nullptr, true},
+    {"the add-in's handlers", &AddInHandler, &GUID_NULL, nullptr},
+    {"the document object model", &DocumentObjectModel, &MSXML::IXMLDOMElement::iid, nullptr},
+    {"the tracker's client application", &TrackerApplication, &Murrel::IMurrelApplication::iid, nullptr},
+    {"the data-services core", &DataServicesCore, &::IDomainCollection::iid, nullptr},
+    {"the tracker's sessions", &TrackerSession, nullptr, "Murrel"},
+    {"the test manager", &TestManager, nullptr, vorm::testmanager::kApplicationProgId},
+    {"the real-time modelling tool", &RealTimeModeller, nullptr, "ZeltRT.Application"},
+};
+
+class ComBoundaryTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr))); }
+  void TearDown() override { CoUninitialize(); }
+};
+
+TEST_F(ComBoundaryTest, EveryServerAnswersWhatIsNoExceptionClassAsUnexpected) {
+  for (const Server& server : kServers) {
+    for (const auto& thrown : kThrown) {
+      if (server.numbersAreCodes && thrown.what == Thrown::kNumber) continue;
+      SCOPED_TRACE(std::string(server.name) + ", throwing " + thrown.name);
+      Thrower thrower(thrown.what);
+      Answer answer;
+      EXPECT_NO_THROW(answer = server.call(thrower));
+      EXPECT_EQ(answer.hr, E_UNEXPECTED);
+      EXPECT_EQ(answer.description, vorm::atl::kUnexpectedFailure);
+      if (server.iid)
+        EXPECT_TRUE(answer.iid == *server.iid) << "the error information names another interface";
+      else
+        EXPECT_EQ(answer.source, server.source);
+    }
+  }
+}
+
+}  // namespace
