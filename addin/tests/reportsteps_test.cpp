@@ -6,11 +6,8 @@
 #include <vector>
 
 #include "addin/commands.h"
-#include "addin/remoteservices.h"
 #include "addin/tests/shell_support.h"
-#include "domains/domainhandle.h"
 #include "platform/testsupport/test_folders.h"
-#include "platform/testsupport/test_servers.h"
 #include "platform/word/docx/package.h"
 #include "platform/word/om/reportsteps.h"
 #include "platform/word/om/selection.h"
@@ -36,19 +33,11 @@ std::string AsMade(const vorm::word::docx::Package& package, const std::string& 
   return data;
 }
 
-class ReportStepsTest : public ShellTest {
+class ReportStepsTest : public FolvanShellTest {
  protected:
-  void SetUp() override {
-    ShellTest::SetUp();
-    for (const char* server : {"libKDVICore.so", "libVormScripting.so", "libVormImaging.so", "libQYXFolvan.so"})
-      ASSERT_TRUE(vorm::testing::RegisterBuildServer(server)) << server;
-  }
   void TearDown() override {
     vorm::word::om::SetReportStepsOffered(true);
-    CleanAllDomains();
-    DestroyAllDomains();
-    vorm::addin::ReleaseDataServicesSession();
-    ShellTest::TearDown();
+    FolvanShellTest::TearDown();
   }
 
   // Closes the template and the report without saving.
