@@ -23,6 +23,8 @@
 #include "platform/com/comdef.h"
 #include "platform/com/errorinfo.h"
 #include "platform/com/runtime.h"
+#include "platform/bridge/client_interfaces.h"
+#include "platform/bridge/fixture.h"
 #include "platform/kdvicore/client_interfaces.h"
 #include "platform/msxml/msxml.h"
 #include "platform/testsupport/test_dialogs.h"
@@ -30,8 +32,11 @@
 #include "platform/testsupport/word_session.h"
 #include "platform/tools/imaging/errors.h"
 #include "platform/tools/rtmodeller/kinds/rtkinds.h"
+#include "platform/testsupport/test_folders.h"
 #include "platform/tools/testmanager/objects.h"
+#include "platform/tools/versioncontrol/kestrove_interfaces.h"
 #include "platform/tools/tracker/tracker_interfaces.h"
+#include "platform/win/registry.h"
 #include "platform/word/om/documents.h"
 
 namespace {
@@ -207,6 +212,35 @@ Answer DataServicesCore(Thrower& thrower) {
   return Described(hr);
 }
 
+Answer RemoteDataBridge(Thrower& thrower) {
+  vorm::win::WriteRegistryString(HKEY_LOCAL_MACHINE, vorm::bridge::kBridgeKey, vorm::bridge::kFixtureValue,
+                                 VORM_SOURCE_DIR "/home/bridge/sample.json");
+  _com_ptr_t<IDaskinSession> session = Created("libDaskinBridge.so", "Daskin_COM.Session");
+  if (!session) return {};
+  IBridgeDomain* domain = nullptr;
+  const HRESULT hr = session->GetDomains()->get_Item(thrower.Argument(), &domain);
+  if (domain) domain->Release();
+  return Described(hr);
+}
+
+// The version-control tool over a store of one object; the items of an
+// empty list of its application.
+Answer VersionControlTool(Thrower& thrower) {
+  const std::string store = vorm::testing::WriteFile(vorm::testing::NewFolder("kestrove") + "/store.sql",
+                                                     "INSERT INTO objects VALUES ('root', 'Version');\n");
+  vorm::win::WriteRegistryString(HKEY_LOCAL_MACHINE, Kestrove::kToolKey, Kestrove::kStoreValue, store);
+  _com_ptr_t<::IKvApplication> application = Created("libKestroveTool.so", Kestrove::kApplicationProgId);
+  if (!application) return {};
+  ::IKvCollection* none = nullptr;
+  EXPECT_EQ(application->raw_Collection(_bstr_t("Nothing"), _variant_t(), &none), S_OK);
+  if (!none) return {};
+  IUnknown* item = nullptr;
+  const HRESULT hr = none->raw_Item(thrower.Argument(), &item);
+  if (item) item->Release();
+  none->Release();
+  return Described(hr);
+}
+
 Answer TrackerSession(Thrower& thrower) {
   IDispatchPtr session = Created("libMurrelTracker.so", Murrel::kSessionProgId);
   if (!session) return {};
@@ -244,6 +278,8 @@ const Server kServers[] = {
     {"the document object model", &DocumentObjectModel, &MSXML::IXMLDOMElement::iid, nullptr},
     {"the tracker's client application", &TrackerApplication, &Murrel::IMurrelApplication::iid, nullptr},
     {"the data-services core", &DataServicesCore, &::IDomainCollection::iid, nullptr},
+    {"the remote data bridge", &RemoteDataBridge, &IBridgeDomainCollection::iid, nullptr},
+    {"the version-control tool", &VersionControlTool, &::IKvCollection::iid, nullptr},
     {"the tracker's sessions", &TrackerSession, nullptr, "Murrel"},
     {"the test manager", &TestManager, nullptr, vorm::testmanager::kApplicationProgId},
     {"the real-time modelling tool", &RealTimeModeller, nullptr, "ZeltRT.Application"},
