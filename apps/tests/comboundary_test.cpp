@@ -30,6 +30,7 @@
 #include "platform/testsupport/test_dialogs.h"
 #include "platform/testsupport/test_servers.h"
 #include "platform/testsupport/word_session.h"
+#include "platform/word/basic/wordbasic.h"
 #include "platform/tools/imaging/errors.h"
 #include "platform/tools/rtmodeller/kinds/rtkinds.h"
 #include "platform/testsupport/test_folders.h"
@@ -185,6 +186,15 @@ Answer AddInHandler(Thrower& thrower) {
   return Described(hr);
 }
 
+// WordBasic's commands, called by name as a macro calls them: EditGoto.
+Answer WordBasic(Thrower& thrower) {
+  Word::_ApplicationPtr word = vorm::testing::NewWordApplication();
+  if (!word) return {};
+  IDispatchPtr basic(vorm::word::basic::NewWordBasic(word), false);
+  constexpr DISPID kEditGoto = 1;
+  return InvokeWithThrower(basic, kEditGoto, DISPATCH_METHOD, 1, thrower);
+}
+
 Answer DocumentObjectModel(Thrower& thrower) {
   _com_ptr_t<MSXML::IXMLDOMDocument> document;
   if (!vorm::testing::RegisterBuildServer("libMSXML.so")) return {};
@@ -273,6 +283,7 @@ struct Server {
 const Server kServers[] = {
     {"the word processor's object model", &WordObjectModel, &Word::Documents::iid, nullptr},
     {"the imaging control", &ImagingControl, &GUID_NULL, nullptr},
+    {"WordBasic, by name", &WordBasic, nullptr, ""},
     {"the adapters' framework", &AdapterFramework, &GUID_NULL, nullptr, true},
     {"the add-in's handlers", &AddInHandler, &GUID_NULL, nullptr},
     {"the document object model", &DocumentObjectModel, &MSXML::IXMLDOMElement::iid, nullptr},
