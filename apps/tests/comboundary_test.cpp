@@ -2,20 +2,26 @@
 // throws, a value of no exception class included, comes back to the caller
 // as E_UNEXPECTED with a text saying an unexpected failure happened, left
 // where the server leaves its other failures (the error information for the
-// interface its other failures name, or the EXCEPINFO of its Invoke).
+// interface its other failures name, the EXCEPINFO of its Invoke, or the
+// web-page generator's log).
 //
 // Each row reaches its server's guard through the server's own entry where
-// a caller can make the body throw: an argument that is an object, whose
-// value the method reads (VariantChangeType asks the object for it), and
-// whose Invoke throws. Where the guard is the server's own header, its guard
-// function is run with its own table.
+// a caller can make the body throw: an argument that is an object whose
+// value the method reads (VariantChangeType asks the object for it, and its
+// Invoke throws), or a class the server makes an object of (making one
+// throws). Where the guard is the server's own header, its guard function
+// is run with its own table. The file-system object, the suite and the
+// model server take nothing from a caller that could throw; their guards
+// are the kit's (platform/com/atl/guard.h) over their own tables.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "addin/handlerguard.h"
+#include "base/lindelerate.h"
 #include "adapters/framework/errors.h"
 #include "platform/com/atl/guard.h"
 #include "platform/com/atl/module.h"
@@ -37,6 +43,7 @@
 #include "platform/tools/testmanager/objects.h"
 #include "platform/tools/versioncontrol/kestrove_interfaces.h"
 #include "platform/tools/tracker/tracker_interfaces.h"
+#include "platform/win/modules.h"
 #include "platform/win/registry.h"
 #include "platform/word/om/documents.h"
 
@@ -270,6 +277,74 @@ Answer RealTimeModeller(Thrower& thrower) {
   return InvokeWithThrower(application, vorm::rtkinds::application::OpenModel.id, DISPATCH_METHOD, 1, thrower);
 }
 
+// A class whose objects cannot be made: making one throws what the thrower
+// throws. It stands in for a class a server makes objects of.
+class ThrowingClass : public IClassFactory {
+ public:
+  explicit ThrowingClass(Thrown what) : what_(what) {}
+  HRESULT QueryInterface(REFIID iid, void** out) override {
+    if (iid != IUnknown::iid && iid != IClassFactory::iid) {
+      *out = nullptr;
+      return E_NOINTERFACE;
+    }
+    *out = static_cast<IClassFactory*>(this);
+    return S_OK;
+  }
+  ULONG AddRef() override { return 1; }
+  ULONG Release() override { return 1; }
+  HRESULT CreateInstance(IUnknown*, REFIID, void**) override { Throw(what_); }
+  HRESULT LockServer(BOOL) override { return S_OK; }
+
+ private:
+  Thrown what_;
+};
+
+constexpr CLSID CLSID_ThrowingDocument = VORM_GUID("{0C7A4E19-5B2D-4F83-9E61-A2D84C3B7F05}");
+
+// Registers the build's XML document class again (its server's own set-up).
+void RegisterXmlDocumentClass() {
+  HMODULE library = LoadLibraryA((vorm::testing::BuildLibraryFolder() + "/libMSXML.so").c_str());
+  ASSERT_NE(library, nullptr);
+  auto entry = reinterpret_cast<HRESULT (*)()>(GetProcAddress(library, "DllRegisterServer"));
+  ASSERT_NE(entry, nullptr);
+  EXPECT_EQ(entry(), S_OK);
+}
+
+// The web-page generator answers a failure in its log, "<method> failed:
+// 0x<code> <text>": its start-up, whose XML document cannot be made.
+Answer WebPageGenerator(Thrower& thrower) {
+  const std::string home = vorm::testing::NewFolder("home");
+  std::filesystem::create_directories(home + "/domains");
+  std::filesystem::copy_file(VORM_SOURCE_DIR "/home/domains/vorm.rsc", home + "/domains/vorm.rsc");
+  std::filesystem::copy_file(VORM_SOURCE_DIR "/home/vorm.ini", home + "/vorm.ini");
+  setenv("VORM_HOME", home.c_str(), 1);
+  ILindeleratePtr generator = Created("libLindel.so", kLindelerateProgId);
+  if (!generator) return {};
+  const vorm::atl::ClassRegistration throwing = {"MSXML.DOMDocument", nullptr, "A document that cannot be made",
+                                                 "Apartment"};
+  EXPECT_EQ(vorm::atl::RegisterClassKeys(CLSID_ThrowingDocument, throwing, ""), S_OK);
+  ThrowingClass documents(thrower.what());
+  DWORD cookie = 0;
+  EXPECT_EQ(CoRegisterClassObject(CLSID_ThrowingDocument, &documents, CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE, &cookie),
+            S_OK);
+  LONG started = -1;
+  const HRESULT hr = generator->Init(&started);
+  CoRevokeClassObject(cookie);
+  RegisterXmlDocumentClass();
+  generator->Clean();
+  unsetenv("VORM_HOME");
+  EXPECT_EQ(hr, S_OK) << "the generator answers in its log";
+  EXPECT_EQ(started, 0);
+
+  const std::string log = vorm::testing::ReadFile(std::string(std::getenv("USER_DATA")) + "/logs/lindel.log");
+  const std::string failed = "Init failed: 0x";
+  const size_t at = log.rfind(failed);
+  if (at == std::string::npos) return {S_OK, log};
+  const size_t code = at + failed.size(), text = code + 9, end = log.find('\n', text);
+  return {static_cast<HRESULT>(std::stoul(log.substr(code, 8), nullptr, 16)), log.substr(text, end - text), {},
+          "lindel.log"};
+}
+
 struct Server {
   const char* name;
   Answer (*call)(Thrower&);
@@ -294,6 +369,7 @@ const Server kServers[] = {
     {"the tracker's sessions", &TrackerSession, nullptr, "Murrel"},
     {"the test manager", &TestManager, nullptr, vorm::testmanager::kApplicationProgId},
     {"the real-time modelling tool", &RealTimeModeller, nullptr, "ZeltRT.Application"},
+    {"the web-page generator", &WebPageGenerator, nullptr, "lindel.log"},
 };
 
 class ComBoundaryTest : public ::testing::Test {
