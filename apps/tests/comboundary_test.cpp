@@ -79,21 +79,28 @@ const struct {
   throw 0;
 }
 
-// An object whose every call throws `what`: a method reading its value as a
-// text or a number calls its Invoke. It lives on the test's stack.
-class Thrower : public IDispatch {
+// An object of interface I that lives on the test's stack: it answers
+// IUnknown and I and counts no references.
+template <class I>
+class OnStack : public I {
  public:
-  explicit Thrower(Thrown what) : what_(what) {}
   HRESULT QueryInterface(REFIID iid, void** out) override {
-    if (iid != IUnknown::iid && iid != IDispatch::iid) {
+    if (iid != IUnknown::iid && iid != I::iid) {
       *out = nullptr;
       return E_NOINTERFACE;
     }
-    *out = static_cast<IDispatch*>(this);
+    *out = static_cast<I*>(this);
     return S_OK;
   }
   ULONG AddRef() override { return 1; }
   ULONG Release() override { return 1; }
+};
+
+// An object whose every call throws `what`: a method reading its value as a
+// text or a number calls its Invoke.
+class Thrower : public OnStack<IDispatch> {
+ public:
+  explicit Thrower(Thrown what) : what_(what) {}
   HRESULT GetTypeInfoCount(UINT* count) override {
     *count = 0;
     return S_OK;
@@ -279,19 +286,9 @@ Answer RealTimeModeller(Thrower& thrower) {
 
 // A class whose objects cannot be made: making one throws what the thrower
 // throws. It stands in for a class a server makes objects of.
-class ThrowingClass : public IClassFactory {
+class ThrowingClass : public OnStack<IClassFactory> {
  public:
   explicit ThrowingClass(Thrown what) : what_(what) {}
-  HRESULT QueryInterface(REFIID iid, void** out) override {
-    if (iid != IUnknown::iid && iid != IClassFactory::iid) {
-      *out = nullptr;
-      return E_NOINTERFACE;
-    }
-    *out = static_cast<IClassFactory*>(this);
-    return S_OK;
-  }
-  ULONG AddRef() override { return 1; }
-  ULONG Release() override { return 1; }
   HRESULT CreateInstance(IUnknown*, REFIID, void**) override { Throw(what_); }
   HRESULT LockServer(BOOL) override { return S_OK; }
 
