@@ -6,6 +6,7 @@
 
 #include "platform/com/atl/error.h"
 #include "platform/com/atl/guard.h"
+#include "platform/com/comdef.h"
 #include "platform/com/errorinfo.h"
 #include "platform/win/codepage.h"
 
@@ -60,9 +61,10 @@ HRESULT ChangeType(VARIANT& out, const VARIANT& source, VARTYPE vt) {
 
 // What a call by name meets before and after the member's own guard: an
 // argument object asked for its value (VariantChangeType calls its Invoke)
-// may fail any way. Answered as a member's failure, with the guard's answers.
+// may fail any way. Answered as a member's failure, with the guard's answers;
+// a failed call keeps its code.
 struct ArgumentErrors {
-  using Rows = std::tuple<>;
+  using Rows = std::tuple<Catch<_com_error, &AnswerComError>>;
   static constexpr HRESULT kFailure = E_FAIL;
   static constexpr const char* kOutOfMemory = "Out of memory";
   static HRESULT Report(HRESULT hr, const std::string& text, REFIID iid) { return ReportError(GUID_NULL, text, iid, hr); }
