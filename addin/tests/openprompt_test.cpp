@@ -7,12 +7,10 @@
 #include <filesystem>
 
 #include "addin/commands.h"
-#include "addin/remoteservices.h"
 #include "addin/startup.h"
 #include "addin/tests/shell_support.h"
 #include "domains/domainhandle.h"
 #include "platform/testsupport/test_folders.h"
-#include "platform/testsupport/test_servers.h"
 #include "platform/word/model/document.h"
 
 namespace shelltest {
@@ -43,21 +41,7 @@ void PromptedTemplate(vorm::word::Document& d) {
   AppendText(d, "\rEnd\r");
 }
 
-class OpenPrompt : public ShellTest {
- protected:
-  void SetUp() override {
-    ShellTest::SetUp();
-    for (const char* server : {"libKDVICore.so", "libVormScripting.so", "libVormImaging.so", "libQYXFolvan.so"})
-      ASSERT_TRUE(vorm::testing::RegisterBuildServer(server)) << server;
-  }
-  void TearDown() override {
-    // As the shut-down does: the sessions go while their servers are loaded.
-    CleanAllDomains();
-    DestroyAllDomains();
-    vorm::addin::ReleaseDataServicesSession();
-    ShellTest::TearDown();
-  }
-};
+using OpenPrompt = FolvanShellTest;
 
 TEST_F(OpenPrompt, AnEmptyArgumentIsAskedInTheOpenEditorAndTheReportUsesTheAnswer) {
   const std::string path = SystemDocument("parts.docx", PromptedTemplate);

@@ -21,12 +21,14 @@
 #include "document/cursorhelpers.h"
 #include "document/documentmap.h"
 #include "document/wordoperation.h"
+#include "domains/domainhandle.h"
 #include "platform/com/atl/coclass.h"
 #include "platform/com/atl/dispatch.h"
 #include "platform/com/atl/module.h"
 #include "platform/com/runtime.h"
 #include "platform/testsupport/test_dialogs.h"
 #include "platform/testsupport/test_folders.h"
+#include "platform/testsupport/test_servers.h"
 #include "platform/win/registry.h"
 #include "platform/word/host/host.h"
 #include "platform/word/model/document.h"
@@ -301,6 +303,19 @@ void ShellTest::TearDown() {
     EXPECT_EQ(driver_->RemainingAnswers(), 0u) << "answers left:\n" << Shown();
   }
   ResetShell();
+}
+
+void FolvanShellTest::SetUp() {
+  ShellTest::SetUp();
+  for (const char* server : {"libKDVICore.so", "libVormScripting.so", "libVormImaging.so", "libQYXFolvan.so"})
+    ASSERT_TRUE(vorm::testing::RegisterBuildServer(server)) << server;
+}
+
+void FolvanShellTest::TearDown() {
+  CleanAllDomains();
+  DestroyAllDomains();
+  vorm::addin::ReleaseDataServicesSession();
+  ShellTest::TearDown();
 }
 
 void ShellTest::Answer(const std::string& script) {

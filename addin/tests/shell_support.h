@@ -121,4 +121,13 @@ class ShellTest : public ::testing::Test {
   std::unique_ptr<OutputKeeper> output_;
 };
 
+// The shell with the file-system domain's servers of the build registered;
+// at the end its domains and the data-services session go while the
+// servers are loaded, as the shut-down lets them go.
+class FolvanShellTest : public ShellTest {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+};
+
 }  // namespace shelltest

@@ -1,15 +1,14 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <chrono>
 #include <filesystem>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "base/helptopics.h"
 #include "base/messageids.h"
 #include "platform/testsupport/env_scope.h"
+#include "platform/win/process.h"
 #include "base/tests/resource_scope.h"
 #include "platform/testsupport/test_dialogs.h"
 #include "platform/testsupport/test_folders.h"
@@ -35,12 +34,13 @@ class HelpTopicsTest : public ::testing::Test {
   }
   ~HelpTopicsTest() override { vorm::base::ResetHelpTopics(); }
 
-  // What the viewer was given, once it has run.
+  // Once every viewer started has ended: what the last one was given, "" when none ran.
   std::string Opened() {
-    for (int i = 0; i < 100 && !std::filesystem::exists(opened_); ++i)
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    return vorm::testing::ReadFile(opened_);
+    EXPECT_TRUE(vorm::win::WaitForStartedProcesses(kViewerTimeLimitMs)) << "a viewer is still running";
+    return std::filesystem::exists(opened_) ? vorm::testing::ReadFile(opened_) : "";
   }
+
+  static constexpr DWORD kViewerTimeLimitMs = 30000;
 
   std::string home_ = vorm::testing::NewFolder("home");
   std::string bin_ = vorm::testing::NewFolder("bin");
@@ -98,8 +98,7 @@ TEST_F(HelpTopicsTest, FailuresAreShown) {
     ASSERT_EQ(transcript.size(), 1u) << c.topic;
     EXPECT_EQ(transcript[0].text, c.box);
   }
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  EXPECT_FALSE(std::filesystem::exists(opened_));
+  EXPECT_EQ(Opened(), "") << "a viewer was started";
 }
 
 TEST_F(HelpTopicsTest, NoViewer) {
@@ -119,8 +118,7 @@ TEST_F(HelpTopicsTest, WithNoBrowserHereOneLineSaysWhereThePageIs) {
   EXPECT_EQ(::testing::internal::GetCapturedStderr(),
             "vorm: no browser here to show the page; it is " + home_ + "/help/My Help.html\n");
   EXPECT_TRUE(driver->Transcript().empty());
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  EXPECT_FALSE(std::filesystem::exists(opened_)) << "the opener was started";
+  EXPECT_EQ(Opened(), "") << "the opener was started";
 }
 
 TEST_F(HelpTopicsTest, TheHelpFolderIsWorkedOutOnce) {

@@ -11,9 +11,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <mutex>
 #include <sstream>
 #include <system_error>
 #include <thread>
@@ -45,6 +48,9 @@ class Process : public KernelObject {
   DWORD exitCode = STILL_ACTIVE;
   std::string out, err;
 };
+
+// Children started and not yet reaped. Guarded by vorm::win::WaitMutex().
+int g_unreaped = 0;
 
 struct Redirect {
   ProcessOptions::Output kind = ProcessOptions::Output::Inherit;
@@ -175,6 +181,7 @@ void Monitor(std::shared_ptr<Process> process, int pidfd, int outFd, int errFd) 
     process->out = std::move(out);
     process->err = std::move(err);
     process->ended = true;
+    --g_unreaped;
   }
   vorm::win::NotifyWaiters();
   if (pidfd >= 0) ::close(pidfd);
@@ -274,9 +281,17 @@ std::shared_ptr<Process> Spawn(const SpawnRequest& request) {
   process->captures = outPipe[0] >= 0 || errPipe[0] >= 0;
   process->leadsGroup = request.ownGroup;
   const int pidfd = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+  {
+    std::lock_guard lock(vorm::win::WaitMutex());
+    ++g_unreaped;
+  }
   try {
     std::thread(Monitor, process, pidfd, outPipe[0], errPipe[0]).detach();
   } catch (const std::system_error&) {
+    {
+      std::lock_guard lock(vorm::win::WaitMutex());
+      --g_unreaped;
+    }
     // No one could reap it later: end it now.
     ::kill(pid, SIGKILL);
     while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
@@ -404,6 +419,16 @@ HANDLE StartProcess(const std::vector<std::string>& arguments, const ProcessOpti
   request.ownGroup = options.ownProcessGroup;
   std::shared_ptr<Process> process = Spawn(request);
   return process ? AddHandle(process) : nullptr;
+}
+
+bool WaitForStartedProcesses(DWORD milliseconds) {
+  std::unique_lock lock(WaitMutex());
+  const auto reaped = [] { return g_unreaped == 0; };
+  if (milliseconds == INFINITE) {
+    WaitCondition().wait(lock, reaped);
+    return true;
+  }
+  return WaitCondition().wait_for(lock, std::chrono::milliseconds(milliseconds), reaped);
 }
 
 bool GetCapturedOutput(HANDLE handle, std::string* standardOutput, std::string* standardError) {

@@ -150,6 +150,12 @@ BOOL TerminateProcessGroup(HANDLE process, UINT exitCode);
 // children write after it ended is not kept.
 bool GetCapturedOutput(HANDLE process, std::string* standardOutput, std::string* standardError);
 
+// Waits until every process this process has started so far has ended and
+// been reaped, for at most `milliseconds` (INFINITE: no limit); false when
+// the time ran out. For callers that start programs without waiting for
+// them (the shell's "Open") and must know later that they are done.
+bool WaitForStartedProcesses(DWORD milliseconds);
+
 // A command line split into arguments as CreateProcessA splits it.
 std::vector<std::string> SplitCommandLine(const std::string& commandLine);
 

@@ -1,7 +1,12 @@
 #include "platform/com/atl/dispatch.h"
 
 #include <algorithm>
+#include <string>
+#include <tuple>
 
+#include "platform/com/atl/error.h"
+#include "platform/com/atl/guard.h"
+#include "platform/com/comdef.h"
 #include "platform/com/errorinfo.h"
 #include "platform/win/codepage.h"
 
@@ -52,6 +57,21 @@ HRESULT ChangeType(VARIANT& out, const VARIANT& source, VARTYPE vt) {
     return hr;
   }
   return VariantChangeType(&out, &source, 0, vt);
+}
+
+// What a call by name meets before and after the member's own guard: an
+// argument object asked for its value (VariantChangeType calls its Invoke)
+// may fail any way. Answered as a member's failure, with the guard's answers;
+// a failed call keeps its code.
+struct ArgumentErrors {
+  using Rows = std::tuple<Catch<_com_error, &AnswerComError>>;
+  static constexpr HRESULT kFailure = E_FAIL;
+  static constexpr const char* kOutOfMemory = "Out of memory";
+  static HRESULT Report(HRESULT hr, const std::string& text, REFIID iid) { return ReportError(GUID_NULL, text, iid, hr); }
+};
+
+HRESULT CallMember(void* object, const DispMember& member, DispArgs& args, VARIANT* result) {
+  return Guard<ArgumentErrors>(IDispatch::iid, [&] { return member.invoke(object, args, result); });
 }
 
 void FillExcepInfo(EXCEPINFO& info, IErrorInfo& error, HRESULT hr) {
@@ -226,7 +246,7 @@ HRESULT InvokeMember(void* object, const DispMember& member, DISPPARAMS* params,
   SetErrorInfo(0, nullptr);
   if (result) *result = VARIANT{};
   DispArgs args(slots.data(), positions.data(), count, argErr);
-  HRESULT hr = member.invoke(object, args, result);
+  HRESULT hr = CallMember(object, member, args, result);
   if (SUCCEEDED(hr) || args.ConversionFailed()) return hr;
 
   IErrorInfo* error = nullptr;

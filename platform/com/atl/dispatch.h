@@ -36,6 +36,9 @@
 // A member that fails and leaves error information (CoClass::Error) makes
 // Invoke fill EXCEPINFO and answer DISP_E_EXCEPTION; a failure without error
 // information is returned as it is.
+// Converting an argument may ask an object for its value, which may fail any
+// way: what that throws (or a member that has no guard of its own) is
+// answered as the guard answers it (guard.h), never passed to the caller.
 #pragma once
 
 #include <tuple>

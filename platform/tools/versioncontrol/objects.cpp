@@ -42,10 +42,11 @@ struct CommandLineErrors : ToolErrors {
   }
 };
 
-// Runs a method's body, turning its failure into a COM failure.
+// Runs a method's body, turning its failure into a COM failure whose error
+// information names the interface `iid`.
 template <class F>
-HRESULT Guarded(F body) {
-  return vorm::atl::Guard<ToolErrors>(IKvObject::iid, body);
+HRESULT Guarded(F body, REFIID iid = IKvObject::iid) {
+  return vorm::atl::Guard<ToolErrors>(iid, body);
 }
 
 }  // namespace
@@ -283,12 +284,16 @@ HRESULT CKvCollection::raw_Count(long* count) {
 HRESULT CKvCollection::raw_Item(VARIANT index, IUnknown** item) {
   if (!item) return E_POINTER;
   *item = nullptr;
-  _variant_t position;
-  if (FAILED(VariantChangeType(&position.GetVARIANT(), &index, 0, VT_I4))) return E_INVALIDARG;
-  if (position.lVal < 1 || position.lVal > static_cast<long>(ids_.size()))
-    return Fail(E_INVALIDARG, "No item " + std::to_string(position.lVal) + " in a list of " +
-                                  std::to_string(ids_.size()), IKvCollection::iid);
-  return Guarded([&] { return MakeObject(store_, ids_[position.lVal - 1], item); });
+  // Reading the index asks an object for its value, which may fail any way:
+  // inside the guard.
+  return Guarded([&] {
+    _variant_t position;
+    if (FAILED(VariantChangeType(&position.GetVARIANT(), &index, 0, VT_I4))) return E_INVALIDARG;
+    if (position.lVal < 1 || position.lVal > static_cast<long>(ids_.size()))
+      return Fail(E_INVALIDARG, "No item " + std::to_string(position.lVal) + " in a list of " +
+                                    std::to_string(ids_.size()), IKvCollection::iid);
+    return MakeObject(store_, ids_[position.lVal - 1], item);
+  }, IKvCollection::iid);
 }
 
 // ---- the application

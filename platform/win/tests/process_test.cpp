@@ -339,6 +339,30 @@ TEST(ProcessTest, EndedChildrenAreReapedEvenWhenNobodyWaits) {
   EXPECT_TRUE(gone) << "the child is still listed (a zombie?)";
 }
 
+// Programs started without waiting (the shell's "Open") can be waited for
+// together later: the wait ends once the last of them has been reaped, and
+// a time limit it cannot meet is reported.
+TEST(ProcessTest, WaitingForEveryStartedProcessAfterTheirHandlesWereClosed) {
+  const std::string written = NewFolder("started") + "/written";
+  for (const char* ms : {"300", "50"}) {
+    HANDLE sleeper = vorm::win::StartProcess({Child(), "sleep", ms});
+    ASSERT_NE(sleeper, nullptr);
+    CloseHandle(sleeper);
+  }
+  HANDLE writer = vorm::win::StartProcess({Child(), "write", written, "done"});
+  ASSERT_NE(writer, nullptr);
+  CloseHandle(writer);
+  ASSERT_TRUE(vorm::win::WaitForStartedProcesses(30000));
+  EXPECT_EQ(ReadFile(written), "done\n");
+
+  HANDLE longer = vorm::win::StartProcess({Child(), "sleep", "1000"});
+  ASSERT_NE(longer, nullptr);
+  EXPECT_FALSE(vorm::win::WaitForStartedProcesses(10));
+  EXPECT_TRUE(vorm::win::WaitForStartedProcesses(INFINITE));
+  EXPECT_EQ(WaitForSingleObject(longer, 0), WAIT_OBJECT_0);
+  CloseHandle(longer);
+}
+
 TEST(ProcessTest, ChildGetsNoOtherOpenFiles) {
   // Opened without close-on-exec, as a registry lock or log file might be.
   const int fd = open((NewFolder("fds") + "/held").c_str(), O_CREAT | O_WRONLY, 0644);

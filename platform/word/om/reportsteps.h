@@ -123,6 +123,13 @@ struct IReportRowWriter : IUnknown {
   virtual HRESULT STDMETHODCALLTYPE AppendShownRow(LONG position, LONG* rowStart) = 0;
 };
 
+// Whether the objects answer the interfaces above: they do unless this was
+// set false. It exists only for the test that runs a whole report with the
+// steps refused and compares the report, part by part, with the default
+// run's; nothing in the system refuses them.
+void SetReportStepsOffered(bool offered);
+bool ReportStepsOffered();
+
 _COM_SMARTPTR_TYPEDEF(ISelectionValueWriter, uuidof<ISelectionValueWriter>());
 _COM_SMARTPTR_TYPEDEF(ITemplateCopyWriter, uuidof<ITemplateCopyWriter>());
 _COM_SMARTPTR_TYPEDEF(ICommentTextWriter, uuidof<ICommentTextWriter>());

@@ -107,7 +107,7 @@ class CComments : public Object<CComments, Word::Comments>, public ICommentTextW
   VORM_INTERFACE(Word::Comments)
   VORM_INTERFACE2(IDispatch, Word::Comments)
   VORM_INTERFACE(ISupportErrorInfo)
-  VORM_INTERFACE(ICommentTextWriter)
+  VORM_INTERFACE_FUNCTION(ICommentTextWriter::iid, (&AnswerReportStep<CComments, ICommentTextWriter>))
   VORM_END_INTERFACE_TABLE()
 
   HRESULT ReplaceTextStartingWith(LONG index, const char* letters, const char* text, LONG length) override {

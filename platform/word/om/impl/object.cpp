@@ -1,6 +1,7 @@
 #include "platform/word/om/impl/interfaces.h"
 #include "platform/word/om/impl/object.h"
 
+#include <atomic>
 #include <cmath>
 #include <exception>
 #include <new>
@@ -11,6 +12,7 @@
 #include "platform/com/errorinfo.h"
 #include "platform/word/docx/error.h"
 #include "platform/word/om/application.h"
+#include "platform/word/om/reportsteps.h"
 #include "platform/win/codepage.h"
 
 namespace vorm::word::om {
@@ -173,5 +175,14 @@ IUnknown* ObjectArg(const VARIANT* v) {
 }
 
 VARIANT_BOOL Bool(bool b) { return b ? VARIANT_TRUE : VARIANT_FALSE; }
+
+namespace {
+
+std::atomic<bool> g_reportStepsOffered{true};
+
+}  // namespace
+
+void SetReportStepsOffered(bool offered) { g_reportStepsOffered = offered; }
+bool ReportStepsOffered() { return g_reportStepsOffered; }
 
 }  // namespace vorm::word::om

@@ -17,6 +17,7 @@
 #include "platform/com/atl/objectroot.h"
 #include "platform/com/comdef.h"
 #include "platform/word/docx/error.h"
+#include "platform/word/om/reportsteps.h"
 #include "platform/word/om/wordom.h"
 
 namespace vorm::word::om {
@@ -112,6 +113,17 @@ class Object : public atl::ObjectRoot, public atl::DispatchImpl<T, Itf>, public 
   static constexpr ULONG kDestroying = 1UL << 30;
   ULONG refs_ = 0;
 };
+
+// An interface table's row for I, one of the report steps (reportsteps.h)
+// that T implements: answered while the steps are offered.
+template <class T, class I>
+HRESULT AnswerReportStep(void* object, REFIID, void** out) {
+  if (!ReportStepsOffered()) return E_NOINTERFACE;
+  I* step = static_cast<I*>(static_cast<T*>(object));
+  step->AddRef();
+  *out = step;
+  return S_OK;
+}
 
 // AddRef and Release of an implementation object, through its interface.
 template <class T>

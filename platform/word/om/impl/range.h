@@ -127,9 +127,9 @@ class CSelection : public RangeBase<CSelection, Word::Selection>,
   VORM_INTERFACE(Word::Selection)
   VORM_INTERFACE2(IDispatch, Word::Selection)
   VORM_INTERFACE(ISupportErrorInfo)
-  VORM_INTERFACE(ISelectionValueWriter)
-  VORM_INTERFACE(ITemplateCopyWriter)
-  VORM_INTERFACE(IReportRowWriter)
+  VORM_INTERFACE_FUNCTION(ISelectionValueWriter::iid, (&AnswerReportStep<CSelection, ISelectionValueWriter>))
+  VORM_INTERFACE_FUNCTION(ITemplateCopyWriter::iid, (&AnswerReportStep<CSelection, ITemplateCopyWriter>))
+  VORM_INTERFACE_FUNCTION(IReportRowWriter::iid, (&AnswerReportStep<CSelection, IReportRowWriter>))
   VORM_END_INTERFACE_TABLE()
 
   CDocument& spanDoc() override;
