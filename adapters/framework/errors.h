@@ -63,7 +63,7 @@ struct FRWErrors {
 
 // Runs a COM method's body: every failure the framework and its adapters
 // raise becomes the method's HRESULT with the error information set; what
-// is no exception class goes on to the caller's command wrapper.
+// is no exception class is answered E_UNEXPECTED by the guard's last resort.
 template <class Body>
 HRESULT FRWComMethod(Body&& body) {
   return vorm::atl::Guard<FRWErrors>(GUID_NULL, std::forward<Body>(body));
