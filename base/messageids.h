@@ -656,7 +656,8 @@ inline constexpr unsigned kMsgOpenNotRead = 40318;
 inline constexpr unsigned kMsgCommandTextTooLong = 40337;
 inline constexpr unsigned kMsgCommandNameEmpty = 40358;
 inline constexpr unsigned kMsgCommandNameHasBlank = 40377;
-inline constexpr unsigned kMsgNoOpenAtCursor = 40393;
+// Every editor's store at a cursor on no command of its kind.
+inline constexpr unsigned kMsgNoCommandOfKindAtCursor = 40393;
 inline constexpr unsigned kMsgPromptCannotCancel = 54603;
 inline constexpr unsigned kMsgPromptExplanation = 54604;
 inline constexpr unsigned kMsgOpenPromptCaption = 54605;
@@ -715,7 +716,6 @@ inline constexpr unsigned kMsgToggleOn = 56006;
 inline constexpr unsigned kMsgToggleOff = 56007;
 inline constexpr unsigned kMsgConditionNotInRows = 61100;
 inline constexpr unsigned kMsgPromptNeedsText = 61101;
-inline constexpr unsigned kMsgNoRegionAtCursor = 61102;
 inline constexpr unsigned kMsgDropHiddenParts = 61103;
 inline constexpr unsigned kResTopicRepeatEditor = 60001;
 inline constexpr unsigned kResTopicLimitEditor = 60002;
@@ -733,7 +733,6 @@ inline constexpr unsigned kMsgDisplayKindUnknown = 40447;
 inline constexpr unsigned kMsgDisplayEditorTitle = 54005;
 inline constexpr unsigned kResTopicDisplayEditor = 60003;
 inline constexpr unsigned kMsgDisplayNotRead = 61200;
-inline constexpr unsigned kMsgNoDisplayAtCursor = 61201;
 // The LINK dialogs and the generation road of the editors.
 inline constexpr unsigned kMsgProcessFinished = 40002;
 inline constexpr unsigned kMsgProcessStopped = 40003;

@@ -93,7 +93,7 @@ void FieldTextStore::load(VormStatus& status, VormString& text) {
       markText();
     }
   } else if (working_.isOk()) {
-    working_ = VormStatus(kStatusNothingFound, kMsgNoDisplayAtCursor);
+    working_ = VormStatus(kStatusNothingFound, kMsgNoCommandOfKindAtCursor);
   }
   status = working_;
 }

@@ -30,7 +30,7 @@ void ConnectorTextStore::load(VormStatus& status, VormString& text) {
     text = element_.getCommandText(status);
   } else {
     noOpen_ = true;
-    status = VormStatus(kStatusNothingFound, kMsgNoOpenAtCursor);
+    status = VormStatus(kStatusNothingFound, kMsgNoCommandOfKindAtCursor);
   }
 }
 

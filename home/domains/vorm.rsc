@@ -318,7 +318,7 @@
 40389	A legacy domain cannot deliver a value of this attribute's type.
 40390	The cursor is not inside a command.
 40392	The element is not a command element of the document.
-40393	There is no OPEN command at the cursor.
+40393	There is no command of this kind at the cursor.
 40394	%1 was not found.
 40398	The class %1 is not a file-system class.
 40399	The domain %1 is not a File System or Unix domain.
@@ -688,10 +688,8 @@
 61006	Generating failed: %1 This report holds only what was written before.
 61100	This condition mixes AND and OR, or uses NOT, IN or parentheses, so it cannot be shown as rows of comparisons.
 61101	Only a text attribute can be compared with a value asked for when the document is generated.
-61102	There is no command of this kind at the cursor.
 61103	The condition, sort keys and recursion of this REPEAT are folded away and will be dropped. Drop them?
 61200	The DISPLAY command could not be read.
-61201	There is no DISPLAY command at the cursor.
 61202	This build does not have %1 yet.
 61203	The work stopped at a place in the document. Go there?
 61204	Nothing at the cursor stands for a source object: put the cursor on an OPEN or a DISPLAY, or in a block that Generate Batch wrote.
