@@ -437,12 +437,12 @@
 40527	The template has never been saved. Save it now, before its command tree is written?
 40528	A MASTER command of the page is not followed by its REPEAT command.
 40530	The comment could not be turned into a command of the page.
+40533	VORM_HOME is not set: the legacy domains of the domains folder are not loaded.
 40534	The web-page generator (Lindel.Lindelerate) could not be created. It may not be installed.
 40535	Generation ends.
 40536	The program could not be started: 
 40537	The file's status could not be read.
-40538	VORM_HOME is not set: the legacy domains of the domains folder are not loaded.
-40539	No templates are offered for %1: %2
+40538	No templates are offered for %1: %2
 40624	The remote report could not be prepared.
 40625	The DISPLAY command %1 does not stand in a comment reference of the page.
 40640	%1 is open in the word processor with unsaved changes, and the new report would replace it. Discard those changes and go on?
