@@ -673,6 +673,7 @@ inline constexpr unsigned kResPathSeparator = 56008;
 inline constexpr unsigned kResTopicOpenPrompt = 60004;
 inline constexpr unsigned kResTopicOpenEditor = 60005;
 // The LIMIT and REPEAT editors, their condition and sort-key grids.
+inline constexpr unsigned kMsgDisplayContinueWithNew = 40017;
 inline constexpr unsigned kMsgLimitContinueWithNew = 40019;
 inline constexpr unsigned kMsgRepeatContinueWithNew = 40021;
 inline constexpr unsigned kMsgEnterObjectsName = 40031;

@@ -174,7 +174,7 @@ void VormFieldEditor::initDialog() {
     loadCommand(store_->text(), status);
     if (status.isOk()) return;
     status.show();
-    if (!AskYesNo(kMsgContinueWithNewCommand)) {
+    if (!AskYesNo(kMsgDisplayContinueWithNew)) {
       cancelDialog();
       return;
     }

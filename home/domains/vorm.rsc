@@ -39,6 +39,7 @@
 40013	The links were not adjusted: %1
 40014	Choose an object from the list first.
 40015	No document is active, so no links were adjusted.
+40017	The DISPLAY command cannot be shown as it is stored. Start a new DISPLAY command in its place?
 40019	The LIMIT command cannot be shown as it is stored. Start a new LIMIT command in its place?
 40020	The command cannot be shown as it is stored. Start a new command in its place?
 40021	The REPEAT command cannot be shown as it is stored. Start a new REPEAT command in its place?
