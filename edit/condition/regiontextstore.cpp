@@ -15,7 +15,7 @@ void RegionTextStore::load(VormStatus& status, VormString& text) {
   if (ofKind)
     text = element_.getCommandText(status);
   else
-    status = VormStatus(kStatusNothingFound, kMsgNoRegionAtCursor);
+    status = VormStatus(kStatusNothingFound, kMsgNoCommandOfKindAtCursor);
 }
 
 void RegionTextStore::checkPlacement(VormStatus& status) {

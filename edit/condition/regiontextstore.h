@@ -5,7 +5,7 @@
 // place.
 //
 // Failures are the element layer's statuses; a cursor on no region of the
-// kind loads as kStatusNothingFound (kMsgNoRegionAtCursor).
+// kind loads as kStatusNothingFound (kMsgNoCommandOfKindAtCursor).
 #pragma once
 
 #include "document/elementhandle.h"

@@ -93,7 +93,7 @@ void FieldTextStore::load(VormStatus& status, VormString& text) {
       markText();
     }
   } else if (working_.isOk()) {
-    working_ = VormStatus(kStatusNothingFound, kMsgNoDisplayAtCursor);
+    working_ = VormStatus(kStatusNothingFound, kMsgNoCommandOfKindAtCursor);
   }
   status = working_;
 }
@@ -174,7 +174,7 @@ void VormFieldEditor::initDialog() {
     loadCommand(store_->text(), status);
     if (status.isOk()) return;
     status.show();
-    if (!AskYesNo(kMsgContinueWithNewCommand)) {
+    if (!AskYesNo(kMsgDisplayContinueWithNew)) {
       cancelDialog();
       return;
     }

@@ -30,7 +30,7 @@ void ConnectorTextStore::load(VormStatus& status, VormString& text) {
     text = element_.getCommandText(status);
   } else {
     noOpen_ = true;
-    status = VormStatus(kStatusNothingFound, kMsgNoOpenAtCursor);
+    status = VormStatus(kStatusNothingFound, kMsgNoCommandOfKindAtCursor);
   }
 }
 
@@ -305,6 +305,8 @@ bool VormConnectorEditor::readAssignments(const VormClass& cls, const VormDomain
       assignment = Assignment(argument, ConstantPrimary(VormValue(value, false)));
     }
     if (assignment.isValid()) assignments.Append(assignment);
+    // The command is nested when the row read last refers to another source.
+    nested_ = reference != 0;
     more = dialog_->nextArgumentRow(rowName, value, reference);
   }
   if (more) {

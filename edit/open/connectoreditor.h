@@ -90,6 +90,8 @@ class VormConnectorEditor {
   VormString commandText_;
   bool useCommandText_ = false;
   // An OPEN keeps the nested form it was read with; new ones are plain.
+  // From the command read; set again from the last argument row on OK (a
+  // class without arguments keeps it).
   bool nested_ = false;
   HTREEITEM selectedItem_ = nullptr;
   int promptMode_;

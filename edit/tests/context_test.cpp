@@ -8,8 +8,11 @@
 #include "document/elementlookup.h"
 #include "document/wordelement.h"
 #include "edit/context/commandtextstore.h"
+#include "edit/condition/regiontextstore.h"
 #include "edit/context/editorcontext.h"
+#include "edit/display/fieldeditor.h"
 #include "edit/launcher/editorlauncher.h"
+#include "edit/open/connectoreditor.h"
 #include "edit/open/opendialog.h"
 #include "edit/tests/edit_support.h"
 #include "platform/testsupport/test_clipboard.h"
@@ -134,7 +137,7 @@ class MemoryStore : public CommandTextStore {
   std::vector<std::string> written;
 
  protected:
-  void load(VormStatus& status, VormString&) override { status = VormStatus(kStatusNothingFound, kMsgNoOpenAtCursor); }
+  void load(VormStatus& status, VormString&) override { status = VormStatus(kStatusNothingFound, kMsgNoCommandOfKindAtCursor); }
   void checkPlacement(VormStatus& status) override { status = OkStatus(); }
   void write(VormStatus& status, const VormString& text) override {
     status = OkStatus();
@@ -158,6 +161,39 @@ TEST_F(ContextTest, TheStoreTakesTextsUpToItsLimitAndSwitchesToChangingOnceWritt
   store.detach(status);
   EXPECT_EQ(store.mode(status), kStoreNewCommand);
   EXPECT_TRUE(store.text().isEmpty());
+}
+
+// Each editor's store, to read what it loads at the cursor.
+template <class Store>
+struct LoadProbe : Store {
+  using Store::Store;
+  VormStatus loadHere() {
+    VormStatus status;
+    VormString text;
+    this->load(status, text);
+    return status;
+  }
+};
+
+TEST_F(ContextTest, EveryStoreAnswersNothingFoundOnACursorOffItsKind) {
+  // A document without commands for the OPEN store; for the others the
+  // text of an OPEN.
+  NewDocument("Report\r");
+  Select(2, 2);
+  const VormStatus open = LoadProbe<ConnectorTextStore>().loadHere();
+  Build("<OPEN|C:shop:Shop:Store:StoreName=^SMain>Report\r");
+  Select(4, 4);
+  const std::pair<const char*, VormStatus> cases[] = {
+      {"OPEN", open},
+      {"DISPLAY", LoadProbe<FieldTextStore>().loadHere()},
+      {"REPEAT", LoadProbe<RegionTextStore>(VormNodeElement::Repeat).loadHere()},
+      {"LIMIT", LoadProbe<RegionTextStore>(VormNodeElement::Limit).loadHere()},
+  };
+  for (const auto& [kind, status] : cases) {
+    SCOPED_TRACE(kind);
+    EXPECT_EQ(status.getCode(), kStatusNothingFound);
+    EXPECT_EQ(status.getText().str(), Message(kMsgNoCommandOfKindAtCursor));
+  }
 }
 
 TEST_F(ContextTest, ARegionAroundACommandAtTheVeryStartGetsABlankThatGoesAgain) {

@@ -275,8 +275,8 @@ TEST_F(DisplayEditorTest, WhatCannotBeShownClosesTheDialogOrStartsANewCommand) {
       {"<OPEN|C:shop:Shop:Store:StoreName=^SMain>Report <DISPLAY|F:gone:Shop:Store::StoreName:SAAA:>x"
        "<ENDDISP|F:gone:Shop:Store::StoreName:SAAA:>\r",
        9, kEditorModeChanging,
-       "messagebox ok text \"" + notInScope + "\"\nmessagebox no text \"" +
-           Message(kMsgContinueWithNewCommand) + "\"\n"},
+       "messagebox ok text \"" + notInScope +
+           "\"\nmessagebox no text \"The DISPLAY command cannot be shown as it is stored.\"\n"},
       // A stored text that does not read.
       {"<OPEN|C:shop:Shop:Store:StoreName=^SMain>Report <DISPLAY|F:shop>x<ENDDISP|F:shop>\r", 9,
        kEditorModeChanging,

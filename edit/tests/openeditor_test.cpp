@@ -199,11 +199,11 @@ TEST_F(OpenEditorTest, ABrowsedFileInsideTheDocumentsFolderIsKeptRelativeToIt) {
   SetCurrentDocumentPath(VormString());
 }
 
-TEST_F(OpenEditorTest, AReferenceToASourceInScopeIsStoredAndTheNestedFormIsKept) {
+TEST_F(OpenEditorTest, TheNestedFormFollowsWhetherTheLastArgumentIsAReference) {
   Build("<OPEN|C:p:Shop:Person:Name=^SAnn>Report\r");
   Select(7, 7);
   EditorLauncher launcher;
-  // The last argument is a reference; the command stays a plain OPEN.
+  // The last argument is a reference: the new command is the nested OPEN.
   Edit(kEditorModeAdding,
        "dialog 408\n"
        "  tree 1626 Shop Store\n"
@@ -214,13 +214,13 @@ TEST_F(OpenEditorTest, AReferenceToASourceInScopeIsStoredAndTheNestedFormIsKept)
        "  click ok\n",
        [&] { launcher.addOpenCommand(nullptr); });
   const std::string comments = Comments();
-  ASSERT_NE(comments.find("[OPEN2]=C:s:Shop:Store:StoreName=^A"), std::string::npos) << comments;
-  // A nested OPEN stays nested when it is changed.
+  ASSERT_NE(comments.find("[OPEN2]=N:s:Shop:Store:StoreName=^A"), std::string::npos) << comments;
+  // A nested OPEN whose last argument becomes a literal is a plain OPEN again.
   Build("<OPEN|N:n:Shop:Store:StoreName=^SMain>Report\r");
   Select(1, 1);
   Edit(kEditorModeChanging, "dialog 408\n  cell 1030 0 2 Outlet\n  click ok\n",
        [&] { launcher.runConnectorEditor(kPromptNone, nullptr); });
-  EXPECT_EQ(Comments(), "[OPEN1]=N:n:Shop:Store:StoreName=^SOutlet");
+  EXPECT_EQ(Comments(), "[OPEN1]=C:n:Shop:Store:StoreName=^SOutlet");
 }
 
 TEST_F(OpenEditorTest, ThePromptRoadAsksOnlyForTheArgumentsAndGivesTheTextBack) {

@@ -39,6 +39,7 @@
 40013	The links were not adjusted: %1
 40014	Choose an object from the list first.
 40015	No document is active, so no links were adjusted.
+40017	The DISPLAY command cannot be shown as it is stored. Start a new DISPLAY command in its place?
 40019	The LIMIT command cannot be shown as it is stored. Start a new LIMIT command in its place?
 40020	The command cannot be shown as it is stored. Start a new command in its place?
 40021	The REPEAT command cannot be shown as it is stored. Start a new REPEAT command in its place?
@@ -318,7 +319,7 @@
 40389	A legacy domain cannot deliver a value of this attribute's type.
 40390	The cursor is not inside a command.
 40392	The element is not a command element of the document.
-40393	There is no OPEN command at the cursor.
+40393	There is no command of this kind at the cursor.
 40394	%1 was not found.
 40398	The class %1 is not a file-system class.
 40399	The domain %1 is not a File System or Unix domain.
@@ -445,8 +446,7 @@
 40535	Generation ends.
 40536	The program could not be started: 
 40537	The file's status could not be read.
-40538	VORM_HOME is not set: the legacy domains of the domains folder are not loaded.
-40539	No templates are offered for %1: %2
+40538	No templates are offered for %1: %2
 40624	The remote report could not be prepared.
 40625	The DISPLAY command %1 does not stand in a comment reference of the page.
 40640	%1 is open in the word processor with unsaved changes, and the new report would replace it. Discard those changes and go on?
@@ -692,10 +692,8 @@
 61006	Generating failed: %1 This report holds only what was written before.
 61100	This condition mixes AND and OR, or uses NOT, IN or parentheses, so it cannot be shown as rows of comparisons.
 61101	Only a text attribute can be compared with a value asked for when the document is generated.
-61102	There is no command of this kind at the cursor.
 61103	The condition, sort keys and recursion of this REPEAT are folded away and will be dropped. Drop them?
 61200	The DISPLAY command could not be read.
-61201	There is no DISPLAY command at the cursor.
 61202	This build does not have %1 yet.
 61203	The work stopped at a place in the document. Go there?
 61204	Nothing at the cursor stands for a source object: put the cursor on an OPEN or a DISPLAY, or in a block that Generate Batch wrote.
@@ -748,3 +746,4 @@
 62938	The class %1 has no relation %2.
 62939	No domain named %1 is registered.
 62940	the class it reads has no attribute named %1
+62950	VORM_HOME is not set: the legacy domains of the domains folder are not loaded.

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "base/resources.h"
 #include "base/settingstore.h"
 #include "base/system/rootstorage.h"
 #include "base/system/summaryinformation.h"
@@ -187,7 +188,9 @@ TEST_F(TemplateChooserTest, AClickInTheHiddenColumnHidesATemplateAtOnceAndForThe
 TEST_F(TemplateChooserTest, OnlyTheNameOfALoadedDomainIsAccepted) {
   Template(templates + "/Unknown", "a.doc", "Alpha", "");
   for (const char* name : {"Unknown", "Bad=Name", "Hyp]erion", "../Hyperion", "a\\b", ""}) {
-    auto driver = vorm::testing::ScriptDialogs("messagebox ok text \"No templates are offered for\"\n");
+    // The message of a domain the registry does not know.
+    const std::string unknown = LoadResourceString(40538).str();
+    auto driver = vorm::testing::ScriptDialogs("messagebox ok text \"" + unknown.substr(0, unknown.find('%')) + "\"\n");
     ReportTemplateChooser chooser(name, "");
     EXPECT_EQ(chooser.run(), kChooserCancelled) << name;
     EXPECT_FALSE(driver->Failed()) << name << ": " << driver->TranscriptText();
