@@ -850,10 +850,11 @@ bool VormDocumentGenerator::expandMaster() {
   int rowStart = repeatStart;
   // Blocks whose LINK regions are made a run at a time are pasted with them.
   const bool runByRun = pastesRunByRun(*master, table.rowInTable || textRows);
+  bool firstRun = true;
   const auto atLinkStart = [&] {
     if (IsLinkStartEntry(list.current())) return true;
     const int made = makePendingBlocks(*master);
-    if (runByRun) pasteBlockRun(*master, made);
+    if (runByRun) pasteBlockRun(*master, made, std::exchange(firstRun, false));
     return made > 0;
   };
   if (textRows) rowStart = pasteSectionTextRows(*master);

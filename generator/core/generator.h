@@ -258,8 +258,12 @@ class VormDocumentGenerator : public VormAbstractGenerator {
   // After a pasted block's inner commands: moves over the rest of it.
   void stepOverPastedBlock(AnnotationCommand* master, int end, bool nestedSection, int nestedLevel);
   // Pastes `count` blocks of the section at the report's cursor; the cursor
-  // stays in front of them.
-  void pasteBlockRun(AnnotationCommand& master, int count);
+  // stays in front of them. The first run of a section inside a block
+  // takes the section's template that the block brought along.
+  void pasteBlockRun(AnnotationCommand& master, int count, bool first);
+  // A section inside a block: drops the copy of its own template that the
+  // block brought along, `pasted` characters behind the report's cursor.
+  void dropSectionTemplateBehind(AnnotationCommand& master, int pasted);
 
   // Blocks made as they are written (pendingblocks.cpp). A report section
   // outside any block whose REPEAT region holds only values keeps its
@@ -284,9 +288,9 @@ class VormDocumentGenerator : public VormAbstractGenerator {
   // of the region. False when the evaluation failed (status_ says why).
   bool evaluateWalkedLimit(AnnotationCommand& start);
   // The blocks of a section whose LINK regions are made a run at a time are
-  // pasted a run at a time too, when nothing but the report's end follows
-  // them: the report then never holds a section's pasted blocks and their
-  // objects at once.
+  // pasted a run at a time too, a section inside a block's as well: the
+  // report then never holds a section's pasted blocks and their objects at
+  // once.
   bool pastesRunByRun(const AnnotationCommand& master, bool rows) const;
   // Inserts a LINK region after `after` that walks `repeat`'s region;
   // counted, unless the section counted it ahead. Its start.

@@ -133,19 +133,22 @@ void VormDocumentGenerator::pasteSectionBlocks(AnnotationCommand& master) {
                              gapsOf(master, master.repeatStart, false));
     pasted = count * blockCache().findBlocks(master.repeatStart)->length;
   }
+  dropSectionTemplateBehind(master, pasted);
+  report_->switchToTemplate();
+}
+
+void VormDocumentGenerator::dropSectionTemplateBehind(AnnotationCommand& master, int pasted) {
   // A section of a deeper recursion level is no part of the block around
   // it: it is pasted behind that block.
-  if (master.insideMaster && recursionLevelOf(master) == 0) {
-    // The block around this section brought the section's own template
-    // along, up to its end mark, behind the pasted blocks (its mark is
-    // gone already).
-    const int at = Cursor();
-    const int extent = matchingEnd(&master).position - master.position;
-    Select(at + pasted, at + pasted + extent);
-    DeleteSelection();
-    MoveTo(at);
-  }
-  report_->switchToTemplate();
+  if (!master.insideMaster || recursionLevelOf(master) != 0) return;
+  // The block around this section brought the section's own template
+  // along, up to its end mark, behind the pasted blocks (its mark is gone
+  // already).
+  const int at = Cursor();
+  const int extent = matchingEnd(&master).position - master.position;
+  Select(at + pasted, at + pasted + extent);
+  DeleteSelection();
+  MoveTo(at);
 }
 
 int VormDocumentGenerator::pasteSectionRows(AnnotationCommand& master) {

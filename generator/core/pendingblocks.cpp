@@ -130,16 +130,24 @@ int VormDocumentGenerator::makePendingBlocks(AnnotationCommand& master) {
 }
 
 bool VormDocumentGenerator::pastesRunByRun(const AnnotationCommand& master, bool rows) const {
-  return pastesBlocks() && !rows && !master.insideMaster && pendingBlockCount(master) > 0;
+  if (!pastesBlocks() || rows || pendingBlockCount(master) == 0) return false;
+  // A section of a deeper recursion level is pasted behind the block that
+  // holds it, all at once.
+  const PendingSection& pending = pendingSections_.at(&master);
+  return !master.insideMaster || pending.repeat->recursionLevel == 0;
 }
 
-void VormDocumentGenerator::pasteBlockRun(AnnotationCommand& master, int count) {
+void VormDocumentGenerator::pasteBlockRun(AnnotationCommand& master, int count, bool first) {
   const int length = master.repeatEnd - master.repeatStart;
   VormStatus entered;
   report_->switchToReport(entered);
   if (count > 0)
     blockCache().pasteBlocks(count, master.repeatStart, length, false, master.inTableMaster != 0,
                              gapsOf(master, master.repeatStart, false));
+  if (first) {
+    const int pasted = count > 0 ? count * blockCache().findBlocks(master.repeatStart)->length : 0;
+    dropSectionTemplateBehind(master, pasted);
+  }
   report_->switchToTemplate();
 }
 

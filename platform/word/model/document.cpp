@@ -443,6 +443,10 @@ void Document::deleteRange(Story story, int32_t start, int32_t end) {
   d.checkRange(story, start, end);
   PieceTree& t = d.tree(story);
   t.compactIfWasteful();
+  // Deleting in the main text takes its comments' texts too, which only
+  // an edit of the comments story would pack otherwise: a report's pasted
+  // blocks lose the comments of their commands that way, block by block.
+  if (story == Story::Main) d.tree(Story::Comments).compactIfWasteful();
   int32_t s = start, e = end;
   WidenToFields(t, s, e);
   if (story == Story::Main && e >= t.length()) e = t.length() - 1;

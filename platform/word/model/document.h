@@ -52,7 +52,7 @@
 //     piece's text is an offset and length into the story's text, kept in
 //     blocks that never move (a byte a character when it fits). Typing at
 //     the end of the piece last written grows it in place; the text is
-//     packed once mostly unused.
+//     packed once a quarter of it is unused.
 //   - New pieces are built into a small tree in linear time (no allocation)
 //     and join the story where their priority places them: only the subtree
 //     at that depth is split and merged, and the pieces above take the new

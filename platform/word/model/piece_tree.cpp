@@ -553,13 +553,17 @@ void PieceTree::joinText(Node* n, Node* next) {
 
 namespace {
 
-// Moves a piece's text into `to`, after its last text.
+// Moves a piece's text into `to`, after its last text. Its characters in
+// `from` are let go at once: an allocation whose text has all moved goes
+// back while the packing goes on, so that the old text and its packed copy
+// do not stand whole in memory together.
 template <class Char>
-void PackText(TextBlocks<Char>& to, size_t& skippedTotal, const TextBlocks<Char>& from, TextSpan& span) {
+void PackText(TextBlocks<Char>& to, size_t& skippedTotal, TextBlocks<Char>& from, TextSpan& span) {
   size_t skipped = 0;
   const size_t at = to.append(static_cast<size_t>(span.size), skipped);
   skippedTotal += skipped;
   if (span.size > 0) std::copy_n(from.at(span.at), span.size, to.at(at));
+  from.release(span.at, static_cast<size_t>(span.size));
   span.at = static_cast<uint32_t>(at);
 }
 
@@ -570,8 +574,8 @@ size_t PieceTree::textBytesHeld() const { return store_->narrow.heldBytes() + st
 void PieceTree::compactIfWasteful() {
   Store& st = *store_;
   constexpr size_t kSlack = 1 << 16;
-  const bool narrowWasteful = st.narrowWaste > kSlack && st.narrowWaste * 2 > st.narrow.size();
-  const bool wideWasteful = st.wideWaste > kSlack && st.wideWaste * 2 > st.wide.size();
+  const bool narrowWasteful = st.narrowWaste > kSlack && st.narrowWaste * 4 > st.narrow.size();
+  const bool wideWasteful = st.wideWaste > kSlack && st.wideWaste * 4 > st.wide.size();
   if (!narrowWasteful && !wideWasteful) return;
   // Packed into new blocks; the old ones go back to the allocator, which
   // hands them out again, so packing faults in few fresh pages.

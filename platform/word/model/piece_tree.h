@@ -237,7 +237,7 @@ class PieceTree {
   Node* cutTextInto(Node* n, int32_t at, Node* spare);
   // Moves the text of `next` to the end of `n`; `next` is left empty.
   void joinText(Node* n, Node* next);
-  // Packs the text buffer once most of it is unused. Only between
+  // Packs the text buffer once a quarter of it is unused. Only between
   // edits: every text piece of the story must be in the tree.
   void compactIfWasteful();
   // The bytes the story's text takes in memory, blocks given back left out.

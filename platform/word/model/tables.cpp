@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <new>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -96,11 +97,21 @@ RowPtr NewRow(Table* table, size_t columns, const SharedText& properties) {
   return row;
 }
 
-// One paragraph of a range turned into a table: its separators (piece and
-// offset) and its paragraph mark.
-struct RowText {
-  std::vector<std::pair<Node*, int32_t>> separators;
-  Node* mark = nullptr;
+// The paragraphs of a range turned into a table, as read: each paragraph's
+// mark and its separators, every paragraph `stride` of them (the first
+// paragraph's count) in one list. A million rows hold no list each: a
+// separator is a piece's number and an offset, 8 bytes.
+struct Separator {
+  uint32_t piece = 0;  // pieces::NumberOf
+  int32_t at = 0;      // offset in the piece's text
+};
+struct RowTexts {
+  std::vector<Node*> marks;
+  std::vector<Separator> separators;
+  size_t stride = 0;
+  std::span<const Separator> of(size_t line) const {
+    return std::span<const Separator>(separators).subspan(line * stride, stride);
+  }
 };
 
 // The rows are made this many at a time, from the last back (the positions
@@ -108,20 +119,20 @@ struct RowText {
 // changes of the whole tree are made.
 constexpr size_t kRowsAtOnce = 256;
 
-// How many separators stand after the start of what is left of their
-// piece's text, each cutting the piece in two.
-size_t SeparatorCuts(const std::vector<RowText>& lines) {
+// How many separators of lines [from, to) stand after the start of what is
+// left of their piece's text, each cutting the piece in two.
+size_t SeparatorCuts(const RowTexts& lines, size_t from, size_t to) {
   size_t cuts = 0;
-  for (const RowText& line : lines) {
-    const Node* piece = nullptr;
-    int32_t from = 0;
-    for (const auto& [n, at] : line.separators) {
-      if (n != piece) {
-        piece = n;
-        from = 0;
+  for (size_t line = from; line < to; ++line) {
+    uint32_t piece = 0;
+    int32_t start = 0;
+    for (const Separator& separator : lines.of(line)) {
+      if (separator.piece != piece) {
+        piece = separator.piece;
+        start = 0;
       }
-      if (at > from) ++cuts;
-      from = at + 1;
+      if (separator.at > start) ++cuts;
+      start = separator.at + 1;
     }
   }
   return cuts;
@@ -134,14 +145,33 @@ struct RowWork {
   std::vector<Node*> freed;  // pieces the rows no longer hold
 };
 
+// The marks of rows [from, to): a cell mark a column, in the format of the
+// separator that becomes it (the paragraph mark's for the last), and the
+// row mark; and the text pieces their cuts need. Made a batch at a time,
+// so that the batch takes the pieces the one before gave back.
+void MakeRowMarks(PieceTree& t, const RowTexts& lines, size_t from, size_t to, Table& tb, RowWork& work) {
+  for (size_t r = from; r < to; ++r) {
+    Row& row = *tb.rows[r];
+    const Node* mark = lines.marks[r];
+    const std::span<const Separator> separators = lines.of(r);
+    for (size_t k = 0; k < row.cells().size(); ++k) {
+      Cell& cell = row.cells()[k];
+      const uint32_t fmt = k < separators.size() ? pieces::At(separators[k].piece)->fmt : mark->fmt;
+      cell.mark = Mark(t, PieceKind::CellMark, fmt, mark->pfmt, &cell);
+    }
+    row.mark = Mark(t, PieceKind::RowMark, 0, 0, &row);
+  }
+  for (size_t cuts = SeparatorCuts(lines, from, to); cuts > 0; --cuts) work.tails.push_back(t.newNode(PieceKind::Text));
+}
+
 // The rows' tree made of their paragraphs' pieces `mid` (those of lines
 // [from, to)), in order: each separator's character made its cell's mark
 // (the text around it split), each paragraph mark made its row's last cell
 // mark and row mark, and the table's start and end around them where the
 // rows begin or end it. Nothing is allocated: `work` has room for every
 // piece.
-Node* RowsOfLines(PieceTree& t, Node* mid, const std::vector<RowText>& lines, size_t from, size_t to,
-                  const Table& tb, RowWork& work) noexcept {
+Node* RowsOfLines(PieceTree& t, Node* mid, const RowTexts& lines, size_t from, size_t to, const Table& tb,
+                  RowWork& work) noexcept {
   work.made.clear();
   work.freed.clear();
   if (from == 0) work.made.push_back(tb.start);
@@ -155,18 +185,19 @@ Node* RowsOfLines(PieceTree& t, Node* mid, const std::vector<RowText>& lines, si
       continue;
     }
     const Row& row = *tb.rows[line];
-    const auto& separators = lines[line].separators;
-    if (n == lines[line].mark) {
+    const std::span<const Separator> separators = lines.of(line);
+    const uint32_t number = pieces::NumberOf(n);
+    if (n == lines.marks[line]) {
       work.made.push_back(row.cells().back().mark);
       work.made.push_back(row.mark);
       work.freed.push_back(n);
       ++line;
       sep = 0;
-    } else if (sep < separators.size() && separators[sep].first == n) {
+    } else if (sep < separators.size() && separators[sep].piece == number) {
       Node* rest = n;
       int32_t start = 0;  // where `rest` starts in the piece's text
-      for (; sep < separators.size() && separators[sep].first == n; ++sep) {
-        const int32_t at = separators[sep].second;
+      for (; sep < separators.size() && separators[sep].piece == number; ++sep) {
+        const int32_t at = separators[sep].at;
         if (at > start) {
           work.made.push_back(rest);
           rest = t.cutTextInto(rest, at - start, work.tails.back());
@@ -182,9 +213,54 @@ Node* RowsOfLines(PieceTree& t, Node* mid, const std::vector<RowText>& lines, si
       work.made.push_back(n);
     }
   }
-  if (to == lines.size()) work.made.push_back(tb.end);
+  if (to == lines.marks.size()) work.made.push_back(tb.end);
   for (Node* n : work.freed) t.freeNode(n);
   return PieceTree::Build(work.made);
+}
+
+// Reads the paragraphs of [first, last) that would become a table's rows;
+// false when they cannot: a range that does not end with a paragraph mark,
+// a table, a paragraph mark that carries an object, or paragraphs whose
+// separators (outside fields) differ in number. `batchPieces` receives how
+// many pieces the paragraphs of each kRowsAtOnce hold.
+bool ReadRowTexts(PieceTree& t, Node* start, int32_t first, int32_t last, char32_t separator, RowTexts& lines,
+                  std::vector<size_t>& batchPieces) {
+  // Every paragraph of the range, counted without a walk.
+  lines.marks.reserve(static_cast<size_t>(t.rank(kParaEnds, last) - t.rank(kParaEnds, first)));
+  int depth = 0;
+  int32_t pos = first;
+  for (Node* n = start; n && pos < last; pos += n->own(), n = PieceTree::Next(n)) {
+    const size_t batch = lines.marks.size() / kRowsAtOnce;
+    if (batch == batchPieces.size()) batchPieces.push_back(0);
+    ++batchPieces[batch];
+    switch (n->kind) {
+      case PieceKind::Text: {
+        const TextRef chars = t.text(n);
+        for (int32_t i = 0; depth == 0 && i < chars.size(); ++i)
+          if (chars[i] == separator) lines.separators.push_back({pieces::NumberOf(n), i});
+        break;
+      }
+      case PieceKind::FieldBegin: ++depth; break;
+      case PieceKind::FieldEnd: depth = depth > 0 ? depth - 1 : 0; break;
+      case PieceKind::ParaMark: {
+        if (n->obj) return false;
+        if (lines.marks.empty()) {
+          lines.stride = lines.separators.size();
+          lines.separators.reserve(lines.stride * lines.marks.capacity());
+        }
+        lines.marks.push_back(n);
+        if (lines.separators.size() != lines.stride * lines.marks.size()) return false;
+        break;
+      }
+      case PieceKind::CellMark:
+      case PieceKind::RowMark:
+      case PieceKind::TableStart:
+      case PieceKind::TableEnd: return false;
+      default: break;
+    }
+  }
+  // Whole paragraphs only: the range ends with a paragraph mark.
+  return pos == last && !lines.marks.empty() && lines.separators.size() == lines.stride * lines.marks.size();
 }
 
 }  // namespace
@@ -197,74 +273,27 @@ ObjectId Document::paragraphsToTable(Story story, int32_t first, int32_t last, c
   int32_t off = 0;
   Node* const start = t.locate(first, true, &off);
   if (!start || off != 0) return 0;
-  std::vector<RowText> lines(1);
-  std::vector<size_t> batchPieces;  // how many pieces the paragraphs of each kRowsAtOnce hold
-  int depth = 0;
-  int32_t pos = first;
-  for (Node* n = start; n && pos < last; pos += n->own(), n = PieceTree::Next(n)) {
-    const size_t batch = (lines.size() - 1) / kRowsAtOnce;
-    if (batch == batchPieces.size()) batchPieces.push_back(0);
-    ++batchPieces[batch];
-    switch (n->kind) {
-      case PieceKind::Text: {
-        const TextRef chars = t.text(n);
-        for (int32_t i = 0; depth == 0 && i < chars.size(); ++i)
-          if (chars[i] == separator) lines.back().separators.emplace_back(n, i);
-        break;
-      }
-      case PieceKind::FieldBegin: ++depth; break;
-      case PieceKind::FieldEnd: depth = depth > 0 ? depth - 1 : 0; break;
-      case PieceKind::ParaMark: {
-        if (n->obj) return 0;
-        lines.back().mark = n;
-        // The rows have as many separators as the first: room for them is
-        // made once a row instead of growing the list separator by separator.
-        const size_t separators = lines.front().separators.size();
-        lines.emplace_back();
-        lines.back().separators.reserve(separators);
-        break;
-      }
-      case PieceKind::CellMark:
-      case PieceKind::RowMark:
-      case PieceKind::TableStart:
-      case PieceKind::TableEnd: return 0;
-      default: break;
-    }
-  }
-  // Whole paragraphs only: the range ends with a paragraph mark.
-  if (pos != last || !lines.back().separators.empty()) return 0;
-  lines.pop_back();
-  if (lines.empty()) return 0;
-  const size_t columns = lines.front().separators.size() + 1;
-  for (const RowText& line : lines)
-    if (line.separators.size() + 1 != columns || columns > 63) return 0;
+  RowTexts lines;
+  std::vector<size_t> batchPieces;
+  if (!ReadRowTexts(t, start, first, last, separator, lines, batchPieces)) return 0;
+  const size_t columns = lines.stride + 1;
+  if (columns > 63) return 0;
 
   d.touch();
   Table* tb = NewTable(d, story, static_cast<int>(columns));
   const SharedText cellProperties = NewCellProperties(static_cast<int>(columns));
-  // Everything the table needs is made first; then the paragraphs are taken
-  // out and put back as their rows' pieces in one step, instead of a change
-  // of the tree for every mark.
+  // The rows are made first and their marks a batch at a time; each batch
+  // of paragraphs is taken out and put back as its rows' pieces in one
+  // step, instead of a change of the tree for every mark.
   tb->start = t.newNode(PieceKind::TableStart);
   tb->start->obj = tb;
   tb->end = t.newNode(PieceKind::TableEnd);
   tb->end->obj = tb;
-  tb->rows.reserve(lines.size());
-  RowWork work;
-  const size_t cuts = SeparatorCuts(lines);
-  work.tails.reserve(cuts);
-  for (size_t i = 0; i < cuts; ++i) work.tails.push_back(t.newNode(PieceKind::Text));
-  for (size_t r = 0; r < lines.size(); ++r) {
-    const RowText& line = lines[r];
+  const size_t rows = lines.marks.size();
+  tb->rows.reserve(rows);
+  for (size_t r = 0; r < rows; ++r) {
     RowPtr row = NewRow(tb, columns, cellProperties);
     row->index = static_cast<uint32_t>(r);
-    const uint32_t pfmt = line.mark->pfmt;
-    for (size_t k = 0; k < columns; ++k) {
-      Cell& cell = row->cells()[k];
-      const uint32_t fmt = k < line.separators.size() ? line.separators[k].first->fmt : line.mark->fmt;
-      cell.mark = Mark(t, PieceKind::CellMark, fmt, pfmt, &cell);
-    }
-    row->mark = Mark(t, PieceKind::RowMark, 0, 0, row.get());
     tb->rows.push_back(std::move(row));
   }
   tb->indexedUpTo = tb->rows.size();
@@ -273,13 +302,16 @@ ObjectId Document::paragraphsToTable(Story story, int32_t first, int32_t last, c
   // table's start and end.
   const size_t mostPieces = *std::max_element(batchPieces.begin(), batchPieces.end()) +
                             kRowsAtOnce * (2 * (columns - 1) + 1) + 2;
+  RowWork work;
   work.made.reserve(mostPieces);
   work.freed.reserve(mostPieces);
-  for (size_t from = (lines.size() - 1) / kRowsAtOnce * kRowsAtOnce;; from -= kRowsAtOnce) {
-    const size_t to = std::min(lines.size(), from + kRowsAtOnce);
-    const int32_t start = from == 0 ? first : PieceTree::Position(lines[from - 1].mark) + 1;
-    const int32_t end = PieceTree::Position(lines[to - 1].mark) + 1;
-    t.rebuild(start, end, [&](Node* mid) noexcept { return RowsOfLines(t, mid, lines, from, to, *tb, work); });
+  work.tails.reserve(kRowsAtOnce * (columns - 1));
+  for (size_t from = (rows - 1) / kRowsAtOnce * kRowsAtOnce;; from -= kRowsAtOnce) {
+    const size_t to = std::min(rows, from + kRowsAtOnce);
+    MakeRowMarks(t, lines, from, to, *tb, work);
+    const int32_t begin = from == 0 ? first : PieceTree::Position(lines.marks[from - 1]) + 1;
+    const int32_t end = PieceTree::Position(lines.marks[to - 1]) + 1;
+    t.rebuild(begin, end, [&](Node* mid) noexcept { return RowsOfLines(t, mid, lines, from, to, *tb, work); });
     if (from == 0) break;
   }
   const Node* firstMark = tb->rows.front()->cells().front().mark;

@@ -468,6 +468,41 @@ TEST(WordPieceTree, TheBlockWrittenIntoGoesOnceEmptyAndLeft) {
   EXPECT_EQ(TreeFaults(t), "");
 }
 
+// A story a third of whose text is dead, spread through every block (as
+// the comments of the commands in a report's pasted blocks leave it once
+// the commands are written), is packed to about the blocks its live text
+// needs, and every piece reads as before.
+TEST(WordPieceTree, TextAThirdOfWhichIsDeadIsPacked) {
+  constexpr size_t kBlock = size_t{1} << 16;
+  constexpr int32_t kSize = 100;
+  PieceTree t;
+  std::vector<Node*> nodes;
+  std::vector<std::u32string> expect;
+  for (int i = 0; i < 6000; ++i) {
+    expect.emplace_back(kSize, static_cast<char32_t>(U'a' + i % 26));
+    nodes.push_back(t.newText(expect.back(), 0));
+  }
+  t.insert(0, PieceTree::Build(nodes), false);
+  size_t live = 0;
+  for (size_t i = 0; i < nodes.size(); ++i) {
+    if (i % 3 == 0) {
+      t.eraseText(nodes[i], 0, kSize);
+      expect[i].clear();
+    }
+    live += expect[i].size();
+  }
+  // Every block still holds live text: none has gone back.
+  EXPECT_GT(t.textBytesHeld(), live + 2 * kBlock);
+  t.compactIfWasteful();
+  EXPECT_LE(t.textBytesHeld(), live + kBlock);
+  for (size_t k = 0; k < nodes.size(); ++k) {
+    std::u32string got;
+    t.appendTo(got, nodes[k], 0, nodes[k]->span.size);
+    ASSERT_EQ(got, expect[k]) << "piece " << k;
+  }
+  EXPECT_EQ(TreeFaults(t), "");
+}
+
 // The text is kept in blocks of 64 KiB: a piece longer than a block, a piece
 // that fills a block to its last character and then grows, and two pieces
 // that are neighbours in the text across a block's end, joined, all read

@@ -741,6 +741,7 @@ TEST(WordPositions, ParagraphsBecomeATableWhereTheyStand) {
     int32_t first, last;
   } cases[] = {
       {"rows of different shapes", "a|b\rc\rz", 0, 6},
+      {"a later row with more separators than the first", "a\rb|c\rz", 0, 6},
       {"a range that ends inside a paragraph", "a|b\rc|d\rz", 0, 6},
       {"an empty range", "a|b\rz", 2, 2},
   };
