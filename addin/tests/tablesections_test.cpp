@@ -671,10 +671,8 @@ const ShapeCase kShapeCases[] = {
     {"a footer row before the end", "Parts<O>\nTable<M1>\n[Key|Name/<R>{K}|{N}<r>/Total|row]<m>End"},
     {"the end in the last cell", "Parts<O>\nTable<M0>\n[<R>{K}|{N}/{M}|{C}<r><m>]End"},
     // A report writes the text after the end once, in the last block's
-    // cell; the document shows it where it stands, in the kept row; the
-    // page writes it with every block.
-    {"text after the end in the last cell", "Parts<O>\nTable<M0>\n[<R>{K}|{N}/{M}|{C}<r><m> tail]End", "data",
-     "Parts Table K-1 Anvil iron 3 tail K-2 Bell bronze 7 tail K-3 Chisel steel 11 tail End"},
+    // cell; the document shows it where it stands, in the kept row.
+    {"text after the end in the last cell", "Parts<O>\nTable<M0>\n[<R>{K}|{N}/{M}|{C}<r><m> tail]End"},
     {"a table section in a cell of another table",
      "Parts<O>\nOuter\n[Left text|Inner<M0>\n[<R>{K}|{N}<r>]<m>after inner]End"},
     {"two table sections in one table",

@@ -20,6 +20,9 @@ using DocumentPtr = MSXML::IXMLDOMDocumentPtr;
 
 // The attribute that carries a command's stored text on its span.
 inline constexpr const char* kQueryAttribute = "VormQuery";
+// The attribute on what stands after a table section's end in the last
+// cell of its blocks' rows: the page shows it once, behind the last block.
+inline constexpr const char* kAfterSectionAttribute = "VormAfterSection";
 
 // Raises E_POINTER for a null node.
 MSXML::IXMLDOMNode* Checked(const NodePtr& node);

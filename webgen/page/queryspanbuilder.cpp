@@ -143,6 +143,8 @@ NodePtr FindPlaceholder(const NodePtr& first, const std::string& prefix) {
   return first;
 }
 
+void MarkAfterTableSection(const NodePtr& reference);
+
 // The state of one discovery run over the page.
 class Discovery {
  public:
@@ -227,6 +229,7 @@ bool Discovery::handle(size_t i, VormStatus& status) {
   } else if (IsRangeStart(kind)) {
     handleStart(i, kind, command, n);
   } else {
+    if (kind == CommandKind::EndMaster) MarkAfterTableSection(n.t);
     removeMark(n, kind == CommandKind::EndRepeat || kind == CommandKind::EndLimit || kind == CommandKind::EndLink);
   }
   removeComment(pairs_[i].paragraph);
@@ -510,6 +513,25 @@ bool ClosesRow(const NodePtr& row, const NodePtr& anchor) {
     if (!holder && !IsBlankText(NodeText(*text))) return false;
   }
   return true;
+}
+
+// An end mark in a row of a table REPEAT's blocks (ENDMAST in the last
+// cell): what follows it in its cell belongs to no block. Each element
+// after it takes the marker, each loose text a span that carries it; the
+// content stays as the user wrote it.
+void MarkAfterTableSection(const NodePtr& reference) {
+  const NodePtr row = EnclosingRow(reference);
+  const NodePtr cell = EnclosingCell(reference);
+  if (!row || !cell || ClassifySpanText(QueryText(Parent(row)).value_or("")) != CommandKind::Repeat) return;
+  for (NodePtr level = reference; level && !(level == cell); level = Parent(level)) {
+    for (NodePtr node = Next(level); node;) {
+      const NodePtr after = node->GetnextSibling();
+      NodePtr marked = node;
+      if (IsTextNode(node)) Wrap(node, marked = NewElement(node, "span"));
+      if (IsElement(marked)) SetAttribute(marked, kAfterSectionAttribute, "1");
+      node = after;
+    }
+  }
 }
 
 NodePtr NextElement(NodePtr node) {

@@ -144,6 +144,28 @@ void HideAfterTemplate(const NodePtr& master, const NodePtr& repeat) {
   }
 }
 
+// The instance a node stands in: its nearest REPEAT instance span.
+NodePtr InstanceOf(NodePtr node) {
+  for (node = Parent(node); node; node = node->GetparentNode()) {
+    const std::optional<std::string> command = QueryTextIfAny(node);
+    if (command && ClassifySpanText(*command) == CommandKind::Link) return node;
+  }
+  return node;
+}
+
+// What follows a table section's end in its blocks' last cell shows once,
+// behind the last block, as in a report: each instance keeps its copy,
+// hidden in all but the last, so that a later generation over other
+// records shows it behind its own last block.
+void ShowAfterSectionBehindLast(const NodePtr& region, const NodePtr& repeat) {
+  const NodePtr last = PreviousElement(repeat);
+  for (NodePtr node = FirstChild(region); node && !(node == repeat); node = node->GetnextSibling()) {
+    if (!IsElement(node)) continue;
+    for (const NodePtr& after : Select(node, std::string(".//*[@") + kAfterSectionAttribute + "]"))
+      if (InstanceOf(after) == node) SetNodeHidden(after, !(node == last));
+  }
+}
+
 }  // namespace
 
 bool PageWalk::EvaluateRepeat(const NodePtr& master, const NodePtr& repeat, const std::string& masterText,
@@ -283,6 +305,7 @@ bool PageWalk::EvaluateRepeat(const NodePtr& master, const NodePtr& repeat, cons
     for (size_t k = 0; k < lastCells.size() && k < remembered.size(); ++k)
       if (Attribute(lastCells[k], "style").value_or("").find("border:none") == std::string::npos)
         SetAttribute(lastCells[k], "style", remembered[k]);
+    ShowAfterSectionBehindLast(region, repeat);
   }
   HideAfterTemplate(master, repeat);
   return answer;

@@ -79,6 +79,15 @@ const std::vector<Shape>& Shapes() {
        "End"},
        "Things / Table / K-1|Anvil / iron|3 / K-2|Bell / bronze|7 / K-3|Chisel / steel|11 / End",
        1},
+      // What follows ENDMAST in the last cell is shown once, behind the
+      // last block, as a report writes it.
+      {"text after ENDMAST in the last cell of a block of two rows",
+       {kOpen + "Things\rTable" + Master("0") + "\r",
+       {{Repeat() + Show("Code"), Show("Title")},
+        {Show("Note"), Show("Version") + EndRepeat() + EndMaster("0") + " tail"}},
+       "End"},
+       "Things / Table / K-1|Anvil / iron|3 / K-2|Bell / bronze|7 / K-3|Chisel / steel|11 tail / End",
+       1},
       {"a footer row after a block of two rows",
        {kOpen + "Things\rTable" + Master("0") + "\r",
        {{Repeat() + Show("Code"), Show("Title")}, {Show("Note"), Show("Version") + EndRepeat()},
@@ -177,6 +186,8 @@ TEST_F(SectionShapes, WithoutRecordsOnlyTheSectionsRowsGo) {
   } cases[] = {
       {"a footer row opened by ENDMAST", "Things / Table / Total|row / End"},
       {"a footer row, ENDMAST after the table", "Things / Table / End"},
+      // The text after ENDMAST goes with the section's rows.
+      {"text after ENDMAST in the last cell of a block of two rows", "Things / Table / End"},
       // The middle row's text stands before the second MASTER.
       {"two sections in one table", "Things / Table / Middle|row / End"},
   };
