@@ -167,7 +167,7 @@ TEST_F(WordHostProgram, RunsEveryExportedCommandFromAScript) {
       {"call EditVormLink", "The command at the cursor is not a LINK."},
       // The OPEN the calls before left selected: its domain is not
       // registered here, which is what the user is told.
-      {"call VisitSource", "Folvan was not found."},
+      {"call VisitSource", "No domain named Folvan is registered."},
       {"call AdjustVormLinks", "The links were not adjusted: ", "", "dialog 432\n  click ok\n"},
       {"call SelElement", ""},
       {"call ShowCommands", "A template's commands are its comments"},
@@ -175,7 +175,7 @@ TEST_F(WordHostProgram, RunsEveryExportedCommandFromAScript) {
       {"call CommandsVisible", ""},
       {"call SetShowCommands 1", ""},
       {"call QYXHelp Commands", ""},
-      {"call RemoteReportWizard Nowhere:Alpha:1", "Nowhere was not found."},
+      {"call RemoteReportWizard Nowhere:Alpha:1", "No domain named Nowhere is registered."},
       {"call UpgradeDocument", "Upgrade it now?"},
   };
   std::string script = "save\n", answers;
