@@ -274,8 +274,8 @@ void RemoteReportWizard(const char* locatorText) {
   VormDomainHandle domain;
   if (!FindRegisteredDomain(domainName, domain)) {
     // Said, not silently dropped: the user asked for this report.
-    ShowWarning(kMsgNotFound, domainName);
-    RecordOutcome(FormatResourceString(kMsgNotFound, domainName));
+    ShowWarning(kMsgNoDomainNamed, domainName);
+    RecordOutcome(FormatResourceString(kMsgNoDomainNamed, domainName));
     return;
   }
   // The keyword comes from the items alone: nothing of the login reaches it.

@@ -95,6 +95,12 @@ bool ReadPathSteps(VormString text, VormClass& current, RelationPath& path, cons
   return true;
 }
 
+VormDomainHandle RegisteredDomain(const VormString& name, VormStatus& status) {
+  VormDomainHandle domain(name, status);
+  if (!status.isOk()) status = VormStatus(status.getCode(), kMsgNoDomainNamed, name);
+  return domain;
+}
+
 bool ReadLocatorHead(VormString& text, const LocatorHeadForm& form, LocatorHead& head, VormStatus& status) {
   VormString source;
   if (!SplitFirst(text, source, ':')) {
@@ -107,11 +113,8 @@ bool ReadLocatorHead(VormString& text, const LocatorHeadForm& form, LocatorHead&
     status = VormStatus(kStatusUnreadableForm, form.noDomain);
     return false;
   }
-  VormDomainHandle domain(domainName, status);
-  if (!status.isOk()) {
-    status = VormStatus(status.getCode(), kMsgNoDomainNamed, domainName);
-    return false;
-  }
+  VormDomainHandle domain = RegisteredDomain(domainName, status);
+  if (!status.isOk()) return false;
   VormString className;
   if (!SplitFirst(text, className, ':')) {
     status = VormStatus(kStatusUnreadableForm, form.noClass);

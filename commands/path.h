@@ -11,6 +11,7 @@
 #include "base/kq/singlelist.h"
 #include "base/vormstring.h"
 #include "domains/class.h"
+#include "domains/domainhandle.h"
 #include "domains/relation.h"
 
 class VormStatus;
@@ -30,6 +31,10 @@ struct PathRules {
   const char* noEquals = "";
   const char* badLetter = "";
 };
+
+// The registered domain of the name; when none is, the lookup's failure
+// says so in those words (not that a name was not found).
+VormDomainHandle RegisteredDomain(const VormString& name, VormStatus& status);
 
 // Reads the steps of `text` (not empty) from `current`, which moves to the
 // end of the path. False with the status of the failure.

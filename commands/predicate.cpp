@@ -4,6 +4,7 @@
 #include "base/resources.h"
 #include "base/status.h"
 #include "base/stringfunctions.h"
+#include "commands/path.h"
 #include "domains/domainhandle.h"
 
 namespace {
@@ -428,7 +429,7 @@ IsExpression::IsExpression(VormStatus& status, VormString& text) {
       status = VormStatus(kStatusUnreadableForm, "IsExpression");
       return;
     }
-    VormDomainHandle domain(domainName, status);
+    VormDomainHandle domain = RegisteredDomain(domainName, status);
     if (!status.isOk()) return;
     VormClass source(domain, head, status);
     if (!status.isOk()) return;
@@ -439,7 +440,7 @@ IsExpression::IsExpression(VormStatus& status, VormString& text) {
     status = VormStatus(kStatusUnreadableForm, "IsExpression");
     return;
   }
-  VormDomainHandle domain(domainName, status);
+  VormDomainHandle domain = RegisteredDomain(domainName, status);
   if (!status.isOk()) return;
   VormString className;
   SplitFirst(text, className, ':');

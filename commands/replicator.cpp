@@ -4,6 +4,7 @@
 #include "base/resources.h"
 #include "base/status.h"
 #include "base/stringfunctions.h"
+#include "commands/path.h"
 #include "domains/domainhandle.h"
 #include "commands/relationshipfilter.h"
 
@@ -72,7 +73,7 @@ Replicator::Replicator(VormStatus& status, VormString body, int) : Source(status
     domainMark_ = 1;
     domainName.removeLeading(1);
   }
-  VormDomainHandle domain(domainName, status);
+  VormDomainHandle domain = RegisteredDomain(domainName, status);
   if (!status.isOk()) return;
   VormString className;
   if (!SplitFirst(body, className, ':')) {

@@ -8,6 +8,7 @@
 #include "base/messageids.h"
 #include "base/status.h"
 #include "base/stringfunctions.h"
+#include "commands/path.h"
 #include "domains/domainhandle.h"
 #include "domains/textorder.h"
 
@@ -166,7 +167,7 @@ Key::Key(VormStatus& status, VormString& text) {
     status = VormStatus(kStatusUnreadableForm, "Key");
     return;
   }
-  VormDomainHandle domain(domainName, status);
+  VormDomainHandle domain = RegisteredDomain(domainName, status);
   if (!status.isOk()) return;
   VormString className;
   if (!SplitFirst(text, className, ':')) {

@@ -26,7 +26,7 @@ Source::Source(VormStatus& status, char kind, VormString& text) : kind_(kind) {
     status = VormStatus(kStatusUnreadableForm, "Source");
     return;
   }
-  VormDomainHandle domain(domainName, status);
+  VormDomainHandle domain = RegisteredDomain(domainName, status);
   if (!status.isOk()) return;
   VormString className;
   if (!SplitFirst(text, className, ':')) {

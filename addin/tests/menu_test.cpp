@@ -241,20 +241,21 @@ TEST_F(Menu, TheBatchButtonKeepsItsParameterAfterTheFirstClick) {
   // that is not registered here, so each run ends with its messages.
   const std::string batchRun = "messagebox ok text \"The OPEN command could not be evaluated\"\n"
                                "messagebox ok text \"Generation ends.\"\n";
-  const std::string nothing =
-      "Nothing was generated: The OPEN command could not be evaluated: no domain named Shop is registered.";
+  const auto nothing = [](const std::string& document) {
+    return "The document was not generated: No domain named Shop is registered. " + document + " was left as it was.";
+  };
   Answer(batchRun + batchRun);
   TemplatePtr attached(app->GetActiveDocument()->GetAttachedTemplate());
   attached->PutSaved(VARIANT_FALSE);
-  EXPECT_EQ(Click(3), nothing);
+  EXPECT_EQ(Click(3), nothing("commands.docx"));
   EXPECT_EQ(TextOf(addIn->buttons[3]->GetParameter()), "");  // taken off the control
   EXPECT_EQ(attached->GetSaved(), VARIANT_TRUE);              // a change of the add-in's, not to be saved
-  EXPECT_EQ(Click(3), nothing);                               // still batch generation, not GenerateDoc
+  EXPECT_EQ(Click(3), nothing("commands.docx"));              // still batch generation, not GenerateDoc
   // Bound again for another document, the button still means the same.
   Open(SystemDocument("other.docx", [](vorm::word::Document& d) { AppendCommands(d); }));
   app->GetActiveDocument()->Save();
   Answer(batchRun);
-  EXPECT_EQ(Click(3), nothing);
+  EXPECT_EQ(Click(3), nothing("other.docx"));
 }
 
 TEST_F(Menu, AButtonWithoutANumberDoesNothing) {

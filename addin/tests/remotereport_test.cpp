@@ -108,7 +108,7 @@ TEST_F(RemoteReport, TheKeywordJoinsTheAliasesOfTheLocatorsClasses) {
 }
 
 TEST_F(RemoteReport, TheWizardFindsTheDomainAndTracesWithoutThePassword) {
-  Answer("messagebox ok text \"Nowhere was not found.\"\n");
+  Answer("messagebox ok text \"No domain named Nowhere is registered.\"\n");
   RemoteReportWizard("Nowhere:Alpha:1");
 
   setenv("DebugArea", "VORMWORD", 1);
@@ -130,11 +130,11 @@ TEST_F(RemoteReport, TheLocatorIsReadOnceAndNotKeptForTheUser) {
   FakeLindel::Register();
   SetLocator(HKEY_CURRENT_USER, "Nowhere:Alpha:1,UserName=ann,Password=secret");
   SetLocator(HKEY_LOCAL_MACHINE, "Elsewhere:Alpha:1");
-  Answer("messagebox ok text \"Nowhere was not found.\"\n");
+  Answer("messagebox ok text \"No domain named Nowhere is registered.\"\n");
   StartRemoteReport();
   EXPECT_FALSE(HasLocator(HKEY_CURRENT_USER));
   // Without the user's value, the machine's, which stays.
-  Answer("messagebox ok text \"Elsewhere was not found.\"\n");
+  Answer("messagebox ok text \"No domain named Elsewhere is registered.\"\n");
   StartRemoteReport();
   EXPECT_TRUE(HasLocator(HKEY_LOCAL_MACHINE));
 }
@@ -159,12 +159,12 @@ TEST_F(RemoteReport, AHandedOverLoginJoinsTheNextLocatorOnly) {
     if (run.handedUser) HandOverRemoteReportLogin(run.handedUser, "secret");
     SetLocator(HKEY_CURRENT_USER, run.locator);
     Answer(std::string("messagebox ok text \"LocatorStr: ") + run.traced + "\"\n" +
-           "messagebox ok text \"Nowhere was not found.\"\n");
+           "messagebox ok text \"No domain named Nowhere is registered.\"\n");
     StartRemoteReport();
     // The launcher learns that no report was made, and why, once.
     char reason[64] = {};
     EXPECT_EQ(TakeRemoteReportOutcome(reason, sizeof reason), 0);
-    EXPECT_STREQ(reason, "Nowhere was not found.");
+    EXPECT_STREQ(reason, "No domain named Nowhere is registered.");
     EXPECT_EQ(TakeRemoteReportOutcome(reason, sizeof reason), -1);
   }
 }

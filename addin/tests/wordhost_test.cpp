@@ -167,7 +167,7 @@ TEST_F(WordHostProgram, RunsEveryExportedCommandFromAScript) {
       {"call EditVormLink", "The command at the cursor is not a LINK."},
       // The OPEN the calls before left selected: its domain is not
       // registered here, which is what the user is told.
-      {"call VisitSource", "Folvan was not found."},
+      {"call VisitSource", "No domain named Folvan is registered."},
       {"call AdjustVormLinks", "The links were not adjusted: ", "", "dialog 432\n  click ok\n"},
       {"call SelElement", ""},
       {"call ShowCommands", "A template's commands are its comments"},
@@ -175,7 +175,7 @@ TEST_F(WordHostProgram, RunsEveryExportedCommandFromAScript) {
       {"call CommandsVisible", ""},
       {"call SetShowCommands 1", ""},
       {"call QYXHelp Commands", ""},
-      {"call RemoteReportWizard Nowhere:Alpha:1", "Nowhere was not found."},
+      {"call RemoteReportWizard Nowhere:Alpha:1", "No domain named Nowhere is registered."},
       {"call UpgradeDocument", "Upgrade it now?"},
   };
   std::string script = "save\n", answers;
@@ -196,8 +196,9 @@ TEST_F(WordHostProgram, RunsEveryExportedCommandFromAScript) {
 // why on the standard error it was started with, not in the add-in's log,
 // and ends with 1 without the steps after it.
 // The sample's first OPEN names the file-system domain, which is not registered.
-constexpr const char* kNoDomain =
-    "Nothing was generated: The OPEN command could not be evaluated: no domain named Folvan is registered.";
+constexpr const char* kNoDomain = "No report was made: No domain named Folvan is registered.";
+constexpr const char* kNoDomainInDocument =
+    "The document was not generated: No domain named Folvan is registered. sample.docx was left as it was.";
 
 TEST_F(WordHostProgram, AGenerationThatMadeNoGoodReportFailsItsStep) {
   const std::string notEvaluated = "messagebox ok text \"The OPEN command could not be evaluated\"\n"
@@ -211,7 +212,7 @@ TEST_F(WordHostProgram, AGenerationThatMadeNoGoodReportFailsItsStep) {
       {"click \"&Vorm\" \"&Generate Report\"", false, notEvaluated, kNoDomain},
       {"run VORM.GenerateReport", false, notEvaluated, kNoDomain},
       {"call GenerateReport", false, notEvaluated, kNoDomain},
-      {"call GenerateBatch", false, notEvaluated, kNoDomain},
+      {"call GenerateBatch", false, notEvaluated, kNoDomainInDocument},
       // The OPEN's file is not there: no report is made, which the user
       // learns first, with why; no summary is offered of markers that no
       // document holds.
@@ -656,8 +657,18 @@ TEST_F(WordHostProgram, AMisspellingIsSaidInTheTemplateWritersWords) {
       {"a DISPLAY of a domain that is not registered", "F:row:Folvan:FileRecord::UniqueKey:",
        "F:row:Nodomain:FileRecord::UniqueKey:", "messagebox no\n", {"): No domain named Nodomain is registered.\n"}},
       {"an OPEN of a domain that is not registered", "C:parts:Folvan:File:", "C:parts:Nodomain:File:",
-       "messagebox ok text \"no domain named Nodomain is registered\"\nmessagebox ok\n",
-       {"no domain named Nodomain is registered."}},
+       "messagebox ok text \"no domain named Nodomain is registered\"\nmessagebox ok text \"Generation ends.\"\n",
+       {"failed: No report was made: No domain named Nodomain is registered.\n"}},
+      // The section's ENDREP made a note: the REPEAT's region has no end.
+      {"a REPEAT whose end is missing",
+       "R:part:Folvan:FileRecord:parts:Folvan:File:N=Records:</w:t></w:r></w:p></w:comment><w:comment w:id=\"24\"",
+       "A note</w:t></w:r></w:p></w:comment><w:comment w:id=\"24\"", "messagebox ok\n",
+       {"failed: No report was made: This region has no end (REPEAT part over FileRecord along parts.Records, "
+        "before \"Part name (key), made of steel\")."}},
+      {"a REPEAT whose MASTER is missing", "M:part:Folvan:FileRecord:parts:Folvan:File:N=Records:</w:t>",
+       "A note</w:t>", "messagebox ok\n",
+       {"failed: No report was made: A REPEAT must stand directly inside a MASTER section (REPEAT part over "
+        "FileRecord along parts.Records, before \"Part name (key), made of steel\")."}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

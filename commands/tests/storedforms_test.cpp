@@ -164,7 +164,7 @@ TEST_F(StoredFormTest, MalformedFormsFailWithTheirStatus) {
       {"C:s:Shop:Store:Nope=^Sx", kStatusUnreadableForm, "Assignment"},
       {"C:s:Shop:Store:StoreName", kStatusUnreadableForm, "Assignment"},
       {"C:s:Shop:Store:StoreName=^Qx", kStatusUnreadableForm, "GeneralPrimary"},
-      {"C:s:Nowhere:Store:StoreName=^Sx", kStatusNotAvailable, "name Nowhere not found"},
+      {"C:s:Nowhere:Store:StoreName=^Sx", kStatusNotAvailable, "no domain named Nowhere"},
       {"C:s:Shop:Car:StoreName=^Sx", kStatusNotAvailable, "class Car is not in domain Shop"},
       {"C:s:Shop", kStatusUnreadableForm, "Source"},
       {"F:b:Shop:Book::Nope:SAAA:", kStatusUnknownAttribute, "no such attribute: Nope"},

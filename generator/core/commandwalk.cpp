@@ -63,6 +63,11 @@ void VormDocumentGenerator::mark(unsigned message, int position) {
   errorReport_.markError(status_, LoadResourceString(message), position, false);
 }
 
+void VormDocumentGenerator::failAt(int code, unsigned message, const AnnotationCommand& entry) {
+  status_ = VormStatus(code, "");
+  markText(WithCommandWordsAndPlace(LoadResourceString(message), entry), entry.position);
+}
+
 void VormDocumentGenerator::markText(const VormString& text, int position) {
   errorReport_.markError(status_, text, position, false);
 }
@@ -92,7 +97,7 @@ void VormDocumentGenerator::checkStructure() {
       open.push_back(entry);
     } else if (entry->isRepeat() && !entry->isEnd && !sameAsTop) {
       if (open.empty() || !open.back()->isMaster()) {
-        if (open.empty() || !open.back()->isLink()) return fail(kStatusInvalidRepeatedSection, kMsgRepeatOutsideMaster, entry->position);
+        if (open.empty() || !open.back()->isLink()) return failAt(kStatusInvalidRepeatedSection, kMsgRepeatOutsideMaster, *entry);
         return fail(kStatusDocumentNotGenerated, kMsgRepeatInsideLink, open.back()->position);
       }
       open.back()->repeatStart = entry->position;

@@ -174,6 +174,7 @@ VormStatus VormDocumentGenerator::generate(int mode, const VormString& locator, 
   keptReport_.clear();
   cutShortPath_.clear();
   endText_.clear();
+  openUnread_.clear();
   const VormStatus status = checkAndGenerate(mode, locator);
   tellRunEnd(mode, status);
   return status;
@@ -378,9 +379,19 @@ VormString VormDocumentGenerator::whyAsSentence() const {
   return ReasonAsSentence(whyNothingWasMade());
 }
 
+VormString VormDocumentGenerator::openUnreadEnd(int mode) const {
+  const VormString why = ReasonAsSentence(openUnread_);
+  if (mode != kModeDocument) return FormatResourceString(kMsgNoReportMade, why);
+  return FormatResourceString(kMsgFailedDocumentKept, GetActiveDocumentName(false), why);
+}
+
 void VormDocumentGenerator::tellRunEnd(int mode, const VormStatus& status) {
   bool shown = true;
-  if (mode == kModeDocument) {
+  if (!openUnread_.isEmpty()) {
+    // Its message box and the run's end were shown already.
+    endText_ = openUnreadEnd(mode);
+    shown = false;
+  } else if (mode == kModeDocument) {
     // In the document the user learns, last, that a run that did not
     // finish left the document as it was, and why.
     const VormString document = keptDocument_.isEmpty() ? GetActiveDocumentName(false) : keptDocument_;

@@ -789,7 +789,7 @@ void VormDocumentGenerator::expandLimit() {
   }
   if (plain) bindings_.pop(1);
   if (end.isEmpty()) {
-    if (status_.isOk()) fail(kStatusDocumentNotGenerated, kMsgRegionEndMissing, start->position);
+    if (status_.isOk()) failAt(kStatusDocumentNotGenerated, kMsgRegionEndMissing, *start);
     return;
   }
   if (status_.isOk()) list.next(true);
@@ -970,7 +970,7 @@ bool VormDocumentGenerator::expandMaster() {
     }
   }
   if (!list.current().isRepeat() || list.current().isEnd) {
-    fail(kStatusDocumentNotGenerated, kMsgMasterEndMissing, master->position);
+    failAt(kStatusDocumentNotGenerated, kMsgMasterEndMissing, *master);
     return false;
   }
   // Pasted rows leave the report behind the table; with none, the text

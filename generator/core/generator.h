@@ -368,6 +368,9 @@ class VormDocumentGenerator : public VormAbstractGenerator {
   void mark(unsigned message, int position);
   void markText(const VormString& text, int position);
   void fail(int code, unsigned message, int position);
+  // A failure of the template's structure at `entry`: the message names the
+  // command as its writer sees it and the text near its mark.
+  void failAt(int code, unsigned message, const AnnotationCommand& entry);
   void evaluateCommand(int& count);
   // Evaluates the commands of the region that starts at `start` up to its
   // end entry (left current); the number of bindings they pushed.
@@ -506,6 +509,10 @@ class VormDocumentGenerator : public VormAbstractGenerator {
   // kept nothing, what became of it (endText_), and logs how the run ended.
   void tellRunEnd(int mode, const VormStatus& status);
   VormString endText_;
+  // Why an OPEN asked for its arguments before the run could not be read;
+  // the run ends there, and its end says what it left as it was.
+  VormString openUnread_;
+  VormString openUnreadEnd(int mode) const;
 
   VormGenDoc document_;
   std::unique_ptr<VormMessageReport> ownReport_;

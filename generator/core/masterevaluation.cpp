@@ -111,7 +111,7 @@ void VormDocumentGenerator::evaluateMaster() {
   };
   AnnotationCommand* repeat = repeatOfMaster(master);
   if (!repeat || repeat->isEnd) {
-    fail(kStatusInvalidMasterSection, kMsgMasterWithoutRepeat, master->position);
+    failAt(kStatusInvalidMasterSection, kMsgMasterWithoutRepeat, *master);
     return closeAccount();
   }
   status_ = OkStatus();
@@ -121,7 +121,7 @@ void VormDocumentGenerator::evaluateMaster() {
     return closeAccount();
   }
   if (matchingEnd(repeat).isEmpty()) {
-    fail(kStatusDocumentNotGenerated, kMsgRegionEndMissing, repeat->position);
+    failAt(kStatusDocumentNotGenerated, kMsgRegionEndMissing, *repeat);
     return closeAccount();
   }
   const VormString relationText = [&] {
@@ -171,7 +171,7 @@ void VormDocumentGenerator::evaluateMaster() {
       if (!object.isUndefined() && Contains(objects, object)) kept.Append(object);
       AnnotationCommand& after = entryAfterRegion(link);
       if (after.isEmpty()) {
-        fail(kStatusDocumentNotGenerated, kMsgRegionEndMissing, link->position);
+        failAt(kStatusDocumentNotGenerated, kMsgRegionEndMissing, *link);
         return closeAccount();
       }
       link = &after;
@@ -204,7 +204,7 @@ void VormDocumentGenerator::evaluateMaster() {
     }
     AnnotationCommand& after = entryAfterRegion(link);
     if (after.isEmpty()) {
-      fail(kStatusDocumentNotGenerated, kMsgRegionEndMissing, link->position);
+      failAt(kStatusDocumentNotGenerated, kMsgRegionEndMissing, *link);
       return closeAccount();
     }
     link = &after;
@@ -244,8 +244,7 @@ void VormDocumentGenerator::evaluateMaster() {
     list.next(true);
     return;
   }
-  fail(kStatusDocumentNotGenerated, after.isMaster() ? kMsgMasterBeforeMasterEnd : kMsgMasterEndMissing,
-       master->position);
+  failAt(kStatusDocumentNotGenerated, after.isMaster() ? kMsgMasterBeforeMasterEnd : kMsgMasterEndMissing, *master);
 }
 
 }  // namespace vorm::generator

@@ -30,20 +30,18 @@ namespace {
 
 bool SameIgnoringCase(const std::string& a, const VormString& b) { return ToUpper(VormString(a)) == ToUpper(b); }
 
-// Why an OPEN's stored text ("C:name:domain:class:...") does not read: that
-// no domain of the name it gives is registered, else the reader's reason.
-VormString WhyOpenDoesNotRead(const VormString& text, const VormStatus& read) {
+// The domain an OPEN's stored text ("C:name:domain:class:...") names when
+// no domain of that name is registered; empty otherwise.
+VormString UnregisteredDomainOf(const VormString& text) {
   const std::string stored = text.str();
   const size_t name = stored.find(':');
   const size_t domain = name == std::string::npos ? name : stored.find(':', name + 1);
   const size_t domainEnd = domain == std::string::npos ? domain : stored.find(':', domain + 1);
-  if (domainEnd != std::string::npos) {
-    const VormString domainName(stored.substr(domain + 1, domainEnd - domain - 1));
-    VormStatus lookup;
-    VormDomainHandle known(domainName, lookup);
-    if (!lookup.isOk()) return FormatResourceString(kMsgOpenDomainUnknown, domainName);
-  }
-  return FormatResourceString(kMsgOpenDoesNotRead, StatusLine(read));
+  if (domainEnd == std::string::npos) return VormString();
+  const VormString domainName(stored.substr(domain + 1, domainEnd - domain - 1));
+  VormStatus lookup;
+  VormDomainHandle known(domainName, lookup);
+  return lookup.isOk() ? VormString() : domainName;
 }
 
 // The locator's part for a class: its items, when the locator names the
@@ -163,7 +161,11 @@ bool VormDocumentGenerator::promptForOpenArguments() {
         read = OkStatus();
         open = Connector(read, text);
         if (!read.isOk()) {
-          const VormString why = WhyOpenDoesNotRead(text, read);
+          // The run's end says it again in the words of the other roads.
+          const VormString domain = UnregisteredDomainOf(text);
+          const VormString why = domain.isEmpty() ? FormatResourceString(kMsgOpenDoesNotRead, StatusLine(read))
+                                                  : FormatResourceString(kMsgOpenDomainUnknown, domain);
+          openUnread_ = domain.isEmpty() ? why : FormatResourceString(kMsgNoDomainNamed, domain);
           std::cerr << "*** " << why.str() << std::endl;
           ShowMessage(why.c_str(), MB_OK | MB_ICONWARNING);
           ShowResourceMessage(kMsgGenerationEnded, MB_OK | MB_ICONWARNING);

@@ -243,7 +243,7 @@ TEST_F(LauncherRun, HandsTheLocatorWithItsLoginToTheAddIn) {
   const std::string answers = vorm::testing::WriteFile(
       vorm::testing::NewFolder("answers") + "/remote.answers",
       "messagebox ok text \"LocatorStr: Murrel:DEF1:Path=Top,UserName=ann,Password=********\"\n"
-      "messagebox ok text \"Murrel was not found.\"\n");
+      "messagebox ok text \"No domain named Murrel is registered.\"\n");
   setenv("VORM_ANSWERS", answers.c_str(), 1);
   setenv("VORM_HOME", home.c_str(), 1);
   setenv("DebugArea", "VORMWORD", 1);
@@ -255,7 +255,7 @@ TEST_F(LauncherRun, HandsTheLocatorWithItsLoginToTheAddIn) {
   reinterpret_cast<Entry>(GetProcAddress(addIn, "DllUnregisterServer"))();
 
   EXPECT_EQ(run.status, kExitNothingMade) << run.output;
-  EXPECT_NE(run.output.find("vormreport: No report was made: Murrel was not found."), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("vormreport: No report was made: No domain named Murrel is registered."), std::string::npos) << run.output;
   EXPECT_EQ(Value(HKEY_CURRENT_USER, "LOCATOR"), "");
   const std::string log = vorm::testing::ReadFile(std::string(std::getenv("USER_DATA")) + "/logs/vorm.log");
   EXPECT_NE(log.find("***Vorm Word DLL Initializing"), std::string::npos) << run.output << log;

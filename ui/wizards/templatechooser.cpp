@@ -113,12 +113,13 @@ int ReportTemplateChooser::run() {
   VormDomainHandle domain;
   if (domainName_.empty() || domainName_.find_first_of(kForbiddenInDomainName) != std::string::npos) {
     ShowWarning(kMsgReportDomainUnknown, VormString(domainName_.c_str()),
-                FormatResourceString(kMsgNotFound, VormString(domainName_.c_str())));
+                FormatResourceString(kMsgNoDomainNamed, VormString(domainName_.c_str())));
     return kChooserCancelled;
   }
   domain.lookup(VormString(domainName_.c_str()), status);
   if (!status.isOk()) {
-    ShowWarning(kMsgReportDomainUnknown, VormString(domainName_.c_str()), status.getText());
+    ShowWarning(kMsgReportDomainUnknown, VormString(domainName_.c_str()),
+                FormatResourceString(kMsgNoDomainNamed, VormString(domainName_.c_str())));
     return kChooserCancelled;
   }
   const INT_PTR result = dialog_->DoModal();

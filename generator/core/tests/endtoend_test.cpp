@@ -1319,16 +1319,33 @@ TEST_P(BadCommands, TheSummaryLeadsToEachMarkerInTheSavedReport) {
 INSTANTIATE_TEST_SUITE_P(EndToEnd, BadCommands, ::testing::Values(0, 1, 2, 3));
 
 TEST_F(EndToEndTest, CommandsThatDoNotPairFailTheRunAndLeaveTheTemplateAsItWas) {
-  const std::string layout = With(kTemplate, "<ENDREP|R:r:Shop:Thing:shop:Shop:Store:N=Stock:>", "<ENDREP|R:other>");
-  // No report is made: the user is told why, and asked nothing.
-  EXPECT_EQ(GenerateReportOf(layout, "messagebox ok text \"M62810 M40347\"\n"), "<no report>");
-  EXPECT_EQ(lastDialogs->RemainingAnswers(), 0u) << lastDialogs->TranscriptText();
-  EXPECT_FALSE(result.isOk());
-  EXPECT_EQ(report.summaries, 0);
-  _variant_t file((folder + "/Stock.docx").c_str());
-  app->GetDocuments()->Open(&file);
-  const std::string again = MainText();
-  EXPECT_NE(again.find("Item {C}title{C} costs"), std::string::npos) << again;
+  const std::string unended = With(kTemplate, "<ENDREP|R:r:Shop:Thing:shop:Shop:Store:N=Stock:>", "<ENDREP|R:other>");
+  const std::string master = "<MASTER|M:r:Shop:Thing:shop:Shop:Store:N=Stock:>";
+  const struct {
+    std::string layout;
+    const char* said;  // which command, and the text near its mark
+  } cases[] = {
+      {unended, "M62810 M40347 (REPEAT r, before \"Item title costs 0\")."},
+      // Nothing follows the mark in its paragraph: the text before it, its
+      // end when it is long.
+      {With(With(unended, master, "Each of the things in the store, one by one" + master),
+            "N=Stock:>Item ", "N=Stock:>\rItem "),
+       "M62810 M40347 (REPEAT r, after \"...of the things in the store, one by one\")."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.said);
+    // No report is made: the user is told why, and asked nothing.
+    std::string answer = "messagebox ok text \"";
+    for (const char* at = c.said; *at; ++at) answer += *at == '"' ? std::string("\\\"") : std::string(1, *at);
+    EXPECT_EQ(GenerateReportOf(c.layout, (answer + "\"\n").c_str()), "<no report>");
+    EXPECT_EQ(lastDialogs->RemainingAnswers(), 0u) << lastDialogs->TranscriptText();
+    EXPECT_FALSE(result.isOk());
+    EXPECT_EQ(report.summaries, 0);
+    _variant_t file((folder + "/Stock.docx").c_str());
+    app->GetDocuments()->Open(&file);
+    const std::string again = MainText();
+    EXPECT_NE(again.find("Item {C}title{C} costs"), std::string::npos) << again;
+  }
 }
 
 // A report run that fails before it writes any of the report keeps the

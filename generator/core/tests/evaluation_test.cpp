@@ -53,7 +53,7 @@ TEST_F(WalkTest, StructureErrorsAreMarkedWhereTheyStand) {
     int code;
     std::string marker;
   } cases[] = {
-      {{"R:x", "R:x/"}, kStatusInvalidRepeatedSection, "0:M40415"},
+      {{"R:x", "R:x/"}, kStatusInvalidRepeatedSection, "0:M40415 (REPEAT)"},
       {{"Shop:Thing:Code=T1", "R:x", "R:x/", "Shop:Thing:Code=T1/"}, kStatusDocumentNotGenerated, "0:M40345"},
       {{"F:f", "F:f/", "Shop:Thing:Code=T1/"}, kStatusDocumentNotGenerated, "20:M40349"},
       {{"F:f", "S:l:Shop:Thing:s:Shop:Thing::/"}, kStatusDocumentNotGenerated, "10:M40348"},
@@ -321,7 +321,7 @@ TEST_F(WalkTest, MasterSectionErrors) {
     int code;
     std::string marker;
   } cases[] = {
-      {{kMaster, "M:r:Shop:Thing:shop:Shop:Store:N=Stock:/"}, 1, kStatusInvalidMasterSection, "0:M40372"},
+      {{kMaster, "M:r:Shop:Thing:shop:Shop:Store:N=Stock:/"}, 1, kStatusInvalidMasterSection, "0:M40372 (MASTER r)"},
       {{kOpen, kMaster, "Shop:Thing:Code=T1", "Shop:Thing:Code=T1/", kRepeat,
         "R:r:Shop:Thing:shop:Shop:Store:N=Stock:/", "M:r:Shop:Thing:shop:Shop:Store:N=Stock:/"},
        1, kStatusDocumentNotGenerated, "20:M40199"},

@@ -311,14 +311,28 @@ std::shared_ptr<vorm::win::ScriptedDriver> ScriptedAnswers() {
   return driver;
 }
 
-// A dialog the driver could not answer fails the step that showed it.
-void CheckDialogs() {
+// The dialogs the driver could not answer since the last call, each with
+// its text, and forgets them: they belong to the step that showed them.
+std::string TakeDialogFailures() {
   auto driver = vorm::win::CurrentDialogDriver();
-  if (!driver || !driver->Failed()) return;
+  if (!driver || !driver->Failed()) return std::string();
   std::string text;
   for (const auto& f : driver->Failures()) text += (text.empty() ? "" : "; ") + f;
   driver->ClearFailures();
-  throw StepFailed(text);
+  return text;
+}
+
+// A dialog the driver could not answer fails the step that showed it.
+void CheckDialogs() {
+  const std::string text = TakeDialogFailures();
+  if (!text.empty()) throw StepFailed(text);
+}
+
+// A step that failed of itself may have shown dialogs nobody answered on
+// its way: they are named with it, not left to fail the next step.
+void TellDialogsOf(const std::string& what) {
+  const std::string text = TakeDialogFailures();
+  if (!text.empty()) std::fprintf(stderr, "wordhost: %s showed %s\n", what.c_str(), text.c_str());
 }
 
 bool ReadFile(const std::string& path, std::string& text) {
@@ -473,8 +487,10 @@ int RunProgram(int argc, char** argv) {
       CheckDialogs();
       return true;
     } catch (const _com_error& e) {
+      TellDialogsOf(what);
       std::fprintf(stderr, "wordhost: %s failed: %s\n", what.c_str(), Describe(e).c_str());
     } catch (const std::exception& e) {
+      TellDialogsOf(what);
       std::fprintf(stderr, "wordhost: %s failed: %s\n", what.c_str(), e.what());
     }
     status = 1;

@@ -54,27 +54,32 @@ TEST(WordHostProgram, PlaysAScriptEndToEnd) {
 TEST(WordHostProgram, CloseWithoutAWordAsksWhetherToSaveChanges) {
   const std::string folder = vorm::testing::NewFolder("close");
   struct Case {
-    const char* answer;  // "" when nothing is asked
+    const char* answer;  // "" when nothing is asked, null when the answers do not expect the question
     const char* script;
     int status;
     const char* text;  // of the file afterwards
+    const char* says;
   } cases[] = {
-      {"yes", "type \"New \"\nclose\n", 0, "New Text\r\r"},
-      {"no", "type \"New \"\nclose\n", 0, "Text\r\r"},
-      {"cancel", "type \"New \"\nclose\ntype never\n", 1, "Text\r\r"},
-      {"", "close\n", 0, "Text\r\r"},  // nothing changed: nothing to ask
+      {"yes", "type \"New \"\nclose\n", 0, "New Text\r\r", ""},
+      {"no", "type \"New \"\nclose\n", 0, "Text\r\r", ""},
+      {"cancel", "type \"New \"\nclose\ntype never\n", 1, "Text\r\r", "was cancelled"},
+      {"", "close\n", 0, "Text\r\r", ""},  // nothing changed: nothing to ask
+      // The question nobody answered is cancelled, and named with the step
+      // that asked it, not with the quit after it.
+      {nullptr, "type \"New \"\nclose\ntype never\n", 1, "Text\r\r",
+       "wordhost: step at line 3 (close) showed unexpected message box \"Microsoft Word\": \"Do you want to save "
+       "the changes you made to \\\"d.docx\\\"?\" [yes no cancel]"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.answer);
+    SCOPED_TRACE(c.answer ? c.answer : "unanswered");
     const std::string doc = MakeDocument(folder + "/d.docx", "Text");
     const std::string answers = vorm::testing::WriteFile(
-        folder + "/a.answers", *c.answer ? std::string("messagebox ") + c.answer + " text \"d.docx\"\n" : "");
+        folder + "/a.answers", c.answer && *c.answer ? std::string("messagebox ") + c.answer + " text \"d.docx\"\n" : "");
     const std::string script = vorm::testing::WriteFile(folder + "/s.script", "open " + doc + "\n" + c.script);
     Outcome o = RunWordHost("--no-addins --answers " + Quote(answers) + " --script " + Quote(script));
     EXPECT_EQ(o.status, c.status) << o.output;
-    if (c.status) {
-      EXPECT_NE(o.output.find("was cancelled"), std::string::npos) << o.output;
-    }
+    EXPECT_NE(o.output.find(c.says), std::string::npos) << o.output;
+    EXPECT_EQ(o.output.find("quit failed"), std::string::npos) << o.output;
     auto reread = vorm::word::Document::Open(doc);
     EXPECT_EQ(reread->text(vorm::word::Story::Main, 0, reread->length(vorm::word::Story::Main)), c.text);
   }
