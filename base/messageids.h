@@ -480,6 +480,9 @@ inline constexpr unsigned kMsgFieldNotReadable = 40205;
 inline constexpr unsigned kMsgStrayDisplayEnd = 40342;
 inline constexpr unsigned kMsgDisplayWithoutEnd = 40343;
 inline constexpr unsigned kMsgDisplayEndsAnother = 40457;
+// The editors' scope at the cursor while a command is changed.
+inline constexpr unsigned kMsgNoCommandToChange = 40204;
+inline constexpr unsigned kMsgRepeatWithoutMaster = 40411;
 // The data-services domains.
 inline constexpr unsigned kMsgNotExactlyOneRelated = 40433;
 inline constexpr unsigned kMsgOpenNotEvaluated = 40440;

@@ -2,6 +2,10 @@
 #include "edit/context/editorcontext.h"
 
 #include <iostream>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "base/messageids.h"
 #include "base/resources.h"
@@ -12,6 +16,7 @@
 #include "document/commentcommands.h"
 #include "document/cursorhelpers.h"
 #include "domains/domainhandle.h"
+#include "edit/context/commandtextstore.h"
 #include "platform/word/om/comments.h"
 #include "platform/word/om/range.h"
 #include "wordops/worddocuments.h"
@@ -68,15 +73,146 @@ const char* TypeName(int type) {
 bool HasNaryRelations(const VormClass& cls) { return cls.getNaryRelations().Length() > 0; }
 
 // The keyword in a comment's initials tells the command's kind.
-enum class Mark { Open, Repeat, EndRepeat, Limit, EndLimit, Other };
+enum class Mark { Open, Display, Repeat, Master, Limit, Link, End, Other };
+
+struct MarkName {
+  const char* initials;
+  Mark mark;
+};
+
+constexpr MarkName kMarkNames[] = {{"OPEN", Mark::Open},     {"DISPLAY", Mark::Display}, {"REPEAT", Mark::Repeat},
+                                   {"MASTER", Mark::Master}, {"LIMIT", Mark::Limit},     {"LINK", Mark::Link},
+                                   {"ENDDISP", Mark::End},   {"ENDREP", Mark::End},      {"ENDMAST", Mark::End},
+                                   {"ENDLIM", Mark::End},    {"ENDLINK", Mark::End}};
 
 Mark MarkOf(const std::string& initials) {
-  if (initials == "OPEN") return Mark::Open;
-  if (initials == "REPEAT") return Mark::Repeat;
-  if (initials == "ENDREP") return Mark::EndRepeat;
-  if (initials == "LIMIT") return Mark::Limit;
-  if (initials == "ENDLIM") return Mark::EndLimit;
+  for (const MarkName& name : kMarkNames)
+    if (initials == name.initials) return name.mark;
   return Mark::Other;
+}
+
+// One command mark before the cursor; an end mark keeps the kind of its
+// start (`start`), so that a region's two marks can be paired.
+struct ScopeMark {
+  Mark mark;
+  Mark start;
+  VormString text;
+};
+
+// The kind of start mark an end mark closes.
+Mark StartOfEnd(const std::string& initials) {
+  static const MarkName ends[] = {{"ENDDISP", Mark::Display}, {"ENDREP", Mark::Repeat}, {"ENDMAST", Mark::Master},
+                                  {"ENDLIM", Mark::Limit},    {"ENDLINK", Mark::Link}};
+  for (const MarkName& end : ends)
+    if (initials == end.initials) return end.mark;
+  return Mark::Other;
+}
+
+// The end of the region that starts at `at`: the first later mark of the
+// same kind and text; none when the region is still open at the cursor.
+std::optional<size_t> EndOfRegion(const std::vector<ScopeMark>& marks, size_t at) {
+  for (size_t i = at + 1; i < marks.size(); ++i)
+    if (marks[i].mark == Mark::End && marks[i].start == marks[at].mark && marks[i].text == marks[at].text) return i;
+  return std::nullopt;
+}
+
+// The start of the region that ends at `at`, searched backwards.
+std::optional<size_t> StartOfRegion(const std::vector<ScopeMark>& marks, size_t at) {
+  for (size_t i = at; i-- > 0;)
+    if (marks[i].mark == marks[at].start && marks[i].text == marks[at].text) return i;
+  return std::nullopt;
+}
+
+// A MASTER's text as the REPEAT it stands for: the letter R, cut before
+// any table description.
+VormString RepeatFormOf(const VormString& master) {
+  std::string text = master.str();
+  if (text.empty()) return master;
+  text[0] = 'R';
+  const size_t info = text.find("TABLEINFO");
+  if (info != std::string::npos && info > 0) text.resize(info);
+  return VormString(text);
+}
+
+// The MASTER that the REPEAT at `at` belongs to: the first MASTER before
+// it with nothing but whole LINK regions between, whose text after its tag
+// letter begins with the REPEAT's.
+std::optional<size_t> MasterOfRepeat(const std::vector<ScopeMark>& marks, size_t at) {
+  const std::string body = marks[at].text.str().substr(marks[at].text.str().empty() ? 0 : 1);
+  for (size_t i = at; i-- > 0;) {
+    if (marks[i].mark == Mark::Master) {
+      const std::string master = marks[i].text.str();
+      if (master.size() >= 1 && master.compare(1, body.size(), body) == 0) return i;
+      return std::nullopt;
+    }
+    if (marks[i].mark != Mark::End || marks[i].start != Mark::Link) return std::nullopt;
+    const std::optional<size_t> start = StartOfRegion(marks, i);
+    if (!start) return std::nullopt;
+    i = *start;
+  }
+  return std::nullopt;
+}
+
+// Why the commands around the cursor cannot be bound, in the log.
+void ReportContextError(const VormStatus& status) {
+  std::cerr << "Error encountered establishing context. " << status.getCodeMessage().str() << ": "
+            << status.getText().str() << std::endl;
+}
+
+// While a command is changed, the command itself is the last mark before
+// the cursor and no source of its own: it is cut from the marks (a
+// REPEAT with its MASTER). False, with the error logged, when the cursor
+// is on no command that can be changed.
+bool CutChangedCommand(std::vector<ScopeMark>& marks) {
+  const Mark last = marks.empty() ? Mark::Other : marks.back().mark;
+  if (last == Mark::Open || last == Mark::Display || last == Mark::Limit) {
+    marks.pop_back();
+    return true;
+  }
+  if (last == Mark::Repeat) {
+    if (const std::optional<size_t> master = MasterOfRepeat(marks, marks.size() - 1)) {
+      marks.resize(*master);
+      return true;
+    }
+  }
+  ReportContextError(VormStatus(kStatusInvalidCommandContext,
+                                last == Mark::Repeat ? kMsgRepeatWithoutMaster : kMsgNoCommandToChange));
+  return false;
+}
+
+// The commands in scope, in document order: OPENs, and the LIMITs and
+// MASTERs whose regions are still open (the REPEAT a MASTER stands for).
+// The commands inside a region that closed before the cursor are out of
+// scope. False, with the error logged, at a DISPLAY not closed at once.
+bool CommandsInScope(const std::vector<ScopeMark>& marks, std::vector<std::pair<int, VormString>>& scope) {
+  for (size_t i = 0; i < marks.size(); ++i) {
+    const ScopeMark& mark = marks[i];
+    if (mark.mark == Mark::Display) {
+      if (i + 1 >= marks.size() || marks[i + 1].mark != Mark::End || marks[i + 1].start != Mark::Display ||
+          !(marks[i + 1].text == mark.text)) {
+        ReportContextError(VormStatus(kStatusInvalidCommandContext, kMsgDisplayEndsAnother));
+        return false;
+      }
+      ++i;
+      continue;
+    }
+    if (mark.mark == Mark::Open) scope.emplace_back(kScopeOpen, mark.text);
+    const bool region = mark.mark == Mark::Limit || mark.mark == Mark::Master || mark.mark == Mark::Repeat ||
+                        mark.mark == Mark::Link;
+    if (!region) continue;
+    if (const std::optional<size_t> end = EndOfRegion(marks, i)) {
+      i = *end;
+    } else if (mark.mark == Mark::Limit) {
+      scope.emplace_back(kScopeLimit, mark.text);
+    } else if (mark.mark == Mark::Master) {
+      scope.emplace_back(kScopeRepeat, RepeatFormOf(mark.text));
+    } else if (mark.mark == Mark::Repeat && !MasterOfRepeat(marks, i)) {
+      // A REPEAT without its MASTER (as older templates hold them) is a
+      // source of its own; in a section the MASTER stands for it.
+      scope.emplace_back(kScopeRepeat, mark.text);
+    }
+  }
+  return true;
 }
 
 }  // namespace
@@ -380,48 +516,17 @@ void EditorContext::collectScope(VormStatus& status) {
   RememberCommentsBeforeCursor();
   Word::CommentsPtr comments = RememberedComments();
   if (!comments) return;
-  // Commands inside a region that closed before the cursor are out of
-  // scope: each open region remembers where its sources began.
-  struct Region {
-    Mark kind;
-    size_t firstSource;
-  };
-  std::vector<Region> open;
-  struct Found {
-    int kind;
-    VormString text;
-  };
-  std::vector<Found> found;
+  std::vector<ScopeMark> marks;
   const LONG count = vorm::wordops::CountOrZero([&] { return comments->GetCount(); });
   for (LONG i = 1; i <= count; ++i) {
     Word::CommentPtr comment = comments->Item(i);
-    const Mark mark = MarkOf(vorm::wordops::Text(comment->GetInitial()).str());
-    const VormString text = vorm::wordops::Text(comment->GetRange()->GetText());
-    switch (mark) {
-      case Mark::Open:
-        found.push_back({kScopeOpen, text});
-        break;
-      case Mark::Repeat:
-      case Mark::Limit:
-        open.push_back({mark, found.size()});
-        found.push_back({mark == Mark::Repeat ? kScopeRepeat : kScopeLimit, text});
-        break;
-      case Mark::EndRepeat:
-      case Mark::EndLimit: {
-        const Mark start = mark == Mark::EndRepeat ? Mark::Repeat : Mark::Limit;
-        for (size_t r = open.size(); r-- > 0;)
-          if (open[r].kind == start) {
-            found.resize(open[r].firstSource);
-            open.resize(r);
-            break;
-          }
-        break;
-      }
-      case Mark::Other:
-        break;
-    }
+    const std::string initials = vorm::wordops::Text(comment->GetInitial()).str();
+    marks.push_back({MarkOf(initials), StartOfEnd(initials), vorm::wordops::Text(comment->GetRange()->GetText())});
   }
-  for (const Found& f : found) establish(f.kind, f.text);
+  if (GetEditorMode() == kEditorModeChanging && !CutChangedCommand(marks)) return;
+  std::vector<std::pair<int, VormString>> scope;
+  if (!CommandsInScope(marks, scope)) return;
+  for (const auto& [kind, text] : scope) establish(kind, text);
   (void)status;
 }
 

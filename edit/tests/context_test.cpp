@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "base/messageids.h"
+#include "base/resources.h"
 #include "base/status.h"
 #include "document/elementlookup.h"
 #include "document/wordelement.h"
@@ -100,18 +101,20 @@ TEST_F(ContextTest, PathsOfAnyLengthResolve) {
 
 TEST_F(ContextTest, SourcesInScopeAreTheCommandsBeforeTheCursorOutsideClosedRegions) {
   Build("<OPEN|C:a:Shop:Store:StoreName=^SMain>x"
+        "<MASTER|M:r:Shop:Thing:a:Shop:Store:N=Stock:>"
         "<REPEAT|R:r:Shop:Thing:a:Shop:Store:N=Stock:>"
         "<OPEN|C:b:Shop:Person:Name=^SAnn>y"
-        "<ENDREP|R:r:Shop:Thing:a:Shop:Store:N=Stock:>z"
+        "<ENDREP|R:r:Shop:Thing:a:Shop:Store:N=Stock:>"
+        "<ENDMAST|M:r:Shop:Thing:a:Shop:Store:N=Stock:>z"
         "<LIMIT|S:l:Shop:Person:b:Shop:Book:U=Author:>"
         "<OPEN|C:bad:Gone:Person:Name=^SBob>"
         "<OPEN|C:c:Shop:Person:Name=^SBob>w\r");
   EditorContext context;
-  // At the end the REPEAT's region is closed, the LIMIT's still open.
-  Select(11, 11);
+  // At the end the section is closed, the LIMIT's region still open.
+  Select(13, 13);
   EXPECT_EQ(Sources(context), (std::vector<std::string>{"a:0:Shop:Store", "l:0:Shop:Person", "c:0:Shop:Person"}));
-  // Inside the REPEAT its name and the OPEN in it are in scope.
-  Select(5, 5);
+  // Inside the section its REPEAT and the OPEN in it are in scope.
+  Select(6, 6);
   EXPECT_EQ(Sources(context), (std::vector<std::string>{"a:0:Shop:Store", "r:1:Shop:Thing", "b:0:Shop:Person"}));
   // A pending source comes last; rewinding without rebuilding starts again.
   context.setPendingSource(SourceEntry{1, "p", "Shop", "Book"});
@@ -129,6 +132,65 @@ TEST_F(ContextTest, SourcesInScopeAreTheCommandsBeforeTheCursorOutsideClosedRegi
   EXPECT_EQ(type.str(), "Text");
   context.setPath({"nobody", "Heading"});
   EXPECT_FALSE(context.resolvePath(kPathFromSource, domain, type, many, chain, &attribute));
+}
+
+// The scope while a command is added or changed (the changed command is
+// no source of its own), in a document generated within itself, and the
+// marks around the cursor that leave no scope at all (logged).
+TEST_F(ContextTest, TheScopeLeavesOutTheChangedCommandAndNoneIsGivenAroundBadMarks) {
+  const std::string open = "<OPEN|C:a:Shop:Store:StoreName=^SMain>";
+  const std::string repeat = "r:Shop:Thing:a:Shop:Store:N=Stock:";
+  const std::string section = "<MASTER|M:" + repeat + ">";
+  const std::string limit = "<LIMIT|S:l:Shop:Person:b:Shop:Book:U=Author:>";
+  const std::string limitEnd = "<ENDLIM|S:l:Shop:Person:b:Shop:Book:U=Author:>";
+  const std::string link = "<LINK|Shop:Thing:Code=T1>y<ENDLINK|Shop:Thing:Code=T1>";
+  struct Case {
+    const char* what;
+    std::string document;
+    int cursor;
+    int mode;
+    std::vector<std::string> sources;
+    unsigned logged;  // 0: nothing logged
+  };
+  const std::vector<std::string> justA{"a:0:Shop:Store"};
+  const std::vector<std::string> withR{"a:0:Shop:Store", "r:1:Shop:Thing"};
+  const std::vector<std::string> none;
+  const Case cases[] = {
+      {"a LIMIT added", open + "x" + limit + "y" + limitEnd + "\r", 3, kEditorModeAdding,
+       {"a:0:Shop:Store", "l:0:Shop:Person"}, 0},
+      {"a LIMIT changed", open + "x" + limit + "y" + limitEnd + "\r", 3, kEditorModeChanging, justA, 0},
+      {"inside a section", open + section + "<REPEAT|R:" + repeat + ">y\r", 4, kEditorModeAdding, withR, 0},
+      {"a section's REPEAT changed", open + section + "<REPEAT|R:" + repeat + ">y\r", 3, kEditorModeChanging, justA,
+       0},
+      {"inside a block of a generated section", open + section + link + "<LINK|Shop:Thing:Code=T2>z\r", 6,
+       kEditorModeAdding, withR, 0},
+      {"a generated section's REPEAT changed", open + section + link + "<REPEAT|R:" + repeat + ">y\r", 6,
+       kEditorModeChanging, justA, 0},
+      {"a REPEAT without its MASTER changed", open + "x<REPEAT|R:" + repeat + ">y\r", 3, kEditorModeChanging, none,
+       kMsgRepeatWithoutMaster},
+      {"changed where no command is", open + "x" + limit + "y" + limitEnd + "z\r", 5, kEditorModeChanging, none,
+       kMsgNoCommandToChange},
+      {"a DISPLAY not closed at once", open + "<DISPLAY|F:a:Shop:Store::StoreName:SAAA:>x" + open +
+       "<ENDDISP|F:a:Shop:Store::StoreName:SAAA:>y\r", 5, kEditorModeAdding, none, kMsgDisplayEndsAnother},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Build(c.document);
+    Select(c.cursor, c.cursor);
+    SetEditorMode(c.mode);
+    EditorContext context;
+    ::testing::internal::CaptureStderr();
+    const std::vector<std::string> sources = Sources(context);
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    SetEditorMode(kEditorModeIdle);
+    EXPECT_EQ(sources, c.sources);
+    if (c.logged == 0) {
+      EXPECT_EQ(log.find("Error encountered establishing context."), std::string::npos) << log;
+    } else {
+      EXPECT_NE(log.find("Error encountered establishing context. "), std::string::npos) << log;
+      EXPECT_NE(log.find(LoadResourceString(c.logged).str()), std::string::npos) << log;
+    }
+  }
 }
 
 // A store over nothing, to see the base's rules.

@@ -28,6 +28,8 @@ constexpr const char* kStore = "<OPEN|C:shop:Shop:Store:StoreName=^SMain>";
 // A REPEAT over the store's stock: its things are in scope inside it.
 constexpr const char* kStockStart = "<REPEAT|R:r:Shop:Thing:shop:Shop:Store:N=Stock:>";
 constexpr const char* kStockEnd = "<ENDREP|R:r:Shop:Thing:shop:Shop:Store:N=Stock:>";
+constexpr const char* kStockMaster = "<MASTER|M:r:Shop:Thing:shop:Shop:Store:N=Stock:>";
+constexpr const char* kStockMasterEnd = "<ENDMAST|M:r:Shop:Thing:shop:Shop:Store:N=Stock:>";
 
 // The placeholder picture a new picture DISPLAY shows, in a home folder
 // made once for the process.
@@ -186,14 +188,15 @@ TEST_F(DisplayEditorTest, EachAttributeTypeGetsItsPageAndFormat) {
   UsePlaceholderPicture();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.attribute);
-    Build(std::string(kStore) + kStockStart + "item\r" + kStockEnd + "\r");
-    Select(4, 4);
+    // As the REPEAT editor writes it: the REPEAT stands in its MASTER.
+    Build(std::string(kStore) + kStockMaster + kStockStart + "item\r" + kStockEnd + kStockMasterEnd + "\r");
+    Select(5, 5);
     std::shared_ptr<vorm::win::ScriptedDriver> driver;
     EXPECT_EQ(Add(std::string("dialog 404\n  tree 1608 r ") + c.attribute + "\n" + c.steps + "  click ok\n", &driver),
               1);
-    EXPECT_NE(Comments().find(std::string("[DISPLAY3]=") + c.stored), std::string::npos) << Comments();
+    EXPECT_NE(Comments().find(std::string("[DISPLAY4]=") + c.stored), std::string::npos) << Comments();
     // Opened again on it, the dialog shows the type's page.
-    Select(5, 5);
+    Select(6, 6);
     EXPECT_EQ(Modify("dialog 404\n  click cancel\n", &driver), 0);
     EXPECT_EQ(Control(*driver, kDisplayGraphicAnchor).visible, c.graphicPage);
     EXPECT_EQ(Control(*driver, kDisplayTextAnchor).visible, !c.graphicPage);
@@ -201,13 +204,15 @@ TEST_F(DisplayEditorTest, EachAttributeTypeGetsItsPageAndFormat) {
 }
 
 TEST_F(DisplayEditorTest, ARelationPathIsWalkedInTheTreeAndStoredAsItsSteps) {
-  Build(std::string(kStore) + "<REPEAT|R:b:Shop:Book:shop:Shop:Store:N=Stock:>item\r"
-                              "<ENDREP|R:b:Shop:Book:shop:Shop:Store:N=Stock:>\r");
-  Select(4, 4);
-  EXPECT_EQ(Add("dialog 404\n  tree 1608 b Writer Name\n  click ok\n"), 1);
-  EXPECT_NE(Comments().find("[DISPLAY3]=F:b:Shop:Book:U=Author:Name:SAAA:"), std::string::npos) << Comments();
-  // Changing it opens the tree along the stored path.
+  Build(std::string(kStore) + "<MASTER|M:b:Shop:Book:shop:Shop:Store:N=Stock:>"
+                              "<REPEAT|R:b:Shop:Book:shop:Shop:Store:N=Stock:>item\r"
+                              "<ENDREP|R:b:Shop:Book:shop:Shop:Store:N=Stock:>"
+                              "<ENDMAST|M:b:Shop:Book:shop:Shop:Store:N=Stock:>\r");
   Select(5, 5);
+  EXPECT_EQ(Add("dialog 404\n  tree 1608 b Writer Name\n  click ok\n"), 1);
+  EXPECT_NE(Comments().find("[DISPLAY4]=F:b:Shop:Book:U=Author:Name:SAAA:"), std::string::npos) << Comments();
+  // Changing it opens the tree along the stored path.
+  Select(6, 6);
   std::shared_ptr<vorm::win::ScriptedDriver> driver;
   EXPECT_EQ(Modify("dialog 404\n  click ok\n", &driver), 1);
   EXPECT_EQ(Control(*driver, kDisplayTree).selection >= 0, true);

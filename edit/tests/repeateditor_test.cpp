@@ -25,10 +25,12 @@ class RepeatEditorTest : public EditorTest {
     Build(std::string("<OPEN|") + kOpen + ">Items\r");
     Select(1, 6);
   }
-  // A stored REPEAT around "Items"; the cursor on it.
+  // A stored REPEAT around "Items" in its MASTER; the cursor on it.
   void StoredRepeat(const std::string& text) {
-    Build(std::string("<OPEN|") + kOpen + "><REPEAT|" + text + ">Items\r<ENDREP|" + text + ">\r");
-    Select(2, 2);
+    const std::string master = "M" + text.substr(text.empty() ? 0 : 1);
+    Build(std::string("<OPEN|") + kOpen + "><MASTER|" + master + "><REPEAT|" + text + ">Items\r<ENDREP|" + text +
+          "><ENDMAST|" + master + ">\r");
+    Select(3, 3);
   }
   std::string RepeatText() {
     const std::string comments = Comments();

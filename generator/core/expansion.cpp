@@ -468,6 +468,10 @@ void VormDocumentGenerator::reportSectionProgress() {
   if (!progress_) return;
   AnnotationCommandList& list = *commandList_;
   const int steps = list.count() > 0 ? list.steps() * 80 / list.count() + 20 : 20;
+  // With the improvements on, the bar moves only when it has gone on by
+  // more than four since it last moved.
+  if (enableImprove_ && steps <= sectionProgress_ + 4) return;
+  sectionProgress_ = steps;
   progress_->report(progressText_, steps);
 }
 

@@ -545,6 +545,7 @@ class VormDocumentGenerator : public VormAbstractGenerator {
   int maxNumRepeatBlocks_ = 0;
   bool optimizeReport_ = false;
   bool enableImprove_ = true;
+  int sectionProgress_ = 0;  // where a section's block last moved the bar
   bool hideWord_ = false;
   VormString paraReplacementChar_;
   VormString locator_;

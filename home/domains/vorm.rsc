@@ -170,6 +170,7 @@
 40201	Only a LINK can be pointed to another object.
 40202	The two sides of a comparison are of different types.
 40203	The REPEAT command that the OMIT or OTHERWISE is for cannot be read.
+40204	The command at the cursor is not one that can be changed.
 40205	The DISPLAY command cannot be read.
 40206	The LIMIT command cannot be read.
 40207	The LINK names an object that was not found.
@@ -330,6 +331,7 @@
 40406	A persistent id must be of type string or filename.
 40407	The object is undefined.
 40408	The REPEAT has no LINK object
+40411	This REPEAT has no MASTER before it and cannot be changed.
 40412	A REPEAT command cannot span table rows.
 40413	The command at the cursor is not a LINK.
 40414	No REPEAT follows this LINK in its region.

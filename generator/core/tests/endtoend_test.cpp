@@ -194,6 +194,57 @@ std::string With(std::string layout, const std::string& from, const std::string&
   return layout;
 }
 
+// A progress window that keeps the bar positions the run gave it.
+class RecordingProgress : public ProgressWindow {
+ public:
+  static inline std::vector<int> positions;
+  void open() override {}
+  void close() override {}
+  void setText(const VormString&) override {}
+  VormStatus report(const VormString&, int position) override {
+    positions.push_back(position);
+    return VormStatus();
+  }
+  bool cancelRequested() const override { return false; }
+};
+
+// The blocks of a section move the bar after each block; with the
+// improvements on, only when it has gone on by more than four.
+TEST_F(EndToEndTest, TheBlocksOfASectionMoveTheBarByMoreThanFourWithTheImprovementsOn) {
+  std::string keys, things;
+  for (int i = 1; i <= 60; ++i) {
+    const std::string key = "X" + std::to_string(i);
+    keys += (i > 1 ? "," : "") + key;
+    things += "\nThing|" + key + "|Code=" + key + "|Title=t" + std::to_string(i) + "|Price=1";
+  }
+  ReplaceShopData("Stock=T1,B1,N1,B2", "Stock=" + keys + things);
+  SetProgressWindowFactory([]() -> std::unique_ptr<ProgressWindow> { return std::make_unique<RecordingProgress>(); });
+  const struct {
+    const char* improve;
+    bool everyBlock;
+  } cases[] = {{"unset", false}, {"false", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.improve);
+    // The improvements are on unless the setting says "false".
+    if (c.everyBlock) BindSettingOverride("EnableVormImprove", c.improve);
+    RecordingProgress::positions.clear();
+    const std::string text = GenerateReportOf(kTemplate);
+    EXPECT_NE(text.find("Item T60 costs"), std::string::npos) << text;
+    // The blocks' positions lie between the start of the generation (20)
+    // and its end (100).
+    std::vector<int> blocks;
+    for (int position : RecordingProgress::positions)
+      if (position > 20 && position < 100) blocks.push_back(position);
+    if (c.everyBlock) {
+      EXPECT_GE(blocks.size(), 59u) << ::testing::PrintToString(RecordingProgress::positions);
+    } else {
+      EXPECT_LT(blocks.size(), 20u);
+      EXPECT_GT(blocks.size(), 5u);
+      for (size_t i = 1; i < blocks.size(); ++i) EXPECT_GT(blocks[i] - blocks[i - 1], 4) << i;
+    }
+  }
+}
+
 TEST_F(EndToEndTest, ATableRowSectionGivesOneRowPerObjectUnderItsHeading) {
   BuildStockTable();
   const std::string text = GenerateBuilt();
