@@ -496,6 +496,8 @@ TEST_F(FolvanRoadTest, LoadingFromACoreThatBreaksOtherwiseThanByACOMErrorFailsEa
          // The broken type emptied the class's arguments: the real one fills
          // them again for the tests that follow.
          IArtifactTypePtr real(Class("Folvan", "File").getKdviType(), false);
+         // Reading the class may load the domain, which ends its loading.
+         loader.setCurrentDomain(loader.findDomain("Folvan"));
          VormStatus refilled;
          vorm::kdvi::CreateClassArgs("File", real, refilled);
        },
