@@ -99,7 +99,7 @@ std::string CommentedText(long start, long end) {
     end = std::min<long>(end, document->GetContent()->GetEnd());
     if (start >= end) return std::string();
     _variant_t from(start), to(end);
-    return Text(document->Range(&from, &to)->GetText()).str();
+    return vorm::wordops::Text(document->Range(&from, &to)->GetText()).str();
   } catch (const _com_error&) {
     return std::string();
   }
