@@ -221,6 +221,11 @@ void VormReplicatorDialog::setRecursionMode(bool on) {
   SetWindowText((on ? caption + kRecursionCaption : caption).c_str());
 }
 
+void VormReplicatorDialog::refreezeWordWindow() {
+  restoreGrids();
+  VormRegionDialog::refreezeWordWindow();
+}
+
 void VormReplicatorDialog::OnCancel() {
   restoreGrids();
   if (!recursionMode_) {

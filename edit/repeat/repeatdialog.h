@@ -69,6 +69,8 @@ class VormReplicatorDialog : public VormRegionDialog {
   void setRecursionSummary(const VormString& text);
   bool recursionMode() const { return recursionMode_; }
   void OnCancel() override;
+  // Help puts an enlarged grid back first.
+  void refreezeWordWindow() override;
 
  protected:
   BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;

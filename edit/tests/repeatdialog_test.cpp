@@ -63,12 +63,16 @@ TEST_F(EditorTest, TheGridBeingEditedTakesTheRoomOfTheOtherUntilTheEditEnds) {
   EXPECT_EQ(ClientRectOf(dialog, kRepeatUniqueCheck).top, unique.top - (keys.top - condition.top));
   for (int id : {kRepeatConditionLabel, kRepeatConnectorLabel, kConnectorCombo, kConditionGridId})
     EXPECT_FALSE(Shown(dialog, id)) << id;
-  // Leaving the dialog any way puts the part back as it was.
-  dialog.OnCancel();
+  // Help, and leaving the dialog any way, put the part back as it was.
+  dialog.SendMessage(WM_COMMAND, kDialogHelpButton, 0);
   EXPECT_EQ(ClientRectOf(dialog, kRepeatSortGrid), keys);
   EXPECT_EQ(ClientRectOf(dialog, kRepeatUniqueCheck), unique);
   for (int id : {kRepeatConditionLabel, kRepeatConnectorLabel, kConnectorCombo, kConditionGridId})
     EXPECT_TRUE(Shown(dialog, id)) << id;
+  dialog.conditionGrid().beginEdit(0, kConditionAttributeColumn);
+  dialog.OnCancel();
+  EXPECT_EQ(ClientRectOf(dialog, kConditionGridId), condition);
+  for (int id : {kRepeatSortLabel, kRepeatUniqueCheck, kRepeatSortGrid}) EXPECT_TRUE(Shown(dialog, id)) << id;
   dialog.DestroyWindow();
   EXPECT_FALSE(driver->Failed());
 }
