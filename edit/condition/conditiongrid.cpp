@@ -16,6 +16,8 @@ constexpr COLORREF kBlack = 0x000000;
 constexpr COLORREF kOperatorColour = 0x0000BF;
 constexpr COLORREF kPromptColour = 0x00BF00;
 constexpr int kPathColumnWidth = 145;
+// Posted to the grid itself when the user picks an operator.
+constexpr UINT kTakeOperatorMessage = WM_APP + 0x54;
 
 }  // namespace
 
@@ -168,12 +170,33 @@ void VormConditionGrid::OnLButtonDown(UINT flags, CPoint point) {
   VormGridCtrl::OnLButtonDown(flags, point);
 }
 
+void VormConditionGrid::takeOperator() {
+  VormGridColumn* op = column(kConditionOperatorColumn);
+  CListBox* list = op ? op->listBox() : nullptr;
+  if (!list || !list->IsWindowVisible()) return;
+  const int row = currentRow();
+  finishEdit(kConditionOperatorColumn);
+  SetFocus();
+  if (!list->IsWindowVisible()) notifyParent(kGridMsgOperatorChosen, static_cast<WPARAM>(row), 0);
+}
+
+BOOL VormConditionGrid::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+  if (message != kTakeOperatorMessage) return VormRowGrid::OnWndMsg(message, wParam, lParam, result);
+  takeOperator();
+  return TRUE;
+}
+
 BOOL VormConditionGrid::OnCommand(WPARAM wParam, LPARAM lParam) {
   VormGridColumn* op = column(kConditionOperatorColumn);
   HWND from = reinterpret_cast<HWND>(lParam);
   CListBox* list = op ? op->listBox() : nullptr;
-  if (!list || !from || from != list->m_hWnd || HIWORD(wParam) != LBN_KILLFOCUS)
-    return VormRowGrid::OnCommand(wParam, lParam);
+  const bool fromList = list && from && from == list->m_hWnd;
+  if (fromList && HIWORD(wParam) == LBN_SELCHANGE) {
+    // The pick is taken once the list has finished with the click that made it.
+    if (list->IsWindowVisible()) PostMessage(kTakeOperatorMessage, 0, 0);
+    return TRUE;
+  }
+  if (!fromList || HIWORD(wParam) != LBN_KILLFOCUS) return VormRowGrid::OnCommand(wParam, lParam);
   // The operator is taken when its list closes; the dialog then adapts
   // the row's other cells to it.
   const bool wasOpen = list->IsWindowVisible();

@@ -62,6 +62,7 @@ class VormConditionGrid : public VormRowGrid {
 
   void OnLButtonDown(UINT flags, CPoint point) override;
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+  BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
 
  protected:
   void writePlaceholder(int row, int rowMode) override;
@@ -72,6 +73,8 @@ class VormConditionGrid : public VormRowGrid {
   // the click goes no further.
   bool allowClick(int row, int column);
   void offerIs(bool offered);
+  // Takes the operator the open list shows and tells the dialog.
+  void takeOperator();
 
   bool promptColumn_ = true;
 };

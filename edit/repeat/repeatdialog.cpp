@@ -2,6 +2,8 @@
 // a dialog is made, so no static initialiser runs first.
 #include "edit/repeat/repeatdialog.h"
 
+#include <initializer_list>
+
 #include "base/messagebox.h"
 #include "base/messageids.h"
 #include "edit/controls/pathtree.h"
@@ -51,6 +53,22 @@ void RegisterRepeatTemplate() {
     t.Button(IDCANCEL, "Cancel", {465, 568, 545, 592});
     t.Button(kDialogHelpButton, "Help", {550, 568, 630, 592});
   });
+}
+
+// The control's rectangle in the dialog's client coordinates.
+CRect PlaceOf(CWnd& dialog, int id) {
+  CRect rect;
+  dialog.GetDlgItem(id)->GetWindowRect(&rect);
+  dialog.ScreenToClient(&rect);
+  return rect;
+}
+
+void MoveTo(CWnd& dialog, int id, const CRect& rect) {
+  dialog.GetDlgItem(id)->MoveWindow(rect.left, rect.top, rect.Width(), rect.Height());
+}
+
+void ShowAll(CWnd& dialog, std::initializer_list<int> ids, bool shown) {
+  for (int id : ids) dialog.GetDlgItem(id)->ShowWindow(shown ? SW_SHOW : SW_HIDE);
 }
 
 }  // namespace
@@ -109,7 +127,44 @@ void VormReplicatorDialog::showSections(bool shown) {
     GetDlgItem(id)->ShowWindow(shown ? SW_SHOW : SW_HIDE);
 }
 
+void VormReplicatorDialog::enlargeConditionGrid(bool editing) {
+  if (editing == conditionEnlarged_) return;
+  CRect grid = PlaceOf(*this, kConditionGridId);
+  if (editing) {
+    conditionBottom_ = grid.bottom;
+    grid.bottom = PlaceOf(*this, kRepeatSortGrid).bottom;
+  } else {
+    grid.bottom = conditionBottom_;
+  }
+  MoveTo(*this, kConditionGridId, grid);
+  ShowAll(*this, {kRepeatSortLabel, kRepeatUniqueCheck, kRepeatSortGrid}, !editing);
+  conditionEnlarged_ = editing;
+}
+
+void VormReplicatorDialog::enlargeOrderingGrid(bool editing) {
+  if (editing == orderingEnlarged_) return;
+  CRect keys = PlaceOf(*this, kRepeatSortGrid);
+  if (editing) orderingRise_ = keys.top - PlaceOf(*this, kConditionGridId).top;
+  const int rise = editing ? orderingRise_ : -orderingRise_;
+  keys.top -= rise;
+  MoveTo(*this, kRepeatSortGrid, keys);
+  for (int id : {kRepeatSortLabel, kRepeatUniqueCheck}) {
+    CRect label = PlaceOf(*this, id);
+    label.OffsetRect(0, -rise);
+    MoveTo(*this, id, label);
+  }
+  ShowAll(*this, {kRepeatConditionLabel, kRepeatConnectorLabel, kConnectorCombo, kConditionGridId}, !editing);
+  orderingEnlarged_ = editing;
+}
+
+void VormReplicatorDialog::restoreGrids() {
+  enlargeConditionGrid(false);
+  enlargeOrderingGrid(false);
+}
+
 BOOL VormReplicatorDialog::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+  if (message == kGridMsgEditing && reinterpret_cast<VormConditionGrid*>(lParam) == &conditionGrid())
+    enlargeConditionGrid(static_cast<int>(wParam) >= 0);  // the predicate editor hears of it below too
   if (message == kGridMsgBranchOpening && static_cast<int>(wParam) == kSortKeyTree) {
     auto* tree = reinterpret_cast<VormPathTree*>(lParam);
     if (tree && tree->pendingExpansion()) ordering_->onSortTreeExpanding(tree->pendingExpansion());
@@ -118,6 +173,7 @@ BOOL VormReplicatorDialog::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, 
   if (message == kGridMsgLeafSelected && static_cast<int>(wParam) == kSortKeyTree) return TRUE;
   if (message == kGridMsgEditing && reinterpret_cast<VormOrderingGrid*>(lParam) == &sortGrid_) {
     if (static_cast<int>(wParam) >= 0) ordering_->refillSortTree();
+    enlargeOrderingGrid(static_cast<int>(wParam) >= 0);
     return TRUE;
   }
   return VormRegionDialog::OnWndMsg(message, wParam, lParam, result);
@@ -149,6 +205,7 @@ void VormReplicatorDialog::onRecursionButton() {
     if (VormPathTree* sortTree = sortGrid_.tree(); sortTree && sortTree->IsWindowVisible())
       sortGrid_.finishEdit(kSortAttributeColumn);
   }
+  restoreGrids();
   const bool valid = validateGrids();
   if (conditionShown()) showSections(true);
   if (valid && ordering_->enterRecursion()) setRecursionMode(true);
@@ -164,7 +221,13 @@ void VormReplicatorDialog::setRecursionMode(bool on) {
   SetWindowText((on ? caption + kRecursionCaption : caption).c_str());
 }
 
+void VormReplicatorDialog::refreezeWordWindow() {
+  restoreGrids();
+  VormRegionDialog::refreezeWordWindow();
+}
+
 void VormReplicatorDialog::OnCancel() {
+  restoreGrids();
   if (!recursionMode_) {
     VormRegionDialog::OnCancel();
     return;
@@ -188,6 +251,7 @@ void VormReplicatorDialog::OnOK() {
     return;
   }
   if (!checkBeforeApply()) return;
+  restoreGrids();
   const int invalid = sortGrid_.firstInvalidRow(0, 0, true);
   if (invalid >= 0) {
     sortGrid_.selectRow(invalid);

@@ -69,6 +69,8 @@ class VormReplicatorDialog : public VormRegionDialog {
   void setRecursionSummary(const VormString& text);
   bool recursionMode() const { return recursionMode_; }
   void OnCancel() override;
+  // Help puts an enlarged grid back first.
+  void refreezeWordWindow() override;
 
  protected:
   BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
@@ -82,8 +84,18 @@ class VormReplicatorDialog : public VormRegionDialog {
   // step and Cancel goes back to the REPEAT.
   void setRecursionMode(bool on);
   void onRecursionButton();
+  // While a cell of one grid is edited, that grid takes the room of the
+  // other (and of its labels); they come back when the edit ends.
+  void enlargeConditionGrid(bool editing);
+  void enlargeOrderingGrid(bool editing);
+  // Puts an enlarged grid back, as before OK, Cancel, Help or the recursion.
+  void restoreGrids();
 
   OrderingOwner* ordering_;
   VormOrderingGrid sortGrid_;
   bool recursionMode_ = false;
+  bool conditionEnlarged_ = false;
+  bool orderingEnlarged_ = false;
+  int conditionBottom_ = 0;  // the condition grid's own bottom while enlarged
+  int orderingRise_ = 0;     // how far the sort-key part moved up while enlarged
 };

@@ -12,6 +12,7 @@
 #include "platform/mfc/dialogtemplate.h"
 #include "platform/mfc/menu.h"
 #include "ui/builder/commandtypes.h"
+#include "ui/dialogs/windowutils.h"
 
 namespace vorm::builder {
 
@@ -259,10 +260,12 @@ HTREEITEM TVTreeFormView::parentOrRoot(HTREEITEM item) {
 void FreezePane(CWnd& pane, CWnd& control, bool enable, bool& frozen) {
   if (!enable && !frozen) {
     control.LockWindowUpdate();
+    PushWaitCursor();
     pane.EnableWindow(FALSE);
     frozen = true;
   } else if (enable && frozen) {
     pane.EnableWindow(TRUE);
+    PopWaitCursor();
     control.UnlockWindowUpdate();
     frozen = false;
   }

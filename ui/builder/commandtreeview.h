@@ -40,7 +40,7 @@ inline constexpr int kTreeMenuOnCommand = 0;
 inline constexpr int kTreeMenuElsewhere = 2;
 
 // Freezes a pane (`enable` false: its control's window updates locked, the
-// pane disabled) or lets it go again; `frozen` keeps the state, so the two
+// wait cursor up, the pane disabled) or lets it go again; `frozen` keeps the state, so the two
 // calls pair.
 void FreezePane(CWnd& pane, CWnd& control, bool enable, bool& frozen);
 

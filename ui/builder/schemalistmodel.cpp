@@ -143,18 +143,20 @@ bool SchemaListModel::resolveAttribute(const VormClass& start, const VormString&
 
 bool SchemaListModel::resolveRelation(const VormClass& start, const std::vector<VormString>& path, VormClass& target,
                                       KQ_TSingleList<VormRelation>& chain) {
-  if (path.empty()) return false;
+  // Without a name there is no relation to find: that is told as for any
+  // name the class does not have.
+  const VormString last = path.empty() ? VormString() : path.back();
   VormClass current = start;
-  if (!walk(current, path, path.size() - 1, chain)) return false;
+  if (!path.empty() && !walk(current, path, path.size() - 1, chain)) return false;
   KQ_TUnboundedCollection<VormRelation>& many = current.getNaryRelations();
-  for (std::uint32_t i = 0; i < many.Length(); ++i) {
-    if (many.ItemAt(i)->getAlias() == path.back()) {
+  for (std::uint32_t i = 0; i < many.Length() && !path.empty(); ++i) {
+    if (many.ItemAt(i)->getAlias() == last) {
       AppendSteps(chain, current, *many.ItemAt(i));
       target = many.ItemAt(i)->getToClass();
       return true;
     }
   }
-  ShowMessage(FormatResourceString(kMsgBuilderRelationNotOnPath, path.back()).c_str(), MB_ICONEXCLAMATION);
+  ShowMessage(FormatResourceString(kMsgBuilderRelationNotOnPath, last).c_str(), MB_ICONEXCLAMATION);
   return false;
 }
 

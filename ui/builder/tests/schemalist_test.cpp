@@ -83,10 +83,20 @@ TEST_F(SchemaListTest, ResolvingFollowsThePathOrFailsWithItsMessage) {
   KQ_TSingleList<VormRelation> relations;
   ASSERT_TRUE(model.resolveRelation(ClassOf("Book"), {"Writer", "Books"}, target, relations));
   EXPECT_EQ(target, ClassOf("Book"));
-  auto driver = ScriptDialogs("messagebox ok text \"M55210 Reader \"\n");
-  KQ_TSingleList<VormRelation> none;
-  EXPECT_FALSE(model.resolveRelation(ClassOf("Book"), {"Reader", "Books"}, target, none));
-  EXPECT_EQ(driver->RemainingAnswers(), 0u);
+  const struct {
+    std::vector<std::string> path;
+    const char* message;
+  } failures[] = {
+      {{"Reader", "Books"}, "M55210 Reader"},
+      {{}, "M40037"},  // no relation chosen at all is told, not passed over
+  };
+  for (const auto& f : failures) {
+    auto driver = ScriptDialogs(std::string("messagebox ok text \"") + f.message + " \"\n");
+    KQ_TSingleList<VormRelation> none;
+    std::vector<VormString> path(f.path.begin(), f.path.end());
+    EXPECT_FALSE(model.resolveRelation(ClassOf("Book"), path, target, none)) << f.message;
+    EXPECT_EQ(driver->RemainingAnswers(), 0u) << f.message;
+  }
 }
 
 TEST_F(SchemaListTest, EveryDomainContributesItsFirstOpenableClassFirstHoweverManyThereAre) {

@@ -5,8 +5,10 @@
 
 #include "domains/domainhandle.h"
 #include "platform/win/useractions.h"
+#include "ui/builder/commandtreeview.h"
 #include "ui/builder/schemapanes.h"
 #include "ui/builder/tests/builder_support.h"
+#include "ui/dialogs/windowutils.h"
 
 using namespace buildertest;
 using namespace vorm::builder;
@@ -46,6 +48,34 @@ TEST_F(BuilderTest, TheListPaneShowsEntriesWithTheirImagesAndRemembersThePickedO
   EXPECT_EQ(list.GetItemCount(), 0);
   EXPECT_EQ(pane->selectedEntry(), nullptr);
   pane->DestroyWindow();
+}
+
+// While the controller refills a pane the pane is frozen: disabled, and the
+// wait cursor up until the matching thaw, however often it is asked.
+TEST_F(BuilderTest, AFrozenPaneIsDisabledUnderTheWaitCursorUntilItIsLetGo) {
+  Frame frame;
+  auto* list = new TVListFormView;
+  ASSERT_TRUE(list->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 400), &frame, 2));
+  ASSERT_TRUE(list->initView());
+  auto* tree = new TVTreeFormView;
+  ASSERT_TRUE(tree->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 400), &frame, 1));
+  ASSERT_TRUE(tree->initView());
+  const int before = vorm::ui::WaitCursorDepth();
+  list->enableUpdates(false);
+  tree->enableUpdates(false);
+  tree->enableUpdates(false);
+  EXPECT_FALSE(list->IsWindowEnabled());
+  EXPECT_FALSE(tree->IsWindowEnabled());
+  EXPECT_EQ(vorm::ui::WaitCursorDepth(), before + 2);
+  list->enableUpdates(true);
+  EXPECT_EQ(vorm::ui::WaitCursorDepth(), before + 1);
+  tree->enableUpdates(true);
+  tree->enableUpdates(true);
+  EXPECT_TRUE(list->IsWindowEnabled());
+  EXPECT_TRUE(tree->IsWindowEnabled());
+  EXPECT_EQ(vorm::ui::WaitCursorDepth(), before);
+  list->DestroyWindow();
+  tree->DestroyWindow();
 }
 
 }  // namespace
