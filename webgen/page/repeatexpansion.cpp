@@ -128,7 +128,10 @@ void ShowTableTemplate(const NodePtr& repeat, const std::vector<std::string>& sa
   const std::vector<NodePtr> cells = Select(repeat, ".//td[@style]");
   for (size_t j = 0; j < cells.size() && j < savedStyles.size(); ++j) {
     SetAttribute(cells[j], "style", savedStyles[j]);
-    if (IsElement(FirstChild(cells[j]))) ShowElement(FirstChild(cells[j]));
+    // Every element the template's hiding hid in the cell shows again, a
+    // cell's second paragraph as its first.
+    for (const NodePtr& inner : Children(cells[j]))
+      if (IsElement(inner)) ShowElement(inner);
   }
 }
 
