@@ -147,6 +147,13 @@ void HideAfterTemplate(const NodePtr& master, const NodePtr& repeat) {
   }
 }
 
+// What stands between a table section's blocks and its end in their last
+// cell shows in no block, as in a report; the template keeps it, hidden.
+void HideBetweenBlocksAndEnd(const NodePtr& region) {
+  for (const NodePtr& between : Select(region, std::string(".//*[@") + kAfterBlocksAttribute + "]"))
+    SetNodeHidden(between, true);
+}
+
 // The instance a node stands in: its nearest REPEAT instance span.
 NodePtr InstanceOf(NodePtr node) {
   for (node = Parent(node); node; node = node->GetparentNode()) {
@@ -309,6 +316,7 @@ bool PageWalk::EvaluateRepeat(const NodePtr& master, const NodePtr& repeat, cons
       if (Attribute(lastCells[k], "style").value_or("").find("border:none") == std::string::npos)
         SetAttribute(lastCells[k], "style", remembered[k]);
     ShowAfterSectionBehindLast(region, repeat);
+    HideBetweenBlocksAndEnd(region);
   }
   HideAfterTemplate(master, repeat);
   return answer;

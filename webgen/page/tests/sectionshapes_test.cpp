@@ -96,6 +96,15 @@ const std::vector<Shape>& Shapes() {
        "End"},
        "Things / Table / K-1|Anvil second / K-2|Bell second / K-3|Chisel second / End",
        1},
+      // What stands between the blocks and the section's end in the last
+      // cell belongs to no block and is not shown; what follows the end is.
+      {"text between the blocks and the end in the last cell",
+       {kOpen + "Things\rTable" + Master("0") + "\r",
+       {{Repeat() + Show("Code"), Show("Title")},
+        {Show("Note"), Show("Version") + EndRepeat() + " gap" + EndMaster("0") + " tail"}},
+       "End"},
+       "Things / Table / K-1|Anvil / iron|3 / K-2|Bell / bronze|7 / K-3|Chisel / steel|11 tail / End",
+       1},
       {"a footer row after a block of two rows",
        {kOpen + "Things\rTable" + Master("0") + "\r",
        {{Repeat() + Show("Code"), Show("Title")}, {Show("Note"), Show("Version") + EndRepeat()},
