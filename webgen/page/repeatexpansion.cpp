@@ -6,6 +6,7 @@
 #include "commands/field.h"
 #include "commands/replicator.h"
 #include "commands/stipulator.h"
+#include "ui/dialogs/commandtext.h"
 #include "ui/dialogs/progresswindow.h"
 #include "webgen/page/commandkind.h"
 #include "webgen/page/hiddenmarking.h"
@@ -75,6 +76,14 @@ VormString RelationText(const Replicator& replicator) {
   text.append(".");
   if (!path.IsEmpty()) text.append(path.ItemAt(0).getName());
   return text;
+}
+
+// The message of a REPEAT that cannot be read, its full stop given way to
+// the command in its writer's words, so that the reason follows.
+VormString RepeatNotReadText(const std::string& stored) {
+  std::string text = LoadResourceString(kMsgRepeatNotRead).str();
+  if (!text.empty() && text.back() == '.') text.pop_back();
+  return VormString(text + " (" + RenderRepeatText(VormString(stored)).str() + ")");
 }
 
 // The related objects by the text of their images, for finding the
@@ -189,7 +198,7 @@ bool PageWalk::EvaluateRepeat(const NodePtr& master, const NodePtr& repeat, cons
   const std::string repeatText = QueryText(repeat).value_or("");
   const Replicator replicator(generationStatus_, VormString(repeatText));
   if (!generationStatus_.isOk()) {
-    report_.addStatusMessage(generationStatus_, kMsgRepeatNotRead);
+    report_.addStatus(generationStatus_, RepeatNotReadText(repeatText));
     return false;
   }
   VormStatus status;
