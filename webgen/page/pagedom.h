@@ -23,6 +23,10 @@ inline constexpr const char* kQueryAttribute = "VormQuery";
 // The attribute on what stands after a table section's end in the last
 // cell of its blocks' rows: the page shows it once, behind the last block.
 inline constexpr const char* kAfterSectionAttribute = "VormAfterSection";
+// The attribute on what stands after a table REPEAT's end in its blocks'
+// last cell, before the section's end: it belongs to no block, and the page
+// keeps it hidden.
+inline constexpr const char* kAfterBlocksAttribute = "VormAfterBlocks";
 
 // Raises E_POINTER for a null node.
 MSXML::IXMLDOMNode* Checked(const NodePtr& node);

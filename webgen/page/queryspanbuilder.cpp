@@ -3,6 +3,7 @@
 
 #include <strings.h>
 
+#include <functional>
 #include <map>
 
 #include "base/messageids.h"
@@ -144,6 +145,7 @@ NodePtr FindPlaceholder(const NodePtr& first, const std::string& prefix) {
 }
 
 void MarkAfterTableSection(const NodePtr& reference);
+void MarkAfterTableBlocks(const NodePtr& reference, const std::string& command);
 
 // The state of one discovery run over the page.
 class Discovery {
@@ -230,6 +232,7 @@ bool Discovery::handle(size_t i, VormStatus& status) {
     handleStart(i, kind, command, n);
   } else {
     if (kind == CommandKind::EndMaster) MarkAfterTableSection(n.t);
+    if (kind == CommandKind::EndRepeat) MarkAfterTableBlocks(n.t, command);
     removeMark(n, kind == CommandKind::EndRepeat || kind == CommandKind::EndLimit || kind == CommandKind::EndLink);
   }
   removeComment(pairs_[i].paragraph);
@@ -519,19 +522,42 @@ bool ClosesRow(const NodePtr& row, const NodePtr& anchor) {
 // cell): what follows it in its cell belongs to no block. Each element
 // after it takes the marker, each loose text a span that carries it; the
 // content stays as the user wrote it.
-void MarkAfterTableSection(const NodePtr& reference) {
+// Marks what follows `reference` in its cell with `attribute`, taking
+// `replaced` off it, when the reference stands in a row of a table
+// REPEAT's blocks whose text `repeat` accepts.
+void MarkRestOfCell(const NodePtr& reference, const std::function<bool(const std::string&)>& repeat,
+                    const char* attribute, const char* replaced) {
   const NodePtr row = EnclosingRow(reference);
   const NodePtr cell = EnclosingCell(reference);
-  if (!row || !cell || ClassifySpanText(QueryText(Parent(row)).value_or("")) != CommandKind::Repeat) return;
+  if (!row || !cell) return;
+  const std::string rowsText = QueryText(Parent(row)).value_or("");
+  if (ClassifySpanText(rowsText) != CommandKind::Repeat || !repeat(rowsText)) return;
   for (NodePtr level = reference; level && !(level == cell); level = Parent(level)) {
     for (NodePtr node = Next(level); node;) {
       const NodePtr after = node->GetnextSibling();
       NodePtr marked = node;
       if (IsTextNode(node)) Wrap(node, marked = NewElement(node, "span"));
-      if (IsElement(marked)) SetAttribute(marked, kAfterSectionAttribute, "1");
+      if (IsElement(marked)) {
+        SetAttribute(marked, attribute, "1");
+        RemoveAttribute(marked, replaced);
+      }
       node = after;
     }
   }
+}
+
+void MarkAfterTableSection(const NodePtr& reference) {
+  MarkRestOfCell(
+      reference, [](const std::string&) { return true; }, kAfterSectionAttribute, kAfterBlocksAttribute);
+}
+
+// The ENDREP of a table REPEAT's own rows: what follows it in its cell, up
+// to the section's end, belongs to no block (what follows the end is marked
+// again when the end is met).
+void MarkAfterTableBlocks(const NodePtr& reference, const std::string& command) {
+  MarkRestOfCell(
+      reference, [&command](const std::string& rowsText) { return rowsText == command; }, kAfterBlocksAttribute,
+      kAfterSectionAttribute);
 }
 
 NodePtr NextElement(NodePtr node) {

@@ -6,6 +6,7 @@
 #include "commands/field.h"
 #include "commands/replicator.h"
 #include "commands/stipulator.h"
+#include "ui/dialogs/commandtext.h"
 #include "ui/dialogs/progresswindow.h"
 #include "webgen/page/commandkind.h"
 #include "webgen/page/hiddenmarking.h"
@@ -77,6 +78,14 @@ VormString RelationText(const Replicator& replicator) {
   return text;
 }
 
+// The message of a REPEAT that cannot be read, its full stop given way to
+// the command in its writer's words, so that the reason follows.
+VormString RepeatNotReadText(const std::string& stored) {
+  std::string text = LoadResourceString(kMsgRepeatNotRead).str();
+  if (!text.empty() && text.back() == '.') text.pop_back();
+  return VormString(text + " (" + RenderRepeatText(VormString(stored)).str() + ")");
+}
+
 // The related objects by the text of their images, for finding the
 // instances of an earlier generation.
 class InstanceTable {
@@ -128,7 +137,10 @@ void ShowTableTemplate(const NodePtr& repeat, const std::vector<std::string>& sa
   const std::vector<NodePtr> cells = Select(repeat, ".//td[@style]");
   for (size_t j = 0; j < cells.size() && j < savedStyles.size(); ++j) {
     SetAttribute(cells[j], "style", savedStyles[j]);
-    if (IsElement(FirstChild(cells[j]))) ShowElement(FirstChild(cells[j]));
+    // Every element the template's hiding hid in the cell shows again, a
+    // cell's second paragraph as its first.
+    for (const NodePtr& inner : Children(cells[j]))
+      if (IsElement(inner)) ShowElement(inner);
   }
 }
 
@@ -142,6 +154,13 @@ void HideAfterTemplate(const NodePtr& master, const NodePtr& repeat) {
     for (NodePtr node = Next(level); node; node = node->GetnextSibling()) after.push_back(node);
     for (const NodePtr& node : after) SetNodeHidden(node, true);
   }
+}
+
+// What stands between a table section's blocks and its end in their last
+// cell shows in no block, as in a report; the template keeps it, hidden.
+void HideBetweenBlocksAndEnd(const NodePtr& region) {
+  for (const NodePtr& between : Select(region, std::string(".//*[@") + kAfterBlocksAttribute + "]"))
+    SetNodeHidden(between, true);
 }
 
 // The instance a node stands in: its nearest REPEAT instance span.
@@ -179,7 +198,7 @@ bool PageWalk::EvaluateRepeat(const NodePtr& master, const NodePtr& repeat, cons
   const std::string repeatText = QueryText(repeat).value_or("");
   const Replicator replicator(generationStatus_, VormString(repeatText));
   if (!generationStatus_.isOk()) {
-    report_.addStatusMessage(generationStatus_, kMsgRepeatNotRead);
+    report_.addStatus(generationStatus_, RepeatNotReadText(repeatText));
     return false;
   }
   VormStatus status;
@@ -306,6 +325,7 @@ bool PageWalk::EvaluateRepeat(const NodePtr& master, const NodePtr& repeat, cons
       if (Attribute(lastCells[k], "style").value_or("").find("border:none") == std::string::npos)
         SetAttribute(lastCells[k], "style", remembered[k]);
     ShowAfterSectionBehindLast(region, repeat);
+    HideBetweenBlocksAndEnd(region);
   }
   HideAfterTemplate(master, repeat);
   return answer;

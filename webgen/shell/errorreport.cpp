@@ -1,5 +1,6 @@
 #include "webgen/shell/errorreport.h"
 
+#include <string>
 #include <utility>
 
 #include "base/messagebox.h"
@@ -25,12 +26,13 @@ void ErrorReport::addText(const VormString& text) {
 }
 
 void ErrorReport::addStatus(const VormStatus& status, const VormString& context) {
-  VormString record = context;
-  if (!record.isEmpty()) record.append(": ");
-  record.append(status.getCodeMessage());
-  record.append(": ");
-  record.append(status.getText());
-  addText(record);
+  // The context's full stop gives way to the reason; the status's own text
+  // is the reason, its code's phrase only where it has none.
+  std::string record = context.str();
+  if (!record.empty() && record.back() == '.') record.pop_back();
+  const VormString reason = status.getText().isEmpty() ? status.getCodeMessage() : status.getText();
+  if (!record.empty()) record += ": ";
+  addText(VormString(record + reason.str()));
 }
 
 void ErrorReport::log(const VormString& text, int level) { LogMessage(text, level); }

@@ -322,11 +322,18 @@ TEST(ErrorReport, RecordsStatusesWithAndWithoutContext) {
   report.addText("plain");
   report.addStatus(VormStatus(kStatusNotAvailable, "missing"), "Step");
   report.addStatus(VormStatus(kStatusNotAvailable, "missing"), "");
-  ASSERT_EQ(report.records().size(), 3u);
+  // A context that is a sentence of its own gives its full stop way to the
+  // reason; a status without a text of its own says its code's phrase.
+  report.addStatus(VormStatus(kStatusNotAvailable, "The class File has no relation Norecs."),
+                   "The REPEAT command cannot be read.");
+  report.addStatus(VormStatus(kStatusNotAvailable, ""), "Step");
+  ASSERT_EQ(report.records().size(), 5u);
   const std::string codeMessage = VormStatus(kStatusNotAvailable, "").getCodeMessage().str();
   EXPECT_EQ(report.records()[0].str(), "plain");
-  EXPECT_EQ(report.records()[1].str(), "Step: " + codeMessage + ": missing");
-  EXPECT_EQ(report.records()[2].str(), codeMessage + ": missing");
+  EXPECT_EQ(report.records()[1].str(), "Step: missing");
+  EXPECT_EQ(report.records()[2].str(), "missing");
+  EXPECT_EQ(report.records()[3].str(), "The REPEAT command cannot be read: The class File has no relation Norecs.");
+  EXPECT_EQ(report.records()[4].str(), "Step: " + codeMessage);
 }
 
 TEST(ErrorReport, TheErrorPageLiesBesideThePage) {

@@ -416,6 +416,27 @@ TEST_F(WebGeneration, TheErrorsOfAPageGiveTheReasonADisplayWasRefused) {
   EXPECT_NE(html.visibleText().find("anna 1984 design"), std::string::npos) << html.visibleText();
 }
 
+// A REPEAT over a mistyped relation is listed as the report says it: the
+// command in its writer's words, then the reason, without the stored form
+// or a status code's phrase.
+TEST_F(WebGeneration, TheErrorsOfAPageNameAREPEATThatCannotBeRead) {
+  const std::string keys = "R:key:Folvan:FileRecord:file:Folvan:File:N=Records:";
+  SaveTemplateAsWebPage([&](Word::_DocumentPtr& document) {
+    ReplaceCommands(document, [&](const std::string& text) { return text == keys; },
+                    "R:key:Folvan:FileRecord:file:Folvan:File:N=Norecs:");
+  });
+  Start();
+  LONG success = -1;
+  ASSERT_EQ(InExamples([&] { return lindel->GenerateFromLink(_bstr_t(page.c_str()), _bstr_t(""), _bstr_t(""), &success); }),
+            S_OK);
+  const std::string listed = vorm::testing::ReadFile(root + "/examples/sampleERR.htm");
+  EXPECT_NE(listed.find("The REPEAT command cannot be read (REPEAT "), std::string::npos) << listed;
+  EXPECT_NE(listed.find("): The class File has no relation Norecs"), std::string::npos) << listed;
+  EXPECT_EQ(listed.find(".:"), std::string::npos) << listed;
+  EXPECT_EQ(listed.find("help topic or file is not available"), std::string::npos) << listed;
+  EXPECT_EQ(listed.find("N=Norecs"), std::string::npos) << listed;
+}
+
 // An interactive request whose OPEN leaves its file empty asks for it in
 // the OPEN editor, although no document of the word processor is open in
 // the generator, keeps the answer in the page and fills the page with the

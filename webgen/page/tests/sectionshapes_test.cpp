@@ -88,6 +88,23 @@ const std::vector<Shape>& Shapes() {
        "End"},
        "Things / Table / K-1|Anvil / iron|3 / K-2|Bell / bronze|7 / K-3|Chisel / steel|11 tail / End",
        1},
+      // A cell of the block holding two paragraphs shows both in every
+      // block, and again when the page is generated from itself.
+      {"a cell of the block holding two paragraphs",
+       {kOpen + "Things\rTable" + Master("0") + "\r",
+       {{Repeat() + Show("Code"), Show("Title") + "\rsecond" + EndRepeat() + EndMaster("0")}},
+       "End"},
+       "Things / Table / K-1|Anvil second / K-2|Bell second / K-3|Chisel second / End",
+       1},
+      // What stands between the blocks and the section's end in the last
+      // cell belongs to no block and is not shown; what follows the end is.
+      {"text between the blocks and the end in the last cell",
+       {kOpen + "Things\rTable" + Master("0") + "\r",
+       {{Repeat() + Show("Code"), Show("Title")},
+        {Show("Note"), Show("Version") + EndRepeat() + " gap" + EndMaster("0") + " tail"}},
+       "End"},
+       "Things / Table / K-1|Anvil / iron|3 / K-2|Bell / bronze|7 / K-3|Chisel / steel|11 tail / End",
+       1},
       {"a footer row after a block of two rows",
        {kOpen + "Things\rTable" + Master("0") + "\r",
        {{Repeat() + Show("Code"), Show("Title")}, {Show("Note"), Show("Version") + EndRepeat()},
@@ -242,7 +259,7 @@ TEST_F(SectionShapes, ASectionInACellTakesTheRowsOfItsOwnTable) {
   LoadDocument(*doc);
   BuildAndGenerate();
   EXPECT_TRUE(report_.records.empty()) << report_.records[0];
-  EXPECT_EQ(ReadShownPage(Body()).lines, "Things / Left|InnerK-1AnvilK-2BellK-3Chisel / End");
+  EXPECT_EQ(ReadShownPage(Body()).lines, "Things / Left|Inner K-1 Anvil K-2 Bell K-3 Chisel / End");
 }
 
 }  // namespace

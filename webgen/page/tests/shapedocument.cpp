@@ -112,7 +112,8 @@ class PageLines {
     if (node->GetnodeType() != MSXML::NODE_ELEMENT || Hidden(node)) return "";
     std::string text;
     for (const NodePtr& child : ChildrenOf(node)) text += Shown(child);
-    return text;
+    // Paragraphs of one cell read apart.
+    return NameOf(node) == "p" ? text + " " : text;
   }
   static std::string Trimmed(const std::string& text) {
     std::string out;
