@@ -906,6 +906,7 @@ bool VormDocumentGenerator::expandMaster() {
         }
         list.skipRegion(true);
         logSourceLeft(link->textString(), link);
+        reportSectionProgress();
         continue;
       }
       if (!reportMode_ && link->matched) {

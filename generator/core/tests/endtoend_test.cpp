@@ -208,6 +208,19 @@ class RecordingProgress : public ProgressWindow {
   bool cancelRequested() const override { return false; }
 };
 
+// `count` things X1, X2, ... priced 1 and titled t1, t2, ...: the store's
+// stock list and the lines of the Shop data that hold them.
+struct ManyThings {
+  explicit ManyThings(int count) {
+    for (int i = 1; i <= count; ++i) {
+      const std::string key = "X" + std::to_string(i);
+      keys += (i > 1 ? "," : "") + key;
+      things += "\nThing|" + key + "|Code=" + key + "|Title=t" + std::to_string(i) + "|Price=1";
+    }
+  }
+  std::string keys, things;
+};
+
 // How often `part` occurs in `text`.
 size_t Occurrences(const std::string& text, const std::string& part) {
   size_t count = 0;
@@ -220,13 +233,8 @@ size_t Occurrences(const std::string& text, const std::string& part) {
 // than four since a block last moved it, a DISPLAY by more than one since a
 // DISPLAY last did.
 TEST_F(EndToEndTest, BlocksAndDisplaysMoveTheBarLessOftenWithTheImprovementsOn) {
-  std::string keys, things;
-  for (int i = 1; i <= 60; ++i) {
-    const std::string key = "X" + std::to_string(i);
-    keys += (i > 1 ? "," : "") + key;
-    things += "\nThing|" + key + "|Code=" + key + "|Title=t" + std::to_string(i) + "|Price=1";
-  }
-  ReplaceShopData("Stock=T1,B1,N1,B2", "Stock=" + keys + things);
+  const ManyThings stock(60);
+  ReplaceShopData("Stock=T1,B1,N1,B2", "Stock=" + stock.keys + stock.things);
   SetProgressWindowFactory([]() -> std::unique_ptr<ProgressWindow> { return std::make_unique<RecordingProgress>(); });
   const std::string kTemplateText = kTemplate;
   const std::string plainBlocks =
@@ -267,6 +275,29 @@ TEST_F(EndToEndTest, BlocksAndDisplaysMoveTheBarLessOftenWithTheImprovementsOn) 
       for (size_t i = 1; i < moved.size(); ++i) EXPECT_GT(moved[i] - moved[i - 1], 4) << i;
     CloseAll();
   }
+}
+
+// A block an earlier run wrote for an object that has left the set moves the
+// bar as a written block does.
+TEST_F(EndToEndTest, InTheDocumentTheBlocksOfObjectsThatLeftMoveTheBar) {
+  const ManyThings stock(30);
+  ReplaceShopData("Stock=T1,B1,N1,B2", "Stock=" + stock.keys + stock.things);
+  Build(kTemplate);
+  folder = vorm::testing::NewFolder("batch-left");
+  ASSERT_TRUE(SaveActiveDocumentAs((folder + "/Stock.docx").c_str(), 0).isOk());
+  GenerateInPlace();
+  // All but the first object leave the set.
+  ReplaceShopData("Stock=T1,B1,N1,B2", "Stock=X1" + stock.things);
+  BindSettingOverride("EnableVormImprove", "false");
+  SetProgressWindowFactory([]() -> std::unique_ptr<ProgressWindow> { return std::make_unique<RecordingProgress>(); });
+  RecordingProgress::positions.clear();
+  GenerateInPlace();
+  SetProgressWindowFactory(nullptr);
+  std::vector<int> moved;
+  for (int position : RecordingProgress::positions)
+    if (position > 20 && position < 100) moved.push_back(position);
+  // The block of X1 and its two DISPLAYs, and the 29 blocks left.
+  EXPECT_GE(moved.size(), 32u) << ::testing::PrintToString(RecordingProgress::positions);
 }
 
 TEST_F(EndToEndTest, ATableRowSectionGivesOneRowPerObjectUnderItsHeading) {
