@@ -464,16 +464,20 @@ void VormDocumentGenerator::carryOverLeftRow(const AnnotationCommand& master, co
   report_->switchToTemplate();
 }
 
-void VormDocumentGenerator::reportSectionProgress() {
+// The bar stands at the share of the list walked so far, between the
+// evaluation (20) and the end (100). With the improvements on, a kind of
+// step moves it only when it has gone on by more than `gap` since that kind
+// last moved it: sections' blocks by four, DISPLAYs by one.
+void VormDocumentGenerator::reportPassProgress(int& last, int gap) {
   if (!progress_) return;
   AnnotationCommandList& list = *commandList_;
   const int steps = list.count() > 0 ? list.steps() * 80 / list.count() + 20 : 20;
-  // With the improvements on, the bar moves only when it has gone on by
-  // more than four since it last moved.
-  if (enableImprove_ && steps <= sectionProgress_ + 4) return;
-  sectionProgress_ = steps;
+  if (enableImprove_ && steps <= last + gap) return;
+  last = steps;
   progress_->report(progressText_, steps);
 }
+
+void VormDocumentGenerator::reportSectionProgress() { reportPassProgress(sectionProgress_, 4); }
 
 void VormDocumentGenerator::setReportDocument(std::unique_ptr<VormReportDocument> report) {
   report_ = std::move(report);
@@ -902,6 +906,7 @@ bool VormDocumentGenerator::expandMaster() {
         }
         list.skipRegion(true);
         logSourceLeft(link->textString(), link);
+        reportSectionProgress();
         continue;
       }
       if (!reportMode_ && link->matched) {
@@ -1091,6 +1096,7 @@ void VormDocumentGenerator::expandDisplay() {
   copyPosition_ = reportMode_ ? q + 1 : q;
   if (ownText && copyTo(q + 1, false)) rewritePastedComments(from, *end);
   list.next(true);
+  reportPassProgress(displayProgress_, 1);
 }
 
 // A DISPLAY that does not read is an error of one command, not of the run:

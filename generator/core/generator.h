@@ -206,6 +206,7 @@ class VormDocumentGenerator : public VormAbstractGenerator {
   void trackedInReport(bool tracked, const std::function<void()>& work);
   void carryOverLeftRegion(AnnotationCommand& link);
   void carryOverLeftRow(const AnnotationCommand& master, const AnnotationCommand& link, bool& firstBlock, int oldRows);
+  void reportPassProgress(int& last, int gap);
   void reportSectionProgress();
   void writeFieldPicture(const AnnotationCommand& entry, const Field& field, int start, int regionEnd);
   // The picture files the domains drew for this run into the user-data
@@ -546,6 +547,7 @@ class VormDocumentGenerator : public VormAbstractGenerator {
   bool optimizeReport_ = false;
   bool enableImprove_ = true;
   int sectionProgress_ = 0;  // where a section's block last moved the bar
+  int displayProgress_ = 0;  // where a DISPLAY last moved the bar
   bool hideWord_ = false;
   VormString paraReplacementChar_;
   VormString locator_;

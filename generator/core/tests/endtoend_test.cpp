@@ -208,41 +208,96 @@ class RecordingProgress : public ProgressWindow {
   bool cancelRequested() const override { return false; }
 };
 
-// The blocks of a section move the bar after each block; with the
-// improvements on, only when it has gone on by more than four.
-TEST_F(EndToEndTest, TheBlocksOfASectionMoveTheBarByMoreThanFourWithTheImprovementsOn) {
-  std::string keys, things;
-  for (int i = 1; i <= 60; ++i) {
-    const std::string key = "X" + std::to_string(i);
-    keys += (i > 1 ? "," : "") + key;
-    things += "\nThing|" + key + "|Code=" + key + "|Title=t" + std::to_string(i) + "|Price=1";
-  }
-  ReplaceShopData("Stock=T1,B1,N1,B2", "Stock=" + keys + things);
-  SetProgressWindowFactory([]() -> std::unique_ptr<ProgressWindow> { return std::make_unique<RecordingProgress>(); });
-  const struct {
-    const char* improve;
-    bool everyBlock;
-  } cases[] = {{"unset", false}, {"false", true}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.improve);
-    // The improvements are on unless the setting says "false".
-    if (c.everyBlock) BindSettingOverride("EnableVormImprove", c.improve);
-    RecordingProgress::positions.clear();
-    const std::string text = GenerateReportOf(kTemplate);
-    EXPECT_NE(text.find("Item T60 costs"), std::string::npos) << text;
-    // The blocks' positions lie between the start of the generation (20)
-    // and its end (100).
-    std::vector<int> blocks;
-    for (int position : RecordingProgress::positions)
-      if (position > 20 && position < 100) blocks.push_back(position);
-    if (c.everyBlock) {
-      EXPECT_GE(blocks.size(), 59u) << ::testing::PrintToString(RecordingProgress::positions);
-    } else {
-      EXPECT_LT(blocks.size(), 20u);
-      EXPECT_GT(blocks.size(), 5u);
-      for (size_t i = 1; i < blocks.size(); ++i) EXPECT_GT(blocks[i] - blocks[i - 1], 4) << i;
+// `count` things X1, X2, ... priced 1 and titled t1, t2, ...: the store's
+// stock list and the lines of the Shop data that hold them.
+struct ManyThings {
+  explicit ManyThings(int count) {
+    for (int i = 1; i <= count; ++i) {
+      const std::string key = "X" + std::to_string(i);
+      keys += (i > 1 ? "," : "") + key;
+      things += "\nThing|" + key + "|Code=" + key + "|Title=t" + std::to_string(i) + "|Price=1";
     }
   }
+  std::string keys, things;
+};
+
+// How often `part` occurs in `text`.
+size_t Occurrences(const std::string& text, const std::string& part) {
+  size_t count = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++count;
+  return count;
+}
+
+// The blocks of a section, and the DISPLAYs in them, move the bar each time;
+// with the improvements on, a block only when the bar has gone on by more
+// than four since a block last moved it, a DISPLAY by more than one since a
+// DISPLAY last did.
+TEST_F(EndToEndTest, BlocksAndDisplaysMoveTheBarLessOftenWithTheImprovementsOn) {
+  const ManyThings stock(60);
+  ReplaceShopData("Stock=T1,B1,N1,B2", "Stock=" + stock.keys + stock.things);
+  SetProgressWindowFactory([]() -> std::unique_ptr<ProgressWindow> { return std::make_unique<RecordingProgress>(); });
+  const std::string kTemplateText = kTemplate;
+  const std::string plainBlocks =
+      With(With(kTemplate, "<DISPLAY|F:r:Shop:Thing::Title:SUAA:>title<ENDDISP|F:r:Shop:Thing::Title:SUAA:>", "x"),
+           "<DISPLAY|F:r:Shop:Thing::Price:NIA:>0<ENDDISP|F:r:Shop:Thing::Price:NIA:>", "1");
+  const struct {
+    const char* name;
+    const std::string& layout;
+    const char* written;  // a block's text and how often the report holds it
+    size_t writtenTimes;
+    bool improve;
+    size_t atLeast, below;  // how many positions the blocks and DISPLAYs give
+  } cases[] = {
+      // 59 more blocks after the first; more than four points apart.
+      {"blocks, improvements off", plainBlocks, "Item x costs 1", 60, false, 59, 1000},
+      {"blocks, improvements on", plainBlocks, "Item x costs 1", 60, true, 6, 20},
+      // 60 blocks and 120 DISPLAYs; with the improvements, at most one in
+      // two points for the DISPLAYs and one in five for the blocks.
+      {"displays, improvements off", kTemplateText, "Item T60 costs 1", 1, false, 179, 1000},
+      {"displays, improvements on", kTemplateText, "Item T60 costs 1", 1, true, 21, 60},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    // The improvements are on unless the setting says "false".
+    vorm::base::ResetSettingOverrides();
+    if (!c.improve) BindSettingOverride("EnableVormImprove", "false");
+    RecordingProgress::positions.clear();
+    const std::string text = GenerateReportOf(c.layout);
+    EXPECT_EQ(Occurrences(text, c.written), c.writtenTimes) << text;
+    // The section's positions lie between the start of the generation (20)
+    // and its end (100).
+    std::vector<int> moved;
+    for (int position : RecordingProgress::positions)
+      if (position > 20 && position < 100) moved.push_back(position);
+    EXPECT_GE(moved.size(), c.atLeast) << ::testing::PrintToString(RecordingProgress::positions);
+    EXPECT_LT(moved.size(), c.below) << ::testing::PrintToString(RecordingProgress::positions);
+    if (c.improve && c.layout == plainBlocks)
+      for (size_t i = 1; i < moved.size(); ++i) EXPECT_GT(moved[i] - moved[i - 1], 4) << i;
+    CloseAll();
+  }
+}
+
+// A block an earlier run wrote for an object that has left the set moves the
+// bar as a written block does.
+TEST_F(EndToEndTest, InTheDocumentTheBlocksOfObjectsThatLeftMoveTheBar) {
+  const ManyThings stock(30);
+  ReplaceShopData("Stock=T1,B1,N1,B2", "Stock=" + stock.keys + stock.things);
+  Build(kTemplate);
+  folder = vorm::testing::NewFolder("batch-left");
+  ASSERT_TRUE(SaveActiveDocumentAs((folder + "/Stock.docx").c_str(), 0).isOk());
+  GenerateInPlace();
+  // All but the first object leave the set.
+  ReplaceShopData("Stock=T1,B1,N1,B2", "Stock=X1" + stock.things);
+  BindSettingOverride("EnableVormImprove", "false");
+  SetProgressWindowFactory([]() -> std::unique_ptr<ProgressWindow> { return std::make_unique<RecordingProgress>(); });
+  RecordingProgress::positions.clear();
+  GenerateInPlace();
+  SetProgressWindowFactory(nullptr);
+  std::vector<int> moved;
+  for (int position : RecordingProgress::positions)
+    if (position > 20 && position < 100) moved.push_back(position);
+  // The block of X1 and its two DISPLAYs, and the 29 blocks left.
+  EXPECT_GE(moved.size(), 32u) << ::testing::PrintToString(RecordingProgress::positions);
 }
 
 TEST_F(EndToEndTest, ATableRowSectionGivesOneRowPerObjectUnderItsHeading) {
