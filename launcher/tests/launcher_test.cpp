@@ -604,6 +604,7 @@ TEST_F(RemoteReportRun, TheLoginReachesTheDomainWithoutPassingThroughTheRegistry
   fs::copy_file(std::string(VORM_SOURCE_DIR) + "/launcher/tests/data/library-books.doc",
                 home + "/template/Shelf/library-books.doc");
   const std::string choose = "dialog 458\n  select 1030 \"Books of a library\"\n  check 1723 on\n  click ok\n";
+  const std::string chooseDocument = "dialog 458\n  select 1030 \"Books of a library\"\n  click ok\n";
   const std::string cancelLogin =
       choose + "messagebox ok text \"The user name or password is wrong.\"\ndialog 487\n  click cancel\n"
                "dialog 487\n  click cancel\n";
@@ -623,6 +624,11 @@ TEST_F(RemoteReportRun, TheLoginReachesTheDomainWithoutPassingThroughTheRegistry
        true},
       {"wrong", cancelLogin, false, kExitNothingMade, "vormreport: No report was made: The log-in was cancelled.\n",
        false},
+      // As a document the same: the add-in says so too, and no document is left.
+      {"wrong",
+       chooseDocument + "messagebox ok text \"The user name or password is wrong.\"\ndialog 487\n  click cancel\n"
+                        "messagebox ok text \"No report was made: The log-in was cancelled.\"\n",
+       false, kExitNothingMade, "vormreport: No report was made: The log-in was cancelled.\n", false},
   };
   const std::string hive = std::string(std::getenv("VORM_REGISTRY")) + "/HKEY_CURRENT_USER.reg";
   for (const Case& c : cases) {
@@ -648,6 +654,7 @@ TEST_F(RemoteReportRun, TheLoginReachesTheDomainWithoutPassingThroughTheRegistry
     EXPECT_EQ(run.output.find("unexpected"), std::string::npos) << run.output;
     EXPECT_EQ(seen.find(c.password), std::string::npos) << seen;
     EXPECT_EQ(fs::exists(page), c.earlier || c.books) << run.output;
+    EXPECT_FALSE(fs::exists(pages + "/library-booksRpt.doc")) << run.output;
     const std::string errors = pages + "/library-booksERR.htm";
     const std::string shown = VisibleText(page);
     EXPECT_EQ(shown.find("Book Dune Book Emma Book Ulysses") != std::string::npos, c.books) << shown;
