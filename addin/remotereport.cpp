@@ -1,6 +1,7 @@
 #include "addin/remotereport.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -25,6 +26,7 @@
 #include "document/gendoc.h"
 #include "domains/class.h"
 #include "domains/domainhandle.h"
+#include "platform/win/filecontent.h"
 #include "platform/win/messagebox.h"
 #include "platform/win/registry.h"
 #include "platform/word/om/application.h"
@@ -153,6 +155,42 @@ bool FindRegisteredDomain(const VormString& name, VormDomainHandle& found) {
   return false;
 }
 
+// The page a web-page report is about to be saved over, as it was: a run
+// the user cancels leaves it so (or leaves none when there was none).
+struct EarlierPage {
+  std::string path;
+  bool existed = false;
+  std::string content;
+};
+
+// The web page the word processor makes of `page` ends in ".htm".
+EarlierPage KeepEarlierPage(const VormString& page) {
+  EarlierPage earlier;
+  earlier.path = page.str();
+  const size_t slash = earlier.path.find_last_of('/');
+  const size_t dot = earlier.path.rfind('.');
+  if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) earlier.path.erase(dot);
+  earlier.path += ".htm";
+  earlier.existed = vorm::win::ReadFileContent(earlier.path, earlier.content, nullptr) == 0;
+  return earlier;
+}
+
+void PutBackEarlierPage(const EarlierPage& earlier) {
+  if (earlier.existed) {
+    vorm::win::ReplaceFileContent(earlier.path, earlier.content, nullptr);
+  } else {
+    std::error_code ignored;
+    std::filesystem::remove(earlier.path, ignored);
+  }
+}
+
+// Why a run the user ended made no page, or "" when it went through.
+VormString CancelledPageReason(LONG filling) {
+  if (filling == kPageLoginCancelled) return LoadResourceString(kMsgLoginCancelled);
+  if (filling == kPageCancelled) return LoadResourceString(kMsgStatusCancelled);
+  return VormString();
+}
+
 // "" when the web-page generator filled the page (what went wrong inside
 // it the generator tells itself), else why it did not.
 VormString MakeWebPage(const VormString& domainName, const VormString& locator, const VormString& templatePath) {
@@ -162,6 +200,7 @@ VormString MakeWebPage(const VormString& domainName, const VormString& locator, 
   page.append('/');
   page.append(GetActiveDocumentShortName());
 
+  const EarlierPage earlier = KeepEarlierPage(page);
   RestyleAndHideCommentMarks();
   SaveActiveDocumentAsWebPage(false, page);
   UpdateDateFields();
@@ -175,9 +214,14 @@ VormString MakeWebPage(const VormString& domainName, const VormString& locator, 
   LONG ready = 0;
   lindel->Init(&ready);
   if (!ready) return LoadResourceString(kMsgWebPageGeneratorNotStarted);
-  LONG ignored = 0;
+  LONG filling = kPageFilled;
   lindel->GenerateFromObjectIds(_bstr_t(pagePath.c_str()), _bstr_t(domainName.c_str()), _bstr_t(locator.c_str()),
-                                &ignored);
+                                &filling);
+  const VormString cancelled = CancelledPageReason(filling);
+  if (!cancelled.isEmpty()) {
+    PutBackEarlierPage(earlier);
+    return cancelled;
+  }
   MadeReportPlace() = pagePath;
   return VormString();
 }

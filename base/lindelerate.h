@@ -24,7 +24,8 @@ struct ILindelerate : IDispatch {
   virtual HRESULT Init(LONG* Success) = 0;
   virtual HRESULT Clean() = 0;
   virtual HRESULT Merging(BSTR InFileName, BSTR OutFileName, BSTR SearchText, LONG Index, LONG* Success) = 0;
-  // Fills the saved web page from the objects of the locator.
+  // Fills the saved web page from the objects of the locator; `Success`
+  // answers a PageFilling (below).
   virtual HRESULT GenerateFromObjectIds(BSTR FileName, BSTR DomainName, BSTR ObjectIds, LONG* Success) = 0;
   virtual HRESULT GenerateFromLink(BSTR FileName, BSTR ArtifactLocator, BSTR ServerURL, LONG* Success) = 0;
   virtual HRESULT SetRegString(BSTR Root, BSTR KeyString, BSTR ValueName, BSTR ValueData) = 0;
@@ -32,4 +33,13 @@ struct ILindelerate : IDispatch {
   virtual HRESULT GetRegString(BSTR Root, BSTR KeyString, BSTR ValueName, BSTR* ValueData) = 0;
   virtual HRESULT RefreshDomains() = 0;
 };
+// What GenerateFromObjectIds answers: 0 when the run went through (what went
+// wrong inside is in the page's error page), else why the user ended it and
+// the page was left unfilled.
+enum PageFilling : LONG {
+  kPageFilled = 0,
+  kPageCancelled = 1,       // the user cancelled the run
+  kPageLoginCancelled = 2,  // the user cancelled a log-in the run asked for
+};
+
 _COM_SMARTPTR_TYPEDEF(ILindelerate, uuidof<ILindelerate>());

@@ -1,7 +1,7 @@
 // Where a run stood when its progress window's Cancel was seen: the command
 // the walk was at and the record whose block it was writing, in the words
-// of the template's writer (the command as the template shows it, the
-// record by its class and key). The log gets
+// of the template's writer (the command as the template shows it and the
+// words beside its mark, the record by its class and key). The log gets
 // it at once, and the cancelled report's last line names it.
 #include <iostream>
 #include <string>
@@ -25,11 +25,9 @@ VormString VormDocumentGenerator::runPoint() {
   if (commandsWritten_) return LoadResourceString(kMsgCancelledAfterCommands);
   AnnotationCommand* entry = commandList_ && commandList_->hasCurrent() ? &commandList_->current() : nullptr;
   if (entry == nullptr || entry->isEmpty()) return LoadResourceString(kMsgCancelledBeforeCommands);
-  std::string command = CommandAsShown(*entry).str();
-  if (entry->position >= 0) command += " (" + std::to_string(entry->position) + ")";
-  if (openBlocks_.empty()) return FormatResourceString(kMsgCancelledAtCommand, VormString(command.c_str()));
-  return FormatResourceString(kMsgCancelledAtCommandInBlock, VormString(command.c_str()),
-                              RecordOfLink(openBlocks_.back()->textString()));
+  const VormString command = CommandAndPlace(*entry);
+  if (openBlocks_.empty()) return FormatResourceString(kMsgCancelledAtCommand, command);
+  return FormatResourceString(kMsgCancelledAtCommandInBlock, command, RecordOfLink(openBlocks_.back()->textString()));
 }
 
 void VormDocumentGenerator::noteCancel() {

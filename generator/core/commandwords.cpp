@@ -204,6 +204,11 @@ VormString WithCommandWords(const VormString& message, const AnnotationCommand& 
   return WithCommandWordsAnd(message, entry, std::string());
 }
 
+VormString CommandAndPlace(const AnnotationCommand& entry) {
+  const std::string place = PlaceOf(entry.position);
+  return VormString(CommandAsShown(entry).str() + (place.empty() ? "" : ", " + place));
+}
+
 VormString WithCommandWordsAndPlace(const VormString& message, const AnnotationCommand& entry) {
   return WithCommandWordsAnd(message, entry, PlaceOf(entry.position));
 }

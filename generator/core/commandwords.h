@@ -17,6 +17,11 @@ VormString CommandWords(const AnnotationCommand& entry);
 // names ("LINK FileRecord K-3").
 VormString CommandAsShown(const AnnotationCommand& entry);
 
+// The command as its writer knows it and the place of its mark, as
+// WithCommandWordsAndPlace says it (`DISPLAY part.Name, before "..."`); the
+// command alone when the place cannot be read.
+VormString CommandAndPlace(const AnnotationCommand& entry);
+
 // The record a LINK's stored text names, as its class and key
 // ("FileRecord K-3"); the text as it is when it reads otherwise.
 VormString RecordOfLink(const VormString& locator);

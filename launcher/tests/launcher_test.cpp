@@ -592,8 +592,9 @@ TEST_F(RemoteReportRun, OnATerminalItsDialogsStayOnTheTerminal) {
 // never stands in LOCATOR (which a watcher of the registry's file would
 // see while the add-in has not taken it yet), and still reaches the domain,
 // whose libraries want a login. A wrong one is refused: the report asks
-// for the login again, and a log-in the user cancels ends the run, the
-// page showing no record and no error list (the user knows why).
+// for the login again, and a log-in the user cancels ends the run as a
+// cancel: no record and no error list (the user knows why), and no page
+// claimed as the report.
 TEST_F(RemoteReportRun, TheLoginReachesTheDomainWithoutPassingThroughTheRegistry) {
   using ServerEntry = HRESULT (*)();
   HMODULE adapter = LoadLibraryA(VORM_KDVI_TEST_ADAPTER);
@@ -603,22 +604,38 @@ TEST_F(RemoteReportRun, TheLoginReachesTheDomainWithoutPassingThroughTheRegistry
   fs::copy_file(std::string(VORM_SOURCE_DIR) + "/launcher/tests/data/library-books.doc",
                 home + "/template/Shelf/library-books.doc");
   const std::string choose = "dialog 458\n  select 1030 \"Books of a library\"\n  check 1723 on\n  click ok\n";
+  const std::string chooseDocument = "dialog 458\n  select 1030 \"Books of a library\"\n  click ok\n";
+  const std::string cancelLogin =
+      choose + "messagebox ok text \"The user name or password is wrong.\"\ndialog 487\n  click cancel\n"
+               "dialog 487\n  click cancel\n";
   struct Case {
     const char* password;
     std::string answers;
+    bool earlier;  // whether the page of the run before is there
+    int status;
+    const char* said;
     bool books;  // whether the page shows the library's books
   } cases[] = {
-      {"secret", choose, true},
-      // Refused: the question comes again, saying why.
-      {"wrong",
-       choose + "messagebox ok text \"The user name or password is wrong.\"\ndialog 487\n  click cancel\n"
-                "dialog 487\n  click cancel\n",
+      {"secret", choose, false, kExitOk, "vormreport: The report is ", true},
+      // Refused: the question comes again, saying why. Cancelled, it ends
+      // the run as a cancel: the earlier page is kept as it was, or none is
+      // left, and no report is claimed.
+      {"wrong", cancelLogin, true, kExitNothingMade, "vormreport: No report was made: The log-in was cancelled.\n",
+       true},
+      {"wrong", cancelLogin, false, kExitNothingMade, "vormreport: No report was made: The log-in was cancelled.\n",
        false},
+      // As a document the same: the add-in says so too, and no document is left.
+      {"wrong",
+       chooseDocument + "messagebox ok text \"The user name or password is wrong.\"\ndialog 487\n  click cancel\n"
+                        "messagebox ok text \"No report was made: The log-in was cancelled.\"\n",
+       false, kExitNothingMade, "vormreport: No report was made: The log-in was cancelled.\n", false},
   };
   const std::string hive = std::string(std::getenv("VORM_REGISTRY")) + "/HKEY_CURRENT_USER.reg";
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.password);
+    SCOPED_TRACE(std::string(c.password) + (c.earlier ? " over an earlier page" : ""));
     setenv(kPasswordVariable, c.password, 1);
+    const std::string page = pages + "/library-books.htm";
+    if (!c.earlier) fs::remove(page);
     std::atomic<bool> running{true};
     std::string seen;  // what the watcher saw of LOCATOR
     std::thread watcher([&] {
@@ -632,10 +649,12 @@ TEST_F(RemoteReportRun, TheLoginReachesTheDomainWithoutPassingThroughTheRegistry
     const vorm::testing::ProgramRun run = Run("--locator 'Shelf:Library:Name=City' --user ann", c.answers);
     running = false;
     watcher.join();
-    EXPECT_EQ(run.status, kExitOk) << run.output;
+    EXPECT_EQ(run.status, c.status) << run.output;
+    EXPECT_NE(run.output.find(c.said), std::string::npos) << run.output;
     EXPECT_EQ(run.output.find("unexpected"), std::string::npos) << run.output;
     EXPECT_EQ(seen.find(c.password), std::string::npos) << seen;
-    const std::string page = pages + "/library-books.htm";
+    EXPECT_EQ(fs::exists(page), c.earlier || c.books) << run.output;
+    EXPECT_FALSE(fs::exists(pages + "/library-booksRpt.doc")) << run.output;
     const std::string errors = pages + "/library-booksERR.htm";
     const std::string shown = VisibleText(page);
     EXPECT_EQ(shown.find("Book Dune Book Emma Book Ulysses") != std::string::npos, c.books) << shown;

@@ -4,6 +4,9 @@
 #include <string>
 #include <tuple>
 
+#include "base/lindelerate.h"
+#include "base/messageids.h"
+#include "base/resources.h"
 #include "base/status.h"
 #include "platform/com/atl/guard.h"
 #include "webgen/shell/log.h"
@@ -81,18 +84,28 @@ void Answer(LONG* success, bool value) {
   if (success) *success = value ? 1 : 0;
 }
 
-// The generation methods answer 0 whatever happened: what went wrong is in
-// the error page and the log.
+// What the add-in learns of a run: filled, or ended by the user (code 64),
+// a cancelled log-in told apart by its message.
+PageFilling FillingOf(const VormStatus& status) {
+  if (status.getCode() != kStatusRemoteReportNotPrepared) return kPageFilled;
+  const std::string loginCancelled = LoadResourceString(kMsgLoginCancelled).str();
+  return status.getText().str().find(loginCancelled) != std::string::npos ? kPageLoginCancelled : kPageCancelled;
+}
+
+// Generate and GenerateFromLink answer 0 whatever happened: what went wrong
+// is in the error page and the log. GenerateFromObjectIds answers whether
+// the user ended the run, for the add-in, which reports the page.
 HRESULT RunGeneration(const char* method, const GenerationRequest& request, bool splitLogin, LONG* success) {
+  PageFilling filling = kPageFilled;
   Guarded(method, [&] {
     if (!Started(method)) return false;
     if (splitLogin)
-      GenerateFromObjectIds(request);
+      filling = FillingOf(GenerateFromObjectIds(request));
     else
       GeneratePage(request);
     return true;
   });
-  Answer(success, false);
+  if (success) *success = filling;
   return S_OK;
 }
 

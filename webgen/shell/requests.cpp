@@ -254,17 +254,16 @@ bool TakeLogin(std::string& objectIds, std::string& user, std::string& password)
   return userFound;
 }
 
-void GenerateFromObjectIds(GenerationRequest request) {
+VormStatus GenerateFromObjectIds(GenerationRequest request) {
   std::string user, password;
   if (TakeLogin(request.objectIds, user, password)) {
     RequestLogin login(request.domainName, user, password);
-    GeneratePage(request);
-    return;
+    return GeneratePage(request);
   }
-  GeneratePage(request);
+  return GeneratePage(request);
 }
 
-void GeneratePage(const GenerationRequest& request) {
+VormStatus GeneratePage(const GenerationRequest& request) {
   ErrorReport report(request.fileName);
   VormStatus status;
   {
@@ -290,6 +289,7 @@ void GeneratePage(const GenerationRequest& request) {
     FixNonBreakingSpaces(request.fileName);
     OpenInShell(request.fileName);
   }
+  return status;
 }
 
 bool ConvertToXml(const std::string& fileName) {

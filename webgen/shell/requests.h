@@ -14,6 +14,8 @@
 
 #include <string>
 
+#include "base/status.h"
+
 namespace vorm::webgen {
 
 struct GenerationRequest {
@@ -23,10 +25,11 @@ struct GenerationRequest {
   bool interactive = false;
 };
 
-// The whole road; failures end in the error page (and the log).
-void GeneratePage(const GenerationRequest& request);
+// The whole road; failures end in the error page (and the log). The
+// generation status: code 64 when the user cancelled the run.
+VormStatus GeneratePage(const GenerationRequest& request);
 // GeneratePage after the login was taken off the object ids.
-void GenerateFromObjectIds(GenerationRequest request);
+VormStatus GenerateFromObjectIds(GenerationRequest request);
 
 // Loads the file into the shared document, converting it when needed; true
 // when a load succeeded. A failure is shown (interactive) and logged.

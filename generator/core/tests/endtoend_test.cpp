@@ -427,8 +427,9 @@ TEST_F(EndToEndTest, ACancelledReportIsKeptBesideTheEarlierReportWhichStays) {
       else EXPECT_FALSE(std::filesystem::exists(report));
       EXPECT_NE(text.find("/M61001 "), std::string::npos) << text;
       EXPECT_EQ(text.rfind("Stock of the store", 0), 0u) << text;
-      // No block the run did not reach is left with the template's text.
-      EXPECT_EQ(text.find("title"), std::string::npos) << text;
+      // No block the run did not reach is left with the template's text
+      // (which the last line may quote, saying where the run stopped).
+      EXPECT_EQ(text.substr(0, text.find("/M61001 ")).find("title"), std::string::npos) << text;
       CloseAll();
     }
   }
@@ -469,9 +470,10 @@ TEST_F(EndToEndTest, ACancelledRunSaysInItsReportAndItsLogWhereItStopped) {
     vorm::base::ResetSettingOverrides();
     // The first run stopped inside a block stopped at the section's first
     // DISPLAY, in the block of the store's first thing: said as the
-    // template shows the command (the attribute by its alias), the record
-    // by its class and key.
-    EXPECT_EQ(inBlocks, std::vector<std::string>{"M61004 DISPLAY r.Heading (27) Thing T1"});
+    // template shows the command (the attribute by its alias) and the words
+    // beside its mark, never a character position, the record by its
+    // class and key.
+    EXPECT_EQ(inBlocks, std::vector<std::string>{"M61004 DISPLAY r.Heading, before \"title costs 0\" Thing T1"});
   }
   SetProgressWindowFactory(nullptr);
 }
