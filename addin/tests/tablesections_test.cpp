@@ -673,6 +673,7 @@ const ShapeCase kShapeCases[] = {
     // A report writes the text after the end once, in the last block's
     // cell; the document shows it where it stands, in the kept row.
     {"text after the end in the last cell", "Parts<O>\nTable<M0>\n[<R>{K}|{N}/{M}|{C}<r><m> tail]End"},
+    {"text between the blocks and the end in the last cell", "Parts<O>\nTable<M0>\n[<R>{K}|{N}/{M}|{C}<r> gap<m>]End"},
     {"a table section in a cell of another table",
      "Parts<O>\nOuter\n[Left text|Inner<M0>\n[<R>{K}|{N}<r>]<m>after inner]End"},
     {"two table sections in one table",

@@ -585,4 +585,8 @@ VormString RecursionName(const VormString& oldName, int level);
 // `inTableMaster` on the MASTER and DISPLAY entries between them.
 void NumberMasterTables(AnnotationCommandList& list, const std::vector<SavedTable>& tables);
 
+// Takes the gap of a table section's REPEAT end mark out of a block's gaps:
+// the block cache leaves that mark out itself.
+void DropRepeatEndGap(BlockGaps& gaps, const AnnotationCommand& master);
+
 }  // namespace vorm::generator

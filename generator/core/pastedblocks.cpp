@@ -10,9 +10,11 @@
 // Failure: as the plain road's; the word processor's failures are raised as
 // _com_error and end the request.
 #include <algorithm>
+#include <string>
 #include <utility>
 
 #include "commands/field.h"
+#include "document/commentcommands.h"
 #include "generator/core/generator.h"
 #include "generator/output/blockcache.h"
 #include "generator/output/blockend.h"
@@ -46,6 +48,11 @@ bool VormDocumentGenerator::valueInGap(int position) const {
   return false;
 }
 
+void DropRepeatEndGap(BlockGaps& gaps, const AnnotationCommand& master) {
+  const auto at = std::find(gaps.begin(), gaps.end(), std::make_pair(master.repeatEnd, master.repeatEnd + 1));
+  if (at != gaps.end()) gaps.erase(at);
+}
+
 const BlockGaps& VormDocumentGenerator::gapsOf(AnnotationCommand& master, int key, bool row) {
   auto known = gaps_.find(key);
   if (known != gaps_.end()) return known->second;
@@ -72,7 +79,17 @@ const BlockGaps& VormDocumentGenerator::gapsOf(AnnotationCommand& master, int ke
     gaps.emplace_back(p, p + d - 1);
     if (p + d < q + 1) gaps.emplace_back(p + d, q + 1);
   }
-  if (row) gaps.emplace_back(master.repeatEnd, master.repeatEnd + 1);
+  if (row) {
+    gaps.emplace_back(master.repeatEnd, master.repeatEnd + 1);
+    // What stands between the REPEAT's end mark and the section's in the
+    // same cell is the rest of the section after its REPEAT: no block
+    // shows it.
+    // (A master table's rows are paragraphs, read as they stand.)
+    const int endMark = master.tableMaster ? -1 : EndMarkInLastRow(master);
+    if (endMark > master.repeatEnd + 1 &&
+        RangeText(master.repeatEnd + 1, endMark).str().find('\a') == std::string::npos)
+      gaps.emplace_back(master.repeatEnd + 1, endMark);
+  }
   // The text after the section's end mark in the last cell goes once,
   // after the blocks (writeSectionTail), not with each.
   // (A master table's rows are paragraphs, which keep it.)
@@ -180,9 +197,8 @@ int VormDocumentGenerator::pasteSectionRows(AnnotationCommand& master) {
   // A block is its whole rows without the REPEAT's end mark (read on the
   // template's side: reading a table moves the selection).
   BlockGaps values = gapsOf(master, rowStart, true);
-  // The cache leaves the REPEAT's end mark out itself (the last gap but
-  // the text after the section's end mark).
-  values.erase(values.end() - (SectionTailLength(master) > 0 ? 2 : 1));
+  // The cache leaves the REPEAT's end mark out itself.
+  DropRepeatEndGap(values, master);
   VormStatus entered;
   report_->switchToReport(entered);
   blockCache().pasteTableBlocks(count, rowStart, master.repeatEnd - rowStart, rowEnd, values);
