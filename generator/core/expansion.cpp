@@ -41,6 +41,7 @@
 #include "generator/output/reportdocument.h"
 #include "generator/core/commandwords.h"
 #include "generator/output/tablerows.h"
+#include "platform/com/errortext.h"
 #include "generator/output/wordsteps.h"
 #include "document/commentcommands.h"
 #include "platform/com/comdef.h"
@@ -541,11 +542,8 @@ void VormDocumentGenerator::expandCommands() {
     try {
       if (!expandCommand(count) || !status_.isOk()) break;
     } catch (const _com_error& error) {
-      const _bstr_t description = error.Description();
       std::cerr << "*** Writing the command at position " << position << " [" << text.str()
-                << "] failed in the word processor: "
-                << (description.length() > 0 ? static_cast<const char*>(description) : error.ErrorMessage())
-                << std::endl;
+                << "] failed in the word processor: " << vorm::com::ErrorText(error) << std::endl;
       throw;
     }
   }
