@@ -153,6 +153,10 @@ CommentInfo Document::comment(ObjectId id) const {
   return info;
 }
 
+int32_t Document::commentReference(ObjectId id) const {
+  return PieceTree::Position(d_->get<Comment>(id, "comment")->mark);
+}
+
 void Document::setCommentInitials(ObjectId id, const std::string& initials) {
   d_->get<Comment>(id, "comment")->texts.setInitials(initials);
   d_->touch();

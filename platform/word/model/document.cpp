@@ -637,30 +637,62 @@ void Document::deleteRange(Story story, int32_t start, int32_t end) {
 
 namespace {
 
+// A typed run property from the style `id` or the styles it is based on.
+template <class T>
+std::optional<T> FromStyles(const DocImpl& d, const std::string& id, std::optional<T> RunFormat::*member) {
+  const std::string* at = &id;
+  for (int guard = 0; !at->empty() && guard < 20; ++guard) {
+    auto it = d.styles.find(*at);
+    if (it == d.styles.end()) break;
+    if (it->second.run.*member) return it->second.run.*member;
+    at = &it->second.basedOn;
+  }
+  return std::nullopt;
+}
+
+// A typed run property as the run itself gives it: direct, then its
+// character style chain.
+template <class T>
+std::optional<T> FromRun(const DocImpl& d, const RunFormat& direct, std::optional<T> RunFormat::*member) {
+  if (direct.*member) return direct.*member;
+  if (direct.style) return FromStyles(d, *direct.style, member);
+  return std::nullopt;
+}
+
+// A typed run property that the run leaves open: its paragraph style chain,
+// then the document defaults.
+template <class T>
+std::optional<T> FromParagraph(const DocImpl& d, const std::string& paraStyle, std::optional<T> RunFormat::*member) {
+  if (auto v = FromStyles(d, paraStyle.empty() ? d.defaultParaStyle : paraStyle, member)) return v;
+  return d.docDefaults.*member;
+}
+
 // Effective value of a typed run property: direct, character style chain,
 // paragraph style chain, document defaults.
 template <class T>
 std::optional<T> Resolve(const DocImpl& d, const RunFormat& direct, const std::string& paraStyle,
                          std::optional<T> RunFormat::*member) {
-  if (direct.*member) return direct.*member;
-  auto chain = [&](std::string id) -> std::optional<T> {
-    for (int guard = 0; !id.empty() && guard < 20; ++guard) {
-      auto it = d.styles.find(id);
-      if (it == d.styles.end()) break;
-      if (it->second.run.*member) return it->second.run.*member;
-      id = it->second.basedOn;
-    }
-    return std::nullopt;
-  };
-  if (direct.style)
-    if (auto v = chain(*direct.style)) return v;
-  if (auto v = chain(paraStyle.empty() ? d.defaultParaStyle : paraStyle)) return v;
-  return d.docDefaults.*member;
+  if (auto v = FromRun(d, direct, member)) return v;
+  return FromParagraph(d, paraStyle, member);
+}
+
+const std::string& ParagraphStyleOf(const DocImpl& d, uint32_t pfmt) {
+  static const std::string kNone;
+  const std::optional<std::string>& style = d.paras[pfmt].style;
+  return style ? *style : kNone;
+}
+
+// Whether a piece of format `fmt` is hidden; the format of its paragraph is
+// asked for only when the run and its character style leave it open.
+template <class ParagraphFormat>
+bool HiddenOf(const DocImpl& d, uint32_t fmt, ParagraphFormat&& paragraphFormat) {
+  if (auto v = FromRun(d, d.runs[fmt], &RunFormat::hidden)) return *v;
+  return FromParagraph(d, ParagraphStyleOf(d, paragraphFormat()), &RunFormat::hidden).value_or(false);
 }
 
 CharacterFormat Effective(const DocImpl& d, uint32_t fmt, uint32_t pfmt) {
   const RunFormat& f = d.runs[fmt];
-  const std::string pstyle = d.paras[pfmt].style.value_or("");
+  const std::string& pstyle = ParagraphStyleOf(d, pfmt);
   CharacterFormat c;
   c.hidden = Resolve(d, f, pstyle, &RunFormat::hidden).value_or(false);
   c.bold = Resolve(d, f, pstyle, &RunFormat::bold).value_or(false);
@@ -710,7 +742,9 @@ void Merge(std::optional<T>& acc, const std::optional<T>& v, bool first) {
   else if (!v) acc.reset();
 }
 
-// Calls fn(node, pfmtOfItsParagraph) for every piece with a position in [s, e).
+// Calls fn(node, paragraphFormat) for every piece with a position in [s, e);
+// paragraphFormat() gives the format of the piece's paragraph, looked up
+// only when asked.
 template <class Fn>
 void ForEachChar(const DocImpl& d, Story story, int32_t s, int32_t e, Fn fn) {
   const PieceTree& t = d.tree(story);
@@ -718,11 +752,12 @@ void ForEachChar(const DocImpl& d, Story story, int32_t s, int32_t e, Fn fn) {
   Node* n = t.locate(s, true, &off);
   int32_t pos = s - off;
   Node* paraEnd = nullptr;
+  auto paragraphFormat = [&]() -> uint32_t {
+    if (!paraEnd || PieceTree::Position(paraEnd) < pos) paraEnd = ParagraphEndAt(t, pos);
+    return paraEnd ? paraEnd->pfmt : 0u;
+  };
   while (n && pos < e) {
-    if (n->own() > 0) {
-      if (!paraEnd || PieceTree::Position(paraEnd) < pos) paraEnd = ParagraphEndAt(t, pos);
-      fn(n, paraEnd ? paraEnd->pfmt : 0u);
-    }
+    if (n->own() > 0) fn(n, paragraphFormat);
     pos += n->own();
     n = PieceTree::Next(n);
   }
@@ -746,9 +781,9 @@ CharacterFormat Document::characterFormat(Story story, int32_t start, int32_t en
   }
   CharacterFormat acc;
   bool first = true;
-  ForEachChar(d, story, start, end, [&](Node* n, uint32_t pfmt) {
+  ForEachChar(d, story, start, end, [&](Node* n, auto& paragraphFormat) {
     if (n->kind == PieceKind::RowMark) return;
-    CharacterFormat c = Effective(d, n->fmt, pfmt);
+    CharacterFormat c = Effective(d, n->fmt, paragraphFormat());
     Merge(acc.hidden, c.hidden, first);
     Merge(acc.bold, c.bold, first);
     Merge(acc.italic, c.italic, first);
@@ -760,6 +795,20 @@ CharacterFormat Document::characterFormat(Story story, int32_t start, int32_t en
     Merge(acc.borderLineStyle, c.borderLineStyle, first);
     Merge(acc.style, c.style, first);
     Merge(acc.languageId, c.languageId, first);
+    first = false;
+  });
+  return acc;
+}
+
+std::optional<bool> Document::characterHidden(Story story, int32_t start, int32_t end) const {
+  if (start == end) return characterFormat(story, start, end).hidden;
+  const DocImpl& d = *d_;
+  d.checkRange(story, start, end);
+  std::optional<bool> acc;
+  bool first = true;
+  ForEachChar(d, story, start, end, [&](Node* n, auto& paragraphFormat) {
+    if (n->kind == PieceKind::RowMark) return;
+    Merge(acc, std::optional<bool>(HiddenOf(d, n->fmt, paragraphFormat)), first);
     first = false;
   });
   return acc;

@@ -350,6 +350,9 @@ class Document {
 
   // Formatting.
   CharacterFormat characterFormat(Story story, int32_t start, int32_t end) const;
+  // characterFormat(story, start, end).hidden alone, without the rest of the
+  // effective format.
+  std::optional<bool> characterHidden(Story story, int32_t start, int32_t end) const;
   void applyCharacterFormat(Story story, int32_t start, int32_t end, const CharacterFormat& changes);
   // Marks [start, end) as a tracked insertion by `author` at `date` (ISO 8601).
   void markInsertion(Story story, int32_t start, int32_t end, const std::string& author, const std::string& date);
@@ -389,6 +392,9 @@ class Document {
                       const std::string& initials, const std::string& date = "");
   void deleteComment(ObjectId id);
   CommentInfo comment(ObjectId id) const;
+  // Where the comment's reference mark stands in the main story: the
+  // comment's reference alone.
+  int32_t commentReference(ObjectId id) const;
   // Where the comment's text begins and ends in the comments story: the
   // comment's textStart and textEnd alone.
   std::pair<int32_t, int32_t> commentText(ObjectId id) const;

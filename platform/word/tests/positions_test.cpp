@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -417,6 +418,112 @@ TEST(WordPositions, HiddenTextKeepsItsPositions) {
   EXPECT_EQ(d->characterFormat(Story::Main, 6, 12).hidden, true);
   EXPECT_FALSE(d->characterFormat(Story::Main, 0, 12).hidden.has_value());  // mixed
   EXPECT_EQ(d->characterFormat(Story::Main, 0, 5).hidden, false);
+}
+
+// Hidden comes from the run, its character style or its paragraph's style;
+// the flag alone reads what the whole format reads.
+TEST(WordPositions, HiddenFlagFollowsRunsStylesAndParagraphs) {
+  auto d = Document::New();
+  d->insertText(Story::Main, 0, "plain hidden\rsecret shown\rghost text");
+  CharacterFormat hide, show, ghost;
+  hide.hidden = true;
+  show.hidden = false;
+  ghost.style = "Ghost";
+  d->setStyleCharacterFormat("Ghost", hide, "Ghost", "character");
+  d->setStyleCharacterFormat("Secret", hide, "Secret", "paragraph");
+  d->applyCharacterFormat(Story::Main, 6, 12, hide);
+  ParagraphFormat secret;
+  secret.style = "Secret";
+  d->applyParagraphFormat(Story::Main, 13, 13, secret);
+  d->applyCharacterFormat(Story::Main, 20, 25, show);
+  d->applyCharacterFormat(Story::Main, 26, 31, ghost);
+  const ObjectId note = d->addComment(26, 36, "note", "Ann", "REPEAT");
+  ASSERT_EQ(Main(*d), "plain hidden/secret shown/ghost text{C}/");
+  const auto [textStart, textEnd] = d->commentText(note);
+
+  struct Case {
+    Story story;
+    int32_t start, end;
+    std::optional<bool> hidden;
+    const char* what;
+  };
+  const Case cases[] = {
+      {Story::Main, 6, 12, true, "hidden directly"},
+      {Story::Main, 0, 5, false, "plain"},
+      {Story::Main, 0, 12, std::nullopt, "mixed"},
+      {Story::Main, 6, 13, std::nullopt, "hidden text and a plain paragraph mark"},
+      {Story::Main, 13, 19, true, "hidden by the paragraph's style"},
+      {Story::Main, 20, 25, false, "shown directly in a hidden paragraph"},
+      {Story::Main, 13, 25, std::nullopt, "a hidden paragraph with shown text"},
+      {Story::Main, 25, 26, true, "the mark of the hidden paragraph"},
+      {Story::Main, 26, 31, true, "hidden by a character style"},
+      {Story::Main, 31, 36, false, "after the character style"},
+      {Story::Main, 36, 37, false, "a comment mark after plain text"},
+      {Story::Main, 8, 8, true, "an insertion point in hidden text"},
+      {Story::Main, 3, 3, false, "an insertion point in plain text"},
+      {Story::Comments, textStart, textEnd, false, "a comment's text"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(d->characterHidden(c.story, c.start, c.end), c.hidden) << c.what;
+    EXPECT_EQ(d->characterFormat(c.story, c.start, c.end).hidden, c.hidden) << c.what;
+  }
+
+  // Styles are read as they stand now.
+  d->setStyleCharacterFormat("Ghost", show);
+  d->setStyleCharacterFormat("Secret", show);
+  EXPECT_EQ(d->characterHidden(Story::Main, 26, 31), false);
+  EXPECT_EQ(d->characterHidden(Story::Main, 13, 19), false);
+  EXPECT_EQ(d->characterHidden(Story::Main, 6, 12), true);
+
+  // A row's end mark belongs to no paragraph and counts for nothing.
+  auto t = Document::New();
+  t->addTable(Story::Main, 0, 1, 2);
+  ASSERT_EQ(Main(*t), "###/");
+  t->applyCharacterFormat(Story::Main, 0, 2, hide);
+  EXPECT_EQ(t->characterHidden(Story::Main, 0, 3), true);
+  EXPECT_EQ(t->characterFormat(Story::Main, 0, 3).hidden, true);
+
+  EXPECT_THROW(d->characterHidden(Story::Main, 30, 99), WordError);
+  EXPECT_THROW(d->characterHidden(Story::Main, 5, 4), WordError);
+}
+
+// A comment's reference alone: where comment() says its mark stands, through
+// edits before, between and after the marks, in the other story, and deletes.
+TEST(WordPositions, CommentReferenceFollowsItsMark) {
+  auto d = Document::New();
+  d->insertText(Story::Main, 0, "one two three");
+  const ObjectId a = d->addComment(0, 3, "a", "Ann", "REPEAT");
+  const ObjectId b = d->addComment(5, 8, "b", "Ann", "ENDREP");
+  const ObjectId c = d->addComment(10, 15, "c", "Ann", "OPEN");
+  ASSERT_EQ(Main(*d), "one{C} two{C} three{C}/");
+  struct Step {
+    std::function<void()> edit;
+    std::vector<int32_t> references;  // of a, b, c; -1 for a comment gone
+    const char* what;
+  };
+  const Step steps[] = {
+      {[] {}, {3, 8, 15}, "as added"},
+      {[&] { d->insertText(Story::Main, 0, ">>"); }, {5, 10, 17}, "text before every mark"},
+      {[&] { d->insertText(Story::Main, 7, "__"); }, {5, 12, 19}, "text between the marks"},
+      {[&] { d->insertText(Story::Main, 20, "!"); }, {5, 12, 19}, "text after the marks"},
+      {[&] { d->insertText(Story::Comments, d->commentText(a).first, "note "); }, {5, 12, 19},
+       "text in the comments story"},
+      {[&] { d->deleteRange(Story::Main, 0, 2); }, {3, 10, 17}, "a delete before the marks"},
+      {[&] { d->deleteComment(b); }, {3, -1, 16}, "a comment deleted"},
+      {[&] { d->deleteRange(Story::Main, 0, 4); }, {-1, -1, 12}, "a delete that takes a mark"},
+  };
+  const ObjectId ids[] = {a, b, c};
+  for (const Step& step : steps) {
+    step.edit();
+    for (size_t i = 0; i < 3; ++i) {
+      if (step.references[i] < 0) {
+        EXPECT_THROW(d->commentReference(ids[i]), WordError) << step.what << ", comment " << i;
+        continue;
+      }
+      EXPECT_EQ(d->commentReference(ids[i]), step.references[i]) << step.what << ", comment " << i;
+      EXPECT_EQ(d->comment(ids[i]).reference, step.references[i]) << step.what << ", comment " << i;
+    }
+  }
 }
 
 TEST(WordPositions, CopiedRangesCarryCommentsFieldsAndRows) {

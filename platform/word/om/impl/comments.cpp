@@ -31,8 +31,8 @@ class CComment : public Object<CComment, Word::Comment> {
   }
   HRESULT get_Reference(Word::Range** v) override {
     return Safely([&] {
-      const CommentInfo c = info();
-      Give(v, NewRange(doc_.get(), Story::Main, c.reference, c.reference + 1));
+      const int32_t reference = model().commentReference(id_);
+      Give(v, NewRange(doc_.get(), Story::Main, reference, reference + 1));
     });
   }
   HRESULT get_Scope(Word::Range** v) override {

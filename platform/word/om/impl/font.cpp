@@ -1,4 +1,7 @@
 #include <cmath>
+#include <memory>
+#include <optional>
+#include <string>
 
 #include "platform/word/om/impl/interfaces.h"
 #include "platform/word/om/font.h"
@@ -33,6 +36,16 @@ class FontTarget {
       if (p.shading) c.shading = p.shading;
     }
     return c;
+  }
+
+  // One flag of read(); the hidden flag without the rest of the format.
+  std::optional<bool> flag(std::optional<bool> CharacterFormat::*member) {
+    if (member != &CharacterFormat::hidden || !styleId_.empty()) return read().*member;
+    Document& m = span_.doc().model();
+    std::optional<bool> hidden = m.characterHidden(span_.story(), span_.start(), span_.end());
+    if (CSelection* sel = pendingSelection())
+      if (sel->pending().hidden) hidden = sel->pending().hidden;
+    return hidden;
   }
 
   void apply(const CharacterFormat& c) {
@@ -159,12 +172,12 @@ class CFont : public Object<CFont, Word::Font> {
   }
 #define VORM_FONT_FLAG(Name, member)                          \
   HRESULT get_##Name(LONG* v) override {                      \
-    return Safely([&] { Out(v) = Flag(target_->read().member); }); \
+    return Safely([&] { Out(v) = Flag(target_->flag(&CharacterFormat::member)); }); \
   }                                                           \
   HRESULT put_##Name(LONG v) override {                       \
     return Safely([&] {                                          \
       CharacterFormat c;                                      \
-      c.member = FlagValue(v, [&] { return target_->read().member; }); \
+      c.member = FlagValue(v, [&] { return target_->flag(&CharacterFormat::member); }); \
       target_->apply(c);                                      \
     });                                                       \
   }
@@ -243,8 +256,9 @@ const atl::DispMember* CFont::DispatchTable() {
 }  // namespace
 
 Word::Font* NewFont(TextSpan& span) {
-  return New<CFont>(std::make_shared<FontTarget>(&span.spanDoc(), span.spanStory(), span.spanStart(), span.spanEnd(),
-                                                  dynamic_cast<CSelection*>(&span)));
+  CSelection* selection = span.isSelection() ? static_cast<CSelection*>(&span) : nullptr;
+  return New<CFont>(
+      std::make_shared<FontTarget>(&span.spanDoc(), span.spanStory(), span.spanStart(), span.spanEnd(), selection));
 }
 
 void CopyFont(Word::Font* from, Word::Font* to) {
