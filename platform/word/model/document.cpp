@@ -759,6 +759,7 @@ void ForEachChar(const DocImpl& d, Story story, int32_t s, int32_t e, Fn fn) {
   while (n && pos < e) {
     if (n->own() > 0) fn(n, paragraphFormat);
     pos += n->own();
+    if (pos >= e) break;
     n = PieceTree::Next(n);
   }
 }

@@ -1,3 +1,5 @@
+// Comment and Comments: the comments of a document or of a range, their
+// marks, texts, initials and authors.
 #include "platform/word/om/impl/interfaces.h"
 #include "platform/word/om/comments.h"
 
