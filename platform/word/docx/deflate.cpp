@@ -26,9 +26,11 @@ namespace {
   throw WordError(WordError::Kind::Io, std::string(what) + " (zlib error " + std::to_string(rc) + ")");
 }
 
-// The window deflate matches against: a block is primed with this much of
-// what came before it.
-constexpr size_t kWindow = size_t{1} << MAX_WBITS;
+// How much of what came before a block it is primed with. Deflate could
+// match against 32 KiB, but priming hashes every byte given: a report's
+// markup repeats itself every record or so, a few hundred bytes, which the
+// last 8 KiB hold many times over.
+constexpr size_t kWindow = size_t{8} << 10;
 // Blocks waiting or being compressed beyond one a thread: one, so that a
 // thread that ends its block finds the next one waiting; the writer waits
 // for the first block beyond that.

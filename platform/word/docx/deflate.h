@@ -5,7 +5,7 @@
 //
 // A large part is compressed in blocks side by side, on threads of the
 // stream's own, while its writer goes on with the next block: each block is
-// compressed on its own, matched against the last 32 KiB before it, and ends
+// compressed on its own, matched against the last 8 KiB before it, and ends
 // on a byte boundary, so that the blocks put end to end make one deflate
 // stream. A part of one block is compressed on the writer's thread, as one
 // plain stream. Errors of a block (zlib's, memory) are thrown on the
@@ -37,9 +37,11 @@ struct DeflatedPart {
 inline constexpr int kDeflateLevel = 1;
 
 // How much markup a block gathers before it is handed over for compressing.
-// Each block costs a few bytes more in the file and the matching of the 32 KiB
-// before it; blocks in flight are held uncompressed, a few at a time.
-inline constexpr size_t kDeflateBlock = size_t{1} << 20;
+// Each block costs a few bytes more in the file and the hashing of the 8 KiB
+// it is primed with; blocks in flight are held uncompressed, three at a time while
+// one thread compresses: at 256 KiB they take a few MiB less at the end of a
+// long report's run than at 1 MiB, for no time that can be measured.
+inline constexpr size_t kDeflateBlock = size_t{256} << 10;
 
 // Where a stream's compressed bytes go as they are made, when they are not
 // kept: put() takes the next bytes of the part, in order, on the writer's

@@ -185,11 +185,10 @@ class TextBlocks {
   // How many characters can follow the last one in the same block.
   size_t room() const { return (index_.size() << kBlockBits) - end_; }
   // Room for `count` characters after the last; returns their offset.
-  // `skipped` receives the characters left unused at the end of a block.
-  size_t append(size_t count, size_t& skipped) {
-    skipped = 0;
+  // Characters left unused at the end of a block are dead from then on.
+  size_t append(size_t count) {
     if (count > room()) {
-      skipped = room();
+      dead_ += room();
       const size_t blocks = std::max<size_t>(1, (count + kBlockSize - 1) / kBlockSize);
       // Offsets are 32-bit (TextSpan).
       if (((index_.size() + blocks) << kBlockBits) > (size_t{1} << 32)) throw std::bad_alloc();
@@ -204,6 +203,7 @@ class TextBlocks {
       }
       owned_.push_back(std::move(memory));
       used_.push_back(0);
+      held_ += blocks * kBlockSize;
       end_ = (index_.size() - blocks) << kBlockBits;
       // The allocation written into until now may hold nothing any more.
       if (owned_.size() > 1 && used_[owned_.size() - 2] == 0) giveBack(index_.size() - blocks - 1);
@@ -213,17 +213,18 @@ class TextBlocks {
     if (count > 0) used_[owner_[offset >> kBlockBits]] += count;
     return offset;
   }
-  // The last `count` characters written are no longer used.
+  // The last `count` characters written are no longer used: the next
+  // text is written in their place.
   void dropLast(size_t count) {
+    if (count == 0) return;
     end_ -= count;
-    release(end_, count);
+    used_[owner_[end_ >> kBlockBits]] -= count;
   }
-  // Bytes of the blocks still held.
-  size_t heldBytes() const {
-    size_t blocks = 0;
-    for (const Char* block : index_) blocks += block != nullptr;
-    return blocks * kBlockSize * sizeof(Char);
-  }
+  // Characters of the blocks still held, and how many of them no piece
+  // uses (those of blocks given back are not counted: they are gone).
+  size_t held() const { return held_; }
+  size_t dead() const { return dead_; }
+  size_t heldBytes() const { return held_ * sizeof(Char); }
   // `count` characters from `offset` on, all in one allocation, are no
   // longer used by any piece.
   void release(size_t offset, size_t count) {
@@ -231,16 +232,21 @@ class TextBlocks {
     const size_t first = offset >> kBlockBits;
     const uint32_t allocation = owner_[first];
     used_[allocation] -= count;
+    dead_ += count;
     if (used_[allocation] == 0 && allocation + 1 < owned_.size()) giveBack(first);
   }
 
  private:
   // The allocation `block` is in goes back; its blocks stand together.
+  // None of its characters is used: all of them were dead.
   void giveBack(size_t block) {
     const uint32_t allocation = owner_[block];
-    for (size_t b = block; b < index_.size() && owner_[b] == allocation; ++b) index_[b] = nullptr;
-    for (size_t b = block; b > 0 && owner_[b - 1] == allocation; --b) index_[b - 1] = nullptr;
+    size_t blocks = 0;
+    for (size_t b = block; b < index_.size() && owner_[b] == allocation; ++b, ++blocks) index_[b] = nullptr;
+    for (size_t b = block; b > 0 && owner_[b - 1] == allocation; --b, ++blocks) index_[b - 1] = nullptr;
     owned_[allocation].reset();
+    held_ -= blocks * kBlockSize;
+    dead_ -= blocks * kBlockSize;
   }
 
   std::vector<Char*> index_;                    // start of each block; null once given back
@@ -248,6 +254,8 @@ class TextBlocks {
   std::vector<std::unique_ptr<Char[]>> owned_;  // one per allocation
   std::vector<size_t> used_;                    // characters pieces use, per allocation
   size_t end_ = 0;
+  size_t held_ = 0;  // characters of the blocks held
+  size_t dead_ = 0;  // of those, characters written or passed over that no piece uses
 };
 
 }  // namespace
@@ -283,7 +291,6 @@ struct PieceTree::Store {
   uint32_t free = 0;               // pieces given back, linked through `r`
   TextBlocks<char> narrow;         // text of one-byte pieces
   TextBlocks<char32_t> wide;       // text of the others
-  size_t narrowWaste = 0, wideWaste = 0;  // characters no piece uses any more
 
   ~Store() {
     // Pieces given back are poisoned; the chunks go back whole.
@@ -325,7 +332,6 @@ struct PieceTree::Store {
   // `count` of a piece's characters are no longer used. A piece's text is
   // in one allocation, so where they stand in it does not matter.
   void waste(const Node* n, size_t count) {
-    (n->wide ? wideWaste : narrowWaste) += count;
     if (n->wide) wide.release(n->span.at, count);
     else narrow.release(n->span.at, count);
   }
@@ -336,10 +342,7 @@ struct PieceTree::Store {
   size_t roomAfter(const Node* n) const { return n->wide ? wide.room() : narrow.room(); }
   // Room for `count` characters of a width after the last; returns their offset.
   uint32_t place(bool isWide, size_t count) {
-    size_t skipped = 0;
-    const size_t at = isWide ? wide.append(count, skipped) : narrow.append(count, skipped);
-    (isWide ? wideWaste : narrowWaste) += skipped;
-    return static_cast<uint32_t>(at);
+    return static_cast<uint32_t>(isWide ? wide.append(count) : narrow.append(count));
   }
 };
 
@@ -424,8 +427,7 @@ template <class Char>
 void ReplaceInPlace(TextBlocks<Char>& buf, size_t from, size_t skip, size_t tail, std::u32string_view s) {
   if (skip == 0 && s.empty()) return;
   const bool atEnd = from + skip + tail == buf.size();
-  size_t skipped = 0;
-  if (s.size() > skip) buf.append(s.size() - skip, skipped);
+  if (s.size() > skip) buf.append(s.size() - skip);
   Char* d = buf.at(from);
   std::char_traits<Char>::move(d + s.size(), d + skip, tail);
   Put(d, s);
@@ -558,13 +560,19 @@ namespace {
 // back while the packing goes on, so that the old text and its packed copy
 // do not stand whole in memory together.
 template <class Char>
-void PackText(TextBlocks<Char>& to, size_t& skippedTotal, TextBlocks<Char>& from, TextSpan& span) {
-  size_t skipped = 0;
-  const size_t at = to.append(static_cast<size_t>(span.size), skipped);
-  skippedTotal += skipped;
+void PackText(TextBlocks<Char>& to, TextBlocks<Char>& from, TextSpan& span) {
+  const size_t at = to.append(static_cast<size_t>(span.size));
   if (span.size > 0) std::copy_n(from.at(span.at), span.size, to.at(at));
   from.release(span.at, static_cast<size_t>(span.size));
   span.at = static_cast<uint32_t>(at);
+}
+
+// Whether a quarter of the blocks held is dead text, and more than a block.
+// Blocks given back hold nothing: a story whose text was all replaced by
+// text written anew after it has little to pack however much it replaced.
+template <class Char>
+bool Wasteful(const TextBlocks<Char>& text) {
+  return text.dead() > TextBlocks<Char>::kBlockSize && text.dead() * 4 > text.held();
 }
 
 }  // namespace
@@ -573,28 +581,20 @@ size_t PieceTree::textBytesHeld() const { return store_->narrow.heldBytes() + st
 
 void PieceTree::compactIfWasteful() {
   Store& st = *store_;
-  constexpr size_t kSlack = 1 << 16;
-  const bool narrowWasteful = st.narrowWaste > kSlack && st.narrowWaste * 4 > st.narrow.size();
-  const bool wideWasteful = st.wideWaste > kSlack && st.wideWaste * 4 > st.wide.size();
+  const bool narrowWasteful = Wasteful(st.narrow);
+  const bool wideWasteful = Wasteful(st.wide);
   if (!narrowWasteful && !wideWasteful) return;
   // Packed into new blocks; the old ones go back to the allocator, which
   // hands them out again, so packing faults in few fresh pages.
   TextBlocks<char> narrow;
   TextBlocks<char32_t> wide;
-  size_t narrowSkipped = 0, wideSkipped = 0;
   for (Node* n = first(); n; n = Next(n)) {
     if (n->kind != PieceKind::Text) continue;
-    if (n->wide && wideWasteful) PackText(wide, wideSkipped, st.wide, n->span);
-    else if (!n->wide && narrowWasteful) PackText(narrow, narrowSkipped, st.narrow, n->span);
+    if (n->wide && wideWasteful) PackText(wide, st.wide, n->span);
+    else if (!n->wide && narrowWasteful) PackText(narrow, st.narrow, n->span);
   }
-  if (narrowWasteful) {
-    st.narrow = std::move(narrow);
-    st.narrowWaste = narrowSkipped;
-  }
-  if (wideWasteful) {
-    st.wide = std::move(wide);
-    st.wideWaste = wideSkipped;
-  }
+  if (narrowWasteful) st.narrow = std::move(narrow);
+  if (wideWasteful) st.wide = std::move(wide);
 }
 
 namespace {

@@ -79,11 +79,15 @@ class RelsBuilder {
 // Comments are numbered as they are met, a report's a comment or two for
 // every record. A report meets its comments in the order they were made, so
 // their object ids rise as they are met: the ids are kept in that order, a
-// comment's number its place among them (4 bytes a comment). An id met out
-// of that order turns them into a table by object id (4 bytes an object).
+// comment's number its place among them (4 bytes a comment), room for
+// every comment of the document taken at once rather than doubled as they
+// come. An id met out of that order turns them into a table by object id
+// (4 bytes an object).
 class CommentNumbers {
  public:
-  explicit CommentNumbers(const DocImpl& d) : d_(d) {}
+  explicit CommentNumbers(const DocImpl& d) : d_(d) {
+    if (const Node* root = d.tree(Story::Main).root()) met_.reserve(static_cast<size_t>(root->cnt[kCommentMarks]));
+  }
 
   int of(ObjectId id) {
     if (!tabled_) {

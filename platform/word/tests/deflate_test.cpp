@@ -111,6 +111,24 @@ TEST(WordDeflate, PartsReadBackWholeAndTheSameWhateverTheThreads) {
   }
 }
 
+// A part compressed in blocks, each primed with the markup before it,
+// takes about the room of one plain stream: rows shorter than the primed
+// bytes and rows longer than them alike.
+TEST(WordDeflate, APartInBlocksIsAboutAsSmallAsOnePlainStream) {
+  const Writing writings[] = {
+      {"short rows", 8 * kDeflateBlock / 300, 300, false},
+      {"rows of a few KiB", 8 * kDeflateBlock / 5000, 5000, false},
+  };
+  for (const Writing& w : writings) {
+    SCOPED_TRACE(w.name);
+    docx::DeflateStream z(docx::kDeflateLevel, 1);
+    const std::string whole = WriteAll(z, w);
+    const docx::DeflatedPart part = z.finish();
+    const size_t plain = PlainDeflate(whole).size();
+    EXPECT_LE(part.bytes.size(), plain + plain / 50);
+  }
+}
+
 // Takes a stream's compressed bytes as they come, noting how far the writer
 // was ahead of them: the markup it had written beyond the blocks taken.
 struct Taker : docx::DeflateSink {

@@ -468,6 +468,21 @@ TEST(WordPieceTree, TheBlockWrittenIntoGoesOnceEmptyAndLeft) {
   EXPECT_EQ(TreeFaults(t), "");
 }
 
+namespace {
+
+// A story of 6,000 pieces of `size` letters each, their texts in `expect`.
+std::vector<Node*> LetterPieces(PieceTree& t, int32_t size, std::vector<std::u32string>& expect) {
+  std::vector<Node*> nodes;
+  for (int i = 0; i < 6000; ++i) {
+    expect.emplace_back(size, static_cast<char32_t>(U'a' + i % 26));
+    nodes.push_back(t.newText(expect.back(), 0));
+  }
+  t.insert(0, PieceTree::Build(nodes), false);
+  return nodes;
+}
+
+}  // namespace
+
 // A story a third of whose text is dead, spread through every block (as
 // the comments of the commands in a report's pasted blocks leave it once
 // the commands are written), is packed to about the blocks its live text
@@ -476,13 +491,8 @@ TEST(WordPieceTree, TextAThirdOfWhichIsDeadIsPacked) {
   constexpr size_t kBlock = size_t{1} << 16;
   constexpr int32_t kSize = 100;
   PieceTree t;
-  std::vector<Node*> nodes;
   std::vector<std::u32string> expect;
-  for (int i = 0; i < 6000; ++i) {
-    expect.emplace_back(kSize, static_cast<char32_t>(U'a' + i % 26));
-    nodes.push_back(t.newText(expect.back(), 0));
-  }
-  t.insert(0, PieceTree::Build(nodes), false);
+  const std::vector<Node*> nodes = LetterPieces(t, kSize, expect);
   size_t live = 0;
   for (size_t i = 0; i < nodes.size(); ++i) {
     if (i % 3 == 0) {
@@ -501,6 +511,68 @@ TEST(WordPieceTree, TextAThirdOfWhichIsDeadIsPacked) {
     ASSERT_EQ(got, expect[k]) << "piece " << k;
   }
   EXPECT_EQ(TreeFaults(t), "");
+}
+
+// Only dead text in blocks still held is packed. Text written anew after
+// the last (a report's comments, each replaced by a longer one) lets its
+// old blocks go as it goes: however much was replaced, nothing is left to
+// pack, and the pieces stay where they are. Dead text spread through the
+// blocks held is packed (see also the test above).
+TEST(WordPieceTree, OnlyDeadTextInBlocksStillHeldIsPacked) {
+  constexpr size_t kBlock = size_t{1} << 16;
+  constexpr int32_t kSize = 100;
+  enum class Edit { ReplacedByLonger, FirstHalfErased, CutToAThird };
+  struct Case {
+    const char* name;
+    Edit edit;
+    bool packed;
+  };
+  const Case cases[] = {
+      {"every text replaced by a longer one", Edit::ReplacedByLonger, false},
+      {"the first half of the texts erased", Edit::FirstHalfErased, false},
+      {"every text cut to a third", Edit::CutToAThird, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PieceTree t;
+    std::vector<std::u32string> expect;
+    const std::vector<Node*> nodes = LetterPieces(t, kSize, expect);
+    for (size_t i = 0; i < nodes.size(); ++i) {
+      std::u32string& text = expect[i];
+      if (c.edit == Edit::ReplacedByLonger) {
+        text = std::u32string(kSize + 20, static_cast<char32_t>(U'A' + i % 26));
+        t.replaceText(nodes[i], 0, kSize, text);
+      } else if (c.edit == Edit::CutToAThird) {
+        text.resize(kSize / 3);
+        t.eraseText(nodes[i], kSize / 3, kSize - kSize / 3);
+      } else if (c.edit == Edit::FirstHalfErased && i < nodes.size() / 2) {
+        t.eraseText(nodes[i], 0, kSize);
+        text.clear();
+      }
+    }
+    std::vector<const char*> before;
+    size_t live = 0;
+    for (size_t i = 0; i < nodes.size(); ++i) {
+      before.push_back(t.text(nodes[i]).narrow());
+      live += expect[i].size();
+    }
+    t.compactIfWasteful();
+    size_t moved = 0;
+    for (size_t i = 0; i < nodes.size(); ++i) {
+      if (expect[i].empty()) continue;
+      moved += t.text(nodes[i]).narrow() != before[i];
+      std::u32string got;
+      t.appendTo(got, nodes[i], 0, nodes[i]->span.size);
+      ASSERT_EQ(got, expect[i]) << "piece " << i;
+    }
+    if (c.packed) {
+      EXPECT_GT(moved, 0u);
+      EXPECT_LE(t.textBytesHeld(), live + kBlock);
+    } else {
+      EXPECT_EQ(moved, 0u);
+    }
+    EXPECT_EQ(TreeFaults(t), "");
+  }
 }
 
 // The text is kept in blocks of 64 KiB: a piece longer than a block, a piece
