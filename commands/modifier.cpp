@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <utility>
 
 #include "base/messageids.h"
 #include "base/status.h"
@@ -397,7 +398,7 @@ VormValue StringModifier::format(VormStatus& status, const VormValue& value) con
   }
   if (whiteSpace_ == 1) text = CollapseWhiteSpace(text);
   status = OkStatus();
-  return VormValue(text, false);
+  return VormValue(std::move(text), false);
 }
 
 // --- LinkModifier ---

@@ -92,27 +92,45 @@ bool MentionsPasswordName(std::string_view text) {
 // --- VormAbstractObject ---
 
 VormAbstractObject::VormAbstractObject(const VormAbstractObject& other) {
-  if (other.status_) status_ = std::make_unique<VormStatus>(*other.status_);
-  if (other.cache_) cache_ = std::make_unique<KQ_TUnboundedCollection<VormAttributeValue>>(*other.cache_);
+  if (!other.rare_) return;
+  if (other.rare_->status) rare().status = std::make_unique<VormStatus>(*other.rare_->status);
+  if (other.rare_->cache)
+    rare().cache = std::make_unique<KQ_TUnboundedCollection<VormAttributeValue>>(*other.rare_->cache);
 }
 
 VormAbstractObject& VormAbstractObject::operator=(const VormAbstractObject& other) {
   if (this == &other) return *this;
   setStatus(other.getStatus());
-  cache_.reset(other.cache_ ? new KQ_TUnboundedCollection<VormAttributeValue>(*other.cache_) : nullptr);
+  if (other.rare_ && other.rare_->cache)
+    rare().cache = std::make_unique<KQ_TUnboundedCollection<VormAttributeValue>>(*other.rare_->cache);
+  else if (rare_)
+    rare_->cache.reset();
+  dropRareIfEmpty();
   return *this;
 }
 
 VormAbstractObject::~VormAbstractObject() = default;
 
-void VormAbstractObject::setStatus(const VormStatus& status) {
-  if (status == OkStatus())
-    status_.reset();
-  else
-    status_ = std::make_unique<VormStatus>(status);
+VormAbstractObject::Rare& VormAbstractObject::rare() {
+  if (!rare_) rare_ = std::make_unique<Rare>();
+  return *rare_;
 }
 
-const VormStatus& VormAbstractObject::getStatus() const { return status_ ? *status_ : OkStatus(); }
+void VormAbstractObject::dropRareIfEmpty() {
+  if (rare_ && !rare_->status && !rare_->cache) rare_.reset();
+}
+
+void VormAbstractObject::setStatus(const VormStatus& status) {
+  if (!(status == OkStatus()))
+    rare().status = std::make_unique<VormStatus>(status);
+  else if (rare_)
+    rare_->status.reset();
+  dropRareIfEmpty();
+}
+
+const VormStatus& VormAbstractObject::getStatus() const {
+  return rare_ && rare_->status ? *rare_->status : OkStatus();
+}
 
 VormString VormAbstractObject::getDisplayText(VormStatus& status) {
   KQ_TUnboundedCollection<VormAttributeValue> arguments;
@@ -145,8 +163,8 @@ void VormAbstractObject::convertFileNameArguments(KQ_TCollection<VormAttributeVa
 
 void VormAbstractObject::getConstructorArguments(VormStatus& status, KQ_TCollection<VormAttributeValue>& list) {
   list.Clear();
-  if (cache_) {
-    list = *cache_;
+  if (rare_ && rare_->cache) {
+    list = *rare_->cache;
     status = OkStatus();
     return;
   }
@@ -154,7 +172,7 @@ void VormAbstractObject::getConstructorArguments(VormStatus& status, KQ_TCollect
   makeConstructorArguments(status, list);
   // A failed making is not remembered: the next request tries again.
   if (status.isOk())
-    cache_ = std::make_unique<KQ_TUnboundedCollection<VormAttributeValue>>(
+    rare().cache = std::make_unique<KQ_TUnboundedCollection<VormAttributeValue>>(
         static_cast<const KQ_TUnboundedCollection<VormAttributeValue>&>(list));
 }
 

@@ -52,10 +52,18 @@ class VormAbstractObject {
   void makeObject(VormObject& result) const;
 
  private:
-  // The status of its making; none while it is the plain success status,
-  // which nearly every object has (a report holds thousands of them).
-  std::unique_ptr<VormStatus> status_;
-  std::unique_ptr<KQ_TUnboundedCollection<VormAttributeValue>> cache_;
+  // The status of its making, none while it is the plain success status,
+  // and the arguments once made. Nearly every object has neither (a report
+  // holds thousands of them): they take one pointer until one is there.
+  struct Rare {
+    std::unique_ptr<VormStatus> status;
+    std::unique_ptr<KQ_TUnboundedCollection<VormAttributeValue>> cache;
+  };
+  Rare& rare();
+  // Drops what is held when neither is left.
+  void dropRareIfEmpty();
+
+  std::unique_ptr<Rare> rare_;
 };
 
 class VormObject {

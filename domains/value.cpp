@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <iostream>
+#include <utility>
 
 #include "base/messageids.h"
 #include "base/status.h"
@@ -30,6 +31,8 @@ bool IsText(int type) { return type == VormValue::String || type == VormValue::F
 VormValue::VormValue(bool value) : type_(Boolean), boolean_(value) {}
 VormValue::VormValue(double value) : type_(Number), number_(value) {}
 VormValue::VormValue(const VormString& text, bool isFilename) : type_(isFilename ? Filename : String), text_(text) {}
+VormValue::VormValue(VormString&& text, bool isFilename)
+    : type_(isFilename ? Filename : String), text_(std::move(text)) {}
 VormValue::VormValue(const VormString& prompt) : type_(Prompt), text_(prompt) {}
 VormValue::VormValue(const VormGraphic& graphic) : type_(Graphic), graphic_(graphic) {}
 VormValue::VormValue(const VormValue& other) = default;

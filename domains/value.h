@@ -24,6 +24,8 @@ class VormValue {
   explicit VormValue(double value);
   // A string, or a file name when the flag is set.
   VormValue(const VormString& text, bool isFilename);
+  // Takes the text's buffer.
+  VormValue(VormString&& text, bool isFilename);
   // A prompt.
   explicit VormValue(const VormString& prompt);
   explicit VormValue(const VormGraphic& graphic);

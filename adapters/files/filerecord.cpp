@@ -112,7 +112,7 @@ std::array<PropertyEntry<CFileRecord>, sizeof...(I)> FieldEntries(std::index_seq
 }  // namespace
 
 CFileRecord::CFileRecord(CFile* file, std::shared_ptr<const RecordTable> table, size_t index, bool shared)
-    : table_(std::move(table)), index_(index), file_(file), shared_(shared) {}
+    : table_(std::move(table)), file_(file), index_(index), shared_(shared ? 1 : 0) {}
 
 CFileRecord::~CFileRecord() {
   if (file_ && shared_) file_->ForgetRecord(index_, this);

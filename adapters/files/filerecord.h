@@ -67,9 +67,11 @@ class CFileRecord : public FRWInternalCOMObject {
   RecordView View() const;
 
   std::shared_ptr<const RecordTable> table_;
-  size_t index_ = 0;
   FRWObjectReference<CFile> file_;
-  bool shared_ = false;
+  // The record's place and whether it is shared share a word: a report
+  // holds one of these for each record of its sections.
+  size_t index_ : 63 = 0;
+  size_t shared_ : 1 = 0;
 };
 
 }  // namespace folvan

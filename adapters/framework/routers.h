@@ -24,13 +24,16 @@
 #pragma once
 
 #include <string>
+#include <typeinfo>
 
 #include "adapters/framework/arguments.h"
 #include "adapters/framework/internalobject.h"
 
-// The object as T, for a router of T.
+// The object as T, for a router of T. An object of T itself, as nearly
+// every one is, needs no search of its class's bases.
 template <class T>
 T* FRWRouterTarget(FRWInternalObject* object) {
+  if (object != nullptr && typeid(*object) == typeid(T)) return static_cast<T*>(object);
   T* target = dynamic_cast<T*>(object);
   if (!target) _com_issue_error(E_INVALIDARG);
   return target;

@@ -73,6 +73,64 @@ TEST_F(ObjectTest, ImagesReadBackIntoEqualObjects) {
   EXPECT_NE(VormObject(), ShopObject("B1"));
 }
 
+// An object of a class whose one argument is its code; counts into
+// `made` how often its arguments are made.
+class CountingObject : public VormAbstractObject {
+ public:
+  CountingObject(const VormClass& cls, const char* code, int& made) : cls_(cls), code_(code), made_(&made) {}
+  VormClass getClass(VormStatus& status) override {
+    status = OkStatus();
+    return cls_;
+  }
+  VormAbstractObject* clone() const override { return new CountingObject(*this); }
+  VormAbstractObject* castTo(const VormClass&) override { return this; }
+  void display(VormStatus& status) override { status = OkStatus(); }
+  void makeConstructorArguments(VormStatus& status, KQ_TCollection<VormAttributeValue>& list) override {
+    ++*made_;
+    status = OkStatus();
+    list.Append(VormAttributeValue(*cls_.getConstructorArguments().ItemAt(0), VormValue(code_, false)));
+  }
+
+ private:
+  VormClass cls_;
+  VormString code_;
+  int* made_;
+};
+
+// The status of an object's making and its arguments, made once, go with
+// its copies; a success status put back leaves the plain success.
+TEST_F(ObjectTest, MakingStatusAndArgumentsFollowCopies) {
+  const VormStatus failed(kStatusNotAvailable, kMsgNotExternalObject, VormString("A"), VormString("B"));
+  int made = 0;
+  CountingObject object(ClassOf("Shop", "Book"), "B1", made);
+  object.setStatus(failed);
+  KQ_TUnboundedCollection<VormAttributeValue> arguments;
+  VormStatus status;
+  object.getConstructorArguments(status, arguments);
+  ASSERT_TRUE(status.isOk());
+
+  CountingObject copy(object);
+  CountingObject assigned(ClassOf("Shop", "Book"), "B2", made);
+  assigned = object;
+  for (CountingObject* each : {&object, &copy, &assigned}) {
+    EXPECT_EQ(each->getStatus().getCode(), failed.getCode());
+    arguments.Clear();
+    each->getConstructorArguments(status, arguments);
+    ASSERT_EQ(arguments.Length(), 1u);
+    EXPECT_EQ(ArgumentText(*arguments.ItemAt(0)), VormString("B1"));
+  }
+  EXPECT_EQ(made, 1);
+
+  copy.setStatus(OkStatus());
+  EXPECT_TRUE(copy.getStatus().isOk());
+  EXPECT_EQ(object.getStatus().getCode(), failed.getCode());
+  assigned = CountingObject(ClassOf("Shop", "Book"), "B3", made);
+  arguments.Clear();
+  assigned.getConstructorArguments(status, arguments);
+  EXPECT_EQ(ArgumentText(*arguments.ItemAt(0)), VormString("B3"));
+  EXPECT_TRUE(assigned.getStatus().isOk());
+}
+
 TEST_F(ObjectTest, TheSecondConstructorListMakesTheObjectWithMode3) {
   VormStatus status;
   auto* domain = new FlaggedDomain(status, "Modes", false, false, false);

@@ -211,14 +211,17 @@ class ChangeObject : public Object<Dispatchless<IArtifactChange>, ReportsErrors>
   explicit ChangeObject(IArtifactPtr artifact)
       : holder_(std::move(artifact)), artifact_(OwnObject<ArtifactObject>(holder_)) {}
   HRESULT get_IsChanged(long* changed) override {
-    return Read(changed, [&](long state) { return state != artifact_->acknowledged ? 1L : 0L; });
+    return Read(changed, [&](long state) { return state != artifact_->acknowledged() ? 1L : 0L; });
   }
   HRESULT raw_Acknowledge() override {
     long ignored = 0;
-    return Read(&ignored, [&](long state) { return artifact_->acknowledged = state; });
+    return Read(&ignored, [&](long state) {
+      artifact_->acknowledge(state);
+      return state;
+    });
   }
   HRESULT get_ChangeKind(long* kind) override {
-    return Read(kind, [&](long state) { return state != artifact_->acknowledged ? state : 0L; });
+    return Read(kind, [&](long state) { return state != artifact_->acknowledged() ? state : 0L; });
   }
 
  private:
@@ -304,42 +307,58 @@ std::mutex& ArtifactObject::lock() const {
   return (*locks)[(reinterpret_cast<std::uintptr_t>(this) >> 4) % locks->size()];
 }
 
+ArtifactObject::Rare& ArtifactObject::rare() {
+  if (!rare_) rare_ = std::make_unique<Rare>();
+  return *rare_;
+}
+
 void ArtifactObject::adopt(IArtifact* container, const Located* located) {
   std::lock_guard<std::mutex> held(lock());
   if (container != nullptr && !container_) container_ = container;
-  if (located != nullptr && !located_) located_ = std::make_unique<LocatedEntry>(LocatedEntry{*located, {}});
+  if (located != nullptr && !(rare_ && rare_->located))
+    rare().located = std::make_unique<LocatedEntry>(LocatedEntry{*located, {}});
 }
 
 std::optional<Located> ArtifactObject::located() {
   std::lock_guard<std::mutex> held(lock());
-  return located_ ? std::optional<Located>(located_->located) : std::nullopt;
+  return rare_ && rare_->located ? std::optional<Located>(rare_->located->located) : std::nullopt;
 }
 
 bool ArtifactObject::isLocated() {
   std::lock_guard<std::mutex> held(lock());
-  return located_ != nullptr;
+  return rare_ && rare_->located;
 }
 
 const std::string& ArtifactObject::segmentKey() const {
   static const std::string none;
   std::lock_guard<std::mutex> held(lock());
-  return located_ ? located_->segmentKey : none;
+  return rare_ && rare_->located ? rare_->located->segmentKey : none;
 }
 
 void ArtifactObject::setSegmentKey(std::string key) {
   std::lock_guard<std::mutex> held(lock());
-  if (located_) located_->segmentKey = std::move(key);
+  if (rare_ && rare_->located) rare_->located->segmentKey = std::move(key);
+}
+
+long ArtifactObject::acknowledged() const {
+  std::lock_guard<std::mutex> held(lock());
+  return rare_ ? rare_->acknowledged : 0;
+}
+
+void ArtifactObject::acknowledge(long state) {
+  std::lock_guard<std::mutex> held(lock());
+  if (rare_ || state != 0) rare().acknowledged = state;
 }
 
 std::shared_ptr<const WrittenLocator> ArtifactObject::written(long kind) {
   std::lock_guard<std::mutex> held(lock());
-  return written_ && written_->kind == kind ? written_ : nullptr;
+  return rare_ && rare_->written && rare_->written->kind == kind ? rare_->written : nullptr;
 }
 
 void ArtifactObject::keepWritten(std::shared_ptr<const WrittenLocator> written) {
   // The text it replaces goes once the lock is let go.
   std::lock_guard<std::mutex> held(lock());
-  written_.swap(written);
+  if (rare_ || written) rare().written.swap(written);
 }
 
 IArtifactPtr ArtifactObject::container() {
@@ -402,8 +421,19 @@ HRESULT ArtifactObject::get_ArtifactTypes(IArtifactTypeCollection** types) {
   return Guard(IArtifact::iid, [&] {
     if (types == nullptr) return E_POINTER;
     std::lock_guard<std::recursive_mutex> lock(domain_->mutex());
-    if (!types_) types_ = std::make_unique<const std::vector<short>>(domain_->typesOf(adapter_));
-    *types = MakeTypeList(*domain_, *types_).Detach();
+    const std::vector<short>* known = nullptr;
+    {
+      std::lock_guard<std::mutex> held(this->lock());
+      if (rare_ && rare_->types) known = rare_->types.get();
+    }
+    if (known == nullptr) {
+      auto read = std::make_unique<const std::vector<short>>(domain_->typesOf(adapter_));
+      std::lock_guard<std::mutex> held(this->lock());
+      Rare& kept = rare();
+      if (!kept.types) kept.types = std::move(read);
+      known = kept.types.get();
+    }
+    *types = MakeTypeList(*domain_, *known).Detach();
     return S_OK;
   });
 }

@@ -42,6 +42,9 @@ class ArtifactObject : public Object<Dispatchless<IArtifactText>, ReportsErrors>
   // key is kept with its locator segment. The domain's lock guards both.
   const std::string& segmentKey() const;
   void setSegmentKey(std::string key);
+  // The change state last acknowledged, and its acknowledgement.
+  long acknowledged() const;
+  void acknowledge(long state);
 
   HRESULT get_Domain(IDomain** domain) override;
   HRESULT get_Container(IArtifact** container) override;
@@ -81,22 +84,25 @@ class ArtifactObject : public Object<Dispatchless<IArtifactText>, ReportsErrors>
     Located located;
     std::string segmentKey;
   };
+  // What few artifacts need: how one found by a locator text was located,
+  // a container's locator text kept, the types once asked for, the change
+  // state acknowledged. A report's records, reached through relationships,
+  // have none of these and take no room for them.
+  struct Rare {
+    std::unique_ptr<LocatedEntry> located;
+    std::shared_ptr<const WrittenLocator> written;
+    std::unique_ptr<const std::vector<short>> types;
+    long acknowledged = 0;
+  };
+  // Made when first needed; called locked.
+  Rare& rare();
 
   short typeId_;  // first: it fits beside the reference count
   std::shared_ptr<Domain> domain_;
   IArtifactAdapterPtr adapter_;
   IUnknownPtr identity_;
   IArtifactPtr container_;
-  // Only artifacts found by a locator text have one: most (reached through
-  // relationships) take no room for it.
-  std::unique_ptr<LocatedEntry> located_;
-  std::shared_ptr<const WrittenLocator> written_;
-  // The types it offers, once asked for: an artifact declares its own once.
-  std::unique_ptr<const std::vector<short>> types_;
-
- public:
-  // The change state last acknowledged.
-  long acknowledged = 0;
+  std::unique_ptr<Rare> rare_;
 };
 
 }  // namespace vorm::kdvi

@@ -205,7 +205,7 @@ VormValue GetValue(IArtifact* artifact, const VormAttribute& attribute, VormStat
   if (attribute.getType() != VormValue::String) return GetAttributeValue(artifact, attribute, status);
   try {
     CoreValueText text = ReadValueText(artifact, attribute);
-    VormValue value(text.text, false);
+    VormValue value(std::move(text.text), false);
     if (text.isDate) value.setLabel(text.dateSortText);
     return value;
   } catch (const _com_error& error) {

@@ -2,6 +2,7 @@
 #include "remote/kdvi/kdviobject.h"
 
 #include <exception>
+#include <typeinfo>
 
 #include "base/messageids.h"
 #include "domains/domainhandle.h"
@@ -104,7 +105,11 @@ void VormKDVIObject::setIdText(const VormString& text) {
 
 VormKDVIObject* VormKDVIObject::makeRemote(VormStatus& status, const VormClass& cls, VormAbstractObject& object) {
   status = OkStatus();
-  auto* remote = dynamic_cast<VormKDVIObject*>(object.castTo(cls));
+  // The common case, asked for every value a report shows: an object of
+  // this very class, which castTo answers with itself.
+  VormAbstractObject* cast = object.castTo(cls);
+  if (cast != nullptr && typeid(*cast) == typeid(VormKDVIObject)) return static_cast<VormKDVIObject*>(cast);
+  auto* remote = dynamic_cast<VormKDVIObject*>(cast);
   if (remote != nullptr) return remote;
   VormStatus classStatus;
   status = VormStatus(kStatusNotOfClass, kMsgNotExternalObject, object.getClass(classStatus).getName(), cls.getName());
