@@ -658,6 +658,24 @@ void PutTextBehind(PieceTree& t, std::vector<Node*>& nodes, const Node* before, 
   for (Node* n : TextNodes(t, text, fmt, 0)) nodes.push_back(n);
 }
 
+// Pastes a fragment of one text piece, and `behind` (text of format
+// `behindFmt`) after it, into the text piece before `at` where all of it
+// would join that piece once pasted: the piece takes both texts, and no
+// piece is made, inserted and joined again. The positions pasted; nothing
+// where not all of it would join. `at` is the piece the paste goes in
+// before (PieceTree::locate with the anchors at the position before it).
+std::optional<int32_t> PastedIntoPrevious(PieceTree& t, Node* at, const Fragment::Item& item, uint32_t fmt,
+                                          std::u32string_view behind, uint32_t behindFmt) {
+  if (item.kind != PieceKind::Text || item.text.empty() || !at || at->kind == PieceKind::Text) return std::nullopt;
+  Node* prev = PieceTree::Prev(at);
+  if (!prev || prev->kind != PieceKind::Text || prev->fmt != fmt || (!behind.empty() && behindFmt != fmt) ||
+      static_cast<size_t>(prev->own()) + item.text.size() + behind.size() > kMaxTextPiece)
+    return std::nullopt;
+  t.insertText(prev, prev->own(), item.text);
+  t.insertText(prev, prev->own(), behind);
+  return static_cast<int32_t>(item.text.size() + behind.size());
+}
+
 }  // namespace
 
 int32_t Document::insertFragment(Story story, int32_t pos, const FragmentPtr& fragment) {
@@ -726,6 +744,11 @@ int32_t Document::pasteFragment(Story story, int32_t pos, const FragmentPtr& fra
   // Rows go in behind the row before, which may stand before `pos`.
   d.touch(story, insertAfterNode ? PieceTree::Position(insertAfterNode) + insertAfterNode->own() : pos);
   Paster paster(d, f, story, pos);
+  if (f.items.size() == 1) {
+    const Fragment::Item& item = f.items.front();
+    const std::u32string_view text = behind ? behind->text : std::u32string_view();
+    if (auto n = PastedIntoPrevious(t, at, item, paster.run(item.fmt), text, behind ? behind->fmt : 0)) return *n;
+  }
   Table* wrapper = nullptr;
   if (f.topLevelRows && !target) {
     wrapper = d.make<Table>();
