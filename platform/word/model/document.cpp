@@ -219,7 +219,7 @@ int32_t InsertChars(DocImpl& d, Story story, int32_t pos, std::u32string_view te
   if (hasMark) {
     if (Node* end = ParagraphEndAt(t, pos)) pfmt = end->pfmt;
   }
-  t.insert(pos, PieceTree::Build(TextNodes(t, text, fmt, pfmt)), true);
+  t.insertAt(pos, off == 0 ? at : nullptr, PieceTree::Build(TextNodes(t, text, fmt, pfmt)));
   return static_cast<int32_t>(text.size());
 }
 

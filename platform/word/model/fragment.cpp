@@ -708,7 +708,8 @@ int32_t Document::pasteFragment(Story story, int32_t pos, const FragmentPtr& fra
   PieceTree& t = d.tree(story);
   if (story == Story::Comments && (t.length() == 0 || pos == 0))
     throw WordError(WordError::Kind::InvalidOperation, "text in the comments story belongs inside a comment");
-  Node* at = t.locate(pos, true);
+  int32_t atOff = 0;
+  Node* at = t.locate(pos, true, &atOff);
 
   // Whole rows pasted in a table join it above the row at `pos`; pasted
   // right after a table they join its end.
@@ -817,7 +818,7 @@ int32_t Document::pasteFragment(Story story, int32_t pos, const FragmentPtr& fra
     target->indexedUpTo = std::min(target->indexedUpTo, rowIndex);
     target->columns = -1;
   } else {
-    t.insert(pos, sub, true);
+    t.insertAt(pos, atOff == 0 ? at : nullptr, sub);
   }
   for (Bookmark* b : paster.handedOn) {
     for (Node* n : {b->start, b->end}) {

@@ -729,53 +729,64 @@ Node* PieceTree::locate(int32_t pos, bool zeroLeft, int32_t* off) const {
 }
 
 std::pair<Node*, Node*> PieceTree::split(Node* t, int32_t pos, bool zeroLeft) {
-  if (!t) return {nullptr, nullptr};
-  const int32_t ll = t->l ? t->l->len : 0;
+  const auto [a, b] = splitLinks(Link(t), pos, zeroLeft);
+  return {a, b};
+}
+
+std::pair<Link, Link> PieceTree::splitLinks(Link tl, int32_t pos, bool zeroLeft) {
+  if (!tl.number()) return {};
+  Node* t = tl;
+  const Link l = t->l;
+  const int32_t ll = l.number() ? static_cast<Node*>(l)->len : 0;
   const int32_t own = t->own();
   if (pos < ll || (pos == ll && (own > 0 || !zeroLeft))) {
-    auto [a, b] = split(t->l, pos, zeroLeft);
+    const auto [a, b] = splitLinks(l, pos, zeroLeft);
     t->l = b;
-    if (b) b->p = t;
+    if (b.number()) b->p = tl;
     Update(t);
-    if (a) a->p = nullptr;
+    if (a.number()) a->p = nullptr;
     t->p = nullptr;
-    return {a, t};
+    return {a, tl};
   }
   if (pos >= ll + own) {
-    auto [a, b] = split(t->r, pos - ll - own, zeroLeft);
+    const auto [a, b] = splitLinks(t->r, pos - ll - own, zeroLeft);
     t->r = a;
-    if (a) a->p = t;
+    if (a.number()) a->p = tl;
     Update(t);
-    if (b) b->p = nullptr;
+    if (b.number()) b->p = nullptr;
     t->p = nullptr;
-    return {t, b};
+    return {tl, b};
   }
   // Cut a text piece in two; the tail keeps its characters where they are.
   Node* right = splitOffTail(t, pos - ll);
-  Node* oldRight = t->r;
+  const Link oldRight = t->r;
   t->r = nullptr;
-  if (oldRight) oldRight->p = nullptr;
+  if (oldRight.number()) oldRight->p = nullptr;
   Update(t);
   t->p = nullptr;
-  return {t, Merge(right, oldRight)};
+  return {tl, MergeLinks(Link(right), oldRight)};
 }
 
-Node* PieceTree::Merge(Node* a, Node* b) {
-  if (!a) return b;
-  if (!b) return a;
-  if (a->prio() >= b->prio()) {
-    Node* m = Merge(a->r, b);
-    a->r = m;
+Node* PieceTree::Merge(Node* a, Node* b) { return MergeLinks(Link(a), Link(b)); }
+
+Link PieceTree::MergeLinks(Link a, Link b) {
+  if (!a.number()) return b;
+  if (!b.number()) return a;
+  if (Node::PrioOf(a.number()) >= Node::PrioOf(b.number())) {
+    Node* an = a;
+    const Link m = MergeLinks(an->r, b);
+    an->r = m;
     m->p = a;
-    Update(a);
-    a->p = nullptr;
+    Update(an);
+    an->p = nullptr;
     return a;
   }
-  Node* m = Merge(a, b->l);
-  b->l = m;
+  Node* bn = b;
+  const Link m = MergeLinks(a, bn->l);
+  bn->l = m;
   m->p = b;
-  Update(b);
-  b->p = nullptr;
+  Update(bn);
+  bn->p = nullptr;
   return b;
 }
 
@@ -825,11 +836,14 @@ void PieceTree::insert(int32_t pos, Node* sub, bool zeroLeft) {
   // above it take the new pieces' sums.
   const int32_t at = pos;
   Node* parent = nullptr;
+  Link parentLink;
   bool left = false;
-  Node* t = root_;
+  Link tl(root_);
   const uint32_t subPrio = sub->prio();
-  while (t && t->prio() >= subPrio) {
-    const int32_t ll = t->l ? t->l->len : 0;
+  while (tl.number() && Node::PrioOf(tl.number()) >= subPrio) {
+    Node* const t = tl;
+    const Link l = t->l;
+    const int32_t ll = l.number() ? static_cast<Node*>(l)->len : 0;
     const int32_t own = t->own();
     if (pos < ll || (pos == ll && (own > 0 || !zeroLeft))) {
       left = true;
@@ -843,18 +857,62 @@ void PieceTree::insert(int32_t pos, Node* sub, bool zeroLeft) {
       return;
     }
     parent = t;
-    t = left ? t->l : t->r;
+    parentLink = tl;
+    tl = left ? l : t->r;
   }
   const Moved added(sub);
-  auto [a, b] = split(t, pos, zeroLeft);
-  Node* joined = Merge(Merge(a, sub), b);
+  const auto [a, b] = splitLinks(tl, pos, zeroLeft);
+  const Link joined = MergeLinks(MergeLinks(a, Link(sub)), b);
   if (!parent) {
     setRoot(joined);
     return;
   }
   (left ? parent->l : parent->r) = joined;
-  joined->p = parent;
+  joined->p = parentLink;
   added.addTo(parent);
+}
+
+void PieceTree::insertAt(int32_t pos, Node* at, Node* sub) {
+  if (sub && at && !sub->l.number() && !sub->r.number()) return attachBefore(at, sub);
+  insert(pos, sub, true);
+}
+
+void PieceTree::attachBefore(Node* at, Node* n) {
+  // The place right before `at` with no piece below it: its empty left
+  // link, or the empty right link of the last piece of its left subtree.
+  Node* parent = at;
+  bool left = !at->l.number();
+  if (!left) {
+    parent = at->l;
+    while (parent->r.number()) parent = parent->r;
+  }
+  (left ? parent->l : parent->r) = n;
+  n->p = parent;
+  Moved(n).addTo(parent);
+  // Turning a piece up keeps the sums of every piece above the two turned.
+  const uint32_t prio = n->prio();
+  while (n->p.number() && Node::PrioOf(n->p.number()) < prio) rotateUp(n);
+}
+
+void PieceTree::rotateUp(Node* n) {
+  Node* const p = n->p;
+  Node* const g = p->p;
+  if (p->l.leadsTo(n)) {
+    p->l = n->r;
+    if (p->l.number()) p->l->p = p;
+    n->r = p;
+  } else {
+    p->r = n->l;
+    if (p->r.number()) p->r->p = p;
+    n->l = p;
+  }
+  p->p = n;
+  n->p = g;
+  if (!g) root_ = n;
+  else if (g->l.leadsTo(p)) g->l = n;
+  else g->r = n;
+  Update(p);
+  Update(n);
 }
 
 void PieceTree::insertBefore(Node* at, Node* sub) {
