@@ -686,17 +686,22 @@ std::optional<int32_t> Document::insertFragmentWithText(Story story, int32_t pos
                                                         std::u32string_view text, int32_t like) {
   DocImpl& d = *d_;
   d.checkPos(story, like + 1);
-  if ((fragment && fragment->topLevelRows) || !markStandsAt(story, pos)) return std::nullopt;
+  if (fragment && fragment->topLevelRows) return std::nullopt;
+  d.checkPos(story, pos);
+  Node* mark = MarkStandingAt(d.tree(story), pos);
+  if (!mark) return std::nullopt;
   const bool together = fragment && !fragment->items.empty() && !text.empty() && like < pos &&
                         text.find(chars::kParagraph) == std::u32string_view::npos;
   if (!together) {
+    // Nothing pasted leaves the mark found where it was.
+    if (!fragment || fragment->items.empty()) return insertFormattedBefore(story, pos, text, like, mark);
     const int32_t pasted = insertFragment(story, pos, fragment);
     return pasted + insertTextFormattedAfter(story, pos + pasted, text, like);
   }
   std::u32string normalized;
   if (NeedsNormalizing(text)) text = normalized = NormalizeInsertedText(text);
   d.tree(story).compactIfWasteful();
-  const TextBehind behind{text, InheritedFormat(d, story, like + 1), like};
+  const TextBehind behind{text, InheritedFormat(d, story, like + 1), like, mark};
   return pasteFragment(story, pos, fragment, &behind);
 }
 
@@ -709,7 +714,7 @@ int32_t Document::pasteFragment(Story story, int32_t pos, const FragmentPtr& fra
   if (story == Story::Comments && (t.length() == 0 || pos == 0))
     throw WordError(WordError::Kind::InvalidOperation, "text in the comments story belongs inside a comment");
   int32_t atOff = 0;
-  Node* at = t.locate(pos, true, &atOff);
+  Node* at = behind && behind->at ? behind->at : t.locate(pos, true, &atOff);
 
   // Whole rows pasted in a table join it above the row at `pos`; pasted
   // right after a table they join its end.
