@@ -873,46 +873,51 @@ void PieceTree::insert(int32_t pos, Node* sub, bool zeroLeft) {
 }
 
 void PieceTree::insertAt(int32_t pos, Node* at, Node* sub) {
-  if (sub && at && !sub->l.number() && !sub->r.number()) return attachBefore(at, sub);
+  if (sub && at && at->own() > 0) return attachBefore(at, sub);
   insert(pos, sub, true);
 }
 
-void PieceTree::attachBefore(Node* at, Node* n) {
-  // The place right before `at` with no piece below it: its empty left
-  // link, or the empty right link of the last piece of its left subtree.
+void PieceTree::attachBefore(Node* at, Node* sub) {
+  // The empty link right before `at`: its left link, or the right link of
+  // the last piece of its left subtree. The pieces above it are those
+  // insert passes on its way down to `at`'s position.
   Node* parent = at;
-  bool left = !at->l.number();
+  const bool left = !at->l.number();
   if (!left) {
     parent = at->l;
     while (parent->r.number()) parent = parent->r;
   }
-  (left ? parent->l : parent->r) = n;
-  n->p = parent;
-  Moved(n).addTo(parent);
-  // Turning a piece up keeps the sums of every piece above the two turned.
-  const uint32_t prio = n->prio();
-  while (n->p.number() && Node::PrioOf(n->p.number()) < prio) rotateUp(n);
-}
-
-void PieceTree::rotateUp(Node* n) {
-  Node* const p = n->p;
-  Node* const g = p->p;
-  if (p->l.leadsTo(n)) {
-    p->l = n->r;
-    if (p->l.number()) p->l->p = p;
-    n->r = p;
-  } else {
-    p->r = n->l;
-    if (p->r.number()) p->r->p = p;
-    n->l = p;
+  // Going up, the highest of them below the new pieces in the heap order
+  // is where insert would split and merge, with where the link stands in it.
+  const uint32_t prio = sub->prio();
+  Node* top = nullptr;
+  int32_t topAt = 0;
+  int32_t here = left ? 0 : parent->len;  // where the link stands in q's subtree
+  for (Node* q = parent; q && Node::PrioOf(Link(q).number()) < prio;) {
+    top = q;
+    topAt = here;
+    Node* up = q->p;
+    if (up && up->r.leadsTo(q)) here += up->len - q->len;
+    q = up;
   }
-  p->p = n;
-  n->p = g;
-  if (!g) root_ = n;
-  else if (g->l.leadsTo(p)) g->l = n;
-  else g->r = n;
-  Update(p);
-  Update(n);
+  const Moved added(sub);
+  if (!top) {
+    (left ? parent->l : parent->r) = sub;
+    sub->p = parent;
+    added.addTo(parent);
+    return;
+  }
+  Node* const above = top->p;
+  const bool topLeft = above && above->l.leadsTo(top);
+  const auto [a, b] = splitLinks(Link(top), topAt, true);
+  const Link joined = MergeLinks(MergeLinks(a, Link(sub)), b);
+  if (!above) {
+    setRoot(joined);
+    return;
+  }
+  (topLeft ? above->l : above->r) = joined;
+  joined->p = above;
+  added.addTo(above);
 }
 
 void PieceTree::insertBefore(Node* at, Node* sub) {

@@ -263,8 +263,8 @@ class PieceTree {
   // pieces already at `pos` stay before them when `zeroLeft`.
   void insert(int32_t pos, Node* sub, bool zeroLeft);
   // Inserts `sub` at `pos` as insert(pos, sub, true) does, where `at` is
-  // the piece locate(pos, true) finds and `pos` does not cut it: a single
-  // piece goes in right before `at`, found from there rather than from the
+  // the piece locate(pos, true) finds and `pos` does not cut it: the
+  // pieces go in right before `at`, found from there rather than from the
   // root.
   void insertAt(int32_t pos, Node* at, Node* sub);
   // Inserts `sub` right before or after an existing piece.
@@ -314,10 +314,9 @@ class PieceTree {
   static Node* takeTail(Node* n, int32_t at, Node* right);
   struct Store;
   static void Update(Node* n);
-  // Puts the single piece `n` right before `at`: as a leaf, its sums added
-  // to the pieces above, then turned up over the pieces of lower priority.
-  void attachBefore(Node* at, Node* n);
-  void rotateUp(Node* n);
+  // Puts the pieces of `sub` right before `at`, a piece with a position:
+  // where insert would, found from `at` upwards rather than from the root.
+  void attachBefore(Node* at, Node* sub);
   std::pair<Node*, Node*> split(Node* t, int32_t pos, bool zeroLeft);
   static Node* Merge(Node* a, Node* b);
   // split and Merge on links: a piece's number is never worked out again

@@ -189,7 +189,7 @@ TEST(WordPieceTree, DetachTakesTheRangeAndKeepsEverySubtreesSums) {
 // Pieces put in one at a time, or a few at once, at positions found by
 // locate: they stand where insert puts them (after the anchors at the
 // position, cutting no piece), and every subtree's sums stay right, the
-// single pieces turned up into place from below among them.
+// place where they go in found from that piece upwards.
 TEST(WordPieceTree, PiecesPutAtAFoundPieceStandWhereInsertPutsThem) {
   const PieceKind kinds[] = {PieceKind::Text,     PieceKind::ParaMark,   PieceKind::FieldBegin,
                              PieceKind::FieldEnd, PieceKind::TableStart, PieceKind::TableEnd,
