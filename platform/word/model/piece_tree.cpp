@@ -835,8 +835,7 @@ void PieceTree::insert(int32_t pos, Node* sub, bool zeroLeft) {
   // only the subtree where they belong is split and merged, and the pieces
   // above it take the new pieces' sums.
   const int32_t at = pos;
-  Node* parent = nullptr;
-  Link parentLink;
+  Link parent;
   bool left = false;
   Link tl(root_);
   const uint32_t subPrio = sub->prio();
@@ -856,20 +855,24 @@ void PieceTree::insert(int32_t pos, Node* sub, bool zeroLeft) {
       setRoot(Merge(Merge(a, sub), b));
       return;
     }
-    parent = t;
-    parentLink = tl;
+    parent = tl;
     tl = left ? l : t->r;
   }
+  splitIn(tl, pos, zeroLeft, sub, parent, left);
+}
+
+void PieceTree::splitIn(Link t, int32_t pos, bool zeroLeft, Node* sub, Link parent, bool left) {
   const Moved added(sub);
-  const auto [a, b] = splitLinks(tl, pos, zeroLeft);
+  const auto [a, b] = splitLinks(t, pos, zeroLeft);
   const Link joined = MergeLinks(MergeLinks(a, Link(sub)), b);
-  if (!parent) {
+  if (!parent.number()) {
     setRoot(joined);
     return;
   }
-  (left ? parent->l : parent->r) = joined;
-  joined->p = parentLink;
-  added.addTo(parent);
+  Node* const p = parent;
+  (left ? p->l : p->r) = joined;
+  joined->p = parent;
+  added.addTo(p);
 }
 
 void PieceTree::insertAt(int32_t pos, Node* at, Node* sub) {
@@ -900,24 +903,15 @@ void PieceTree::attachBefore(Node* at, Node* sub) {
     if (up && up->r.leadsTo(q)) here += up->len - q->len;
     q = up;
   }
-  const Moved added(sub);
   if (!top) {
+    const Moved added(sub);
     (left ? parent->l : parent->r) = sub;
     sub->p = parent;
     added.addTo(parent);
     return;
   }
-  Node* const above = top->p;
-  const bool topLeft = above && above->l.leadsTo(top);
-  const auto [a, b] = splitLinks(Link(top), topAt, true);
-  const Link joined = MergeLinks(MergeLinks(a, Link(sub)), b);
-  if (!above) {
-    setRoot(joined);
-    return;
-  }
-  (topLeft ? above->l : above->r) = joined;
-  joined->p = above;
-  added.addTo(above);
+  const Link above = top->p;
+  splitIn(Link(top), topAt, true, sub, above, above.number() && above->l.leadsTo(top));
 }
 
 void PieceTree::insertBefore(Node* at, Node* sub) {

@@ -317,6 +317,10 @@ class PieceTree {
   // Puts the pieces of `sub` right before `at`, a piece with a position:
   // where insert would, found from `at` upwards rather than from the root.
   void attachBefore(Node* at, Node* sub);
+  // Puts `sub` at `pos` of subtree `t`, the left (or right) subtree of
+  // `parent` (null: the whole tree), by a split and merges; the pieces
+  // above take the new pieces' sums.
+  void splitIn(Link t, int32_t pos, bool zeroLeft, Node* sub, Link parent, bool left);
   std::pair<Node*, Node*> split(Node* t, int32_t pos, bool zeroLeft);
   static Node* Merge(Node* a, Node* b);
   // split and Merge on links: a piece's number is never worked out again
