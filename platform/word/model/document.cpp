@@ -187,13 +187,14 @@ namespace {
 
 // Inserts normalised text at `pos` of a story, in the format text takes
 // there or in `fixedFormat`; the number of positions inserted.
+// `knownAt`, when given, is the piece locate(pos, true) finds, not cut by `pos`.
 int32_t InsertChars(DocImpl& d, Story story, int32_t pos, std::u32string_view text, const CharacterFormat* format,
-                    const uint32_t* fixedFormat = nullptr) {
+                    const uint32_t* fixedFormat = nullptr, Node* knownAt = nullptr) {
   d.checkPos(story, pos);
   PieceTree& t = d.tree(story);
   t.compactIfWasteful();
   int32_t off = 0;
-  Node* at = t.locate(pos, true, &off);
+  Node* at = knownAt ? knownAt : t.locate(pos, true, &off);
   if (at && at->kind == PieceKind::RowMark)
     throw WordError(WordError::Kind::InvalidOperation, "text cannot be inserted at an end-of-row mark");
   if (story == Story::Comments && (!at || at == t.first()))
@@ -219,7 +220,7 @@ int32_t InsertChars(DocImpl& d, Story story, int32_t pos, std::u32string_view te
   if (hasMark) {
     if (Node* end = ParagraphEndAt(t, pos)) pfmt = end->pfmt;
   }
-  t.insert(pos, PieceTree::Build(TextNodes(t, text, fmt, pfmt)), true);
+  t.insertAt(pos, off == 0 ? at : nullptr, PieceTree::Build(TextNodes(t, text, fmt, pfmt)));
   return static_cast<int32_t>(text.size());
 }
 
@@ -303,19 +304,19 @@ int32_t Document::insertText(Story story, int32_t pos, std::u32string_view text,
 
 bool Document::markStandsAt(Story story, int32_t pos) const {
   d_->checkPos(story, pos);
-  const PieceTree& t = d_->tree(story);
-  const Node* at = t.locate(pos, true);
-  if (!at || (at->kind != PieceKind::ParaMark && at->kind != PieceKind::CellMark)) return false;
-  const Node* before = PieceTree::Prev(at);
-  return !before || !IsZeroWidth(before->kind);
+  return MarkStandingAt(d_->tree(story), pos) != nullptr;
 }
 
 int32_t Document::insertTextFormattedAfter(Story story, int32_t pos, std::u32string_view text, int32_t like) {
+  return insertFormattedBefore(story, pos, text, like, nullptr);
+}
+
+int32_t Document::insertFormattedBefore(Story story, int32_t pos, std::u32string_view text, int32_t like, Node* at) {
   DocImpl& d = *d_;
   d.checkPos(story, like + 1);
   const uint32_t fmt = InheritedFormat(d, story, like + 1);
-  if (!NeedsNormalizing(text)) return InsertChars(d, story, pos, text, nullptr, &fmt);
-  return InsertChars(d, story, pos, NormalizeInsertedText(text), nullptr, &fmt);
+  if (!NeedsNormalizing(text)) return InsertChars(d, story, pos, text, nullptr, &fmt, at);
+  return InsertChars(d, story, pos, NormalizeInsertedText(text), nullptr, &fmt, at);
 }
 
 std::optional<int32_t> Document::replaceInPiece(Story story, int32_t start, int32_t end, std::u32string_view text,

@@ -255,6 +255,7 @@ using FragmentPtr = std::shared_ptr<const Fragment>;
 
 namespace model {
 struct DocImpl;
+struct Node;
 }
 namespace docx {
 enum class MainKind;
@@ -553,12 +554,17 @@ class Document {
  private:
   Document();
   // Text to go in behind a fragment's pieces (insertFragmentWithText).
+  // `at`: the mark that stands at the paste's position, found already.
   struct TextBehind {
     std::u32string_view text;
     uint32_t fmt = 0;
     int32_t like = 0;
+    model::Node* at = nullptr;
   };
   int32_t pasteFragment(Story story, int32_t pos, const FragmentPtr& fragment, const TextBehind* behind);
+  // insertTextFormattedAfter where `at` (may be null) is the piece the
+  // text goes in before, found already, and `pos` does not cut it.
+  int32_t insertFormattedBefore(Story story, int32_t pos, std::u32string_view text, int32_t like, model::Node* at);
 
   std::unique_ptr<model::DocImpl> d_;
 };

@@ -218,6 +218,13 @@ Node* ParagraphEndAt(const PieceTree& t, int32_t pos) {
   return t.select(kParaEnds, t.rank(kParaEnds, pos));
 }
 
+Node* MarkStandingAt(const PieceTree& t, int32_t pos) {
+  Node* at = t.locate(pos, true);
+  if (!at || (at->kind != PieceKind::ParaMark && at->kind != PieceKind::CellMark)) return nullptr;
+  const Node* before = PieceTree::Prev(at);
+  return !before || !IsZeroWidth(before->kind) ? at : nullptr;
+}
+
 namespace {
 
 // Joins the text piece `n` to the piece before it when that is text of the

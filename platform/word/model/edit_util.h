@@ -58,6 +58,9 @@ std::vector<Node*> TextNodes(PieceTree& t, std::u32string_view s, uint32_t fmt, 
 bool EndsParagraph(PieceKind k);
 // Paragraph format of the paragraph holding `pos`.
 Node* ParagraphEndAt(const PieceTree& t, int32_t pos);
+// The paragraph's or cell's mark at `pos` with no anchor before it there
+// (Document::markStandsAt), or null.
+Node* MarkStandingAt(const PieceTree& t, int32_t pos);
 
 // Joins the text piece that begins at `pos` into the text piece before it
 // when both have one format and fit in one piece. Edits that leave alike

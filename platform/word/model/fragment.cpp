@@ -658,6 +658,24 @@ void PutTextBehind(PieceTree& t, std::vector<Node*>& nodes, const Node* before, 
   for (Node* n : TextNodes(t, text, fmt, 0)) nodes.push_back(n);
 }
 
+// Pastes a fragment of one text piece, and `behind` (text of format
+// `behindFmt`) after it, into the text piece before `at` where all of it
+// would join that piece once pasted: the piece takes both texts, and no
+// piece is made, inserted and joined again. The positions pasted; nothing
+// where not all of it would join. `at` is the piece the paste goes in
+// before (PieceTree::locate with the anchors at the position before it).
+std::optional<int32_t> PastedIntoPrevious(PieceTree& t, Node* at, const Fragment::Item& item, uint32_t fmt,
+                                          std::u32string_view behind, uint32_t behindFmt) {
+  if (item.kind != PieceKind::Text || item.text.empty() || !at || at->kind == PieceKind::Text) return std::nullopt;
+  Node* prev = PieceTree::Prev(at);
+  if (!prev || prev->kind != PieceKind::Text || prev->fmt != fmt || (!behind.empty() && behindFmt != fmt) ||
+      static_cast<size_t>(prev->own()) + item.text.size() + behind.size() > kMaxTextPiece)
+    return std::nullopt;
+  t.insertText(prev, prev->own(), item.text);
+  t.insertText(prev, prev->own(), behind);
+  return static_cast<int32_t>(item.text.size() + behind.size());
+}
+
 }  // namespace
 
 int32_t Document::insertFragment(Story story, int32_t pos, const FragmentPtr& fragment) {
@@ -668,17 +686,22 @@ std::optional<int32_t> Document::insertFragmentWithText(Story story, int32_t pos
                                                         std::u32string_view text, int32_t like) {
   DocImpl& d = *d_;
   d.checkPos(story, like + 1);
-  if ((fragment && fragment->topLevelRows) || !markStandsAt(story, pos)) return std::nullopt;
+  if (fragment && fragment->topLevelRows) return std::nullopt;
+  d.checkPos(story, pos);
+  Node* mark = MarkStandingAt(d.tree(story), pos);
+  if (!mark) return std::nullopt;
   const bool together = fragment && !fragment->items.empty() && !text.empty() && like < pos &&
                         text.find(chars::kParagraph) == std::u32string_view::npos;
   if (!together) {
+    // Nothing pasted leaves the mark found where it was.
+    if (!fragment || fragment->items.empty()) return insertFormattedBefore(story, pos, text, like, mark);
     const int32_t pasted = insertFragment(story, pos, fragment);
     return pasted + insertTextFormattedAfter(story, pos + pasted, text, like);
   }
   std::u32string normalized;
   if (NeedsNormalizing(text)) text = normalized = NormalizeInsertedText(text);
   d.tree(story).compactIfWasteful();
-  const TextBehind behind{text, InheritedFormat(d, story, like + 1), like};
+  const TextBehind behind{text, InheritedFormat(d, story, like + 1), like, mark};
   return pasteFragment(story, pos, fragment, &behind);
 }
 
@@ -690,7 +713,8 @@ int32_t Document::pasteFragment(Story story, int32_t pos, const FragmentPtr& fra
   PieceTree& t = d.tree(story);
   if (story == Story::Comments && (t.length() == 0 || pos == 0))
     throw WordError(WordError::Kind::InvalidOperation, "text in the comments story belongs inside a comment");
-  Node* at = t.locate(pos, true);
+  int32_t atOff = 0;
+  Node* at = behind && behind->at ? behind->at : t.locate(pos, true, &atOff);
 
   // Whole rows pasted in a table join it above the row at `pos`; pasted
   // right after a table they join its end.
@@ -726,6 +750,11 @@ int32_t Document::pasteFragment(Story story, int32_t pos, const FragmentPtr& fra
   // Rows go in behind the row before, which may stand before `pos`.
   d.touch(story, insertAfterNode ? PieceTree::Position(insertAfterNode) + insertAfterNode->own() : pos);
   Paster paster(d, f, story, pos);
+  if (f.items.size() == 1) {
+    const Fragment::Item& item = f.items.front();
+    const std::u32string_view text = behind ? behind->text : std::u32string_view();
+    if (auto n = PastedIntoPrevious(t, at, item, paster.run(item.fmt), text, behind ? behind->fmt : 0)) return *n;
+  }
   Table* wrapper = nullptr;
   if (f.topLevelRows && !target) {
     wrapper = d.make<Table>();
@@ -794,7 +823,7 @@ int32_t Document::pasteFragment(Story story, int32_t pos, const FragmentPtr& fra
     target->indexedUpTo = std::min(target->indexedUpTo, rowIndex);
     target->columns = -1;
   } else {
-    t.insert(pos, sub, true);
+    t.insertAt(pos, atOff == 0 ? at : nullptr, sub);
   }
   for (Bookmark* b : paster.handedOn) {
     for (Node* n : {b->start, b->end}) {

@@ -729,53 +729,64 @@ Node* PieceTree::locate(int32_t pos, bool zeroLeft, int32_t* off) const {
 }
 
 std::pair<Node*, Node*> PieceTree::split(Node* t, int32_t pos, bool zeroLeft) {
-  if (!t) return {nullptr, nullptr};
-  const int32_t ll = t->l ? t->l->len : 0;
+  const auto [a, b] = splitLinks(Link(t), pos, zeroLeft);
+  return {a, b};
+}
+
+std::pair<Link, Link> PieceTree::splitLinks(Link tl, int32_t pos, bool zeroLeft) {
+  if (!tl.number()) return {};
+  Node* t = tl;
+  const Link l = t->l;
+  const int32_t ll = l.number() ? static_cast<Node*>(l)->len : 0;
   const int32_t own = t->own();
   if (pos < ll || (pos == ll && (own > 0 || !zeroLeft))) {
-    auto [a, b] = split(t->l, pos, zeroLeft);
+    const auto [a, b] = splitLinks(l, pos, zeroLeft);
     t->l = b;
-    if (b) b->p = t;
+    if (b.number()) b->p = tl;
     Update(t);
-    if (a) a->p = nullptr;
+    if (a.number()) a->p = nullptr;
     t->p = nullptr;
-    return {a, t};
+    return {a, tl};
   }
   if (pos >= ll + own) {
-    auto [a, b] = split(t->r, pos - ll - own, zeroLeft);
+    const auto [a, b] = splitLinks(t->r, pos - ll - own, zeroLeft);
     t->r = a;
-    if (a) a->p = t;
+    if (a.number()) a->p = tl;
     Update(t);
-    if (b) b->p = nullptr;
+    if (b.number()) b->p = nullptr;
     t->p = nullptr;
-    return {t, b};
+    return {tl, b};
   }
   // Cut a text piece in two; the tail keeps its characters where they are.
   Node* right = splitOffTail(t, pos - ll);
-  Node* oldRight = t->r;
+  const Link oldRight = t->r;
   t->r = nullptr;
-  if (oldRight) oldRight->p = nullptr;
+  if (oldRight.number()) oldRight->p = nullptr;
   Update(t);
   t->p = nullptr;
-  return {t, Merge(right, oldRight)};
+  return {tl, MergeLinks(Link(right), oldRight)};
 }
 
-Node* PieceTree::Merge(Node* a, Node* b) {
-  if (!a) return b;
-  if (!b) return a;
-  if (a->prio() >= b->prio()) {
-    Node* m = Merge(a->r, b);
-    a->r = m;
+Node* PieceTree::Merge(Node* a, Node* b) { return MergeLinks(Link(a), Link(b)); }
+
+Link PieceTree::MergeLinks(Link a, Link b) {
+  if (!a.number()) return b;
+  if (!b.number()) return a;
+  if (Node::PrioOf(a.number()) >= Node::PrioOf(b.number())) {
+    Node* an = a;
+    const Link m = MergeLinks(an->r, b);
+    an->r = m;
     m->p = a;
-    Update(a);
-    a->p = nullptr;
+    Update(an);
+    an->p = nullptr;
     return a;
   }
-  Node* m = Merge(a, b->l);
-  b->l = m;
+  Node* bn = b;
+  const Link m = MergeLinks(a, bn->l);
+  bn->l = m;
   m->p = b;
-  Update(b);
-  b->p = nullptr;
+  Update(bn);
+  bn->p = nullptr;
   return b;
 }
 
@@ -824,12 +835,14 @@ void PieceTree::insert(int32_t pos, Node* sub, bool zeroLeft) {
   // only the subtree where they belong is split and merged, and the pieces
   // above it take the new pieces' sums.
   const int32_t at = pos;
-  Node* parent = nullptr;
+  Link parent;
   bool left = false;
-  Node* t = root_;
+  Link tl(root_);
   const uint32_t subPrio = sub->prio();
-  while (t && t->prio() >= subPrio) {
-    const int32_t ll = t->l ? t->l->len : 0;
+  while (tl.number() && Node::PrioOf(tl.number()) >= subPrio) {
+    Node* const t = tl;
+    const Link l = t->l;
+    const int32_t ll = l.number() ? static_cast<Node*>(l)->len : 0;
     const int32_t own = t->own();
     if (pos < ll || (pos == ll && (own > 0 || !zeroLeft))) {
       left = true;
@@ -842,19 +855,63 @@ void PieceTree::insert(int32_t pos, Node* sub, bool zeroLeft) {
       setRoot(Merge(Merge(a, sub), b));
       return;
     }
-    parent = t;
-    t = left ? t->l : t->r;
+    parent = tl;
+    tl = left ? l : t->r;
   }
+  splitIn(tl, pos, zeroLeft, sub, parent, left);
+}
+
+void PieceTree::splitIn(Link t, int32_t pos, bool zeroLeft, Node* sub, Link parent, bool left) {
   const Moved added(sub);
-  auto [a, b] = split(t, pos, zeroLeft);
-  Node* joined = Merge(Merge(a, sub), b);
-  if (!parent) {
+  const auto [a, b] = splitLinks(t, pos, zeroLeft);
+  const Link joined = MergeLinks(MergeLinks(a, Link(sub)), b);
+  if (!parent.number()) {
     setRoot(joined);
     return;
   }
-  (left ? parent->l : parent->r) = joined;
+  Node* const p = parent;
+  (left ? p->l : p->r) = joined;
   joined->p = parent;
-  added.addTo(parent);
+  added.addTo(p);
+}
+
+void PieceTree::insertAt(int32_t pos, Node* at, Node* sub) {
+  if (sub && at && at->own() > 0) return attachBefore(at, sub);
+  insert(pos, sub, true);
+}
+
+void PieceTree::attachBefore(Node* at, Node* sub) {
+  // The empty link right before `at`: its left link, or the right link of
+  // the last piece of its left subtree. The pieces above it are those
+  // insert passes on its way down to `at`'s position.
+  Node* parent = at;
+  const bool left = !at->l.number();
+  if (!left) {
+    parent = at->l;
+    while (parent->r.number()) parent = parent->r;
+  }
+  // Going up, the highest of them below the new pieces in the heap order
+  // is where insert would split and merge, with where the link stands in it.
+  const uint32_t prio = sub->prio();
+  Node* top = nullptr;
+  int32_t topAt = 0;
+  int32_t here = left ? 0 : parent->len;  // where the link stands in q's subtree
+  for (Node* q = parent; q && Node::PrioOf(Link(q).number()) < prio;) {
+    top = q;
+    topAt = here;
+    Node* up = q->p;
+    if (up && up->r.leadsTo(q)) here += up->len - q->len;
+    q = up;
+  }
+  if (!top) {
+    const Moved added(sub);
+    (left ? parent->l : parent->r) = sub;
+    sub->p = parent;
+    added.addTo(parent);
+    return;
+  }
+  const Link above = top->p;
+  splitIn(Link(top), topAt, true, sub, above, above.number() && above->l.leadsTo(top));
 }
 
 void PieceTree::insertBefore(Node* at, Node* sub) {

@@ -165,8 +165,11 @@ struct Node {
   }
   // The treap priority: fixed by the number, so a document builds the same
   // tree on every run.
-  uint32_t prio() const {
-    uint32_t h = pieces::NumberOf(this) * 0x9E3779B1u;
+  uint32_t prio() const { return PrioOf(pieces::NumberOf(this)); }
+  // The priority of the piece numbered `number`, read from a link without
+  // the piece's address.
+  static uint32_t PrioOf(uint32_t number) {
+    uint32_t h = number * 0x9E3779B1u;
     h ^= h >> 16;
     h *= 0x85EBCA6Bu;
     h ^= h >> 13;
@@ -259,6 +262,11 @@ class PieceTree {
   // Inserts the pieces of `sub` (a tree made by Build) at `pos`; zero-width
   // pieces already at `pos` stay before them when `zeroLeft`.
   void insert(int32_t pos, Node* sub, bool zeroLeft);
+  // Inserts `sub` at `pos` as insert(pos, sub, true) does, where `at` is
+  // the piece locate(pos, true) finds and `pos` does not cut it: the
+  // pieces go in right before `at`, found from there rather than from the
+  // root.
+  void insertAt(int32_t pos, Node* at, Node* sub);
   // Inserts `sub` right before or after an existing piece.
   void insertBefore(Node* at, Node* sub);
   void insertAfter(Node* at, Node* sub);
@@ -306,8 +314,19 @@ class PieceTree {
   static Node* takeTail(Node* n, int32_t at, Node* right);
   struct Store;
   static void Update(Node* n);
+  // Puts the pieces of `sub` right before `at`, a piece with a position:
+  // where insert would, found from `at` upwards rather than from the root.
+  void attachBefore(Node* at, Node* sub);
+  // Puts `sub` at `pos` of subtree `t`, the left (or right) subtree of
+  // `parent` (null: the whole tree), by a split and merges; the pieces
+  // above take the new pieces' sums.
+  void splitIn(Link t, int32_t pos, bool zeroLeft, Node* sub, Link parent, bool left);
   std::pair<Node*, Node*> split(Node* t, int32_t pos, bool zeroLeft);
   static Node* Merge(Node* a, Node* b);
+  // split and Merge on links: a piece's number is never worked out again
+  // from its address on the way down and up.
+  std::pair<Link, Link> splitLinks(Link t, int32_t pos, bool zeroLeft);
+  static Link MergeLinks(Link a, Link b);
   void setRoot(Node* n) {
     root_ = n;
     if (n) n->p = nullptr;

@@ -186,6 +186,35 @@ TEST(WordPieceTree, DetachTakesTheRangeAndKeepsEverySubtreesSums) {
   }
 }
 
+// Pieces put in one at a time, or a few at once, at positions found by
+// locate: they stand where insert puts them (after the anchors at the
+// position, cutting no piece), and every subtree's sums stay right, the
+// place where they go in found from that piece upwards.
+TEST(WordPieceTree, PiecesPutAtAFoundPieceStandWhereInsertPutsThem) {
+  const PieceKind kinds[] = {PieceKind::Text,     PieceKind::ParaMark,   PieceKind::FieldBegin,
+                             PieceKind::FieldEnd, PieceKind::TableStart, PieceKind::TableEnd,
+                             PieceKind::BookmarkStart, PieceKind::CommentMark};
+  std::mt19937 rng(11);
+  auto pick = [&](int32_t n) { return static_cast<int32_t>(rng() % static_cast<uint32_t>(n)); };
+  PieceTree found, yardstick;
+  auto pieces = [&](PieceTree& t, const std::vector<PieceKind>& ks) {
+    std::vector<Node*> nodes;
+    for (PieceKind k : ks) nodes.push_back(k == PieceKind::Text ? t.newText(U"ab", 0) : t.newNode(k));
+    return PieceTree::Build(nodes);
+  };
+  for (int step = 0; step < 800; ++step) {
+    std::vector<PieceKind> ks(static_cast<size_t>(pick(5) == 0 ? 2 + pick(3) : 1));
+    for (PieceKind& k : ks) k = kinds[pick(static_cast<int32_t>(std::size(kinds)))];
+    const int32_t pos = pick(found.length() + 1);
+    int32_t off = 0;
+    Node* at = found.locate(pos, true, &off);
+    found.insertAt(pos, off == 0 ? at : nullptr, pieces(found, ks));
+    yardstick.insert(pos, pieces(yardstick, ks), true);
+    ASSERT_EQ(Items(found, found.root()), Items(yardstick, yardstick.root())) << "step " << step;
+    ASSERT_EQ(TreeFaults(found), "") << "step " << step;
+  }
+}
+
 // Pieces taken out one by one, of every kind, from anywhere in the tree:
 // those that add to the sums above them (characters, marks, fields,
 // tables) and those that add nothing (anchors, text emptied into the piece

@@ -293,6 +293,57 @@ TEST(WordInsertFragmentWithText, LeavesWhatAPasteAndAnInsertionLeave) {
   }
 }
 
+namespace {
+
+// Text of one format pasted behind "end" (24), with text behind it.
+struct JoinCase {
+  const char* name;
+  int32_t copyStart, copyEnd;  // one piece of the sample's text
+  bool copyBold;
+  std::u32string text;
+  bool textBold;
+  std::function<void(Document&)> prepare;
+};
+
+}  // namespace
+
+TEST(WordInsertFragmentWithText, OnePieceJoinsTheTextBeforeItAsTypedTextDoes) {
+  // Typing the copy's characters in its format and then the value as
+  // insertTextFormattedAfter puts it is the yardstick: the same document, and pieces that a replacement within one piece finds
+  // the same, from inside "end" to the end of the copy.
+  const auto longParagraph = [](Document& d) { d.insertText(Story::Main, 21, std::u32string(500, U'p')); };
+  const JoinCase cases[] = {
+      {"text of the format before, the value too", 12, 15, false, U"XY", false, nullptr},
+      {"text of the format before, a value of another", 12, 15, false, U"XY", true, nullptr},
+      {"text of another format", 7, 10, true, U"XY", false, nullptr},
+      {"no room for the value in the joined piece", 12, 15, false, std::u32string(10, U'x'), false, longParagraph},
+      {"no room for the copy either", 12, 15, false, U"XY", false,
+       [](Document& d) { d.insertText(Story::Main, 21, std::u32string(508, U'p')); }},
+  };
+  const std::string folder = vorm::testing::NewFolder("fragment_joins");
+  for (const JoinCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Sample pasted, typed;
+    if (c.prepare) {
+      c.prepare(*pasted.doc);
+      c.prepare(*typed.doc);
+    }
+    const int32_t pos = pasted.doc->length(Story::Main) - 1;
+    const int32_t like = c.textBold ? 8 : 1;
+    const std::optional<int32_t> n = pasted.doc->insertFragmentWithText(
+        Story::Main, pos, pasted.doc->copy(Story::Main, c.copyStart, c.copyEnd), c.text, like);
+    ASSERT_TRUE(n.has_value());
+    const std::u32string copied = typed.doc->characters(Story::Main, c.copyStart, c.copyEnd);
+    CharacterFormat bold;
+    bold.bold = true;
+    const int32_t k = typed.doc->insertText(Story::Main, pos, copied, c.copyBold ? &bold : nullptr);
+    EXPECT_EQ(*n, k + typed.doc->insertTextFormattedAfter(Story::Main, pos + k, c.text, like));
+    EXPECT_EQ(pasted.doc->replaceInPiece(Story::Main, 22, pos + k, U"Z").has_value(),
+              typed.doc->replaceInPiece(Story::Main, 22, pos + k, U"Z").has_value());
+    ExpectSameDocuments(*pasted.doc, *typed.doc, folder);
+  }
+}
+
 TEST(WordInsertFragmentWithText, LeavesWholeRowsAlone) {
   // Rows go in above the row at the position, not at it.
   Sample s;
