@@ -114,26 +114,68 @@ void Document::deleteComment(ObjectId id) {
   deleteRange(Story::Main, p, p + 1);
 }
 
-std::pair<int32_t, int32_t> model::CommentTextExtent(const DocImpl& d, const Comment* c) {
-  const int32_t start = PieceTree::Position(c->textMark) + 1;
-  // A comment's text is most often a few pieces up to the next comment's
-  // mark (or the story's end): they are measured one by one; a longer text
-  // is measured from where the next comment's mark stands.
+namespace {
+
+// A comment's text in the comments story, from its text mark to the next
+// comment's (or the story's end), the texts in the order of the comments'
+// marks, and the next comment's text mark (null after the last) and the
+// first piece that holds a character of the text (null when none of the
+// pieces walked one by one does).
+struct TextWalk {
+  int32_t start = 0, end = 0;
+  const Node* nextMark = nullptr;
+  const Node* firstHeld = nullptr;
+};
+
+TextWalk WalkCommentText(const DocImpl& d, const Comment* c) {
+  TextWalk w;
+  w.start = PieceTree::Position(c->textMark) + 1;
+  // Most texts are a few pieces, measured one by one; a longer one is
+  // measured from where the next comment's mark stands.
   constexpr int kPiecesWalked = 16;
   int32_t length = 0;
   const Node* n = PieceTree::Next(c->textMark);
   for (int walked = 0; n && n->kind != PieceKind::CommentText && walked < kPiecesWalked; ++walked) {
+    if (!w.firstHeld && n->own() > 0) w.firstHeld = n;
     length += n->own();
     n = PieceTree::Next(n);
   }
-  if (!n || n->kind == PieceKind::CommentText) return {start, start + length - 1};
-  const PieceTree& ct = d.tree(Story::Comments);
-  Node* next = ct.select(kCommentTexts, PieceTree::RankOf(kCommentTexts, c->textMark) + 1);
-  return {start, (next ? PieceTree::Position(next) : ct.length()) - 1};
+  if (n && n->kind != PieceKind::CommentText) {
+    const PieceTree& ct = d.tree(Story::Comments);
+    n = ct.select(kCommentTexts, PieceTree::RankOf(kCommentTexts, c->textMark) + 1);
+    length = (n ? PieceTree::Position(n) : ct.length()) - w.start;
+  }
+  // The text leaves out the paragraph mark before the next comment's mark.
+  w.end = w.start + length - 1;
+  w.nextMark = n;
+  return w;
+}
+
+}  // namespace
+
+std::pair<int32_t, int32_t> model::CommentTextExtent(const DocImpl& d, const Comment* c) {
+  const TextWalk w = WalkCommentText(d, c);
+  return {w.start, w.end};
 }
 
 std::pair<int32_t, int32_t> Document::commentText(ObjectId id) const {
   return CommentTextExtent(*d_, d_->get<Comment>(id, "comment"));
+}
+
+CommentStep Document::commentStep(ObjectId id, const TextOptions& options) const {
+  const DocImpl& d = *d_;
+  const TextWalk w = WalkCommentText(d, d.get<Comment>(id, "comment"));
+  CommentStep step;
+  step.textStart = w.start;
+  step.textEnd = w.end;
+  step.next = w.nextMark ? static_cast<const Obj*>(w.nextMark->obj)->id : 0;
+  // Text pieces read as their characters, unless hidden and hidden text is
+  // left out; no field stands open where a comment's text begins.
+  const Node* first = w.firstHeld;
+  if (first && first->kind == PieceKind::Text && w.start < w.end &&
+      (options.includeHidden || !d.runs[first->fmt].hidden.value_or(false)))
+    step.first = d.tree(Story::Comments).charAt(first, 0);
+  return step;
 }
 
 CommentInfo Document::comment(ObjectId id) const {

@@ -173,6 +173,17 @@ struct CommentInfo {
   std::string markText;   // "[" + initials + index + "]"
 };
 
+// Where a comment's text stands in the comments story, how it starts and
+// which comment follows it.
+struct CommentStep {
+  int32_t textStart = 0, textEnd = 0;  // Comment.Range in the comments story
+  // The text's first character as range text reads it under the options
+  // given, when a piece of text holds it; 0 when it takes a reading of the
+  // text (a field, a mark, hidden text) or the text is empty.
+  char32_t first = 0;
+  ObjectId next = 0;  // the comment after it in the order of the marks; 0 after the last
+};
+
 struct FieldInfo {
   ObjectId id = 0;
   Story story = Story::Main;
@@ -399,6 +410,10 @@ class Document {
   // Where the comment's text begins and ends in the comments story: the
   // comment's textStart and textEnd alone.
   std::pair<int32_t, int32_t> commentText(ObjectId id) const;
+  // Comment `id`'s text and the comment after it, read in one walk of the
+  // text: a caller going through the comments in turn steps from one to
+  // the next without looking each up.
+  CommentStep commentStep(ObjectId id, const TextOptions& options) const;
   void setCommentInitials(ObjectId id, const std::string& initials);
   void setCommentAuthor(ObjectId id, const std::string& author);
 

@@ -9,6 +9,7 @@
 // them when the generator does the same with them; where it is declined
 // nothing changes.
 #include <cstring>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -222,6 +223,48 @@ TEST_F(OmCommentTexts, ATextGoesIntoACommentThatStartsWithALetterAsThroughItsRan
   EXPECT_EQ(MainText(once), MainText(twice));
   // Past the collection's end, as Item says.
   EXPECT_EQ(writer->ReplaceTextStartingWith(5, "RQ", text, 1), vorm::word::om::kErrNoSuchMember);
+  writer->Release();
+}
+
+// Going through the comments in turn, with comments added, deleted and
+// edited between the steps: each step ends as through the comment's range.
+TEST_F(OmCommentTexts, StepsInTurnFollowCommentsAddedDeletedAndEditedBetweenThem) {
+  const char* text = "Rfolvan|Record(Key='K1')";
+  struct Step {
+    std::function<void(const _DocumentPtr&)> edit;  // made on both documents before the step
+    LONG index;
+    const char* what;
+  };
+  const auto add = [](LONG at, const char* t) {
+    return [at, t](const _DocumentPtr& doc) {
+      _variant_t value(t);
+      doc->GetComments()->Add(doc->Range(&I(at).GetVARIANT(), &I(at).GetVARIANT()), &value);
+    };
+  };
+  const Step steps[] = {
+      {[](const _DocumentPtr&) {}, 1, "the first"},
+      {[](const _DocumentPtr&) {}, 2, "the next one"},
+      {add(0, "Qbefore"), 3, "a comment added before the next one"},
+      {[](const _DocumentPtr& doc) { doc->GetComments()->Item(4)->GetRange()->PutText(_bstr_t("Qedited")); }, 4,
+       "the next one edited"},
+      {[](const _DocumentPtr&) {}, 5, "a hidden first letter"},
+      {[](const _DocumentPtr&) {}, 1, "back to the first"},
+      {[](const _DocumentPtr&) {}, 2, "and on"},
+      {[](const _DocumentPtr& doc) { doc->GetComments()->Item(3)->Delete(); }, 3, "the next one deleted"},
+      {add(0, "Xbefore"), 4, "one that starts otherwise added before"},
+  };
+  _DocumentPtr once = Sample();
+  _DocumentPtr twice = Sample();
+  CommentsPtr onceComments = once->GetComments();
+  vorm::word::om::ICommentTextWriter* writer = nullptr;
+  ASSERT_EQ(onceComments->QueryInterface(&writer), S_OK);
+  for (const Step& step : steps) {
+    step.edit(once);
+    step.edit(twice);
+    const HRESULT hr = writer->ReplaceTextStartingWith(step.index, "RQ", text, static_cast<LONG>(std::strlen(text)));
+    EXPECT_EQ(hr == S_OK, ReplaceThroughRange(twice->GetComments(), step.index, text)) << step.what;
+    EXPECT_EQ(Texts(once), Texts(twice)) << step.what;
+  }
   writer->Release();
 }
 

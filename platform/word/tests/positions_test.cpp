@@ -526,6 +526,67 @@ TEST(WordPositions, CommentReferenceFollowsItsMark) {
   }
 }
 
+// Stepping through the comments: each step gives what comment() and
+// commentAt() give (the text's extent, the comment after it) and the first
+// character as range text reads it, through edits between the steps.
+TEST(WordPositions, CommentStepsFollowTheCommentsThroughEdits) {
+  auto d = Document::New();
+  d->insertText(Story::Main, 0, "one two three four");
+  d->addComment(0, 3, "Rlink", "Ann", "REPEAT");
+  d->addComment(4, 7, "Qquery", "Ann", "REPEAT");
+  d->addComment(8, 13, "hidden", "Ann", "REPEAT");
+  CharacterFormat hide, bold;
+  hide.hidden = true;
+  bold.bold = true;
+  d->applyCharacterFormat(Story::Comments, d->commentText(d->commentAt(3)).first,
+                          d->commentText(d->commentAt(3)).first + 1, hide);
+  struct Step {
+    std::function<void()> edit;
+    std::u32string firsts;  // each comment's first character as read with hidden text shown, in order
+    const char* what;
+  };
+  const auto textOf = [&](int32_t index) { return d->commentText(d->commentAt(index)); };
+  const Step steps[] = {
+      {[] {}, U"RQh", "as added"},
+      {[&] { d->addComment(0, 0, "Xfirst", "Ann", "NOTE"); }, U"XRQh", "a comment added before the others"},
+      {[&] { d->addComment(18, 18, "", "Ann", "NOTE"); }, std::u32string(U"XRQh") + char32_t(0), "an empty one at the end"},
+      {[&] { d->insertText(Story::Comments, textOf(2).first, "Q"); }, std::u32string(U"XQQh") + char32_t(0),
+       "a letter put before a text's first"},
+      {[&] { d->deleteComment(d->commentAt(1)); }, std::u32string(U"QQh") + char32_t(0), "the first comment deleted"},
+      {[&] { d->addField(Story::Comments, textOf(2).first, textOf(2).first, "QUOTE x", "x"); },
+       std::u32string(U"Q") + char32_t(0) + U"h" + char32_t(0), "a field at a text's start"},
+      {[&] {
+         // Every other letter bold: a text of more pieces than are walked one by one.
+         const auto [start, end] = textOf(1);
+         d->insertText(Story::Comments, end, std::string(40, 'z'));
+         for (int32_t p = start + 1; p < end + 40; p += 2) d->applyCharacterFormat(Story::Comments, p, p + 1, bold);
+       },
+       std::u32string(U"Q") + char32_t(0) + U"h" + char32_t(0), "a text of many pieces"},
+      {[&] { d->deleteComment(d->commentAt(4)); }, std::u32string(U"Q") + char32_t(0) + U"h", "the last comment deleted"},
+  };
+  for (const Step& step : steps) {
+    step.edit();
+    const int32_t count = d->commentCount();
+    ASSERT_EQ(count, static_cast<int32_t>(step.firsts.size())) << step.what;
+    for (int32_t i = 1; i <= count; ++i) {
+      const ObjectId id = d->commentAt(i);
+      const CommentInfo info = d->comment(id);
+      for (const bool shown : {true, false}) {
+        TextOptions options;
+        options.includeHidden = shown;
+        const CommentStep at = d->commentStep(id, options);
+        EXPECT_EQ(at.textStart, info.textStart) << step.what << ", comment " << i;
+        EXPECT_EQ(at.textEnd, info.textEnd) << step.what << ", comment " << i;
+        EXPECT_EQ(at.next, i < count ? d->commentAt(i + 1) : 0) << step.what << ", comment " << i;
+        // Hidden text left out: the hidden first letter takes a reading of the text.
+        const char32_t first = step.firsts[static_cast<size_t>(i - 1)];
+        EXPECT_EQ(at.first, shown || first != U'h' ? first : 0) << step.what << ", comment " << i;
+      }
+    }
+  }
+  EXPECT_THROW(d->commentStep(999, TextOptions{}), WordError);
+}
+
 TEST(WordPositions, CopiedRangesCarryCommentsFieldsAndRows) {
   auto d = Document::New();
   d->insertText(Story::Main, 0, "head tail");

@@ -3,6 +3,7 @@
 #include "platform/word/om/impl/interfaces.h"
 #include "platform/word/om/comments.h"
 
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -88,15 +89,19 @@ const atl::DispMember* CComment::DispatchTable() {
   return table;
 }
 
-// Whether [start, end) of the comments story, read as a range's Text reads
-// it, starts with one of `letters`: its first character alone, or the whole
-// text when that reads as nothing.
-bool StartsWithOneOf(const Document& m, int32_t start, int32_t end, const TextOptions& options, const char* letters) {
+// Whether a comment's text, read as its range's Text reads it, starts with
+// one of `letters`: its first character alone, or the whole text when that
+// reads as nothing. A first character a piece of text holds is taken as it
+// stands; any other is read as text.
+bool StartsWithOneOf(const Document& m, const CommentStep& step, const TextOptions& options, const char* letters) {
+  const int32_t start = step.textStart, end = step.textEnd;
   if (start >= end) return false;
+  // A letter is ASCII: no other character ever matches.
+  const auto isLetter = [&](char32_t first) { return first != 0 && first < 0x80 && std::strchr(letters, static_cast<char>(first)); };
+  if (step.first) return isLetter(step.first);
   std::string text = m.text(Story::Comments, start, start + 1, options);
   if (text.empty()) text = m.text(Story::Comments, start, end, options);
-  // A letter is ASCII: the first byte of any other character never matches.
-  return !text.empty() && text[0] != '\0' && std::strchr(letters, text[0]) != nullptr;
+  return !text.empty() && isLetter(static_cast<unsigned char>(text[0]));
 }
 
 // The comments collection also answers ICommentTextWriter.
@@ -117,11 +122,14 @@ class CComments : public Object<CComments, Word::Comments>, public ICommentTextW
     const HRESULT hr = Safely([&] {
       if (!letters || !text || length < 0) Fail(E_INVALIDARG, "a comment's new text needs its letters and text");
       CDocument& d = span_.doc();
-      const auto [start, end] = d.model().commentText(commentAt(index));
-      if (!StartsWithOneOf(d.model(), start, end, d.viewTextOptions(), letters)) return;
-      CodePageChars(std::string_view(text, static_cast<size_t>(length)), chars_);
-      d.replaceText(Story::Comments, start, end, chars_);
-      replaced = true;
+      const TextOptions options = d.viewTextOptions();
+      const CommentStep step = d.model().commentStep(stepTo(index), options);
+      if (StartsWithOneOf(d.model(), step, options, letters)) {
+        CodePageChars(std::string_view(text, static_cast<size_t>(length)), chars_);
+        d.replaceText(Story::Comments, step.textStart, step.textEnd, chars_);
+        replaced = true;
+      }
+      stepped_ = {index + 1, step.next, d.model().changeCount()};
     });
     if (FAILED(hr)) return hr;
     return replaced ? S_OK : S_FALSE;
@@ -151,15 +159,34 @@ class CComments : public Object<CComments, Word::Comments>, public ICommentTextW
   }
 
  private:
-  // The comment of number `index` (from 1) in the collection.
-  ObjectId commentAt(LONG index) {
+  // The number in the document of comment `index` (from 1) of the collection.
+  int32_t numberOf(LONG index) {
     const auto [first, count] = extent();
     if (index < 1 || index > count) Fail(kErrNoSuchMember, "The requested member of the collection does not exist.");
-    return span_.doc().model().commentAt(first + index);
+    return first + index;
   }
+  ObjectId commentAt(LONG index) { return span_.doc().model().commentAt(numberOf(index)); }
+  // The same for a caller going through the comments in turn: the comment
+  // after the last one it asked for is known while the document has not
+  // changed since but by that step.
+  ObjectId stepTo(LONG index) {
+    const int32_t number = numberOf(index);
+    const Document& m = span_.doc().model();
+    if (index == stepped_.index && stepped_.id && stepped_.changes == m.changeCount()) return stepped_.id;
+    return m.commentAt(number);
+  }
+
+  // The comment after the last one a step asked for: its number, id and the
+  // document's count of changes when it was found.
+  struct Stepped {
+    LONG index = 0;
+    ObjectId id = 0;
+    uint64_t changes = 0;
+  };
 
   Span span_;
   std::u32string chars_;
+  Stepped stepped_;
 };
 
 const atl::DispMember* CComments::DispatchTable() {
