@@ -1,5 +1,6 @@
 // Comments, fields, bookmarks and hyperlinks.
 #include <algorithm>
+#include <cassert>
 #include <cctype>
 #include <string_view>
 #include <tuple>
@@ -127,9 +128,10 @@ struct TextWalk {
   const Node* firstHeld = nullptr;
 };
 
-TextWalk WalkCommentText(const DocImpl& d, const Comment* c) {
+TextWalk WalkCommentText(const DocImpl& d, const Comment* c, int32_t knownStart = -1) {
   TextWalk w;
-  w.start = PieceTree::Position(c->textMark) + 1;
+  w.start = knownStart >= 0 ? knownStart : PieceTree::Position(c->textMark) + 1;
+  assert(w.start == PieceTree::Position(c->textMark) + 1);
   // Most texts are a few pieces, measured one by one; a longer one is
   // measured from where the next comment's mark stands.
   constexpr int kPiecesWalked = 16;
@@ -162,9 +164,9 @@ std::pair<int32_t, int32_t> Document::commentText(ObjectId id) const {
   return CommentTextExtent(*d_, d_->get<Comment>(id, "comment"));
 }
 
-CommentStep Document::commentStep(ObjectId id, const TextOptions& options) const {
+CommentStep Document::commentStep(ObjectId id, const TextOptions& options, int32_t textStart) const {
   const DocImpl& d = *d_;
-  const TextWalk w = WalkCommentText(d, d.get<Comment>(id, "comment"));
+  const TextWalk w = WalkCommentText(d, d.get<Comment>(id, "comment"), textStart);
   CommentStep step;
   step.textStart = w.start;
   step.textEnd = w.end;

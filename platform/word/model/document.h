@@ -412,8 +412,11 @@ class Document {
   std::pair<int32_t, int32_t> commentText(ObjectId id) const;
   // Comment `id`'s text and the comment after it, read in one walk of the
   // text: a caller going through the comments in turn steps from one to
-  // the next without looking each up.
-  CommentStep commentStep(ObjectId id, const TextOptions& options) const;
+  // the next without looking each up. A caller that knows where the text
+  // begins (the one before ends two positions before it: its paragraph
+  // mark and this one's mark lie between) passes `textStart`, which spares
+  // finding it; -1 where it does not know.
+  CommentStep commentStep(ObjectId id, const TextOptions& options, int32_t textStart = -1) const;
   void setCommentInitials(ObjectId id, const std::string& initials);
   void setCommentAuthor(ObjectId id, const std::string& author);
 

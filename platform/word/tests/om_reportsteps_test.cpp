@@ -242,7 +242,18 @@ TEST_F(OmCommentTexts, StepsInTurnFollowCommentsAddedDeletedAndEditedBetweenThem
     };
   };
   const Step steps[] = {
-      {[](const _DocumentPtr&) {}, 1, "the first"},
+      {[](const _DocumentPtr& doc) {
+         // A letter in the middle of the second text bold: a text of three pieces.
+         RangePtr middle = doc->GetComments()->Item(2)->GetRange();
+         middle->PutStart(middle->GetStart() + 2);
+         middle->PutEnd(middle->GetStart() + 1);
+         middle->GetFont()->PutBold(1);
+       },
+       1, "the first"},
+      {[](const _DocumentPtr&) {}, 2, "the next one, of three pieces"},
+      {[](const _DocumentPtr&) {}, 3, "the one after it, which starts otherwise"},
+      {[](const _DocumentPtr&) {}, 4, "and the one after that"},
+      {[](const _DocumentPtr&) {}, 1, "back to the first"},
       {[](const _DocumentPtr&) {}, 2, "the next one"},
       {add(0, "Qbefore"), 3, "a comment added before the next one"},
       {[](const _DocumentPtr& doc) { doc->GetComments()->Item(4)->GetRange()->PutText(_bstr_t("Qedited")); }, 4,
@@ -252,6 +263,9 @@ TEST_F(OmCommentTexts, StepsInTurnFollowCommentsAddedDeletedAndEditedBetweenThem
       {[](const _DocumentPtr&) {}, 2, "and on"},
       {[](const _DocumentPtr& doc) { doc->GetComments()->Item(3)->Delete(); }, 3, "the next one deleted"},
       {add(0, "Xbefore"), 4, "one that starts otherwise added before"},
+      {[](const _DocumentPtr&) {}, 1, "a first one that starts otherwise"},
+      {[](const _DocumentPtr&) {}, 2, "the one after it"},
+      {[](const _DocumentPtr&) {}, 3, "and on again"},
   };
   _DocumentPtr once = Sample();
   _DocumentPtr twice = Sample();

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/word/om/impl/make.h"
 #include "platform/word/om/impl/range.h"
@@ -123,13 +124,16 @@ class CComments : public Object<CComments, Word::Comments>, public ICommentTextW
       if (!letters || !text || length < 0) Fail(E_INVALIDARG, "a comment's new text needs its letters and text");
       CDocument& d = span_.doc();
       const TextOptions options = d.viewTextOptions();
-      const CommentStep step = d.model().commentStep(stepTo(index), options);
+      const auto [id, knownStart] = stepTo(index);
+      const CommentStep step = d.model().commentStep(id, options, knownStart);
+      int32_t end = step.textEnd;
       if (StartsWithOneOf(d.model(), step, options, letters)) {
         CodePageChars(std::string_view(text, static_cast<size_t>(length)), chars_);
-        d.replaceText(Story::Comments, step.textStart, step.textEnd, chars_);
+        end = d.replaceText(Story::Comments, step.textStart, step.textEnd, chars_).second;
         replaced = true;
       }
-      stepped_ = {index + 1, step.next, d.model().changeCount()};
+      // The next comment's text begins behind this one's paragraph mark and its own mark.
+      stepped_ = {index + 1, step.next, end + 2, d.model().changeCount()};
     });
     if (FAILED(hr)) return hr;
     return replaced ? S_OK : S_FALSE;
@@ -166,21 +170,24 @@ class CComments : public Object<CComments, Word::Comments>, public ICommentTextW
     return first + index;
   }
   ObjectId commentAt(LONG index) { return span_.doc().model().commentAt(numberOf(index)); }
-  // The same for a caller going through the comments in turn: the comment
-  // after the last one it asked for is known while the document has not
-  // changed since but by that step.
-  ObjectId stepTo(LONG index) {
+  // The same for a caller going through the comments in turn, with where
+  // its text begins (-1 where that is not known): the comment after the
+  // last one it asked for is known while the document has not changed
+  // since but by that step.
+  std::pair<ObjectId, int32_t> stepTo(LONG index) {
     const int32_t number = numberOf(index);
     const Document& m = span_.doc().model();
-    if (index == stepped_.index && stepped_.id && stepped_.changes == m.changeCount()) return stepped_.id;
-    return m.commentAt(number);
+    if (index == stepped_.index && stepped_.id && stepped_.changes == m.changeCount())
+      return {stepped_.id, stepped_.textStart};
+    return {m.commentAt(number), -1};
   }
 
-  // The comment after the last one a step asked for: its number, id and the
-  // document's count of changes when it was found.
+  // The comment after the last one a step asked for: its number, id, where
+  // its text begins and the document's count of changes when it was found.
   struct Stepped {
     LONG index = 0;
     ObjectId id = 0;
+    int32_t textStart = -1;
     uint64_t changes = 0;
   };
 
