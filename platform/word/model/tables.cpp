@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <new>
+#include <optional>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -420,27 +421,53 @@ CellInfo Document::cellAt(Story story, int32_t pos) const {
   return *cell;
 }
 
-std::optional<CellInfo> Document::cellIfAny(Story story, int32_t pos) const {
-  d_->checkPos(story, pos);
-  const PieceTree& tree = d_->tree(story);
-  Table* t = EnclosingTable(tree, pos);
-  if (!t) return std::nullopt;
-  int32_t off;
-  Node* at = CharNode(tree, pos, &off);
+namespace {
+
+// What holds a position in its innermost table: the row, and the cell (null
+// at the row's mark).
+struct CellFound {
+  Table* table = nullptr;
+  Row* row = nullptr;
+  const Cell* cell = nullptr;
+};
+
+// The cell holding `pos`, found from one look-up of its piece; nothing
+// outside tables.
+std::optional<CellFound> FindCell(const PieceTree& tree, int32_t pos) {
+  Node* at = tree.locate(pos, true);
+  const Node* start = tree.lastUnmatched(true, at);
+  if (!start) return std::nullopt;
+  Table* t = static_cast<Table*>(start->obj);
   if (at && at->kind == PieceKind::RowMark && static_cast<Row*>(at->obj)->table == t)
-    return InfoOf(t, static_cast<Row*>(at->obj), nullptr, true);
+    return CellFound{t, static_cast<Row*>(at->obj), nullptr};
   int32_t p = pos;
   while (true) {
     Node* m = ParagraphEndAt(tree, p);
     if (!m) throw WordError(WordError::Kind::InvalidOperation, "the table's cells are damaged");
     if (m->kind == PieceKind::CellMark) {
       const Cell* c = static_cast<const Cell*>(m->obj);
-      if (c->row()->table == t) return InfoOf(t, c->row(), c, false);
+      if (c->row()->table == t) return CellFound{t, c->row(), c};
       p = PieceTree::Position(c->row()->table->end);  // a nested table: step over it
       continue;
     }
     p = PieceTree::Position(m) + 1;
   }
+}
+
+}  // namespace
+
+std::optional<CellInfo> Document::cellIfAny(Story story, int32_t pos) const {
+  d_->checkPos(story, pos);
+  const std::optional<CellFound> found = FindCell(d_->tree(story), pos);
+  if (!found) return std::nullopt;
+  return InfoOf(found->table, found->row, found->cell, found->cell == nullptr);
+}
+
+std::optional<TableRow> Document::rowIfAny(Story story, int32_t pos) const {
+  d_->checkPos(story, pos);
+  const std::optional<CellFound> found = FindCell(d_->tree(story), pos);
+  if (!found) return std::nullopt;
+  return TableRow{found->table->id, static_cast<int32_t>(found->table->indexOf(found->row)) + 1};
 }
 
 Story Document::tableStory(ObjectId id) const { return d_->get<Table>(id, "table")->story; }
@@ -473,7 +500,7 @@ void Document::checkCell(ObjectId table, int32_t row, int32_t column) const {
   RowOfCell(d_->get<Table>(table, "table"), row, column);
 }
 
-void Document::addRow(ObjectId table, int32_t beforeRow, int32_t likeRow) {
+int32_t Document::addRow(ObjectId table, int32_t beforeRow, int32_t likeRow) {
   DocImpl& d = *d_;
   Table* t = d.get<Table>(table, "table");
   const int32_t n = static_cast<int32_t>(t->rows.size());
@@ -481,7 +508,8 @@ void Document::addRow(ObjectId table, int32_t beforeRow, int32_t likeRow) {
     throw WordError(WordError::Kind::OutOfRange, "the table has no such row");
   // The row goes in behind the table's start or the row before it.
   Node* behind = beforeRow == 1 ? t->start : t->rows[static_cast<size_t>(beforeRow - 2)]->mark;
-  d.touch(t->story, PieceTree::Position(behind) + behind->own());
+  const int32_t rowStart = PieceTree::Position(behind) + behind->own();
+  d.touch(t->story, rowStart);
   const Row* like = t->rows[static_cast<size_t>(likeRow - 1)].get();
   RowPtr row = Row::Make(like->cells().size());
   row->table = t;
@@ -503,6 +531,7 @@ void Document::addRow(ObjectId table, int32_t beforeRow, int32_t likeRow) {
   t->rows.insert(t->rows.begin() + static_cast<long>(at), std::move(row));
   if (t->columns >= 0) t->columns = std::max(t->columns, cells);
   t->indexedUpTo = std::min(t->indexedUpTo, at);
+  return rowStart;
 }
 
 void Document::deleteRow(ObjectId table, int32_t row) {
