@@ -431,10 +431,33 @@ struct CellFound {
   const Cell* cell = nullptr;
 };
 
+// How many pieces on from a position its cell's mark is looked for before
+// the tree is asked.
+constexpr int kNearPieces = 8;
+
+// The cell whose mark stands a few pieces on from `at`, the piece at a
+// position, with no table's anchor or row mark between: the cell holding
+// the position, in the innermost table there, as no table opens or closes
+// before the mark. Null where it is not that near.
+const Cell* NearCell(Node* at) {
+  int steps = 0;
+  for (Node* n = at; n && steps < kNearPieces; n = PieceTree::Next(n), ++steps) {
+    switch (n->kind) {
+      case PieceKind::CellMark: return static_cast<const Cell*>(n->obj);
+      case PieceKind::TableStart:
+      case PieceKind::TableEnd:
+      case PieceKind::RowMark: return nullptr;
+      default: break;
+    }
+  }
+  return nullptr;
+}
+
 // The cell holding `pos`, found from one look-up of its piece; nothing
 // outside tables.
 std::optional<CellFound> FindCell(const PieceTree& tree, int32_t pos) {
   Node* at = tree.locate(pos, true);
+  if (const Cell* near = NearCell(at)) return CellFound{near->row()->table, near->row(), near};
   const Node* start = tree.lastUnmatched(true, at);
   if (!start) return std::nullopt;
   Table* t = static_cast<Table*>(start->obj);

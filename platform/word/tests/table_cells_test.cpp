@@ -209,6 +209,8 @@ TEST(WordTableCells, TheRowAtAPositionIsTheRowOfItsCell) {
   d->insertText(Story::Main, d->cell(outer, 2, 1).start, "a\rb");
   const ObjectId inner = d->addTable(Story::Main, d->cell(outer, 2, 1).start + 2, 2, 1);
   d->insertText(Story::Main, d->cell(inner, 2, 1).start, "in");
+  // A cell of many paragraphs: its mark stands far from its first text.
+  d->insertText(Story::Main, d->cell(outer, 3, 1).start, "p\rp\rp\rp\rp\rp\rp\rp\rp\rp\rp\rp\r");
   ASSERT_EQ(ModelFaults(*d), "");
   struct Case {
     const char* what;
@@ -226,7 +228,8 @@ TEST(WordTableCells, TheRowAtAPositionIsTheRowOfItsCell) {
       {"the nested table's text", innerCell.start + 1, inner, 2},
       {"the nested table's row mark", innerCell.rowEnd - 1, inner, 2},
       {"the cell's text after the nested table", innerTable.end, outer, 2},
-      {"the last row", d->cell(outer, 3, 2).start, outer, 3},
+      {"the first of a cell's many paragraphs", d->cell(outer, 3, 1).start, outer, 3},
+      {"the last row's last cell", d->cell(outer, 3, 2).start, outer, 3},
       {"the paragraph after the table", d->table(outer).end, 0, 0},
   };
   for (const Case& c : cases) {
@@ -236,11 +239,12 @@ TEST(WordTableCells, TheRowAtAPositionIsTheRowOfItsCell) {
     EXPECT_EQ(row->table, c.table) << c.what;
     EXPECT_EQ(row->row, c.row) << c.what;
   }
-  // Everywhere it answers what the cell there answers.
+  // Everywhere it answers what the cell there answers, in the table there.
   for (int32_t pos = 0; pos < d->length(Story::Main); ++pos) {
     const std::optional<CellInfo> cell = d->cellIfAny(Story::Main, pos);
     const std::optional<TableRow> row = d->rowIfAny(Story::Main, pos);
     ASSERT_EQ(row.has_value(), cell.has_value()) << pos;
+    EXPECT_EQ(row ? row->table : 0, d->tableContaining(Story::Main, pos)) << pos;
     if (!row) continue;
     EXPECT_EQ(row->table, cell->table) << pos;
     EXPECT_EQ(row->row, cell->row) << pos;
