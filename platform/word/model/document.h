@@ -486,8 +486,10 @@ class Document {
   // Raises what cell() raises for a cell that does not exist; reads no position.
   void checkCell(ObjectId table, int32_t row, int32_t column) const;
   // Adds a row like row `likeRow` (1-based) before row `beforeRow` (rows +
-  // 1 appends); gives the position of the new row's first character.
-  int32_t addRow(ObjectId table, int32_t beforeRow, int32_t likeRow);
+  // 1 appends), its marks' formats with `changes` applied where given (as
+  // applyCharacterFormat over the row would); gives the position of the new
+  // row's first character.
+  int32_t addRow(ObjectId table, int32_t beforeRow, int32_t likeRow, const CharacterFormat* changes = nullptr);
   void deleteRow(ObjectId table, int32_t row);
   // Borders by wdBorderType: -1 top, -2 left, -3 bottom, -4 right, -5 inside horizontal, -6 inside vertical.
   BorderLine tableBorder(ObjectId table, int which) const;

@@ -523,7 +523,7 @@ void Document::checkCell(ObjectId table, int32_t row, int32_t column) const {
   RowOfCell(d_->get<Table>(table, "table"), row, column);
 }
 
-int32_t Document::addRow(ObjectId table, int32_t beforeRow, int32_t likeRow) {
+int32_t Document::addRow(ObjectId table, int32_t beforeRow, int32_t likeRow, const CharacterFormat* changes) {
   DocImpl& d = *d_;
   Table* t = d.get<Table>(table, "table");
   const int32_t n = static_cast<int32_t>(t->rows.size());
@@ -538,15 +538,22 @@ int32_t Document::addRow(ObjectId table, int32_t beforeRow, int32_t likeRow) {
   row->table = t;
   row->props = RowProperties(like->props.trPr(), like->props.tblPrEx(), SharedText());
   PieceTree& tree = d.tree(t->story);
+  // The marks mostly share one format: the last one changed is kept.
+  std::pair<uint32_t, uint32_t> changed{UINT32_MAX, 0};
+  const auto format = [&](uint32_t fmt) {
+    if (!changes) return fmt;
+    if (changed.first != fmt) changed = {fmt, ApplyChanges(d, fmt, *changes)};
+    return changed.second;
+  };
   std::vector<Node*> nodes;
   for (size_t k = 0; k < like->cells().size(); ++k) {
     const Cell& lc = like->cells()[k];
     Cell& c = row->cells()[k];
     c.tcPr = lc.tcPr;
-    c.mark = Mark(tree, PieceKind::CellMark, lc.mark->fmt, lc.mark->pfmt, &c);
+    c.mark = Mark(tree, PieceKind::CellMark, format(lc.mark->fmt), lc.mark->pfmt, &c);
     nodes.push_back(c.mark);
   }
-  row->mark = Mark(tree, PieceKind::RowMark, like->mark->fmt, 0, row.get());
+  row->mark = Mark(tree, PieceKind::RowMark, format(like->mark->fmt), 0, row.get());
   nodes.push_back(row->mark);
   tree.insertAfter(behind, PieceTree::Build(nodes));
   const size_t at = static_cast<size_t>(beforeRow - 1);

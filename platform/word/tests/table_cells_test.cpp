@@ -278,3 +278,56 @@ TEST(WordTableCells, AnAddedRowTellsWhereItBegins) {
     EXPECT_EQ(ModelFaults(*d), "") << c.what;
   }
 }
+
+namespace {
+
+// The formats of a whole story, run by run, as text to compare.
+std::string FormatsOf(const Document& d) {
+  std::string out;
+  for (const FormatRun& r : d.formatRuns(Story::Main, 0, d.length(Story::Main))) {
+    const CharacterFormat& f = r.format;
+    out += std::to_string(r.start) + "-" + std::to_string(r.end) + (*f.hidden ? " hidden" : "") +
+           (*f.bold ? " bold" : "") + (*f.italic ? " italic" : "") + " " + *f.name + " " +
+           std::to_string(*f.size) + " " + std::to_string(*f.color) + " " + std::to_string(*f.underline) + " " +
+           *f.style + "\n";
+  }
+  return out;
+}
+
+}  // namespace
+
+// A row added with changes of its format is the row added and then
+// formatted: a hidden row shown, another change, changes on marks of two
+// formats, and none.
+TEST(WordTableCells, ARowAddedWithChangesIsTheRowAddedThenFormatted) {
+  struct Case {
+    const char* what;
+    CharacterFormat changes;
+  };
+  CharacterFormat shown, bold;
+  shown.hidden = false;
+  bold.bold = true;
+  const std::vector<Case> cases = {{"shown", shown}, {"bold", bold}, {"nothing", CharacterFormat{}}};
+  for (const Case& c : cases) {
+    std::unique_ptr<Document> docs[2];
+    for (auto& d : docs) {
+      ObjectId t = 0;
+      d = NumberedTable(t);
+      // Row 2 hidden, its second cell's mark in italics too.
+      CharacterFormat hidden, italic;
+      hidden.hidden = true;
+      italic.italic = true;
+      const CellInfo r2 = d->cell(t, 2, 2);
+      d->applyCharacterFormat(Story::Main, r2.rowStart, r2.rowEnd, hidden);
+      d->applyCharacterFormat(Story::Main, r2.end, r2.end + 1, italic);
+    }
+    const ObjectId t = docs[0]->tableContaining(Story::Main, 0);
+    const int32_t start = docs[0]->addRow(t, 3, 2, &c.changes);
+    docs[1]->addRow(t, 3, 2);
+    const CellInfo added = docs[1]->cell(t, 3, 1);
+    docs[1]->applyCharacterFormat(Story::Main, added.rowStart, added.rowEnd, c.changes);
+    EXPECT_EQ(start, added.rowStart) << c.what;
+    EXPECT_EQ(FormatsOf(*docs[0]), FormatsOf(*docs[1])) << c.what;
+    EXPECT_EQ(ModelFaults(*docs[0]), "") << c.what;
+  }
+}

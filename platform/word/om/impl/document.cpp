@@ -403,14 +403,12 @@ int32_t CDocument::appendShownRow(int32_t position) {
   Document& m = model();
   const std::optional<TableRow> at = m.rowIfAny(Story::Main, position);
   if (!at) Fail(kErrNoSuchMember, "The requested member of the collection does not exist.");
-  // Rows.Add formats the row like the row it goes in before.
+  // Rows.Add formats the row like the row it goes in before; the row added
+  // is shown.
   const int32_t row = at->row + 1;
-  const int32_t len = m.length(Story::Main);
-  const int32_t rowStart = addRow(at->table, row, std::min(row, m.tableRows(at->table)));
   CharacterFormat shown;
   shown.hidden = false;
-  m.applyCharacterFormat(Story::Main, rowStart, rowStart + (m.length(Story::Main) - len), shown);
-  return rowStart;
+  return addRow(at->table, row, std::min(row, m.tableRows(at->table)), &shown);
 }
 
 ObjectId CDocument::addComment(int32_t start, int32_t end, const std::string& text) {
@@ -506,11 +504,11 @@ void CDocument::embedPicture(ObjectId picture) {
   shift(f.story, f.start, f.resultStart, f.start);
 }
 
-int32_t CDocument::addRow(ObjectId table, int32_t beforeRow, int32_t likeRow) {
+int32_t CDocument::addRow(ObjectId table, int32_t beforeRow, int32_t likeRow, const CharacterFormat* changes) {
   Document& m = model();
   const Story story = m.tableStory(table);
   const int32_t len = m.length(story);
-  const int32_t at = m.addRow(table, beforeRow, likeRow);
+  const int32_t at = m.addRow(table, beforeRow, likeRow, changes);
   shift(story, at, at, at + (m.length(story) - len));
   return at;
 }

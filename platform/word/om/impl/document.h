@@ -157,7 +157,7 @@ class CDocument : public Object<CDocument, Word::_Document> {
   void embedPicture(ObjectId picture);
   // Adds a row (Document::addRow) and moves the ranges after it; gives
   // the position of the new row's first character.
-  int32_t addRow(ObjectId table, int32_t beforeRow, int32_t likeRow);
+  int32_t addRow(ObjectId table, int32_t beforeRow, int32_t likeRow, const CharacterFormat* changes = nullptr);
   void deleteRow(ObjectId table, int32_t row);
   ObjectId addHyperlink(int32_t start, int32_t end, const std::string& address, const std::string& subAddress);
 
