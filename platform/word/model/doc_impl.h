@@ -340,6 +340,15 @@ struct DocImpl {
   // began (Document::watchChanges); INT32_MAX where none did. What lies
   // before it reads as it did then.
   std::array<int32_t, 2> changedFrom{INT32_MAX, INT32_MAX};
+  // Formats KeptInheritedFormat found in the main story by their
+  // positions, each kept while no change reaches its position; a few only
+  // (a report's record asks at one place of its template for each value).
+  struct Inherited {
+    int32_t pos;
+    uint32_t fmt;
+  };
+  static constexpr size_t kInheritedKept = 16;
+  std::vector<Inherited> inherited;
 
   // Main document part framing, kept as read.
   std::string docStartTag, beforeBody, finalSectPr, bodyAttrs;
@@ -404,6 +413,7 @@ struct DocImpl {
   void touch() {
     ++changes;
     changedFrom = {0, 0};
+    inherited.clear();
   }
   // A change of `story` that leaves its pieces before `from` as they were.
   // Edits reach a little before where they begin (joining text with the
@@ -413,6 +423,11 @@ struct DocImpl {
     ++changes;
     int32_t& lowest = changedFrom[static_cast<size_t>(story)];
     lowest = std::min(lowest, std::max(0, from - 1));
+    if (story == Story::Main && !inherited.empty()) forgetInheritedFrom(std::max(0, from - 1));
+  }
+  // Forgets the kept formats at `pos` and after.
+  void forgetInheritedFrom(int32_t pos) {
+    std::erase_if(inherited, [pos](const Inherited& i) { return i.pos >= pos; });
   }
   void checkPos(Story s, int32_t pos) const;
   void checkRange(Story s, int32_t start, int32_t end) const;

@@ -314,7 +314,7 @@ int32_t Document::insertTextFormattedAfter(Story story, int32_t pos, std::u32str
 int32_t Document::insertFormattedBefore(Story story, int32_t pos, std::u32string_view text, int32_t like, Node* at) {
   DocImpl& d = *d_;
   d.checkPos(story, like + 1);
-  const uint32_t fmt = InheritedFormat(d, story, like + 1);
+  const uint32_t fmt = KeptInheritedFormat(d, story, like + 1);
   if (!NeedsNormalizing(text)) return InsertChars(d, story, pos, text, nullptr, &fmt, at);
   return InsertChars(d, story, pos, NormalizeInsertedText(text), nullptr, &fmt, at);
 }

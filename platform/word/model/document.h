@@ -224,6 +224,12 @@ struct CellInfo {
   bool atRowEnd = false;        // the position is the row mark itself (column is then the last + 1)
 };
 
+// A row of a table: the table and the row's number (1-based).
+struct TableRow {
+  ObjectId table = 0;
+  int32_t row = 0;
+};
+
 // How one level of a list is numbered, as the document's numbering says.
 struct ListLevelFormat {
   std::string numberFormat = "decimal";  // decimal, bullet, lowerLetter, upperLetter, lowerRoman, upperRoman, none, ...
@@ -491,11 +497,17 @@ class Document {
   CellInfo cellAt(Story story, int32_t pos) const;
   // The same, nothing outside tables.
   std::optional<CellInfo> cellIfAny(Story story, int32_t pos) const;
+  // The row holding `pos` in the innermost table there, as cellIfAny finds
+  // it, without reading the cell's positions; nothing outside tables.
+  std::optional<TableRow> rowIfAny(Story story, int32_t pos) const;
   CellInfo cell(ObjectId table, int32_t row, int32_t column) const;
   // Raises what cell() raises for a cell that does not exist; reads no position.
   void checkCell(ObjectId table, int32_t row, int32_t column) const;
-  // Adds a row like row `likeRow` (1-based) before row `beforeRow` (rows + 1 appends).
-  void addRow(ObjectId table, int32_t beforeRow, int32_t likeRow);
+  // Adds a row like row `likeRow` (1-based) before row `beforeRow` (rows +
+  // 1 appends), its marks' formats with `changes` applied where given (as
+  // applyCharacterFormat over the row would); gives the position of the new
+  // row's first character.
+  int32_t addRow(ObjectId table, int32_t beforeRow, int32_t likeRow, const CharacterFormat* changes = nullptr);
   void deleteRow(ObjectId table, int32_t row);
   // Borders by wdBorderType: -1 top, -2 left, -3 bottom, -4 right, -5 inside horizontal, -6 inside vertical.
   BorderLine tableBorder(ObjectId table, int which) const;

@@ -48,6 +48,16 @@ uint32_t InheritedFormat(DocImpl& d, Story s, int32_t pos) {
   return InheritedFormat(d, s, pos, at, off);
 }
 
+uint32_t KeptInheritedFormat(DocImpl& d, Story s, int32_t pos) {
+  if (s != Story::Main) return InheritedFormat(d, s, pos);
+  for (const DocImpl::Inherited& kept : d.inherited)
+    if (kept.pos == pos) return kept.fmt;
+  const uint32_t fmt = InheritedFormat(d, s, pos);
+  if (d.inherited.size() == DocImpl::kInheritedKept) d.inherited.erase(d.inherited.begin());
+  d.inherited.push_back({pos, fmt});
+  return fmt;
+}
+
 uint32_t InheritedFormat(DocImpl& d, Story s, int32_t pos, Node* at, int32_t off) {
   const PieceTree& t = d.tree(s);
   // The piece of the character before `pos`. A comment's reference mark

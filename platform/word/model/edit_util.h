@@ -41,6 +41,11 @@ uint32_t InheritedFormat(DocImpl& d, Story s, int32_t pos);
 // The same when the caller has located `pos` already: `at` and `off` as
 // PieceTree::locate(pos, true, &off) gives them.
 uint32_t InheritedFormat(DocImpl& d, Story s, int32_t pos, Node* at, int32_t off);
+// The same, for an edit that asks before it changes anything: the answer
+// at a position of the main story is kept for the next such edit until a
+// change reaches that position (a report formats each record like one
+// place of its template).
+uint32_t KeptInheritedFormat(DocImpl& d, Story s, int32_t pos);
 // Interns `base` with `changes` applied.
 uint32_t ApplyChanges(DocImpl& d, uint32_t base, const CharacterFormat& changes);
 // Normalises inserted text: "\r\n" and "\n" become "\r"; characters that

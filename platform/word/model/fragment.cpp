@@ -701,7 +701,7 @@ std::optional<int32_t> Document::insertFragmentWithText(Story story, int32_t pos
   std::u32string normalized;
   if (NeedsNormalizing(text)) text = normalized = NormalizeInsertedText(text);
   d.tree(story).compactIfWasteful();
-  const TextBehind behind{text, InheritedFormat(d, story, like + 1), like, mark};
+  const TextBehind behind{text, KeptInheritedFormat(d, story, like + 1), like, mark};
   return pasteFragment(story, pos, fragment, &behind);
 }
 

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <new>
+#include <optional>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -420,27 +421,76 @@ CellInfo Document::cellAt(Story story, int32_t pos) const {
   return *cell;
 }
 
-std::optional<CellInfo> Document::cellIfAny(Story story, int32_t pos) const {
-  d_->checkPos(story, pos);
-  const PieceTree& tree = d_->tree(story);
-  Table* t = EnclosingTable(tree, pos);
-  if (!t) return std::nullopt;
-  int32_t off;
-  Node* at = CharNode(tree, pos, &off);
+namespace {
+
+// What holds a position in its innermost table: the row, and the cell (null
+// at the row's mark).
+struct CellFound {
+  Table* table = nullptr;
+  Row* row = nullptr;
+  const Cell* cell = nullptr;
+};
+
+// How many pieces on from a position its cell's mark is looked for before
+// the tree is asked.
+constexpr int kNearPieces = 8;
+
+// The cell whose mark stands a few pieces on from `at`, the piece at a
+// position, with no table's anchor or row mark between: the cell holding
+// the position, in the innermost table there, as no table opens or closes
+// before the mark. Null where it is not that near.
+const Cell* NearCell(Node* at) {
+  int steps = 0;
+  for (Node* n = at; n && steps < kNearPieces; n = PieceTree::Next(n), ++steps) {
+    switch (n->kind) {
+      case PieceKind::CellMark: return static_cast<const Cell*>(n->obj);
+      case PieceKind::TableStart:
+      case PieceKind::TableEnd:
+      case PieceKind::RowMark: return nullptr;
+      default: break;
+    }
+  }
+  return nullptr;
+}
+
+// The cell holding `pos`, found from one look-up of its piece; nothing
+// outside tables.
+std::optional<CellFound> FindCell(const PieceTree& tree, int32_t pos) {
+  Node* at = tree.locate(pos, true);
+  if (const Cell* near = NearCell(at)) return CellFound{near->row()->table, near->row(), near};
+  const Node* start = tree.lastUnmatched(true, at);
+  if (!start) return std::nullopt;
+  Table* t = static_cast<Table*>(start->obj);
   if (at && at->kind == PieceKind::RowMark && static_cast<Row*>(at->obj)->table == t)
-    return InfoOf(t, static_cast<Row*>(at->obj), nullptr, true);
+    return CellFound{t, static_cast<Row*>(at->obj), nullptr};
   int32_t p = pos;
   while (true) {
     Node* m = ParagraphEndAt(tree, p);
     if (!m) throw WordError(WordError::Kind::InvalidOperation, "the table's cells are damaged");
     if (m->kind == PieceKind::CellMark) {
       const Cell* c = static_cast<const Cell*>(m->obj);
-      if (c->row()->table == t) return InfoOf(t, c->row(), c, false);
+      if (c->row()->table == t) return CellFound{t, c->row(), c};
       p = PieceTree::Position(c->row()->table->end);  // a nested table: step over it
       continue;
     }
     p = PieceTree::Position(m) + 1;
   }
+}
+
+}  // namespace
+
+std::optional<CellInfo> Document::cellIfAny(Story story, int32_t pos) const {
+  d_->checkPos(story, pos);
+  const std::optional<CellFound> found = FindCell(d_->tree(story), pos);
+  if (!found) return std::nullopt;
+  return InfoOf(found->table, found->row, found->cell, found->cell == nullptr);
+}
+
+std::optional<TableRow> Document::rowIfAny(Story story, int32_t pos) const {
+  d_->checkPos(story, pos);
+  const std::optional<CellFound> found = FindCell(d_->tree(story), pos);
+  if (!found) return std::nullopt;
+  return TableRow{found->table->id, static_cast<int32_t>(found->table->indexOf(found->row)) + 1};
 }
 
 Story Document::tableStory(ObjectId id) const { return d_->get<Table>(id, "table")->story; }
@@ -473,7 +523,7 @@ void Document::checkCell(ObjectId table, int32_t row, int32_t column) const {
   RowOfCell(d_->get<Table>(table, "table"), row, column);
 }
 
-void Document::addRow(ObjectId table, int32_t beforeRow, int32_t likeRow) {
+int32_t Document::addRow(ObjectId table, int32_t beforeRow, int32_t likeRow, const CharacterFormat* changes) {
   DocImpl& d = *d_;
   Table* t = d.get<Table>(table, "table");
   const int32_t n = static_cast<int32_t>(t->rows.size());
@@ -481,21 +531,29 @@ void Document::addRow(ObjectId table, int32_t beforeRow, int32_t likeRow) {
     throw WordError(WordError::Kind::OutOfRange, "the table has no such row");
   // The row goes in behind the table's start or the row before it.
   Node* behind = beforeRow == 1 ? t->start : t->rows[static_cast<size_t>(beforeRow - 2)]->mark;
-  d.touch(t->story, PieceTree::Position(behind) + behind->own());
+  const int32_t rowStart = PieceTree::Position(behind) + behind->own();
+  d.touch(t->story, rowStart);
   const Row* like = t->rows[static_cast<size_t>(likeRow - 1)].get();
   RowPtr row = Row::Make(like->cells().size());
   row->table = t;
   row->props = RowProperties(like->props.trPr(), like->props.tblPrEx(), SharedText());
   PieceTree& tree = d.tree(t->story);
+  // The marks mostly share one format: the last one changed is kept.
+  std::pair<uint32_t, uint32_t> changed{UINT32_MAX, 0};
+  const auto format = [&](uint32_t fmt) {
+    if (!changes) return fmt;
+    if (changed.first != fmt) changed = {fmt, ApplyChanges(d, fmt, *changes)};
+    return changed.second;
+  };
   std::vector<Node*> nodes;
   for (size_t k = 0; k < like->cells().size(); ++k) {
     const Cell& lc = like->cells()[k];
     Cell& c = row->cells()[k];
     c.tcPr = lc.tcPr;
-    c.mark = Mark(tree, PieceKind::CellMark, lc.mark->fmt, lc.mark->pfmt, &c);
+    c.mark = Mark(tree, PieceKind::CellMark, format(lc.mark->fmt), lc.mark->pfmt, &c);
     nodes.push_back(c.mark);
   }
-  row->mark = Mark(tree, PieceKind::RowMark, like->mark->fmt, 0, row.get());
+  row->mark = Mark(tree, PieceKind::RowMark, format(like->mark->fmt), 0, row.get());
   nodes.push_back(row->mark);
   tree.insertAfter(behind, PieceTree::Build(nodes));
   const size_t at = static_cast<size_t>(beforeRow - 1);
@@ -503,6 +561,7 @@ void Document::addRow(ObjectId table, int32_t beforeRow, int32_t likeRow) {
   t->rows.insert(t->rows.begin() + static_cast<long>(at), std::move(row));
   if (t->columns >= 0) t->columns = std::max(t->columns, cells);
   t->indexedUpTo = std::min(t->indexedUpTo, at);
+  return rowStart;
 }
 
 void Document::deleteRow(ObjectId table, int32_t row) {

@@ -355,3 +355,68 @@ TEST(WordInsertFragmentWithText, LeavesWholeRowsAlone) {
   EXPECT_EQ(s.doc->length(Story::Main), length);
   EXPECT_EQ(s.doc->table(t).rows, 1);
 }
+
+// Text put behind a paragraph's mark "like" a character takes that
+// character's format as it is at the time, through changes of that
+// character's format, text put before it and text put after it, whether it
+// comes alone or behind a copy.
+TEST(WordInsertFragmentWithText, TextLikeACharacterFollowsChangesOfThatCharacter) {
+  using Road = std::function<int32_t(Document&, int32_t like)>;  // the position of the text put in
+  const auto atLastMark = [](Document& d) { return d.length(Story::Main) - 1; };
+  const std::pair<const char*, Road> roads[] = {
+      {"alone",
+       [&](Document& d, int32_t like) {
+         const int32_t pos = atLastMark(d);
+         d.insertTextFormattedAfter(Story::Main, pos, U"x", like);
+         return pos;
+       }},
+      {"behind a copy",
+       [&](Document& d, int32_t like) {
+         const int32_t pos = atLastMark(d);
+         const std::optional<int32_t> n =
+             d.insertFragmentWithText(Story::Main, pos, d.copy(Story::Main, 21, 22), U"x", like);
+         return n ? pos + *n - 1 : -1;
+       }},
+  };
+  struct Step {
+    const char* what;
+    std::function<void(Document&, int32_t& like)> edit;
+    bool bold;  // the text put in behind it
+  };
+  CharacterFormat bold, plain;
+  bold.bold = true;
+  plain.bold = false;
+  const std::vector<Step> steps = {
+      {"the bold character", [](Document&, int32_t&) {}, true},
+      {"the same again", [](Document&, int32_t&) {}, true},
+      {"text put in after it",
+       [](Document& d, int32_t& like) { d.insertText(Story::Main, like + 1, "z"); }, true},
+      {"it made plain",
+       [&](Document& d, int32_t& like) { d.applyCharacterFormat(Story::Main, like, like + 1, plain); }, false},
+      {"the next character made bold",
+       [&](Document& d, int32_t& like) { d.applyCharacterFormat(Story::Main, like + 1, like + 2, bold); }, false},
+      {"a bold character put in before it, the like one followed",
+       [&](Document& d, int32_t& like) {
+         d.insertText(Story::Main, like, "B");
+         d.applyCharacterFormat(Story::Main, like, like + 1, bold);
+         ++like;
+       },
+       false},
+      {"text put in at the start, the like position kept (now two bold characters before)",
+       [](Document& d, int32_t&) { d.insertText(Story::Main, 0, "aa"); }, true},
+      {"the plain character followed again", [](Document&, int32_t& like) { like += 2; }, false},
+  };
+  for (const auto& [road, put] : roads) {
+    Sample s;
+    int32_t like = 8;  // in "bold"
+    for (const Step& step : steps) {
+      step.edit(*s.doc, like);
+      const int32_t at = put(*s.doc, like);
+      ASSERT_GE(at, 0) << road << ": " << step.what;
+      EXPECT_EQ(s.doc->characters(Story::Main, at, at + 1), U"x") << road << ": " << step.what;
+      EXPECT_EQ(s.doc->characterFormat(Story::Main, like, like + 1).bold, step.bold) << road << ": " << step.what;
+      EXPECT_EQ(s.doc->characterFormat(Story::Main, at, at + 1).bold, step.bold) << road << ": " << step.what;
+      EXPECT_EQ(ModelFaults(*s.doc), "") << road << ": " << step.what;
+    }
+  }
+}

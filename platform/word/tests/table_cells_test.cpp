@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -193,5 +195,139 @@ TEST(WordTableCells, ARangeInACellThatHoldsATableCopiesAsItStands) {
     target->insertFragment(Story::Main, target->cell(into, 1, 2).start + 5, source->copy(Story::Main, c.from, c.to));
     EXPECT_EQ(vorm::testing::ShowText(target->text(Story::Main, 0, target->length(Story::Main))), c.pasted);
     EXPECT_EQ(ModelFaults(*target), "");
+  }
+}
+
+// The row at a position is the row of the cell there, in the innermost
+// table: text in a nested table's cell is in the inner table's row, the text
+// after the nested table is in the outer table's row again, a row's mark is
+// in its row, and nothing is outside tables.
+TEST(WordTableCells, TheRowAtAPositionIsTheRowOfItsCell) {
+  auto d = Document::New();
+  d->insertText(Story::Main, 0, "x\ry");
+  const ObjectId outer = d->addTable(Story::Main, 2, 3, 2);
+  d->insertText(Story::Main, d->cell(outer, 2, 1).start, "a\rb");
+  const ObjectId inner = d->addTable(Story::Main, d->cell(outer, 2, 1).start + 2, 2, 1);
+  d->insertText(Story::Main, d->cell(inner, 2, 1).start, "in");
+  // A cell of many paragraphs: its mark stands far from its first text.
+  d->insertText(Story::Main, d->cell(outer, 3, 1).start, "p\rp\rp\rp\rp\rp\rp\rp\rp\rp\rp\rp\r");
+  ASSERT_EQ(ModelFaults(*d), "");
+  struct Case {
+    const char* what;
+    int32_t pos;
+    ObjectId table;  // 0: outside tables
+    int32_t row;
+  };
+  const CellInfo innerCell = d->cell(inner, 2, 1);
+  const TableInfo innerTable = d->table(inner);
+  const std::vector<Case> cases = {
+      {"the text before the table", 0, 0, 0},
+      {"a row's first cell", d->cell(outer, 1, 1).start, outer, 1},
+      {"a row's mark", d->cell(outer, 1, 1).rowEnd - 1, outer, 1},
+      {"a paragraph in a cell before a nested table", d->cell(outer, 2, 1).start + 1, outer, 2},
+      {"the nested table's text", innerCell.start + 1, inner, 2},
+      {"the nested table's row mark", innerCell.rowEnd - 1, inner, 2},
+      {"the cell's text after the nested table", innerTable.end, outer, 2},
+      {"the first of a cell's many paragraphs", d->cell(outer, 3, 1).start, outer, 3},
+      {"the last row's last cell", d->cell(outer, 3, 2).start, outer, 3},
+      {"the paragraph after the table", d->table(outer).end, 0, 0},
+  };
+  for (const Case& c : cases) {
+    const std::optional<TableRow> row = d->rowIfAny(Story::Main, c.pos);
+    ASSERT_EQ(row.has_value(), c.table != 0) << c.what;
+    if (!row) continue;
+    EXPECT_EQ(row->table, c.table) << c.what;
+    EXPECT_EQ(row->row, c.row) << c.what;
+  }
+  // Everywhere it answers what the cell there answers, in the table there.
+  for (int32_t pos = 0; pos < d->length(Story::Main); ++pos) {
+    const std::optional<CellInfo> cell = d->cellIfAny(Story::Main, pos);
+    const std::optional<TableRow> row = d->rowIfAny(Story::Main, pos);
+    ASSERT_EQ(row.has_value(), cell.has_value()) << pos;
+    EXPECT_EQ(row ? row->table : 0, d->tableContaining(Story::Main, pos)) << pos;
+    if (!row) continue;
+    EXPECT_EQ(row->table, cell->table) << pos;
+    EXPECT_EQ(row->row, cell->row) << pos;
+  }
+  EXPECT_THROW(d->rowIfAny(Story::Main, d->length(Story::Main) + 1), WordError);
+}
+
+// A row added gives where it begins: before the first row, between rows,
+// after the last, and in a nested table.
+TEST(WordTableCells, AnAddedRowTellsWhereItBegins) {
+  ObjectId t = 0;
+  auto d = NumberedTable(t);
+  const ObjectId inner = d->addTable(Story::Main, d->cell(t, 2, 2).start, 1, 2);
+  struct Case {
+    const char* what;
+    ObjectId table;
+    int32_t before, like;
+  };
+  const std::vector<Case> cases = {
+      {"before the first row", t, 1, 2},
+      {"between rows", t, 3, 1},
+      {"after the last row", t, 5, 4},
+      {"after a nested table's row", inner, 2, 1},
+  };
+  for (const Case& c : cases) {
+    const int32_t length = d->length(Story::Main);
+    const int32_t start = d->addRow(c.table, c.before, c.like);
+    const CellInfo added = d->cell(c.table, c.before, 1);
+    EXPECT_EQ(start, added.rowStart) << c.what;
+    EXPECT_EQ(d->length(Story::Main) - length, added.rowEnd - added.rowStart) << c.what;
+    EXPECT_EQ(ModelFaults(*d), "") << c.what;
+  }
+}
+
+namespace {
+
+// The formats of a whole story, run by run, as text to compare.
+std::string FormatsOf(const Document& d) {
+  std::string out;
+  for (const FormatRun& r : d.formatRuns(Story::Main, 0, d.length(Story::Main))) {
+    const CharacterFormat& f = r.format;
+    out += std::to_string(r.start) + "-" + std::to_string(r.end) + (*f.hidden ? " hidden" : "") +
+           (*f.bold ? " bold" : "") + (*f.italic ? " italic" : "") + " " + *f.name + " " +
+           std::to_string(*f.size) + " " + std::to_string(*f.color) + " " + std::to_string(*f.underline) + " " +
+           *f.style + "\n";
+  }
+  return out;
+}
+
+}  // namespace
+
+// A row added with changes of its format is the row added and then
+// formatted: a hidden row shown, another change, changes on marks of two
+// formats, and none.
+TEST(WordTableCells, ARowAddedWithChangesIsTheRowAddedThenFormatted) {
+  struct Case {
+    const char* what;
+    CharacterFormat changes;
+  };
+  CharacterFormat shown, bold;
+  shown.hidden = false;
+  bold.bold = true;
+  const std::vector<Case> cases = {{"shown", shown}, {"bold", bold}, {"nothing", CharacterFormat{}}};
+  for (const Case& c : cases) {
+    std::unique_ptr<Document> docs[2];
+    for (auto& d : docs) {
+      ObjectId t = 0;
+      d = NumberedTable(t);
+      // Row 2 hidden, its second cell's mark in italics too.
+      CharacterFormat hidden, italic;
+      hidden.hidden = true;
+      italic.italic = true;
+      const CellInfo r2 = d->cell(t, 2, 2);
+      d->applyCharacterFormat(Story::Main, r2.rowStart, r2.rowEnd, hidden);
+      d->applyCharacterFormat(Story::Main, r2.end, r2.end + 1, italic);
+    }
+    const ObjectId t = docs[0]->tableContaining(Story::Main, 0);
+    const int32_t start = docs[0]->addRow(t, 3, 2, &c.changes);
+    docs[1]->addRow(t, 3, 2);
+    const CellInfo added = docs[1]->cell(t, 3, 1);
+    docs[1]->applyCharacterFormat(Story::Main, added.rowStart, added.rowEnd, c.changes);
+    EXPECT_EQ(start, added.rowStart) << c.what;
+    EXPECT_EQ(FormatsOf(*docs[0]), FormatsOf(*docs[1])) << c.what;
+    EXPECT_EQ(ModelFaults(*docs[0]), "") << c.what;
   }
 }

@@ -401,16 +401,14 @@ std::optional<int32_t> CDocument::pasteWithValue(int32_t start, int32_t end, int
 
 int32_t CDocument::appendShownRow(int32_t position) {
   Document& m = model();
-  const std::optional<CellInfo> at = m.cellIfAny(Story::Main, position);
+  const std::optional<TableRow> at = m.rowIfAny(Story::Main, position);
   if (!at) Fail(kErrNoSuchMember, "The requested member of the collection does not exist.");
-  // Rows.Add formats the row like the row it goes in before.
+  // Rows.Add formats the row like the row it goes in before; the row added
+  // is shown.
   const int32_t row = at->row + 1;
-  addRow(at->table, row, std::min(row, m.tableRows(at->table)));
-  const CellInfo added = m.cell(at->table, row, 1);
   CharacterFormat shown;
   shown.hidden = false;
-  m.applyCharacterFormat(Story::Main, added.rowStart, added.rowEnd, shown);
-  return added.rowStart;
+  return addRow(at->table, row, std::min(row, m.tableRows(at->table)), &shown);
 }
 
 ObjectId CDocument::addComment(int32_t start, int32_t end, const std::string& text) {
@@ -506,13 +504,13 @@ void CDocument::embedPicture(ObjectId picture) {
   shift(f.story, f.start, f.resultStart, f.start);
 }
 
-void CDocument::addRow(ObjectId table, int32_t beforeRow, int32_t likeRow) {
+int32_t CDocument::addRow(ObjectId table, int32_t beforeRow, int32_t likeRow, const CharacterFormat* changes) {
   Document& m = model();
-  const TableInfo t = m.table(table);
-  const int32_t at = beforeRow <= t.rows ? m.cell(table, beforeRow, 1).rowStart : t.end;
-  const int32_t len = m.length(t.story);
-  m.addRow(table, beforeRow, likeRow);
-  shift(t.story, at, at, at + (m.length(t.story) - len));
+  const Story story = m.tableStory(table);
+  const int32_t len = m.length(story);
+  const int32_t at = m.addRow(table, beforeRow, likeRow, changes);
+  shift(story, at, at, at + (m.length(story) - len));
+  return at;
 }
 
 void CDocument::deleteRow(ObjectId table, int32_t row) {

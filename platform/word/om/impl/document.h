@@ -155,7 +155,9 @@ class CDocument : public Object<CDocument, Word::_Document> {
   void unlinkField(ObjectId field);
   ObjectId addPicture(Story story, int32_t pos, const std::string& file, bool link, bool save);
   void embedPicture(ObjectId picture);
-  void addRow(ObjectId table, int32_t beforeRow, int32_t likeRow);
+  // Adds a row (Document::addRow) and moves the ranges after it; gives
+  // the position of the new row's first character.
+  int32_t addRow(ObjectId table, int32_t beforeRow, int32_t likeRow, const CharacterFormat* changes = nullptr);
   void deleteRow(ObjectId table, int32_t row);
   ObjectId addHyperlink(int32_t start, int32_t end, const std::string& address, const std::string& subAddress);
 
