@@ -917,7 +917,7 @@ void PieceTree::attachBefore(Node* at, Node* sub) {
 void PieceTree::insertBefore(Node* at, Node* sub) {
   if (!sub) return;
   // Before a piece with a position: after the anchors that stand at it.
-  if (at->own() > 0) return insert(Position(at), sub, true);
+  if (at->own() > 0) return attachBefore(at, sub);
   // Split off everything before `at` by walking: the position alone cannot
   // tell `at` from zero-width neighbours, so split around it explicitly.
   const int32_t pos = Position(at);

@@ -1,3 +1,5 @@
+// Font and Shading: the character format of a stretch of a story, of the
+// selection (whose insertion point formats what is typed next) or of a style.
 #include <cmath>
 #include <memory>
 #include <optional>
