@@ -1,8 +1,12 @@
 #include "addin/macrolibrary.h"
 
+#include <iostream>
+
 #include "addin/commandwrapper.h"
+#include "addin/webpagerun.h"
 #include "base/lindelerate.h"
 #include "generator/core/annotationcommandlist.h"
+#include "wordops/worddocstate.h"
 #include "wordops/worddocuments.h"
 #include "wordops/wordselection.h"
 #include "base/messagebox.h"
@@ -17,6 +21,30 @@ namespace {
 // By its full name, so that the page goes beside the document, not into
 // whatever folder the word processor runs in.
 void SaveBesideAsWebPage() { SaveActiveDocumentAsWebPage(false, GetActiveDocumentFullName()); }
+
+// Saving the template as the page makes the open document the page, in its
+// working folder, which goes: when the command ends, that document closes
+// (it is saved) and the template opens again from its file.
+class TemplateReopened {
+ public:
+  TemplateReopened() : template_(GetActiveDocumentFullName()) {}
+  ~TemplateReopened() {
+    try {
+      if (GetActiveDocumentFullName() == template_) return;
+      CloseActiveDocument(kDiscardChanges);
+      OpenWordDocument(template_, false);
+    } catch (const _com_error& error) {
+      std::cerr << "*** The template " << template_.str() << " was not opened again: "
+                << static_cast<const char*>(error.Description()) << std::endl;
+    }
+  }
+  TemplateReopened(const TemplateReopened&) = delete;
+  TemplateReopened& operator=(const TemplateReopened&) = delete;
+
+ private:
+  static constexpr short kDiscardChanges = 0;
+  VormString template_;
+};
 
 // Whether the active document holds blocks generated within it (Generate
 // Batch, the generator dialog), each between LINK marks. The web-page
@@ -48,8 +76,7 @@ int mGenerateWebPage() {
       ShowWarning(kMsgWebPageFromGeneratedBlocks);
       return LoadResourceString(kMsgWebPageFromGeneratedBlocks);
     }
-    // The generator first: saving makes the open document the web page, which
-    // must not happen for a page nobody can generate.
+    // The generator first: a page nobody can generate is not written.
     ILindeleratePtr lindel;
     const HRESULT created = lindel.CreateInstance(kLindelerateProgId);
     if (created == REGDB_E_CLASSNOTREG || created == CO_E_CLASSSTRING) ThrowNotAvailable("the web-page generator");
@@ -57,17 +84,24 @@ int mGenerateWebPage() {
       ShowResourceMessage(kMsgNoWebPageGenerator, MB_OK | MB_ICONERROR);
       return LoadResourceString(kMsgNoWebPageGenerator);
     }
-    SaveBesideAsWebPage();
-    const VormString page = GetActiveDocumentFullName();
+    // The template is opened again from its file once the page is made:
+    // changes it has not saved are saved first, as for a report.
+    if (IsActiveDocumentDirty()) {
+      if (!AskYesNo(kMsgSaveBeforeReportQuestion)) return LoadResourceString(kMsgStatusCancelled);
+      if (!SaveActiveDocumentUnderItsName()) return LoadResourceString(kMsgSaveFailed);
+    }
+    const WorkingWebPage page(GetActiveDocumentFullName());
+    const TemplateReopened reopened;
+    SaveActiveDocumentAsWebPage(false, page.working());
     LONG ready = 0;
     lindel->Init(&ready);
     // The generator showed why it did not start.
     if (!ready) return LoadResourceString(kMsgWebPageGeneratorNotStarted);
-    // What went wrong in the page the generator tells itself: its list of
-    // errors beside the page, and its question.
-    LONG ignored = 0;
-    lindel->Generate(_bstr_t(page.c_str()), &ignored);
-    return VormString();
+    // It fills the page where it was saved and puts it in place when whole;
+    // else it keeps it beside the earlier page and says so.
+    LONG filling = kPageFilled;
+    lindel->Generate(_bstr_t(page.working().c_str()), &filling);
+    return PageFillingReason(filling);
   });
 }
 

@@ -1,7 +1,6 @@
 #include "addin/remotereport.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -9,6 +8,7 @@
 #include "base/lindelerate.h"
 #include "addin/generatorservices.h"
 #include "addin/remoteservices.h"
+#include "addin/webpagerun.h"
 #include "ui/wizards/templatechooser.h"
 #include "wordops/wordapplication.h"
 #include "wordops/wordcommands.h"
@@ -26,7 +26,6 @@
 #include "document/gendoc.h"
 #include "domains/class.h"
 #include "domains/domainhandle.h"
-#include "platform/win/filecontent.h"
 #include "platform/win/messagebox.h"
 #include "platform/win/registry.h"
 #include "platform/word/om/application.h"
@@ -155,57 +154,21 @@ bool FindRegisteredDomain(const VormString& name, VormDomainHandle& found) {
   return false;
 }
 
-// The page a web-page report is about to be saved over, as it was: a run
-// the user cancels leaves it so (or leaves none when there was none).
-struct EarlierPage {
-  std::string path;
-  bool existed = false;
-  std::string content;
-};
-
-// The web page the word processor makes of `page` ends in ".htm".
-EarlierPage KeepEarlierPage(const VormString& page) {
-  EarlierPage earlier;
-  earlier.path = page.str();
-  const size_t slash = earlier.path.find_last_of('/');
-  const size_t dot = earlier.path.rfind('.');
-  if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) earlier.path.erase(dot);
-  earlier.path += ".htm";
-  earlier.existed = vorm::win::ReadFileContent(earlier.path, earlier.content, nullptr) == 0;
-  return earlier;
-}
-
-void PutBackEarlierPage(const EarlierPage& earlier) {
-  if (earlier.existed) {
-    vorm::win::ReplaceFileContent(earlier.path, earlier.content, nullptr);
-  } else {
-    std::error_code ignored;
-    std::filesystem::remove(earlier.path, ignored);
-  }
-}
-
-// Why a run the user ended made no page, or "" when it went through.
-VormString CancelledPageReason(LONG filling) {
-  if (filling == kPageLoginCancelled) return LoadResourceString(kMsgLoginCancelled);
-  if (filling == kPageCancelled) return LoadResourceString(kMsgStatusCancelled);
-  return VormString();
-}
-
-// "" when the web-page generator filled the page (what went wrong inside
-// it the generator tells itself), else why it did not.
+// "" when the web-page generator filled the page whole and put it in place,
+// else why not (an earlier page is then kept as it was, and what was
+// written beside it, as the generator told).
 VormString MakeWebPage(const VormString& domainName, const VormString& locator, const VormString& templatePath) {
   VormString folder = EnvironmentVariable("GeneratedRptDir").getValue();
   if (folder.isEmpty()) folder = GetWordDocumentFolder();
-  VormString page = folder;
-  page.append('/');
-  page.append(GetActiveDocumentShortName());
+  VormString name = folder;
+  name.append('/');
+  name.append(GetActiveDocumentShortName());
 
-  const EarlierPage earlier = KeepEarlierPage(page);
+  const WorkingWebPage page(name);
   RestyleAndHideCommentMarks();
-  SaveActiveDocumentAsWebPage(false, page);
+  SaveActiveDocumentAsWebPage(false, page.working());
   UpdateDateFields();
   SaveActiveDocument();
-  const VormString pagePath = GetActiveDocumentFullName();
   CloseActiveDocument(0);
   if (!TemplateDocumentHasText(GetAttachedTemplateName())) OpenWordDocument(templatePath, true);
 
@@ -215,15 +178,11 @@ VormString MakeWebPage(const VormString& domainName, const VormString& locator, 
   lindel->Init(&ready);
   if (!ready) return LoadResourceString(kMsgWebPageGeneratorNotStarted);
   LONG filling = kPageFilled;
-  lindel->GenerateFromObjectIds(_bstr_t(pagePath.c_str()), _bstr_t(domainName.c_str()), _bstr_t(locator.c_str()),
-                                &filling);
-  const VormString cancelled = CancelledPageReason(filling);
-  if (!cancelled.isEmpty()) {
-    PutBackEarlierPage(earlier);
-    return cancelled;
-  }
-  MadeReportPlace() = pagePath;
-  return VormString();
+  lindel->GenerateFromObjectIds(_bstr_t(page.working().c_str()), _bstr_t(domainName.c_str()),
+                                _bstr_t(locator.c_str()), &filling);
+  const VormString reason = PageFillingReason(filling);
+  if (reason.isEmpty()) MadeReportPlace() = page.page();
+  return reason;
 }
 
 }  // namespace

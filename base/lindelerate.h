@@ -17,6 +17,9 @@ inline constexpr GUID LIBID_LINDELLib = VORM_GUID("{DED5213A-9CD7-4C4A-BC27-0722
 
 struct ILindelerate : IDispatch {
   static constexpr IID iid = VORM_GUID("{CD42F93F-EE9F-40D0-904D-BE1467ACF49D}");
+  // Fills the saved web page; `Success` answers a PageFilling (below). A
+  // page saved into a working folder of its page (platform/win/webpagefiles.h)
+  // is put in place only when whole.
   virtual HRESULT Generate(BSTR FileName, LONG* Success) = 0;
   virtual HRESULT ConvertToXML(BSTR FileName, LONG* Success) = 0;
   virtual HRESULT BuildVormNode(BSTR FileName, LONG* Success) = 0;
@@ -33,13 +36,15 @@ struct ILindelerate : IDispatch {
   virtual HRESULT GetRegString(BSTR Root, BSTR KeyString, BSTR ValueName, BSTR* ValueData) = 0;
   virtual HRESULT RefreshDomains() = 0;
 };
-// What GenerateFromObjectIds answers: 0 when the run went through (what went
-// wrong inside is in the page's error page), else why the user ended it and
-// the page was left unfilled.
+// What Generate, GenerateFromObjectIds and GenerateFromLink answer: 0 when
+// the page was filled whole, else why it was not. A page that is not whole
+// leaves the reason, as the user was told it, as the thread's COM error
+// information (GetErrorInfo), as a failing call leaves it.
 enum PageFilling : LONG {
   kPageFilled = 0,
   kPageCancelled = 1,       // the user cancelled the run
   kPageLoginCancelled = 2,  // the user cancelled a log-in the run asked for
+  kPageFailed = 3,          // the run failed or listed errors
 };
 
 _COM_SMARTPTR_TYPEDEF(ILindelerate, uuidof<ILindelerate>());

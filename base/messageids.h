@@ -317,6 +317,16 @@ inline constexpr unsigned kMsgRunStoppedEarly = 62817;
 // report and what was written in %1 (%1 why, %2 where).
 inline constexpr unsigned kMsgFailedEarlierReportKept = 62820;
 inline constexpr unsigned kMsgFailedNoReport = 62821;
+// A web page that was not put in place (%2 why, or %1 why with nothing
+// kept) leaves the earlier page %1 as it was; what the run wrote is kept
+// beside it (%3, or %2 with no earlier page). Cancelled: the same without
+// the reason. Where the page's errors are listed (%1).
+inline constexpr unsigned kMsgFailedEarlierPageKept = 62822;
+inline constexpr unsigned kMsgFailedNoPage = 62823;
+inline constexpr unsigned kMsgCancelledEarlierPageKept = 62824;
+inline constexpr unsigned kMsgCancelledNoPage = 62825;
+inline constexpr unsigned kMsgNoPageMade = 62826;
+inline constexpr unsigned kMsgPageErrorsListed = 62827;
 // An OPEN's stored text does not read before a run: no domain of its name
 // (%1) is registered, or the reader's reason (%1).
 inline constexpr unsigned kMsgOpenDomainUnknown = 62818;

@@ -157,7 +157,7 @@ VormString Field::writeText(VormStatus& status) const {
 }
 
 VormValue Field::evaluate(VormStatus& status, const BindingStack& bindings, const VormGraphic* graphic,
-                          VormString& objectImage) const {
+                          VormString& objectImage, bool formatted) const {
   if (!isValid()) {
     status = VormStatus(kStatusInvalidCommandPart, "Field");
     return VormValue();
@@ -196,7 +196,7 @@ VormValue Field::evaluate(VormStatus& status, const BindingStack& bindings, cons
   // Only the value is formatted: a text's comes without its attribute.
   const VormValue value = picture ? VormValue(object.getGraphicAttributeValue(*attribute_, *graphic, status))
                                   : object.getValue(*attribute_, status);
-  if (!status.isOk()) return value;
+  if (!status.isOk() || !formatted) return value;
   return modifier_->format(status, value);
 }
 

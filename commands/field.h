@@ -47,8 +47,10 @@ class Field {
   // The formatted value of the attribute on the object reached; `graphic`
   // is the picture to fill for a graphic attribute. For a modifier of a
   // kind other than 0, `objectImage` receives the reached object's image.
+  // With `formatted` false the value comes as the attribute has it, the
+  // modifier left out (the web page reads a formatted text's file so).
   VormValue evaluate(VormStatus& status, const BindingStack& bindings, const VormGraphic* graphic,
-                     VormString& objectImage) const;
+                     VormString& objectImage, bool formatted = true) const;
 
  private:
   std::optional<VormString> sourceName_;

@@ -114,9 +114,8 @@ bool SaveActiveDocumentUnderItsName() {
   }
 }
 
-void SaveActiveDocumentAsWebPage(bool deleteComments, const VormString& file) {
-  Word::_DocumentPtr doc = ActiveDocument();
-  VormString name = file.isEmpty() ? Text(doc->GetName()) : file;
+VormString WebPageNameOf(const VormString& file) {
+  VormString name = file;
   // The extension is that of the file name, not a dot in a folder's name.
   const std::string& text = name.str();
   const std::string::size_type slash = text.find_last_of("/\\");
@@ -128,6 +127,12 @@ void SaveActiveDocumentAsWebPage(bool deleteComments, const VormString& file) {
   }
   name.truncateAt(static_cast<int>(dot));
   name.append(".htm");
+  return name;
+}
+
+void SaveActiveDocumentAsWebPage(bool deleteComments, const VormString& file) {
+  Word::_DocumentPtr doc = ActiveDocument();
+  const VormString name = WebPageNameOf(file.isEmpty() ? Text(doc->GetName()) : file);
   _variant_t page(name.c_str()), html = Long(kHtmlFormat);
   doc->SaveAs(&page, &html);
   if (deleteComments) {

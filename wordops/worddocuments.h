@@ -46,5 +46,8 @@ bool SaveActiveDocumentUnderItsName();
 // become the web page, so the document it was saved from keeps them. A name
 // without an extension is refused (E_INVALIDARG).
 void SaveActiveDocumentAsWebPage(bool deleteComments, const VormString& file);
+// The name of the web page of `file`: its extension replaced by ".htm"; a
+// name without an extension is refused (E_INVALIDARG).
+VormString WebPageNameOf(const VormString& file);
 VormString GetDefaultSaveFormat();
 void SetDefaultSaveFormat(const char* format);

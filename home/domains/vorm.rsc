@@ -736,6 +736,12 @@
 62819	The OPEN command could not be evaluated: %1
 62820	No report was made: %2 The earlier report %1 was kept as it was, and what was written before is in %3.
 62821	No report was made: %1 What was written before is in %2.
+62822	No web page was made: %2 The earlier page %1 was kept as it was, and what was written is in %3.
+62823	No web page was made: %1 What was written is in %2.
+62824	Generating the web page was cancelled: the earlier page %1 was kept as it was, and what was written is in %2.
+62825	Generating the web page was cancelled: what was written is in %1.
+62826	No web page was made: %1
+62827	The errors are listed in %1.
 62900	The picture %1 could not be kept in %2, the folder of the report's pictures.
 62930	a comparison whose operator is none of ==, !=, <, <=, >, >=, =~ and !~
 62931	the two values it compares are not of one type

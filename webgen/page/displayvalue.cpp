@@ -157,9 +157,11 @@ void PageWalk::DeleteTemporaryImages() {
 void PageWalk::WriteDisplayValue(const VormObject& current, const NodePtr& span, const Field& field) {
   VormStatus status;
   VormString linkTarget;
-  const VormValue value = field.evaluate(status, context_.bindings(), nullptr, linkTarget);
-  const int kind = field.getModifier().getKind();
+  // A formatted text's value names its file: read as it is, never through
+  // the modifier, whose case or blanks would name another file.
   const bool formatted = field.getAttribute().getName().indexOf("FormattedText") >= 0;
+  const VormValue value = field.evaluate(status, context_.bindings(), nullptr, linkTarget, !formatted);
+  const int kind = field.getModifier().getKind();
   std::string text;
   if (value.getType() == VormValue::Undefined) {
     if (!status.isOk() && status.getCode() != kStatusRegionUnavailable) {

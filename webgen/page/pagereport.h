@@ -20,8 +20,9 @@ class PageReport {
   virtual ~PageReport() = default;
   // One record (also written to the log at the error level).
   virtual void addText(const VormString& text) = 0;
-  // One record: the context and ": " when the context is not empty, the
-  // status code's message, ": " and the status text.
+  // One record: the context (without its closing full stop) and ": " when
+  // the context is not empty, then the reason: the status text, or the
+  // status code's message when the status has no text.
   virtual void addStatus(const VormStatus& status, const VormString& context) = 0;
   // One line of the levelled log.
   virtual void log(const VormString& text, int level) = 0;

@@ -45,6 +45,13 @@ void ErrorReport::writePage(const std::string& target, bool interactive) const {
   VormStatus status;
   WriteErrorPage(templatePath.str(), heading, records_, target, status);
   if (status.isOk()) return;
+  if (status.getText() == LoadResourceString(kMsgXmlDocumentNotCreated)) {
+    // Without a document object no page can say why: the message says it,
+    // whoever runs the request, and the log keeps it at every level.
+    LogMessage(status.getText(), kLogCritical);
+    ShowResourceMessage(kMsgXmlDocumentNotCreated, MB_OK | MB_ICONERROR);
+    return;
+  }
   LogMessage(status.getText(), kLogError);
   if (!interactive) return;
   for (const VormString& record : records_) ShowMessage(record.c_str(), MB_OK);

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/status.h"
@@ -25,8 +26,9 @@ class ErrorReport : public PageReport {
 
   // Logs the text (error level) and keeps it as a record.
   void addText(const VormString& text) override;
-  // "<context>: <code's message>: <status text>", without the context and
-  // its ": " when the context is empty.
+  // "<context>: <reason>" (PageReport::addStatus): the context without its
+  // closing full stop, the reason the status text or, when it has none,
+  // its code's message; the reason alone when the context is empty.
   void addStatus(const VormStatus& status, const VormString& context) override;
   // A line of the levelled log.
   void log(const VormString& text, int level) override;
@@ -34,6 +36,9 @@ class ErrorReport : public PageReport {
   bool hasRecords() const { return !records_.empty(); }
   const std::vector<VormString>& records() const { return records_; }
   const std::string& pagePath() const { return pagePath_; }
+  // The page the error page names, when the page went elsewhere than the
+  // request's file (a page kept beside an earlier one).
+  void setPagePath(std::string pagePath) { pagePath_ = std::move(pagePath); }
 
   // Writes the error page to `target`; see above for what happens when it
   // cannot be written.

@@ -8,6 +8,7 @@
 #include "base/messageids.h"
 #include "base/resources.h"
 #include "base/status.h"
+#include "platform/com/atl/error.h"
 #include "platform/com/atl/guard.h"
 #include "webgen/shell/log.h"
 #include "webgen/shell/registrystrings.h"
@@ -84,27 +85,28 @@ void Answer(LONG* success, bool value) {
   if (success) *success = value ? 1 : 0;
 }
 
-// What the add-in learns of a run: filled, or ended by the user (code 64),
-// a cancelled log-in told apart by its message.
+// What the add-in learns of a run: filled whole, ended by the user (code
+// 64, a cancelled log-in told apart by its message), or failed.
 PageFilling FillingOf(const VormStatus& status) {
-  if (status.getCode() != kStatusRemoteReportNotPrepared) return kPageFilled;
+  if (status.isOk()) return kPageFilled;
+  if (status.getCode() != kStatusRemoteReportNotPrepared) return kPageFailed;
   const std::string loginCancelled = LoadResourceString(kMsgLoginCancelled).str();
   return status.getText().str().find(loginCancelled) != std::string::npos ? kPageLoginCancelled : kPageCancelled;
 }
 
-// Generate and GenerateFromLink answer 0 whatever happened: what went wrong
-// is in the error page and the log. GenerateFromObjectIds answers whether
-// the user ended the run, for the add-in, which reports the page.
+// Every generating method answers how the run ended; what went wrong is in
+// the error page, the log and, for a page that is not whole, the reason
+// left as the thread's error information for the caller to tell.
 HRESULT RunGeneration(const char* method, const GenerationRequest& request, bool splitLogin, LONG* success) {
-  PageFilling filling = kPageFilled;
-  Guarded(method, [&] {
+  VormStatus outcome;
+  const bool ran = Guarded(method, [&] {
     if (!Started(method)) return false;
-    if (splitLogin)
-      filling = FillingOf(GenerateFromObjectIds(request));
-    else
-      GeneratePage(request);
+    outcome = splitLogin ? GenerateFromObjectIds(request) : GeneratePage(request);
     return true;
   });
+  if (!ran && outcome.isOk()) outcome = VormStatus(kStatusCommandFailed, "The web-page generator could not generate the page; its log lindel.log says why.");
+  const PageFilling filling = FillingOf(outcome);
+  if (filling != kPageFilled) vorm::atl::ReportError(CLSID_Lindelerate, outcome.getText().str());
   if (success) *success = filling;
   return S_OK;
 }

@@ -23,6 +23,7 @@
 #include "edit/open/connectoreditor.h"
 #include "generator/prompts/promptcontroller.h"
 #include "platform/win/messagebox.h"
+#include "platform/win/webpagefiles.h"
 #include "ui/dialogs/progresswindow.h"
 #include "webgen/page/commandkind.h"
 #include "webgen/page/pagedom.h"
@@ -197,7 +198,10 @@ PageGenerator::PageGenerator(DocumentPtr document, ErrorReport& report, Progress
 
 VormStatus PageGenerator::RunGeneration() {
   pageUrl_ = Utf8(document()->Geturl());
-  SetCurrentDocumentPath(VormString(pagePath().c_str()));
+  // Relative names resolve against the page's own folder, not the working
+  // folder it is filled in (platform/win/webpagefiles.h).
+  const std::string inPlace = vorm::win::PageOfWorkingPage(pagePath());
+  SetCurrentDocumentPath(VormString((inPlace.empty() ? pagePath() : inPlace).c_str()));
   RefreshAllDomains();
   if (!BindOpenArguments()) {
     if (!generationStatus().isOk() && generationStatus().getCode() != kStatusUserCancelled)

@@ -3,6 +3,9 @@
 #include <strings.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <filesystem>
 #include <utility>
 #include <vector>
 
@@ -13,6 +16,7 @@
 #include "platform/com/errortext.h"
 #include "platform/win/messagebox.h"
 #include "platform/win/filecontent.h"
+#include "platform/win/webpagefiles.h"
 #include "remote/kdvi/locate.h"
 #include "ui/dialogs/progresswindow.h"
 #include "ui/dialogs/windowutils.h"
@@ -177,12 +181,77 @@ bool LoadOrConvert(MSXML::IXMLDOMDocument* document, const std::string& fileName
 
 VormString ComErrorText(const _com_error& error) { return VormString(vorm::com::ErrorText(error).c_str()); }
 
-void ReportGenerationErrors(const ErrorReport& report, const GenerationRequest& request) {
-  const std::string errorPage = ErrorPagePath(request.fileName);
-  report.writePage(errorPage, request.interactive);
-  if (!request.interactive) return;
+// The error page beside `page`, and the question which of the two to open.
+void ReportGenerationErrors(const ErrorReport& report, const std::string& page, bool interactive) {
+  const std::string errorPage = ErrorPagePath(page);
+  report.writePage(errorPage, interactive);
+  if (!interactive) return;
   const bool openErrors = ShowResourceMessage(kMsgOpenErrorPage, MB_YESNO | MB_ICONQUESTION) == IDYES;
-  OpenInShell(openErrors ? errorPage : request.fileName);
+  OpenInShell(openErrors ? errorPage : page);
+}
+
+VormString AsSentence(const VormString& text) {
+  std::string sentence = text.str();
+  while (!sentence.empty() && std::isspace(static_cast<unsigned char>(sentence.back()))) sentence.pop_back();
+  if (!sentence.empty() && sentence.back() != '.' && sentence.back() != '!' && sentence.back() != '?') sentence += '.';
+  return VormString(sentence);
+}
+
+// Why a page is not whole: its first error (and where the list of them
+// is), else the run's status.
+VormString WhyNotWhole(const ErrorReport& report, const VormStatus& status, const std::string& errorPage) {
+  if (!report.hasRecords()) return AsSentence(status.getText().isEmpty() ? status.getCodeMessage() : status.getText());
+  VormString why = AsSentence(report.records().front());
+  why.append(" ");
+  why.append(FormatResourceString(kMsgPageErrorsListed, VormString(errorPage.c_str())));
+  return why;
+}
+
+// The outcome of a page made in a working folder (webpagefiles.h): a
+// whole page goes in place with its pictures and is opened; any other is
+// kept beside the earlier page, which stays as it was, with its errors
+// listed beside both. The status says what the user is told.
+VormStatus SettleWorkingPage(ErrorReport& report, VormStatus status, const GenerationRequest& request,
+                             const std::string& page) {
+  const bool cancelled = status.getCode() == kStatusUserCancelled;
+  if (status.isOk() && !report.hasRecords()) {
+    if (request.interactive) FixNonBreakingSpaces(request.fileName);
+    const int error = vorm::win::PutWorkingPageInPlace(request.fileName);
+    if (error == 0) {
+      if (request.interactive) OpenInShell(page);
+      return status;
+    }
+    status = VormStatus(kStatusCommandFailed, FormatResourceString(kMsgWebPageNotSaved, std::strerror(error)));
+    report.addText(status.getText());
+  }
+  const bool earlier = std::filesystem::exists(page);
+  const auto why = cancelled ? vorm::win::PageCutShort::kCancelled : vorm::win::PageCutShort::kFailed;
+  int error = 0;
+  const std::string kept = vorm::win::KeepWorkingPage(request.fileName, vorm::win::CutShortPageName(page, why), error);
+  const VormString earlierName(std::filesystem::path(page).filename().string().c_str()), keptPath(kept.c_str());
+  const std::string errorPage = ErrorPagePath(page);
+  VormString told;
+  if (cancelled) {
+    // What ended the run comes first: the caller tells a cancelled log-in by it.
+    if (!status.getText().isEmpty()) {
+      told = AsSentence(status.getText());
+      told.append(" ");
+    }
+    if (!kept.empty())
+      told.append(earlier ? FormatResourceString(kMsgCancelledEarlierPageKept, earlierName, keptPath)
+                          : FormatResourceString(kMsgCancelledNoPage, keptPath));
+  } else if (kept.empty())
+    told = FormatResourceString(kMsgNoPageMade, WhyNotWhole(report, status, errorPage));
+  else
+    told = earlier ? FormatResourceString(kMsgFailedEarlierPageKept, earlierName, WhyNotWhole(report, status, errorPage), keptPath)
+                   : FormatResourceString(kMsgFailedNoPage, WhyNotWhole(report, status, errorPage), keptPath);
+  LogMessage(told, kLogCritical);
+  if (request.interactive) ShowMessage(told.c_str(), MB_OK | MB_ICONINFORMATION);
+  if (report.hasRecords()) {
+    report.setPagePath(kept.empty() ? page : kept);
+    ReportGenerationErrors(report, kept.empty() ? page : kept, request.interactive);
+  }
+  return VormStatus(cancelled ? kStatusUserCancelled : kStatusCommandFailed, told);
 }
 
 // The steps that need the document; the generation status.
@@ -283,8 +352,12 @@ VormStatus GeneratePage(const GenerationRequest& request) {
     }
   }  // the window goes before the error page and the question
   ScheduleShutDownAtExit();
+  const std::string page = vorm::win::PageOfWorkingPage(request.fileName);
+  if (!page.empty()) return SettleWorkingPage(report, status, request, page);
+  // A page filled where it stands: its errors are listed beside it.
   if (report.hasRecords()) {
-    ReportGenerationErrors(report, request);
+    ReportGenerationErrors(report, request.fileName, request.interactive);
+    if (status.isOk()) status = VormStatus(kStatusCommandFailed, WhyNotWhole(report, status, ErrorPagePath(request.fileName)));
   } else if (status.isOk() && request.interactive) {
     FixNonBreakingSpaces(request.fileName);
     OpenInShell(request.fileName);

@@ -112,12 +112,14 @@ TEST_F(LindelTest, RegistersItsClassForAutomation) {
   EXPECT_EQ(id, 10);
 }
 
-TEST_F(LindelTest, MethodsBeforeInitAnswerZeroAndTouchNothing) {
+// Before Init nothing is done: the generating methods answer that no page
+// was made, the others 0.
+TEST_F(LindelTest, MethodsBeforeInitAnswerThatNothingWasDoneAndTouchNothing) {
   const std::string page = vorm::testing::WriteFile(vorm::testing::NewFolder("early") + "/page.htm", "<html/>");
   LONG success = -1;
   const _bstr_t file(page.c_str()), empty("");
   EXPECT_EQ(lindel->Generate(file, &success), S_OK);
-  EXPECT_EQ(success, 0);
+  EXPECT_EQ(success, kPageFailed);
   success = -1;
   EXPECT_EQ(lindel->ConvertToXML(file, &success), S_OK);
   EXPECT_EQ(success, 0);
@@ -130,8 +132,10 @@ TEST_F(LindelTest, MethodsBeforeInitAnswerZeroAndTouchNothing) {
   success = -1;
   EXPECT_EQ(lindel->GenerateFromObjectIds(file, _bstr_t("Dom"), _bstr_t("Dom:C:a=1,UserName=u,Password=p"), &success),
             S_OK);
-  EXPECT_EQ(success, 0);
+  EXPECT_EQ(success, kPageFailed);
+  success = -1;
   EXPECT_EQ(lindel->GenerateFromLink(file, empty, empty, &success), S_OK);
+  EXPECT_EQ(success, kPageFailed);
   EXPECT_EQ(lindel->RefreshDomains(), S_OK);
   EXPECT_EQ(lindel->Clean(), S_OK);
   EXPECT_EQ(vorm::testing::ReadFile(page), "<html/>");
@@ -478,7 +482,13 @@ TEST(ObjectIdLogin, ComesOffByNameAndNeverTravelsOn) {
 
 TEST(ObjectIdLogin, LastsForItsRequestOnly) {
   const std::string page = vorm::testing::WriteFile(vorm::testing::NewFolder("login") + "/page.htm", "<html/>");
-  vorm::webgen::GenerateFromObjectIds({page, "Dom", "Dom:Cls:a=1,UserName=ann,Password=secret", false});
+  // Without a start-up there is no document object: no page, and no error
+  // page either, which a message says (its text is the resource library's,
+  // not loaded here), whoever runs the request.
+  vorm::testing::ScriptDialogs("messagebox ok\n");
+  const VormStatus status =
+      vorm::webgen::GenerateFromObjectIds({page, "Dom", "Dom:Cls:a=1,UserName=ann,Password=secret", false});
+  EXPECT_FALSE(status.isOk());
   VormString domain, user, password;
   vorm::kdvi::PeekPendingLogin(domain, user, password);
   EXPECT_TRUE(domain.isEmpty());

@@ -128,5 +128,26 @@ TEST_F(FormattedTextTest, WhatWouldRunOrLoadStaysOutOfThePage) {
   fs::remove_all(notes);
 }
 
+
+// The value of a formatted text names its file: a DISPLAY whose modifier
+// changes letter case or blanks still reads the file the value names.
+TEST_F(FormattedTextTest, AModifierDoesNotChangeTheFileAFormattedTextIsReadFrom) {
+  VormStatus status;
+  new NotesDomain(status);
+  const fs::path notes = NotesInTemporaryFolder();
+  fs::create_directories(notes / "notes-5");
+  const std::string note = ::vorm::testing::WriteFile((notes / "notes-5" / "my_note.htm").string(),
+                                                      "<html><body><p>Rich <b>text</b></p></body></html>");
+  for (const char* modifier : {"SUAA", "SLAA", "SANA", "SCNP"}) {
+    SCOPED_TRACE(modifier);
+    LoadTemplate("{OPEN|C:n:Notes:Note:Filename=^S" + note + "}Note: {DISPLAY|F:n:Notes:Note::FormattedText:" +
+                 modifier + ":}<n.FormattedText>");
+    BuildAndGenerate();
+    EXPECT_EQ(VisibleText(Body()), "Note: Rich text");
+    EXPECT_TRUE(report_.records.empty()) << report_.records.front();
+  }
+  fs::remove_all(notes);
+}
+
 }  // namespace
 }  // namespace vorm::webgen::testing

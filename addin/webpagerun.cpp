@@ -1,0 +1,42 @@
+// The working page of a generated web page and the reason a run gave
+// (webpagerun.h).
+#include "addin/webpagerun.h"
+
+#include <cstring>
+
+#include "base/messageids.h"
+#include "base/resources.h"
+#include "base/status.h"
+#include "platform/com/comdef.h"
+#include "platform/com/errorinfo.h"
+#include "platform/win/webpagefiles.h"
+#include "wordops/worddocuments.h"
+
+namespace vorm::addin {
+
+WorkingWebPage::WorkingWebPage(const VormString& file) : page_(WebPageNameOf(file)) {
+  int error = 0;
+  working_ = VormString(vorm::win::MakeWorkingPage(page_.str(), error).c_str());
+  if (working_.isEmpty())
+    throw VormStatus(kStatusCommandFailed, FormatResourceString(kMsgWebPageNotSaved, std::strerror(error)));
+}
+
+WorkingWebPage::~WorkingWebPage() { vorm::win::DropWorkingPage(working_.str()); }
+
+VormString PageFillingReason(LONG filling) {
+  if (filling == kPageFilled) return VormString();
+  IErrorInfo* info = nullptr;
+  VormString reason;
+  if (GetErrorInfo(0, &info) == S_OK && info) {
+    BSTR description = nullptr;
+    if (SUCCEEDED(info->GetDescription(&description)) && description)
+      reason = VormString(static_cast<const char*>(_bstr_t(description, false)));
+    info->Release();
+  }
+  if (!reason.isEmpty()) return reason;
+  if (filling == kPageLoginCancelled) return LoadResourceString(kMsgLoginCancelled);
+  if (filling == kPageCancelled) return LoadResourceString(kMsgStatusCancelled);
+  return LoadResourceString(kMsgNothingGenerated);
+}
+
+}  // namespace vorm::addin

@@ -1,0 +1,42 @@
+// The add-in's two roads to a generated web page, Generate Web Page and the
+// remote report's page, share how the page is made: the active document is
+// saved as the working page of its web page (a folder of its own beside the
+// page, platform/win/webpagefiles.h), the web-page generator fills it there
+// and puts page and pictures in place only when the page is whole; an
+// earlier page stays as it was otherwise, and what was written is kept
+// beside it. The generator's answer becomes the command's: the reason it
+// left when the page is not whole.
+#pragma once
+
+#include "base/lindelerate.h"
+#include "base/vormstring.h"
+
+namespace vorm::addin {
+
+// One page being made. The working folder goes with this object when the
+// generator left it (it did not run, or the command failed before).
+class WorkingWebPage {
+ public:
+  // Makes the working folder for the web page of `file` (its name with
+  // ".htm"); a folder that cannot be made is raised as a thrown status.
+  explicit WorkingWebPage(const VormString& file);
+  ~WorkingWebPage();
+  WorkingWebPage(const WorkingWebPage&) = delete;
+  WorkingWebPage& operator=(const WorkingWebPage&) = delete;
+
+  // Where the page is written and filled.
+  const VormString& working() const { return working_; }
+  // Where it goes when whole.
+  const VormString& page() const { return page_; }
+
+ private:
+  VormString page_;
+  VormString working_;
+};
+
+// "" when a generating call of the web-page generator answered kPageFilled;
+// else why not: the reason it left as the thread's error information, or
+// the cancel's own words when it left none.
+VormString PageFillingReason(LONG filling);
+
+}  // namespace vorm::addin

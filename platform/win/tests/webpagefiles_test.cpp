@@ -1,0 +1,141 @@
+// A web page made in its working folder: put in place with its picture
+// folder only when whole, kept beside the earlier page under a name of its
+// own otherwise, and what an ended run left behind put right by the next.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "platform/testsupport/test_folders.h"
+#include "platform/testsupport/test_processes.h"
+#include "platform/win/webpagefiles.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using vorm::testing::ReadFile;
+using vorm::testing::WriteFile;
+
+// An earlier page and its pictures, as the folder holds them before a run.
+struct EarlierPage {
+  std::string folder, page, pictures;
+  explicit EarlierPage(const char* hint) : folder(vorm::testing::NewFolder(hint)) {
+    page = WriteFile(folder + "/my page.htm", "<img src=\"my%20page_files/old.png\">");
+    fs::create_directory(folder + "/my page_files");
+    pictures = WriteFile(folder + "/my page_files/old.png", "old picture");
+  }
+};
+
+// A run's page written into its working folder with a picture of its own.
+std::string WriteWorkingPage(const std::string& page) {
+  int error = -1;
+  const std::string working = vorm::win::MakeWorkingPage(page, error);
+  EXPECT_EQ(error, 0);
+  WriteFile(working, "<img src=\"my%20page_files/new.png\"><link href=\"./my page_files/filelist.xml\">");
+  fs::create_directory(fs::path(working).parent_path() / "my page_files");
+  WriteFile((fs::path(working).parent_path() / "my page_files" / "new.png").string(), "new picture");
+  return working;
+}
+
+size_t Entries(const std::string& folder) {
+  size_t n = 0;
+  for (const auto& entry : fs::directory_iterator(folder)) n += entry.exists() ? 1 : 0;
+  return n;
+}
+
+TEST(WebPageFiles, AWorkingPageNamesItsPageAndNothingElseDoes) {
+  const EarlierPage earlier("named");
+  const std::string working = WriteWorkingPage(earlier.page);
+  EXPECT_EQ(vorm::win::PageOfWorkingPage(working), earlier.page);
+  EXPECT_EQ(fs::path(working).filename(), "my page.htm");
+  for (const std::string& other : {earlier.page, earlier.folder + "/.my page.htm.page-x-1/my page.htm",
+                                   fs::path(working).parent_path().string() + "/other.htm"})
+    EXPECT_EQ(vorm::win::PageOfWorkingPage(other), "") << other;
+  const struct {
+    const char* page;
+    vorm::win::PageCutShort why;
+    const char* kept;
+  } names[] = {{"/a/sample.htm", vorm::win::PageCutShort::kFailed, "sampleFailed.htm"},
+               {"/a/sample.htm", vorm::win::PageCutShort::kCancelled, "sampleCancelled.htm"},
+               {"/a.b/page", vorm::win::PageCutShort::kFailed, "pageFailed"}};
+  for (const auto& n : names) EXPECT_EQ(vorm::win::CutShortPageName(n.page, n.why), n.kept) << n.page;
+}
+
+TEST(WebPageFiles, AWholePageGoesInPlaceWithItsPicturesAndTheWorkingFolderGoes) {
+  const EarlierPage earlier("inplace");
+  const std::string working = WriteWorkingPage(earlier.page);
+  ASSERT_EQ(vorm::win::PutWorkingPageInPlace(working), 0);
+  EXPECT_NE(ReadFile(earlier.page).find("new.png"), std::string::npos);
+  EXPECT_EQ(ReadFile(earlier.folder + "/my page_files/new.png"), "new picture");
+  EXPECT_FALSE(fs::exists(earlier.pictures)) << "the earlier pictures stayed";
+  EXPECT_EQ(Entries(earlier.folder), 2u) << "the working folder stayed";
+}
+
+// The page cannot go in place (a folder stands where it goes): the
+// earlier pictures come back and the working folder stays for the caller.
+TEST(WebPageFiles, APageThatCannotGoInPlaceLeavesTheEarlierPicturesAsTheyWere) {
+  const EarlierPage earlier("refused");
+  const std::string working = WriteWorkingPage(earlier.page);
+  fs::remove(earlier.page);
+  fs::create_directory(earlier.page);
+  WriteFile(earlier.page + "/inside", "x");
+  EXPECT_NE(vorm::win::PutWorkingPageInPlace(working), 0);
+  EXPECT_EQ(ReadFile(earlier.pictures), "old picture");
+  EXPECT_FALSE(fs::exists(earlier.folder + "/my page_files/new.png"));
+  EXPECT_TRUE(fs::exists(working));
+}
+
+// A page cut short is kept beside the earlier one under its own name, its
+// folder renamed with it and its links following; a page an earlier run
+// kept there is replaced.
+TEST(WebPageFiles, APageCutShortIsKeptBesideTheEarlierOneWithItsPictures) {
+  const EarlierPage earlier("kept");
+  WriteFile(earlier.folder + "/my pageFailed.htm", "kept before");
+  for (int run = 0; run < 2; ++run) {
+    const std::string working = WriteWorkingPage(earlier.page);
+    int error = -1;
+    const std::string kept = vorm::win::KeepWorkingPage(working, "my pageFailed.htm", error);
+    ASSERT_EQ(error, 0);
+    EXPECT_EQ(kept, earlier.folder + "/my pageFailed.htm");
+    EXPECT_EQ(ReadFile(kept),
+              "<img src=\"my%20pageFailed_files/new.png\"><link href=\"./my pageFailed_files/filelist.xml\">");
+    EXPECT_EQ(ReadFile(earlier.folder + "/my pageFailed_files/new.png"), "new picture");
+    EXPECT_EQ(ReadFile(earlier.page), "<img src=\"my%20page_files/old.png\">");
+    EXPECT_EQ(ReadFile(earlier.pictures), "old picture");
+    EXPECT_EQ(Entries(earlier.folder), 4u) << "the working folder stayed";
+  }
+}
+
+// A run that ended while it put its page in place: with the page not yet
+// there, the earlier pictures it had stepped aside come back; with the page
+// there, what is left of the run goes. A running run's folder stays.
+TEST(WebPageFiles, WhatAnEndedRunLeftIsPutRightByTheNextRun) {
+  const EarlierPage earlier("ended");
+  const std::string endedRun =
+      earlier.folder + "/.my page.htm.page-" + std::to_string(vorm::testing::EndedProcessNumber()) + "-7";
+  fs::create_directory(endedRun);
+  WriteFile(endedRun + "/my page.htm", "unfinished");
+  fs::rename(earlier.folder + "/my page_files", endedRun + "/.earlier.my page_files");
+  fs::create_directory(earlier.folder + "/my page_files");
+  WriteFile(earlier.folder + "/my page_files/new.png", "new picture");
+  const std::string running = WriteWorkingPage(earlier.page);
+  EXPECT_EQ(ReadFile(earlier.pictures), "old picture");
+  EXPECT_FALSE(fs::exists(earlier.folder + "/my page_files/new.png"));
+  EXPECT_FALSE(fs::exists(endedRun));
+  EXPECT_TRUE(fs::exists(running));
+
+  // The page in place: the earlier pictures aside are the run's to drop.
+  fs::create_directory(endedRun);
+  fs::create_directory(endedRun + "/.earlier.my page_files");
+  WriteFile(endedRun + "/.earlier.my page_files/older.png", "older");
+  vorm::win::RemoveStaleWorkingPages(earlier.page);
+  EXPECT_FALSE(fs::exists(endedRun));
+  EXPECT_EQ(ReadFile(earlier.pictures), "old picture");
+  EXPECT_TRUE(fs::exists(running));
+  vorm::win::DropWorkingPage(running);
+  EXPECT_FALSE(fs::exists(fs::path(running).parent_path()));
+}
+
+}  // namespace

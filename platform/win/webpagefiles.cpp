@@ -1,0 +1,222 @@
+// The working folder of a web page, putting a whole page in place with its
+// picture folder, and keeping a page cut short beside it (webpagefiles.h).
+#include "platform/win/webpagefiles.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <random>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+#include "platform/win/filecontent.h"
+#include "platform/win/processfiles.h"
+
+namespace fs = std::filesystem;
+
+namespace vorm::win {
+
+namespace {
+
+constexpr const char* kWorkingMark = ".page-";
+constexpr const char* kEarlierMark = ".earlier.";
+constexpr int kMakeAttempts = 8;
+
+// ".NAME.page-": what the working folders of the page NAME begin with.
+std::string WorkingPrefix(const std::string& pageName) { return "." + pageName + kWorkingMark; }
+
+std::string FolderOf(const std::string& path) {
+  const fs::path parent = fs::path(path).parent_path();
+  return parent.empty() ? std::string(".") : parent.string();
+}
+
+std::string NameOf(const std::string& path) { return fs::path(path).filename().string(); }
+
+int Rename(const fs::path& from, const fs::path& to) { return std::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno; }
+
+void RemoveQuietly(const fs::path& path) {
+  std::error_code ignored;
+  fs::remove_all(path, ignored);
+}
+
+// What stands in the working folder beside the page: the page's folders.
+std::vector<std::string> EntriesBesidePage(const fs::path& working, const std::string& pageName) {
+  std::vector<std::string> entries;
+  std::error_code error;
+  for (const fs::directory_entry& entry : fs::directory_iterator(working, error)) {
+    const std::string name = entry.path().filename().string();
+    if (name != pageName && name.rfind(kEarlierMark, 0) != 0) entries.push_back(name);
+  }
+  return entries;
+}
+
+// One entry moved in: where it came from and where the earlier one went.
+struct MovedEntry {
+  fs::path placed, from, aside;
+  bool hadEarlier = false;
+};
+
+void UndoMoves(const std::vector<MovedEntry>& moved) {
+  for (auto entry = moved.rbegin(); entry != moved.rend(); ++entry) {
+    Rename(entry->placed, entry->from);
+    if (entry->hadEarlier) Rename(entry->aside, entry->placed);
+  }
+}
+
+// A run that ended while its page was being put in place: the earlier
+// folders it stepped aside come back while its page is not in place.
+void RecoverEndedRun(const fs::path& working, const fs::path& folder, const std::string& pageName) {
+  std::error_code error;
+  if (!fs::exists(working / pageName, error)) return;
+  for (const fs::directory_entry& entry : fs::directory_iterator(working, error)) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind(kEarlierMark, 0) != 0) continue;
+    const std::string original = name.substr(std::char_traits<char>::length(kEarlierMark));
+    if (!fs::exists(working / original, error)) RemoveQuietly(folder / original);
+    Rename(entry.path(), folder / original);
+  }
+}
+
+// The stem of a file name: without its extension (a leading dot is no
+// extension's).
+std::string StemOf(const std::string& name) {
+  const size_t dot = name.rfind('.');
+  return dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
+}
+
+std::string Escaped(const std::string& name) {
+  std::string escaped;
+  for (char c : name) escaped += c == ' ' ? std::string("%20") : std::string(1, c);
+  return escaped;
+}
+
+// The page's links into `from` lead into `to`: every quoted address that
+// begins with the folder's name (or "./" and its name).
+void ReplaceFolderLinks(std::string& text, const std::string& from, const std::string& to) {
+  for (const auto& [old, now] : {std::pair{from, to}, std::pair{Escaped(from), Escaped(to)}})
+    for (const char* lead : {"\"", "'", "\"./", "'./"}) {
+      const std::string was = lead + old + "/", becomes = lead + now + "/";
+      for (size_t at = text.find(was); at != std::string::npos; at = text.find(was, at + becomes.size()))
+        text.replace(at, was.size(), becomes);
+    }
+}
+
+}  // namespace
+
+std::string MakeWorkingPage(const std::string& page, int& error) {
+  RemoveStaleWorkingPages(page);
+  const std::string name = NameOf(page);
+  const std::string lead = FolderOf(page) + "/" + ProcessTaggedName(WorkingPrefix(name));
+  static std::atomic<unsigned> counter{0};
+  std::random_device random;
+  for (int attempt = 0; attempt < kMakeAttempts; ++attempt) {
+    const std::string working = lead + std::to_string(counter++) + std::to_string(random() % 100000);
+    if (::mkdir(working.c_str(), 0777) == 0) {
+      error = 0;
+      return working + "/" + name;
+    }
+    error = errno;
+    if (error != EEXIST) return std::string();
+  }
+  return std::string();
+}
+
+std::string PageOfWorkingPage(const std::string& path) {
+  const fs::path working = fs::path(path).parent_path();
+  const std::string name = NameOf(path);
+  if (name.empty() || TaggingProcess(working.filename().string(), WorkingPrefix(name)) <= 0) return std::string();
+  const fs::path folder = working.parent_path();
+  return (folder.empty() ? fs::path(".") / name : folder / name).string();
+}
+
+std::string CutShortPageName(const std::string& page, PageCutShort why) {
+  std::string name = NameOf(page);
+  const size_t dot = name.rfind('.');
+  name.insert(dot == std::string::npos || dot == 0 ? name.size() : dot,
+              why == PageCutShort::kFailed ? "Failed" : "Cancelled");
+  return name;
+}
+
+int PutWorkingPageInPlace(const std::string& workingPage) {
+  const std::string page = PageOfWorkingPage(workingPage);
+  if (page.empty()) return EINVAL;
+  const fs::path working = fs::path(workingPage).parent_path(), folder = FolderOf(page);
+  std::vector<MovedEntry> moved;
+  for (const std::string& name : EntriesBesidePage(working, NameOf(page))) {
+    MovedEntry entry{folder / name, working / name, working / (kEarlierMark + name)};
+    std::error_code ignored;
+    entry.hadEarlier = fs::exists(fs::symlink_status(entry.placed, ignored));
+    int error = entry.hadEarlier ? Rename(entry.placed, entry.aside) : 0;
+    if (error == 0) error = Rename(entry.from, entry.placed);
+    if (error != 0) {
+      if (entry.hadEarlier) Rename(entry.aside, entry.placed);
+      UndoMoves(moved);
+      return error;
+    }
+    moved.push_back(entry);
+  }
+  // The page's own rename is the moment the new page is in place.
+  if (const int error = Rename(workingPage, page); error != 0) {
+    UndoMoves(moved);
+    return error;
+  }
+  RemoveQuietly(working);
+  return 0;
+}
+
+std::string KeepWorkingPage(const std::string& workingPage, const std::string& keptName, int& error) {
+  const std::string page = PageOfWorkingPage(workingPage);
+  const fs::path working = fs::path(workingPage).parent_path();
+  error = page.empty() ? EINVAL : 0;
+  const fs::path kept = fs::path(FolderOf(page)) / keptName;
+  const std::string stem = StemOf(NameOf(page)), keptStem = StemOf(keptName);
+  std::vector<std::pair<std::string, std::string>> renamed;
+  for (const std::string& name : error ? std::vector<std::string>() : EntriesBesidePage(working, NameOf(page))) {
+    const std::string keptEntry = name.rfind(stem, 0) == 0 ? keptStem + name.substr(stem.size()) : keptStem + "_" + name;
+    RemoveQuietly(kept.parent_path() / keptEntry);
+    if (Rename(working / name, kept.parent_path() / keptEntry) == 0) renamed.emplace_back(name, keptEntry);
+  }
+  if (error == 0) {
+    std::error_code ignored;
+    if (fs::is_directory(kept, ignored)) RemoveQuietly(kept);
+    error = Rename(workingPage, kept);
+  }
+  RemoveQuietly(working);
+  if (error != 0) return std::string();
+  // The links follow the folder; a page that cannot be rewritten (a full
+  // disk) is kept as it is.
+  std::string text;
+  if (!renamed.empty() && ReadFileContent(kept.string(), text, nullptr) == 0) {
+    for (const auto& [from, to] : renamed) ReplaceFolderLinks(text, from, to);
+    ReplaceFileContent(kept.string(), text, nullptr);
+  }
+  return kept.string();
+}
+
+void DropWorkingPage(const std::string& workingPage) {
+  if (PageOfWorkingPage(workingPage).empty()) return;
+  RemoveQuietly(fs::path(workingPage).parent_path());
+}
+
+void RemoveStaleWorkingPages(const std::string& page) {
+  const std::string name = NameOf(page), prefix = WorkingPrefix(name);
+  const fs::path folder = FolderOf(page);
+  std::error_code error;
+  std::vector<fs::path> ended;
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
+    const pid_t owner = TaggingProcess(entry.path().filename().string(), prefix);
+    if (owner > 0 && ProcessEnded(owner) && entry.is_directory(error) && !entry.is_symlink(error))
+      ended.push_back(entry.path());
+  }
+  for (const fs::path& working : ended) {
+    RecoverEndedRun(working, folder, name);
+    RemoveQuietly(working);
+  }
+}
+
+}  // namespace vorm::win

@@ -1,0 +1,61 @@
+// A web page made whole before it takes the place of an earlier one. The
+// word processor writes a page as two things, the page and the folder of
+// its pictures beside it (PAGE.htm and PAGE_files); a generator then fills
+// the page, adding pictures to that folder. Both are made in a working
+// folder of the page's own beside it (".PAGE.htm.page-PID-TAG"), under the
+// page's own names, so that the page's links to its folder are those it
+// will have in place; only a page that is whole is put in place, its folder
+// with it, and an earlier page and its pictures stay as they were until
+// then. What a run wrote that is not put in place is kept beside the page
+// under a name of its own (PAGEFailed.htm, PAGECancelled.htm with their
+// folders), or dropped.
+//
+// The working folder names the process that made it: a later run removes
+// those of processes that ended, and when one ended while its page was
+// being put in place, the earlier folder it had stepped aside comes back
+// first (the page not in place yet) or goes (the page in place).
+#pragma once
+
+#include <string>
+
+namespace vorm::win {
+
+// Why a page was not put in place.
+enum class PageCutShort { kFailed, kCancelled };
+
+// Makes the working folder of the page `page` (the folders that ended runs
+// left for it are removed first) and answers the path the page is to be
+// written to there; "" when the folder cannot be made, with the errno
+// value in `error`.
+std::string MakeWorkingPage(const std::string& page, int& error);
+
+// The page a working page stands for: FOLDER/NAME for
+// FOLDER/.NAME.page-PID-TAG/NAME; "" when `path` is no working page.
+std::string PageOfWorkingPage(const std::string& path);
+
+// The name a page cut short is kept under: "Failed" or "Cancelled" before
+// the extension of the page's name (or at its end when it has none).
+std::string CutShortPageName(const std::string& page, PageCutShort why);
+
+// Puts the working page and everything beside it in its working folder
+// (the folder of its pictures) in place of the page and what stands there
+// under the same names, and removes the working folder. The earlier
+// folder steps aside until the page is in place and goes then. 0, or the
+// errno value of the failure, after which the earlier page and its folder
+// are as they were and the working folder is still there.
+int PutWorkingPageInPlace(const std::string& workingPage);
+
+// Keeps the working page beside its page under `keptName` (CutShortPageName),
+// its picture folder renamed with it and the page's links to it changed,
+// replacing a page an earlier run kept under that name, and removes the
+// working folder. The kept page's path, or "" when it could not be kept
+// (errno value in `error`; the working folder is then removed).
+std::string KeepWorkingPage(const std::string& workingPage, const std::string& keptName, int& error);
+
+// Removes the working folder of a working page, when it is still there.
+void DropWorkingPage(const std::string& workingPage);
+
+// Removes the working folders of `page` whose process ended (see above).
+void RemoveStaleWorkingPages(const std::string& page);
+
+}  // namespace vorm::win
