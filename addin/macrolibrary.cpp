@@ -8,6 +8,7 @@
 #include "generator/core/annotationcommandlist.h"
 #include "wordops/worddocstate.h"
 #include "wordops/worddocuments.h"
+#include "wordops/wordhelpers.h"
 #include "wordops/wordselection.h"
 #include "base/messagebox.h"
 #include "base/messageids.h"
@@ -92,7 +93,14 @@ int mGenerateWebPage() {
     }
     const WorkingWebPage page(GetActiveDocumentFullName());
     const TemplateReopened reopened;
-    SaveActiveDocumentAsWebPage(false, page.working());
+    try {
+      SaveActiveDocumentAsWebPage(false, page.working());
+    } catch (const _com_error& error) {
+      // A full disk, a folder refused: said in the word processor's words.
+      const VormString why = FormatResourceString(kMsgWebPageNotSaved, vorm::wordops::Text(error.Description()));
+      ShowMessage(why.c_str(), MB_OK | MB_ICONERROR);
+      return why;
+    }
     LONG ready = 0;
     lindel->Init(&ready);
     // The generator showed why it did not start.

@@ -181,9 +181,9 @@ bool LoadOrConvert(MSXML::IXMLDOMDocument* document, const std::string& fileName
 
 VormString ComErrorText(const _com_error& error) { return VormString(vorm::com::ErrorText(error).c_str()); }
 
-// The error page beside `page`, and the question which of the two to open.
-void ReportGenerationErrors(const ErrorReport& report, const std::string& page, bool interactive) {
-  const std::string errorPage = ErrorPagePath(page);
+// The error page, and the question whether to open it or the page.
+void ReportGenerationErrors(const ErrorReport& report, const std::string& errorPage, const std::string& page,
+                            bool interactive) {
   report.writePage(errorPage, interactive);
   if (!interactive) return;
   const bool openErrors = ShowResourceMessage(kMsgOpenErrorPage, MB_YESNO | MB_ICONQUESTION) == IDYES;
@@ -249,7 +249,7 @@ VormStatus SettleWorkingPage(ErrorReport& report, VormStatus status, const Gener
   if (request.interactive) ShowMessage(told.c_str(), MB_OK | MB_ICONINFORMATION);
   if (report.hasRecords()) {
     report.setPagePath(kept.empty() ? page : kept);
-    ReportGenerationErrors(report, kept.empty() ? page : kept, request.interactive);
+    ReportGenerationErrors(report, errorPage, kept.empty() ? page : kept, request.interactive);
   }
   return VormStatus(cancelled ? kStatusUserCancelled : kStatusCommandFailed, told);
 }
@@ -356,7 +356,7 @@ VormStatus GeneratePage(const GenerationRequest& request) {
   if (!page.empty()) return SettleWorkingPage(report, status, request, page);
   // A page filled where it stands: its errors are listed beside it.
   if (report.hasRecords()) {
-    ReportGenerationErrors(report, request.fileName, request.interactive);
+    ReportGenerationErrors(report, ErrorPagePath(request.fileName), request.fileName, request.interactive);
     if (status.isOk()) status = VormStatus(kStatusCommandFailed, WhyNotWhole(report, status, ErrorPagePath(request.fileName)));
   } else if (status.isOk() && request.interactive) {
     FixNonBreakingSpaces(request.fileName);

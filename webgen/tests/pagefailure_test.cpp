@@ -1,0 +1,240 @@
+// Generate Web Page over an earlier page that fails: killed while the page
+// is filled, on a disk too full for the filled page, with its data file
+// missing. The earlier page and its pictures stay byte for byte; a run that
+// ended by itself fails its step, saying what went wrong and where what it
+// wrote is kept; a killed run's leftovers go with the next run, which puts
+// its page in place.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/com/runtime.h"
+#include "platform/testsupport/env_scope.h"
+#include "platform/testsupport/test_folders.h"
+#include "platform/testsupport/test_processes.h"
+#include "platform/testsupport/test_servers.h"
+#include "platform/win/modules.h"
+#include "platform/word/om/application.h"
+#include "platform/word/om/document.h"
+#include "platform/word/om/documents.h"
+#include "webgen/tests/savedoutput.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const kFailureRunServers[] = {"libMSXML.so",       "libLindel.so",    "libKDVICore.so",         "libVormScripting.so",
+                                "libVormImaging.so", "libQYXFolvan.so", "libVormWordProcessor.so"};
+const char kPageScript[] = "addin ../home/vormmacros.dot\nclick \"&Vorm\" \"Generate &Web Page\"\nquit nosave\n";
+const char kPageStep[] = "wordhost: step at line 2 (click \"&Vorm\" \"Generate &Web Page\") failed: ";
+
+// Every file of the page and of its folder of pictures, by name.
+using PageFiles = std::map<std::string, std::string>;
+
+class PageFailure : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    saved = std::make_unique<webgentest::SavedOutput>();
+    ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
+    for (const char* server : kFailureRunServers) ASSERT_TRUE(vorm::testing::RegisterBuildServer(server)) << server;
+    root = vorm::testing::NewFolder("failing");
+    fs::copy(std::string(VORM_SOURCE_DIR) + "/home", root + "/home", fs::copy_options::recursive);
+    folder = root + "/examples";
+    fs::create_directories(folder);
+    fs::copy(std::string(VORM_SOURCE_DIR) + "/examples/files", folder + "/files", fs::copy_options::recursive);
+    fs::copy_file(std::string(VORM_SOURCE_DIR) + "/examples/sample.docx", folder + "/sample.docx");
+    setenv("VORM_HOME", (root + "/home").c_str(), 1);
+    addIn = LoadLibraryA((vorm::testing::BuildLibraryFolder() + "/libVormWord.so").c_str());
+    ASSERT_NE(addIn, nullptr);
+    ASSERT_EQ(Entry("DllRegisterServer")(), S_OK);
+    vorm::testing::WriteFile(folder + "/run.script", kPageScript);
+    vorm::testing::WriteFile(folder + "/run.answers", "");
+    display.emplace("DISPLAY", "");  // no browser: the page is named, not opened
+  }
+  void TearDown() override {
+    if (addIn) Entry("DllUnregisterServer")();
+    unsetenv("VORM_HOME");
+    CoUninitialize();
+    saved.reset();
+  }
+  using Server = HRESULT (*)();
+  Server Entry(const char* name) { return reinterpret_cast<Server>(GetProcAddress(addIn, name)); }
+
+  vorm::testing::ProgramRun Run() {
+    return vorm::testing::RunBuildProgram("wordhost", "--answers run.answers --script run.script sample.docx", folder);
+  }
+  PageFiles Page() const {
+    PageFiles files;
+    files["sample.htm"] = vorm::testing::ReadFile(folder + "/sample.htm");
+    for (const auto& entry : fs::directory_iterator(folder + "/sample_files"))
+      files[entry.path().filename().string()] = vorm::testing::ReadFile(entry.path().string());
+    return files;
+  }
+  // The working folders of runs of the page beside it.
+  int WorkingFolders() const {
+    int n = 0;
+    for (const auto& entry : fs::directory_iterator(folder))
+      n += entry.path().filename().string().rfind(".sample.htm.page-", 0) == 0 ? 1 : 0;
+    return n;
+  }
+  // The size of the template's page as the word processor saves it.
+  size_t UnfilledPageSize() {
+    Word::_ApplicationPtr app;
+    EXPECT_EQ(app.CreateInstance("Word.Application"), S_OK);
+    const std::string measured = vorm::testing::NewFolder("unfilled") + "/sample.htm";
+    _variant_t source((folder + "/sample.docx").c_str()), target(measured.c_str()), html(8L), no(false);
+    Word::_DocumentPtr document = app->GetDocuments()->Open(&source);
+    document->SaveAs(&target, &html);
+    document->Close(&no);
+    return vorm::testing::ReadFile(measured).size();
+  }
+  // A run's unfilled page stands in its working folder.
+  bool WorkingPageSaved() const {
+    for (const auto& entry : fs::directory_iterator(folder))
+      if (entry.path().filename().string().rfind(".sample.htm.page-", 0) == 0 && fs::exists(entry.path() / "sample.htm"))
+        return true;
+    return false;
+  }
+  void WriteRecords(int records) {
+    std::string text = "#FIELD_DELIMITER ,\n#KEY_FIELDS 1\n";
+    for (int i = 0; i < records; ++i) text += "K-" + std::to_string(i) + ",Part " + std::to_string(i) + ",steel,1\n";
+    vorm::testing::WriteFile(folder + "/files/data/parts.dat", text);
+  }
+
+  std::string root, folder;
+  HMODULE addIn = nullptr;
+  std::optional<EnvScope> display;
+  std::unique_ptr<webgentest::SavedOutput> saved;
+};
+
+// Lowers the largest file this process and its children may write, as a
+// disk with that much room left would; a write past it fails.
+class FullDisk {
+ public:
+  explicit FullDisk(rlim_t room) {
+    ::getrlimit(RLIMIT_FSIZE, &before_);
+    struct rlimit lowered = before_;
+    lowered.rlim_cur = room;
+    ::setrlimit(RLIMIT_FSIZE, &lowered);
+    signal_ = std::signal(SIGXFSZ, SIG_IGN);
+  }
+  ~FullDisk() {
+    ::setrlimit(RLIMIT_FSIZE, &before_);
+    std::signal(SIGXFSZ, signal_);
+  }
+  FullDisk(const FullDisk&) = delete;
+  FullDisk& operator=(const FullDisk&) = delete;
+
+ private:
+  struct rlimit before_ {};
+  void (*signal_)(int) = nullptr;
+};
+
+TEST_F(PageFailure, AFailedRunKeepsTheEarlierPageAndItsPicturesAndFailsItsStep) {
+  // Records enough for a filled page larger than the template's.
+  WriteRecords(400);
+  const vorm::testing::ProgramRun first = Run();
+  ASSERT_EQ(first.status, 0) << first.output;
+  const PageFiles earlier = Page();
+  ASSERT_GT(earlier.size(), 1u);
+  EXPECT_EQ(WorkingFolders(), 0);
+
+  // The data file is missing: the page lists the error, which the step
+  // names, and is kept beside the earlier page.
+  fs::rename(folder + "/files/data/parts.dat", folder + "/parts.dat");
+  vorm::testing::ProgramRun run = Run();
+  EXPECT_EQ(run.status, 1) << run.output;
+  EXPECT_NE(run.output.find(std::string(kPageStep) + "No web page was made: "), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("parts.dat"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("The earlier page sample.htm was kept as it was, and what was written is in " + folder +
+                            "/sampleFailed.htm."),
+            std::string::npos)
+      << run.output;
+  EXPECT_TRUE(Page() == earlier) << "the earlier page changed";
+  EXPECT_TRUE(fs::exists(folder + "/sampleFailed.htm"));
+  EXPECT_TRUE(fs::is_directory(folder + "/sampleFailed_files"));
+  EXPECT_NE(vorm::testing::ReadFile(folder + "/sampleERR.htm").find("parts.dat"), std::string::npos);
+  EXPECT_EQ(WorkingFolders(), 0);
+  fs::rename(folder + "/parts.dat", folder + "/files/data/parts.dat");
+
+  // The disk has room for the template's page but not for the filled one:
+  // the generator cannot save it; then not even for the template's page:
+  // the word processor cannot.
+  const size_t unfilled = UnfilledPageSize(), filled = earlier.at("sample.htm").size();
+  ASSERT_LT(unfilled, filled);
+  const struct {
+    size_t room;
+    const char* said;
+  } disks[] = {{(unfilled + filled) / 2, "No web page was made: The web page could not be saved: "},
+               {unfilled / 2, "The web page could not be saved: "}};
+  for (const auto& disk : disks) {
+    SCOPED_TRACE("room for " + std::to_string(disk.room) + " bytes");
+    {
+      const FullDisk full(disk.room);
+      run = Run();
+    }
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_NE(run.output.find(std::string(kPageStep) + disk.said), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("File too large"), std::string::npos) << run.output;
+    EXPECT_TRUE(Page() == earlier) << "the earlier page changed";
+    EXPECT_EQ(WorkingFolders(), 0);
+  }
+}
+
+// Killed once the unfilled page is saved in its working folder, at once
+// and at points spread over the time a long page takes to be filled: the
+// earlier page stays each time, and the next run that ends puts its page in
+// place and clears what the killed ones left.
+TEST_F(PageFailure, AKilledRunKeepsTheEarlierPageAndItsPictures) {
+  WriteRecords(2000);
+  const vorm::testing::ProgramRun first = Run();
+  ASSERT_EQ(first.status, 0) << first.output;
+  const PageFiles earlier = Page();
+  const std::string program = vorm::testing::BuildProgramFolder() + "/wordhost";
+  int killed = 0;
+  for (const int milliseconds : {0, 400, 1500}) {
+    SCOPED_TRACE("killed " + std::to_string(milliseconds) + " ms after the unfilled page was saved");
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      if (::chdir(folder.c_str()) != 0) ::_exit(126);
+      const int out = ::open((folder + "/killed.log").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      ::dup2(out, 1);
+      ::dup2(out, 2);
+      ::execl(program.c_str(), "wordhost", "--answers", "run.answers", "--script", "run.script", "sample.docx",
+              static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    const auto start = std::chrono::steady_clock::now();
+    bool ended = false;
+    while (!ended && !WorkingPageSaved() && std::chrono::steady_clock::now() - start < std::chrono::minutes(2)) {
+      ::usleep(200);
+      ended = ::waitpid(pid, nullptr, WNOHANG) == pid;
+    }
+    ::usleep(milliseconds * 1000);
+    ended = ended || ::waitpid(pid, nullptr, WNOHANG) == pid;
+    if (ended) continue;
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+    ++killed;
+    EXPECT_EQ(WorkingFolders(), 1);
+    EXPECT_TRUE(Page() == earlier) << "the earlier page changed";
+  }
+  EXPECT_GT(killed, 0) << "every run ended before it could be killed";
+  const vorm::testing::ProgramRun last = Run();
+  ASSERT_EQ(last.status, 0) << last.output;
+  EXPECT_EQ(WorkingFolders(), 0);
+  EXPECT_NE(vorm::testing::ReadFile(folder + "/sample.htm").find("K-1999"), std::string::npos);
+}
+
+}  // namespace
