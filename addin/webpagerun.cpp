@@ -3,6 +3,7 @@
 #include "addin/webpagerun.h"
 
 #include <cstring>
+#include <iostream>
 
 #include "base/messageids.h"
 #include "base/resources.h"
@@ -33,10 +34,13 @@ VormString PageFillingReason(LONG filling) {
       reason = VormString(static_cast<const char*>(_bstr_t(description, false)));
     info->Release();
   }
-  if (!reason.isEmpty()) return reason;
-  if (filling == kPageLoginCancelled) return LoadResourceString(kMsgLoginCancelled);
-  if (filling == kPageCancelled) return LoadResourceString(kMsgStatusCancelled);
-  return LoadResourceString(kMsgNothingGenerated);
+  if (reason.isEmpty())
+    reason = LoadResourceString(filling == kPageLoginCancelled ? kMsgLoginCancelled
+                                : filling == kPageCancelled    ? kMsgStatusCancelled
+                                                               : kMsgNothingGenerated);
+  // Told on standard error as a report's end is.
+  std::cerr << "--- " << reason.str() << std::endl;
+  return reason;
 }
 
 }  // namespace vorm::addin

@@ -36,7 +36,7 @@ class WorkingWebPage {
 
 // "" when a generating call of the web-page generator answered kPageFilled;
 // else why not: the reason it left as the thread's error information, or
-// the cancel's own words when it left none.
+// the cancel's own words when it left none, also written to standard error.
 VormString PageFillingReason(LONG filling);
 
 }  // namespace vorm::addin

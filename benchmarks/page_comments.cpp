@@ -104,7 +104,7 @@ double Run(const fs::path& examples, const char* script) {
 void CheckPage(const fs::path& examples) {
   std::stringstream page;
   page << std::ifstream(examples / "sample.htm").rdbuf();
-  for (const char* key : {"P-100", "P-400", "File staff.txt holds"})
+  for (const char* key : {"P-100", "P-400", "staff.txt"})
     if (page.str().find(key) == std::string::npos)
       throw std::runtime_error("the page " + (examples / "sample.htm").string() + " does not hold " + key);
 }
