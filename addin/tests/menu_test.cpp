@@ -222,14 +222,15 @@ TEST_F(Menu, GeneratingAWebPageSavesNothingWithoutTheGenerator) {
   EXPECT_FALSE(std::filesystem::exists(page));
   EXPECT_EQ(TextOf(app->GetActiveDocument()->GetFullName()), name) << "the document stays as it was";
 
-  // With the generator the page is saved, then filled.
+  // With the generator the page is saved beside it, then filled and put in
+  // place; the template is the active document again.
   FakeLindel::Register();
   FakeLindel::Calls().clear();
   const int generated = vorm::addin::mGenerateWebPage();
   FakeLindel::Unregister();
   EXPECT_EQ(generated, 1);
   EXPECT_TRUE(std::filesystem::exists(page));
-  EXPECT_EQ(TextOf(app->GetActiveDocument()->GetFullName()), page);
+  EXPECT_EQ(TextOf(app->GetActiveDocument()->GetFullName()), name);
   ASSERT_EQ(FakeLindel::Calls().size(), 2u);
   EXPECT_EQ(FakeLindel::Calls()[1], "Generate " + page);
 }

@@ -30,6 +30,7 @@
 #include "platform/testsupport/test_folders.h"
 #include "platform/testsupport/test_servers.h"
 #include "platform/win/registry.h"
+#include "platform/win/webpagefiles.h"
 #include "platform/word/host/host.h"
 #include "platform/word/model/document.h"
 
@@ -52,14 +53,22 @@ class CFakeLindel : public vorm::atl::ObjectRoot,
     static const vorm::atl::DispMember table[] = {{}};
     return table;
   }
-  HRESULT Generate(BSTR file, LONG* success) override { return Record("Generate " + Utf8(file), success, 0); }
+  // A page saved in its working folder is put in place, as a generator that
+  // filled it whole does; the page's own name is recorded.
+  static std::string Filled(BSTR file) {
+    const std::string page = vorm::win::PageOfWorkingPage(Utf8(file));
+    if (page.empty()) return Utf8(file);
+    vorm::win::PutWorkingPageInPlace(Utf8(file));
+    return page;
+  }
+  HRESULT Generate(BSTR file, LONG* success) override { return Record("Generate " + Filled(file), success, 0); }
   HRESULT ConvertToXML(BSTR, LONG* success) override { return Record("ConvertToXML", success, 0); }
   HRESULT BuildVormNode(BSTR, LONG* success) override { return Record("BuildVormNode", success, 0); }
   HRESULT Init(LONG* success) override { return Record("Init", success, 1); }
   HRESULT Clean() override { return Record("Clean", nullptr, 0); }
   HRESULT Merging(BSTR, BSTR, BSTR, LONG, LONG* success) override { return Record("Merging", success, 0); }
   HRESULT GenerateFromObjectIds(BSTR file, BSTR domain, BSTR ids, LONG* success) override {
-    return Record("GenerateFromObjectIds " + Utf8(file) + " | " + Utf8(domain) + " | " + Utf8(ids), success, 0);
+    return Record("GenerateFromObjectIds " + Filled(file) + " | " + Utf8(domain) + " | " + Utf8(ids), success, 0);
   }
   HRESULT GenerateFromLink(BSTR, BSTR, BSTR, LONG* success) override { return Record("GenerateFromLink", success, 0); }
   HRESULT SetRegString(BSTR, BSTR, BSTR, BSTR) override { return Record("SetRegString", nullptr, 0); }

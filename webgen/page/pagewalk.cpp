@@ -3,7 +3,9 @@
 // own files.
 #include "webgen/page/pagewalk.h"
 
+#include <algorithm>
 #include <unordered_map>
+#include <vector>
 
 #include "base/messageids.h"
 #include "commands/field.h"
@@ -55,21 +57,27 @@ PageWalk::~PageWalk() = default;
 
 // ---- the body pass ----
 
+// The body's blocks (the children of its divisions) that are a MASTER or
+// hold one. The command spans are selected once for the whole body: a
+// selection per block costs a pattern evaluation for every paragraph of a
+// long page.
 void PageWalk::countMasterBlocks(const NodePtr& body) {
-  blockCount_ = 0;
-  for (const NodePtr& child : Children(body)) {
+  std::vector<NodePtr> counted;
+  for (const NodePtr& span : Select(body, ".//span[@VormQuery]")) {
+    if (ClassifySpanText(QueryText(span).value_or("")) != CommandKind::Master) continue;
+    NodePtr block = span;
+    for (NodePtr up = Parent(block); up && !(Parent(up) == body); up = Parent(block)) block = up;
+    if (!Parent(block)) continue;
+    // Spans come in document order: those of one block one after another.
+    if (counted.empty() || !(counted.back() == block)) counted.push_back(block);
+  }
+  blockCount_ = static_cast<int>(counted.size());
+  for (const NodePtr& child : Children(body))
     for (const NodePtr& block : Children(child)) {
       const std::optional<std::string> own = QueryTextIfAny(block);
-      bool counts = own && ClassifySpanText(*own) == CommandKind::Master;
-      if (!counts && IsElement(block))
-        for (const NodePtr& span : Select(block, ".//span[@VormQuery]"))
-          if (ClassifySpanText(QueryText(span).value_or("")) == CommandKind::Master) {
-            counts = true;
-            break;
-          }
-      if (counts) ++blockCount_;
+      if (!own || ClassifySpanText(*own) != CommandKind::Master) continue;
+      if (std::find(counted.begin(), counted.end(), block) == counted.end()) ++blockCount_;
     }
-  }
 }
 
 bool PageWalk::ProcessBody() {

@@ -5,6 +5,8 @@
 
 #include <functional>
 #include <map>
+#include <string>
+#include <vector>
 
 #include "base/messageids.h"
 #include "base/resources.h"
@@ -15,8 +17,6 @@ namespace vorm::webgen {
 
 namespace {
 
-constexpr const char* kAnchorPattern = "body/div//a[@class='msocomanchor']";
-constexpr const char* kCommentPattern = "body/div/div//div/p[@class='MsoCommentText']";
 constexpr const char* kAnchorBelow = ".//span/a[@class='msocomanchor']";
 
 // One comment: its anchor in the text and its paragraph in the list.
@@ -46,6 +46,46 @@ std::string CommentNumber(const NodePtr& paragraph) {
     if (!number.empty()) return number;
   }
   return "";
+}
+
+// The comments' anchors in the text and their paragraphs in the comment
+// list, each in document order, found in one walk over the page: the
+// anchors (elements "a" of class "msocomanchor") below a division of the
+// body, the paragraphs (elements "p" of class "MsoCommentText") whose
+// parent is a division below a division of a division of the body. A
+// pattern selection of each costs time with the square of the comments.
+struct CommentNodes {
+  std::vector<NodePtr> anchors;
+  std::vector<NodePtr> paragraphs;
+};
+
+bool HasClass(const NodePtr& node, const char* name) { return Attribute(node, "class").value_or("") == name; }
+
+// `path` holds the names of the elements from the document element down to
+// the parent of `node`'s children.
+void CollectComments(const NodePtr& node, std::vector<std::string>& path, CommentNodes& found) {
+  for (NodePtr child = FirstChild(node); child; child = Next(child)) {
+    if (!IsElement(child)) continue;
+    const std::string name = NodeName(child);
+    const size_t depth = path.size();  // of `child`; the document element is 0
+    const bool inBodyDivision = depth >= 3 && path[1] == "body" && path[2] == "div";
+    if (name == "a" && inBodyDivision && HasClass(child, "msocomanchor")) found.anchors.push_back(child);
+    if (name == "p" && depth >= 5 && inBodyDivision && path[3] == "div" && path.back() == "div" &&
+        HasClass(child, "MsoCommentText"))
+      found.paragraphs.push_back(child);
+    if (depth == 1 && name != "body") continue;
+    if (depth == 2 && name != "div") continue;
+    path.push_back(name);
+    CollectComments(child, path, found);
+    path.pop_back();
+  }
+}
+
+CommentNodes FindComments(const NodePtr& root) {
+  CommentNodes found;
+  std::vector<std::string> path{NodeName(root)};
+  CollectComments(root, path, found);
+  return found;
 }
 
 // Anchors and comment paragraphs paired by the comment number both carry,
@@ -708,7 +748,8 @@ bool QuerySpanBuilder::BuildQuerySpans(VormStatus& status) {
     if (!document_) _com_issue_error(E_POINTER);
     const MSXML::IXMLDOMElementPtr element = document_->GetdocumentElement();
     const NodePtr root(static_cast<MSXML::IXMLDOMNode*>(element.GetInterfacePtr()));
-    Discovery discovery(root, PairComments(Select(root, kAnchorPattern), Select(root, kCommentPattern)));
+    const CommentNodes comments = FindComments(root);
+    Discovery discovery(root, PairComments(comments.anchors, comments.paragraphs));
     if (!discovery.run(status)) return false;
     WriteImageScripts(root);
     if (!status.isOk()) return false;

@@ -25,9 +25,6 @@
 #include "platform/testsupport/test_processes.h"
 #include "platform/testsupport/test_servers.h"
 #include "platform/win/modules.h"
-#include "platform/word/om/application.h"
-#include "platform/word/om/document.h"
-#include "platform/word/om/documents.h"
 #include "webgen/tests/savedoutput.h"
 
 namespace fs = std::filesystem;
@@ -88,16 +85,17 @@ class PageFailure : public ::testing::Test {
       n += entry.path().filename().string().rfind(".sample.htm.page-", 0) == 0 ? 1 : 0;
     return n;
   }
-  // The size of the template's page as the word processor saves it.
+  // The size of the template's page as the word processor saves it (the
+  // add-in's Save as Web Page, on a copy in a folder of its own).
   size_t UnfilledPageSize() {
-    Word::_ApplicationPtr app;
-    EXPECT_EQ(app.CreateInstance("Word.Application"), S_OK);
-    const std::string measured = vorm::testing::NewFolder("unfilled") + "/sample.htm";
-    _variant_t source((folder + "/sample.docx").c_str()), target(measured.c_str()), html(8L), no(false);
-    Word::_DocumentPtr document = app->GetDocuments()->Open(&source);
-    document->SaveAs(&target, &html);
-    document->Close(&no);
-    return vorm::testing::ReadFile(measured).size();
+    const std::string measure = root + "/measure";
+    fs::create_directories(measure);
+    fs::copy_file(folder + "/sample.docx", measure + "/sample.docx");
+    vorm::testing::WriteFile(measure + "/run.script",
+                             "addin ../home/vormmacros.dot\nclick \"&Vorm\" \"Save as Web Pa&ge\"\nquit nosave\n");
+    const vorm::testing::ProgramRun run = vorm::testing::RunBuildProgram("wordhost", "--script run.script sample.docx", measure);
+    EXPECT_EQ(run.status, 0) << run.output;
+    return vorm::testing::ReadFile(measure + "/sample.htm").size();
   }
   // A run's unfilled page stands in its working folder.
   bool WorkingPageSaved() const {
