@@ -244,22 +244,40 @@ std::string ShownText(const NodePtr& node) {
   return text;
 }
 
+// The list a list item counts in, as a browser numbers it: its nearest
+// "ol" or "ul" (elements between, the spans of generated blocks, do not
+// part it from its list).
+NodePtr ListOwner(const NodePtr& item) {
+  for (NodePtr up = item->GetparentNode(); up && IsElement(up); up = up->GetparentNode())
+    if (NameOf(up) == "ol" || NameOf(up) == "ul") return up;
+  return NodePtr();
+}
+
+// The shown items of a list with words, up to `item`: how many come before it.
+bool CountItems(const NodePtr& node, const NodePtr& item, int& count) {
+  for (const NodePtr& child : ShownChildElements(node)) {
+    if (child == item) return true;
+    const std::string name = NameOf(child);
+    if (name == "ol" || name == "ul") continue;
+    if (name == "li" && !WordsOf(ShownText(child)).empty()) ++count;
+    if (CountItems(child, item, count)) return true;
+  }
+  return false;
+}
+
 // The label of a list item: its list's start and the shown items with
 // words before it.
 std::string ListItemLabel(const NodePtr& item) {
-  const NodePtr list = item->GetparentNode();
-  const std::string kind = list ? NameOf(list) : "";
-  if (kind != "ol" && kind != "ul") return "";
+  const NodePtr list = ListOwner(item);
+  if (!list) return "";
   int level = 0;
-  for (NodePtr up = list; up; up = up->GetparentNode())
-    if (IsElement(up) && (NameOf(up) == "ol" || NameOf(up) == "ul")) ++level;
-  if (kind == "ul") return ItemLabel(level, std::nullopt);
+  for (NodePtr up = list; up && IsElement(up); up = up->GetparentNode())
+    if (NameOf(up) == "ol" || NameOf(up) == "ul") ++level;
+  if (NameOf(list) == "ul") return ItemLabel(level, std::nullopt);
   const std::string start = AttributeOf(list, "start");
-  int number = start.empty() ? 1 : std::atoi(start.c_str());
-  for (NodePtr before = item->GetpreviousSibling(); before; before = before->GetpreviousSibling())
-    if (IsElement(before) && NameOf(before) == "li" && !Hidden(before) && !WordsOf(ShownText(before)).empty())
-      ++number;
-  return ItemLabel(level, number);
+  int before = 0;
+  CountItems(list, item, before);
+  return ItemLabel(level, (start.empty() ? 1 : std::atoi(start.c_str())) + before);
 }
 
 class PageReader {

@@ -380,8 +380,8 @@ TEST_F(TableSections, EveryShapeShowsTheSameTextOnEveryRoad) {
 // and computes the text every road must show:
 //   text          itself; "\n" ends a paragraph, "#" opening a paragraph
 //                 (marks may stand before it) makes it a numbered list
-//                 paragraph, "##" one at the second level, "%" one that
-//                 its list style numbers
+//                 paragraph, "##" one at the second level, "*" a bulleted
+//                 one, "%" one that its list style numbers
 //   [ ... ]       a table: "|" between cells, "/" between rows; a cell may
 //                 hold a table; a table follows a paragraph's end and the
 //                 text after "]" is the paragraph after the table
@@ -393,10 +393,14 @@ TEST_F(TableSections, EveryShapeShowsTheSameTextOnEveryRoad) {
 //                 (its TABLEINFO row form); <S> <T> <t> <s> (and <S0>, <S1>)
 //                 the same for a second section over the records read anew
 //   <L> <l>       LIMIT and ENDLIM: the region shows for steel records
+//   <W> <w>       LIMIT OMIT and ENDLIM after the first section's REPEAT:
+//                 the region shows when it has records
+//   <E> <e>       LIMIT OTHERWISE and ENDLIM after it: the region shows
+//                 when it has none
 //   <B> <b>       the start and end of a bookmark
 // A report shows each section's REPEAT region once per record (the text
-// before the REPEAT once, when there is a record) and nothing of what
-// stands between its ENDREP and ENDMAST.
+// before the REPEAT once, when there is a record) and of what stands
+// between its ENDREP and ENDMAST only the table's marks.
 
 struct Record {
   std::string key, name, material, count;
@@ -426,6 +430,9 @@ std::string DataFile(const std::vector<Record>& records) {
 const char* const kListStyle = "ListNumber";
 
 const std::string kRows = "row:Folvan:FileRecord:parts:Folvan:File:N=Records:";
+// LIMIT OMIT and OTHERWISE after the REPEAT over kRows.
+const std::string kOmit = "S:Omit_row:Folvan:FileRecord:row:Folvan:FileRecord:..OMIT";
+const std::string kOtherwise = "S:Otherwise_row:Folvan:FileRecord:row:Folvan:FileRecord:..OTHERWISE";
 const std::string kSubRows = "sub:Folvan:FileRecord:parts:Folvan:File:N=Records:";
 
 // The command mark of a grammar's mark name ("M1", "r", "L"); in `open` the
@@ -480,6 +487,7 @@ struct ShapeBuilder {
   int32_t listFrom = -1;
   int listLevel = 0;
   bool listStyle = false;
+  bool listBullet = false;
 
   size_t build(size_t i, int32_t& at, const char* stops) {
     bool paragraphStart = true;
@@ -489,10 +497,11 @@ struct ShapeBuilder {
         i = buildTable(i + 1, at);
         continue;
       }
-      if ((c == '#' || c == '%') && paragraphStart) {
+      if ((c == '#' || c == '%' || c == '*') && paragraphStart) {
         if (listFrom < 0) listFrom = at;
         ++listLevel;
         listStyle = c == '%';
+        listBullet = c == '*';
         ++i;
         continue;
       }
@@ -509,6 +518,12 @@ struct ShapeBuilder {
           if (name == "B") bookmarks.push_back(at);
           else doc.addBookmark("Mark" + std::to_string(++bookmarkCount), Story::Main, bookmarks.back(), at);
           if (name == "b") bookmarks.pop_back();
+          continue;
+        }
+        if (std::strchr("WwEe", name[0])) {
+          const bool omit = name[0] == 'W' || name[0] == 'w', start = name[0] == 'W' || name[0] == 'E';
+          const std::string limit = omit ? kOmit : kOtherwise;
+          at += InsertMarkup(doc, at, (start ? "<LIMIT|" : "<ENDLIM|") + limit + ">");
           continue;
         }
         if (name == "L" || name == "l") {
@@ -537,7 +552,7 @@ struct ShapeBuilder {
           if (listStyle) {
             listed.style = kListStyle;
           } else {
-            listed.listId = 1;
+            listed.listId = listBullet ? 2 : 1;
             listed.listLevel = listLevel;
           }
           doc.applyParagraphFormat(Story::Main, listFrom, at - 1, listed);
@@ -597,19 +612,11 @@ struct ShapeReader {
   size_t find(size_t i, const std::string& name) const { return markup.find("<" + name + ">", i); }
 
   // What a report keeps of [i, end) between a section's blocks and its
-  // end: the paragraph ends (with their list marks) and the table's marks,
-  // but no row that begins and ends there.
+  // end: the table's marks, but no row that begins and ends there.
   std::string StructureBetween(size_t i, size_t end) const {
     std::string kept;
-    for (; i < end; ++i) {
-      if (markup[i] == kEndMarks) {
-        const size_t mark = markup.find('\n', i);
-        kept += markup.substr(i, mark - i);
-        i = mark - 1;
-      } else if (std::strchr("[]|/\n", markup[i])) {
-        kept += markup[i];
-      }
-    }
+    for (; i < end; ++i)
+      if (std::strchr("[]|/", markup[i])) kept += markup[i];
     for (size_t row = kept.find('/'); row != std::string::npos; row = kept.find('/', row + 1)) {
       const size_t next = kept.find_first_not_of('|', row + 1);
       if (next != std::string::npos && (kept[next] == '/' || kept[next] == ']')) kept.erase(row, next - row);
@@ -640,13 +647,15 @@ struct ShapeReader {
         const bool second = name[0] == 'S';
         const size_t repeat = find(i, second ? "T" : "R"), repeatEnd = find(repeat, second ? "t" : "r");
         const size_t masterEnd = find(repeatEnd, second ? "s" : "m");
-        out += ' ';
-        if (!data.empty()) out += text(i, repeat, records) + " ";
-        // A table section's blocks are rows of their own.
-        const char* between = structure && name.size() > 1 ? "/" : " ";
+        // Read as words, marks and blocks stand apart; a table section's
+        // blocks are rows of their own.
+        const char* apart = structure ? "" : " ";
+        const char* between = structure && name.size() > 1 ? "/" : apart;
+        out += apart;
+        if (!data.empty()) out += text(i, repeat, records) + apart;
         for (size_t k = 0; k < data.size(); ++k) {
           records.push_back(&data[k]);
-          out += (k ? between : "") + text(repeat + 3, repeatEnd, records) + " ";
+          out += (k ? between : "") + text(repeat + 3, repeatEnd, records) + apart;
           records.pop_back();
         }
         // Of what stands between the blocks and the end a report keeps the
@@ -657,7 +666,11 @@ struct ShapeReader {
         const size_t limitEnd = find(i, "l");
         if (records.back()->material == "steel") out += text(i, limitEnd, records);
         i = limitEnd + 3;
-      } else {
+      } else if (name == "W" || name == "E") {
+        const size_t limitEnd = find(i, name == "W" ? "w" : "e");
+        if ((name == "W") != data.empty()) out += text(i, limitEnd, records);
+        i = limitEnd + 3;
+      } else if (!structure) {
         out += ' ';
       }
     }
@@ -681,7 +694,7 @@ std::string ListMarksToEnds(const std::string& markup) {
       const size_t close = markup.find('>', i);
       out += markup.substr(i, close - i + 1);
       i = close;
-    } else if ((c == '#' || c == '%') && start) {
+    } else if ((c == '#' || c == '%' || c == '*') && start) {
       marks += c;
     } else if (c == '\n' || std::strchr("[|/]", c)) {
       if (c == '\n' && !marks.empty()) out += kEndMarks + marks;
@@ -785,6 +798,20 @@ const ShapeCase kShapeCases[] = {
      "data", "Parts\nTable\n[Middle|row]End"},
     {"a footer row before the end over no record", "Parts<O>\nTable<M1>\n[Key|Name/<R>{K}|{N}<r>/Total|row]<m>End",
      "empty", "", "data", "Parts\nTable\nEnd"},
+    {"a REPEAT that ends a paragraph and an end that opens the next", "Parts<O>\nIntro<M><R>Item {K} is {N}<r>\n<m>End"},
+    {"commands on paragraphs of their own", "Parts<O>\nIntro\n<M>\n<R>\nItem {K} is {N}\n<r>\n<m>\nEnd"},
+    {"a MASTER that ends a paragraph", "Parts<O>\nPara<M>\n<R>Item {K} is {N}<r>\n<m>End"},
+    {"a table section in an OMIT with an OTHERWISE after it",
+     "Parts<O>\n<W>Table<M1>\n[Key|Name/<R>{K}|{N}<r>]<m><w>\n<E>No records.<e>\nEnd"},
+    {"a table section in an OMIT with an OTHERWISE after it over no record",
+     "Parts<O>\n<W>Table<M1>\n[Key|Name/<R>{K}|{N}<r>]<m><w>\n<E>No records.<e>\nEnd", "empty"},
+    {"blocks that begin and end inside a paragraph", "Parts<O>\nItems: <M><R>({N})\nmat {M}<r><m> after text.\nEnd"},
+    {"numbered paragraphs in blocks that begin and end inside a paragraph",
+     "Parts<O>\n#Items: <M><R>({N})\n#mat {M}<r><m> after text.\nEnd"},
+    {"bulleted paragraphs in blocks that begin and end inside a paragraph",
+     "Parts<O>\n*Items: <M><R>({N})\n*mat {M}<r><m> after text.\nEnd"},
+    {"the end in the middle of a footer row", "Parts<O>\nTable<M1>\n[Key|Name/<R>{K}|{N}<r>/Total<m>|row]End"},
+    {"the end at the end of a footer row", "Parts<O>\nTable<M1>\n[Key|Name/<R>{K}|{N}<r>/Total|row<m>]End"},
 };
 
 // How a paragraph is numbered: "{#}" by its own list format, "{#2}" at the
@@ -852,6 +879,19 @@ int EmptyRows(const std::string& path) {
       const vorm::word::CellInfo first = doc->cell(table, row, 1);
       if (ShownWords(*doc, first.rowStart, first.rowEnd).empty()) ++empty;
     }
+  }
+  return empty;
+}
+
+// The rows of a structure's tables that show nothing.
+int EmptyRowsIn(const std::string& structure) {
+  int empty = 0;
+  for (size_t from = structure.find_first_of('['); from != std::string::npos;
+       from = structure.find_first_of("[/", from + 1)) {
+    const size_t end = structure.find_first_of("/]", from + 1);
+    if (end != std::string::npos &&
+        structure.find_first_not_of(" |", from + 1) == end)
+      ++empty;
   }
   return empty;
 }
@@ -935,7 +975,8 @@ TEST_P(TemplateShapes, GiveTheirTextOnTheRoadAndKeepTheDocument) {
                                     : vorm::testing::PageStructure(name + ".htm");
       const std::string& wanted = road.result == Result::kPage ? page[i] : road.again ? then[i] : expected[i];
       EXPECT_EQ(shown, wanted) << (std::filesystem::exists(errors) ? vorm::testing::ReadFile(errors) : "");
-      if (road.result == Result::kReport) EXPECT_EQ(EmptyRows(name + "Rpt.docx"), 0) << "rows that show nothing";
+      if (road.result == Result::kReport)
+        EXPECT_EQ(EmptyRows(name + "Rpt.docx"), EmptyRowsIn(expected[i])) << "rows that show nothing";
       if (road.result != Result::kDocument) continue;
       // After each run (the first's result is kept as the copy before the
       // second), the user's text outside the blocks is as it was.

@@ -185,7 +185,42 @@ void ShowAfterSectionBehindLast(const NodePtr& region, const NodePtr& repeat) {
   }
 }
 
+// The words a command's span shows in the template (its placeholders), at
+// most a short line of them.
+std::string WordsBeside(const NodePtr& span) {
+  constexpr size_t kLongest = 60;
+  std::string words;
+  for (const char c : NodeText(span)) {
+    const bool blank = c == ' ' || c == '\t' || c == '\r' || c == '\n';
+    if (blank && (words.empty() || words.back() == ' ')) continue;
+    words += blank ? ' ' : c;
+  }
+  while (!words.empty() && words.back() == ' ') words.pop_back();
+  if (words.size() > kLongest) words = words.substr(0, kLongest) + "...";
+  return words;
+}
+
 }  // namespace
+
+bool PageWalk::placeInstance(const VormObject& object, const NodePtr& region, const NodePtr& templateSpan,
+                             NodePtr& instance, bool linkTarget, bool existing, bool heading, bool countFlag) {
+  try {
+    return EvaluateQuerySpan(object, region, templateSpan, instance, linkTarget, existing, heading, countFlag) &&
+           instance;
+  } catch (const _com_error&) {
+    // The page's structure refused the block: the user reads which command
+    // and where, not what the document object model said.
+    const std::string command = RenderRepeatText(VormString(QueryText(templateSpan).value_or(""))).str();
+    const std::string words = WordsBeside(templateSpan);
+    generationStatus_ = VormStatus(kStatusCommandFailed,
+                                   VormString("The block of " + command +
+                                              (words.empty() ? std::string() : " (beside \"" + words + "\")") +
+                                              " could not be placed in the page"));
+    report_.addStatus(generationStatus_, VormString());
+    instance = NodePtr();
+    return false;
+  }
+}
 
 bool PageWalk::EvaluateRepeat(const NodePtr& master, const NodePtr& repeat, const std::string& masterText,
                               bool topLevel, bool countFlag) {
@@ -193,7 +228,9 @@ bool PageWalk::EvaluateRepeat(const NodePtr& master, const NodePtr& repeat, cons
   const size_t markerAt = masterText.find(kTableMarker);
   const bool table = markerAt != std::string::npos && markerAt > 0;
   const bool heading = table && masterText.compare(markerAt + std::string(kTableMarker).size(), 1, "1") == 0;
-  const NodePtr region = table ? TableSectionRegion(master) : master;
+  // The instances go next to the template in its own parent: the MASTER
+  // span, or the paragraph of the MASTER span the REPEAT stands in.
+  const NodePtr region = table ? TableSectionRegion(master) : Parent(Checked(repeat));
 
   const std::string repeatText = QueryText(repeat).value_or("");
   const Replicator replicator(generationStatus_, VormString(repeatText));
@@ -288,7 +325,7 @@ bool PageWalk::EvaluateRepeat(const NodePtr& master, const NodePtr& repeat, cons
       instance = ChildAt(region, at);
     } else {
       ++inserted;
-      if (!EvaluateQuerySpan(object, region, repeat, instance, linkTarget, existing, heading, countFlag) || !instance) {
+      if (!placeInstance(object, region, repeat, instance, linkTarget, existing, heading, countFlag)) {
         answer = false;
         break;
       }
@@ -296,7 +333,9 @@ bool PageWalk::EvaluateRepeat(const NodePtr& master, const NodePtr& repeat, cons
     }
     const int own = context_.pushBinding(SourceBinding(replicator, object, 0));
     int opens = 0;
-    answer = ProcessCommandSpans(object, instance, opens, false, countFlag);
+    // A block that failed keeps the expansion's answer failed when the
+    // blocks after it succeed: its failure is reported, the page goes on.
+    if (!ProcessCommandSpans(object, instance, opens, false, countFlag)) answer = false;
     context_.popBindings(opens);
     context_.popBindings(own);
   }
