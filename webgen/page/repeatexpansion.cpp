@@ -148,11 +148,34 @@ void ShowTableTemplate(const NodePtr& repeat, const std::vector<std::string>& sa
 // before ENDMAST), belongs to no block: it is hidden as the template is,
 // so that the page shows what a report shows and keeps it for the next
 // generation.
+void HideBeforeEnd(const NodePtr& node);
+
+// A footer row that holds the section's end stays, its cells with it:
+// what stands before the end in it is hidden, what follows the end shows.
+void HideEndRowBeforeEnd(const NodePtr& row) {
+  for (const NodePtr& cell : Children(row))
+    if (IsNamed(cell, "td")) HideBeforeEnd(cell);
+}
+
+void HideBeforeEnd(const NodePtr& node) {
+  std::vector<NodePtr> children = Children(node);
+  for (const NodePtr& child : children) {
+    if (IsElement(child) && Attribute(child, kAfterSectionAttribute)) continue;
+    if (IsElement(child) && SelectFirst(child, std::string(".//*[@") + kAfterSectionAttribute + "]"))
+      HideBeforeEnd(child);
+    else
+      SetNodeHidden(child, true);
+  }
+}
+
 void HideAfterTemplate(const NodePtr& master, const NodePtr& repeat) {
   for (NodePtr level = repeat; level && !(level == master); level = Parent(level)) {
     std::vector<NodePtr> after;
     for (NodePtr node = Next(level); node; node = node->GetnextSibling()) after.push_back(node);
-    for (const NodePtr& node : after) SetNodeHidden(node, true);
+    for (const NodePtr& node : after) {
+      if (IsElement(node) && Attribute(node, kEndRowAttribute)) HideEndRowBeforeEnd(node);
+      else SetNodeHidden(node, true);
+    }
   }
 }
 
