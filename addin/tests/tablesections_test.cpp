@@ -991,6 +991,29 @@ TEST_P(TemplateShapes, GiveTheirTextOnTheRoadAndKeepTheDocument) {
   }
 }
 
+// A record the file domain refuses (longer than it reads a record): the
+// page's error list says so, and the page shows none of the section's
+// placeholders as if they were data.
+TEST_F(TableSections, PageOverARecordTheDomainRefusesShowsNoPlaceholders) {
+  const Road& page = kRoads[std::size(kRoads) - 1];
+  const std::string folder = root + "/refused";
+  const std::string markup = "Parts<O>\nLong<M><R> {K} {N}<r><m> End";
+  const std::string records = DataFile({{"K-1", std::string(9000, 'y'), "iron", "3"}});
+  const vorm::testing::ProgramRun run = Generate(
+      page, folder, 1,
+      [&](size_t, Document& doc) {
+        ShapeBuilder builder{doc, markup, "data"};
+        int32_t at = 0;
+        builder.build(0, at, "");
+      },
+      records.c_str());
+  ASSERT_TRUE(std::filesystem::exists(folder + "/shape0ERR.htm")) << run.output;
+  const std::string shown = vorm::testing::PageStructure(folder + "/shape0.htm");
+  EXPECT_EQ(shown.find(" x"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("Long"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("End"), std::string::npos) << shown;
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryRoad, TemplateShapes, ::testing::Range<size_t>(0, std::size(kRoads)));
 
 }  // namespace

@@ -256,10 +256,18 @@ bool PageWalk::EvaluateRepeat(const NodePtr& master, const NodePtr& repeat, cons
   const NodePtr region = table ? TableSectionRegion(master) : Parent(Checked(repeat));
 
   const std::string repeatText = QueryText(repeat).value_or("");
+  // A section whose objects cannot be read shows nothing of its template:
+  // its placeholders are no data.
+  const auto failed = [&] {
+    if (table) SetChildrenHidden(region, true);
+    else SetChildrenHidden(repeat, true);
+    HideAfterTemplate(master, repeat);
+    return false;
+  };
   const Replicator replicator(generationStatus_, VormString(repeatText));
   if (!generationStatus_.isOk()) {
     report_.addStatus(generationStatus_, RepeatNotReadText(repeatText));
-    return false;
+    return failed();
   }
   VormStatus status;
   VormObjectSet related = replicator.evaluate(status, context_.bindings(), true);
@@ -267,7 +275,7 @@ bool PageWalk::EvaluateRepeat(const NodePtr& master, const NodePtr& repeat, cons
     if (status.getCode() != kStatusRegionUnavailable) {
       generationStatus_ = status;
       report_.addStatus(status, RelationText(replicator));
-      return false;
+      return failed();
     }
     related = VormObjectSet();
   }
