@@ -85,6 +85,7 @@ bool PageWalk::ProcessBody() {
   const NodePtr generated = SelectFirst(root, "body");
   ExpandDateTimeFields(generated);
   RenumberLists(generated);
+  ContinueLists(generated);
   NameBookmarksApart(generated);
   return walked;
 }
