@@ -2,8 +2,10 @@
 // (a text box is a drawing kept at its position, a note's reference a kept
 // object, its text in the notes part); they are read here, as text, for the
 // web-page save.
-#include <cstdlib>
+#include <optional>
+#include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/word/model/doc_impl.h"
 #include "platform/word/model/edit_util.h"
