@@ -1,7 +1,12 @@
 // Hidden marking and list renumbering (see hiddenmarking.h).
 #include "webgen/page/hiddenmarking.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
+#include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "webgen/page/pagetext.h"
 
@@ -128,6 +133,81 @@ void RenumberLists(const NodePtr& node) {
     }
     RenumberListsWithin(sibling);
   }
+}
+
+namespace {
+
+bool IsShown(const NodePtr& element) {
+  return !(Attribute(element, "style").value_or("").find("display:none") != std::string::npos);
+}
+
+bool IsListElement(const NodePtr& node, const char* name) { return IsElement(node) && IsNamed(node, name); }
+
+// An item that shows nothing and stands in a command span: what a block's
+// paragraph left of itself before a mark.
+bool IsEmptyGeneratedItem(const NodePtr& item) {
+  if (!Select(item, ".//*[local-name()='img' or local-name()='shape' or local-name()='imagedata']").empty())
+    return false;
+  for (const char c : NodeText(item))
+    if (!std::isspace(static_cast<unsigned char>(c)) && static_cast<unsigned char>(c) != 0xC2 &&
+        static_cast<unsigned char>(c) != 0xA0)
+      return false;
+  for (NodePtr up = Parent(item); up; up = up->GetparentNode())
+    if (IsElement(up) && QueryTextIfAny(up)) return true;
+  return false;
+}
+
+class ListNumbers {
+ public:
+  // `numbered`: whether `list` has had its first shown item numbered.
+  void walk(const NodePtr& node, int level, const NodePtr& list, bool& numbered) {
+    for (const NodePtr& child : Children(node)) {
+      if (!IsElement(child) || !IsShown(child)) continue;
+      if (IsListElement(child, "ol") || IsListElement(child, "ul")) {
+        if (level == 0 && IsListElement(child, "ol") && ReadNumber(child) <= 1) counters_.assign(kLevels, 0);
+        bool own = false;
+        walk(child, level + 1, child, own);
+      } else if (IsListElement(child, "li") && list && IsListElement(list, "ol")) {
+        item(child, level, list, numbered);
+        walk(child, level, list, numbered);
+      } else {
+        walk(child, level, list, numbered);
+      }
+    }
+  }
+
+ private:
+  static constexpr int kLevels = 10;
+
+  static int ReadNumber(const NodePtr& list) {
+    const std::string start = Attribute(list, "start").value_or("1");
+    return start.empty() ? 1 : std::atoi(start.c_str());
+  }
+
+  void item(const NodePtr& element, int level, const NodePtr& list, bool& numbered) {
+    if (IsEmptyGeneratedItem(element)) {
+      HideElement(element);
+      return;
+    }
+    const size_t at = static_cast<size_t>(std::clamp(level, 1, kLevels - 1));
+    // A deeper level starts again at 1 (its template's own start was
+    // overwritten by the numbering of the blocks).
+    counters_[at] = counters_[at] ? counters_[at] + 1 : (at == 1 ? ReadNumber(list) : 1);
+    for (size_t deeper = at + 1; deeper < counters_.size(); ++deeper) counters_[deeper] = 0;
+    // The list's first shown item carries its number; the browser counts on.
+    if (numbered) return;
+    numbered = true;
+    SetAttribute(list, "start", std::to_string(counters_[at]));
+  }
+
+  std::vector<int> counters_ = std::vector<int>(kLevels, 0);
+};
+
+}  // namespace
+
+void ContinueLists(const NodePtr& node) {
+  bool numbered = false;
+  ListNumbers().walk(node, 0, NodePtr(), numbered);
 }
 
 void RenumberListsWithin(const NodePtr& node) {

@@ -31,4 +31,13 @@ void SetChildrenHidden(const NodePtr& element, bool hide);
 void RenumberLists(const NodePtr& node);
 void RenumberListsWithin(const NodePtr& node);
 
+// Numbers the shown lists below `node` as the document numbers its list
+// paragraphs, after the blocks are in place: a numbered list that goes on
+// from an earlier one (its start above 1) goes on from the number shown
+// last at its level, and a deeper level starts again after each item of a
+// level above it. An empty item that a block's paragraph left behind (the
+// part of a paragraph before a command's mark) is hidden: the document
+// shows no such paragraph.
+void ContinueLists(const NodePtr& node);
+
 }  // namespace vorm::webgen

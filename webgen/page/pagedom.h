@@ -27,6 +27,10 @@ inline constexpr const char* kAfterSectionAttribute = "VormAfterSection";
 // last cell, before the section's end: it belongs to no block, and the page
 // keeps it hidden.
 inline constexpr const char* kAfterBlocksAttribute = "VormAfterBlocks";
+// The attribute on a row of a table section after its blocks that holds
+// the section's end (a footer row): the row stays, what stands before the
+// end in it is hidden, what follows the end (kAfterSectionAttribute) shows.
+inline constexpr const char* kEndRowAttribute = "VormEndRow";
 
 // Raises E_POINTER for a null node.
 MSXML::IXMLDOMNode* Checked(const NodePtr& node);

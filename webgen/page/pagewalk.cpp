@@ -86,13 +86,16 @@ bool PageWalk::ProcessBody() {
   countMasterBlocks(Checked(body));
   blocksDone_ = 0;
   int opens = 0;
-  ProcessCommandSpans(VormObject(), body, opens, true, false);
+  // The dates and lists are written after a failed walk too: the page is
+  // saved with what it holds, and its error page says what failed.
+  const bool walked = ProcessCommandSpans(VormObject(), body, opens, true, false);
   context_.popBindings(opens);
   const NodePtr generated = SelectFirst(root, "body");
   ExpandDateTimeFields(generated);
   RenumberLists(generated);
+  ContinueLists(generated);
   NameBookmarksApart(generated);
-  return true;
+  return walked;
 }
 
 // ---- command spans ----
@@ -205,7 +208,11 @@ bool PageWalk::EvaluateLimit(const NodePtr& span, const std::string& text, bool 
     NodePtr master;
     NodePtr start = span;
     if (limit.isOtherwise()) {
-      start = Previous(span);
+      // What stands before the OTHERWISE: its previous sibling, or that of
+      // the paragraph (or the element further up) it opens.
+      NodePtr opened = span;
+      while (opened && !Previous(opened)) opened = Parent(opened);
+      start = opened ? Previous(opened) : NodePtr();
       const std::optional<std::string> before = QueryTextIfAny(start);
       if (before && StartsWith(*before, "M:")) master = start;
     }

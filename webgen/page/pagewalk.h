@@ -79,7 +79,7 @@ class PageWalk {
 
   // ---- the body pass ----
   // Counts the MASTER blocks of the body, walks it, writes the date fields
-  // and renumbers the lists. True.
+  // and renumbers the lists. False when the walk failed.
   bool ProcessBody();
 
   // Walks the command spans below `node`; `openCount` grows by the bindings
@@ -114,6 +114,10 @@ class PageWalk {
  private:
   bool processMaster(const std::vector<NodePtr>& spans, size_t& index, const std::string& text, bool topLevel,
                      bool countFlag);
+  // EvaluateQuerySpan, with a page that refuses the instance reported as
+  // the command that could not be placed. False when no instance was made.
+  bool placeInstance(const VormObject& object, const NodePtr& region, const NodePtr& templateSpan, NodePtr& instance,
+                     bool linkTarget, bool existing, bool heading, bool countFlag);
   void countMasterBlocks(const NodePtr& body);
   void indentNode(const NodePtr& node, double interval);
   double tabInterval();

@@ -185,6 +185,7 @@ NodePtr FindPlaceholder(const NodePtr& first, const std::string& prefix) {
 }
 
 void MarkAfterTableSection(const NodePtr& reference);
+void MarkEndRow(const NodePtr& reference);
 void MarkAfterTableBlocks(const NodePtr& reference, const std::string& command);
 
 // The state of one discovery run over the page.
@@ -271,7 +272,10 @@ bool Discovery::handle(size_t i, VormStatus& status) {
   } else if (IsRangeStart(kind)) {
     handleStart(i, kind, command, n);
   } else {
-    if (kind == CommandKind::EndMaster) MarkAfterTableSection(n.t);
+    if (kind == CommandKind::EndMaster) {
+      MarkAfterTableSection(n.t);
+      MarkEndRow(n.t);
+    }
     if (kind == CommandKind::EndRepeat) MarkAfterTableBlocks(n.t, command);
     removeMark(n, kind == CommandKind::EndRepeat || kind == CommandKind::EndLimit || kind == CommandKind::EndLink);
   }
@@ -589,6 +593,35 @@ void MarkRestOfCell(const NodePtr& reference, const std::function<bool(const std
 void MarkAfterTableSection(const NodePtr& reference) {
   MarkRestOfCell(
       reference, [](const std::string&) { return true; }, kAfterSectionAttribute, kAfterBlocksAttribute);
+}
+
+// Gives `node` the attribute, a loose text through a span that carries it.
+void MarkNode(const NodePtr& node, const char* attribute) {
+  NodePtr marked = node;
+  if (IsTextNode(node)) Wrap(node, marked = NewElement(node, "span"));
+  if (IsElement(marked)) SetAttribute(marked, attribute, "1");
+}
+
+// ENDMAST in a row of the section after its blocks (a footer row that the
+// section holds): the row stays in the page, and what follows the end in
+// it, in its cell and the cells after it, shows after the section.
+void MarkEndRow(const NodePtr& reference) {
+  const NodePtr row = EnclosingRow(reference);
+  const NodePtr cell = EnclosingCell(reference);
+  if (!row || !cell) return;
+  const std::optional<std::string> holder = QueryTextIfAny(Parent(row));
+  if (!holder || ClassifySpanText(*holder) != CommandKind::Master) return;
+  SetAttribute(row, kEndRowAttribute, "1");
+  for (NodePtr level = reference; level && !(level == cell); level = Parent(level)) {
+    for (NodePtr node = Next(level); node;) {
+      const NodePtr after = node->GetnextSibling();
+      MarkNode(node, kAfterSectionAttribute);
+      node = after;
+    }
+  }
+  for (NodePtr next = Next(cell); next; next = next->GetnextSibling())
+    if (IsNamed(next, "td"))
+      for (const NodePtr& inside : Children(next)) MarkNode(inside, kAfterSectionAttribute);
 }
 
 // The ENDREP of a table REPEAT's own rows: what follows it in its cell, up

@@ -148,11 +148,34 @@ void ShowTableTemplate(const NodePtr& repeat, const std::vector<std::string>& sa
 // before ENDMAST), belongs to no block: it is hidden as the template is,
 // so that the page shows what a report shows and keeps it for the next
 // generation.
+void HideBeforeEnd(const NodePtr& node);
+
+// A footer row that holds the section's end stays, its cells with it:
+// what stands before the end in it is hidden, what follows the end shows.
+void HideEndRowBeforeEnd(const NodePtr& row) {
+  for (const NodePtr& cell : Children(row))
+    if (IsNamed(cell, "td")) HideBeforeEnd(cell);
+}
+
+void HideBeforeEnd(const NodePtr& node) {
+  std::vector<NodePtr> children = Children(node);
+  for (const NodePtr& child : children) {
+    if (IsElement(child) && Attribute(child, kAfterSectionAttribute)) continue;
+    if (IsElement(child) && SelectFirst(child, std::string(".//*[@") + kAfterSectionAttribute + "]"))
+      HideBeforeEnd(child);
+    else
+      SetNodeHidden(child, true);
+  }
+}
+
 void HideAfterTemplate(const NodePtr& master, const NodePtr& repeat) {
   for (NodePtr level = repeat; level && !(level == master); level = Parent(level)) {
     std::vector<NodePtr> after;
     for (NodePtr node = Next(level); node; node = node->GetnextSibling()) after.push_back(node);
-    for (const NodePtr& node : after) SetNodeHidden(node, true);
+    for (const NodePtr& node : after) {
+      if (IsElement(node) && Attribute(node, kEndRowAttribute)) HideEndRowBeforeEnd(node);
+      else SetNodeHidden(node, true);
+    }
   }
 }
 
@@ -185,7 +208,42 @@ void ShowAfterSectionBehindLast(const NodePtr& region, const NodePtr& repeat) {
   }
 }
 
+// The words a command's span shows in the template (its placeholders), at
+// most a short line of them.
+std::string WordsBeside(const NodePtr& span) {
+  constexpr size_t kLongest = 60;
+  std::string words;
+  for (const char c : NodeText(span)) {
+    const bool blank = c == ' ' || c == '\t' || c == '\r' || c == '\n';
+    if (blank && (words.empty() || words.back() == ' ')) continue;
+    words += blank ? ' ' : c;
+  }
+  while (!words.empty() && words.back() == ' ') words.pop_back();
+  if (words.size() > kLongest) words = words.substr(0, kLongest) + "...";
+  return words;
+}
+
 }  // namespace
+
+bool PageWalk::placeInstance(const VormObject& object, const NodePtr& region, const NodePtr& templateSpan,
+                             NodePtr& instance, bool linkTarget, bool existing, bool heading, bool countFlag) {
+  try {
+    return EvaluateQuerySpan(object, region, templateSpan, instance, linkTarget, existing, heading, countFlag) &&
+           instance;
+  } catch (const _com_error&) {
+    // The page's structure refused the block: the user reads which command
+    // and where, not what the document object model said.
+    const std::string command = RenderRepeatText(VormString(QueryText(templateSpan).value_or(""))).str();
+    const std::string words = WordsBeside(templateSpan);
+    generationStatus_ = VormStatus(kStatusCommandFailed,
+                                   VormString("The block of " + command +
+                                              (words.empty() ? std::string() : " (beside \"" + words + "\")") +
+                                              " could not be placed in the page"));
+    report_.addStatus(generationStatus_, VormString());
+    instance = NodePtr();
+    return false;
+  }
+}
 
 bool PageWalk::EvaluateRepeat(const NodePtr& master, const NodePtr& repeat, const std::string& masterText,
                               bool topLevel, bool countFlag) {
@@ -193,13 +251,23 @@ bool PageWalk::EvaluateRepeat(const NodePtr& master, const NodePtr& repeat, cons
   const size_t markerAt = masterText.find(kTableMarker);
   const bool table = markerAt != std::string::npos && markerAt > 0;
   const bool heading = table && masterText.compare(markerAt + std::string(kTableMarker).size(), 1, "1") == 0;
-  const NodePtr region = table ? TableSectionRegion(master) : master;
+  // The instances go next to the template in its own parent: the MASTER
+  // span, or the paragraph of the MASTER span the REPEAT stands in.
+  const NodePtr region = table ? TableSectionRegion(master) : Parent(Checked(repeat));
 
   const std::string repeatText = QueryText(repeat).value_or("");
+  // A section whose objects cannot be read shows nothing of its template:
+  // its placeholders are no data.
+  const auto failed = [&] {
+    if (table) SetChildrenHidden(region, true);
+    else SetChildrenHidden(repeat, true);
+    HideAfterTemplate(master, repeat);
+    return false;
+  };
   const Replicator replicator(generationStatus_, VormString(repeatText));
   if (!generationStatus_.isOk()) {
     report_.addStatus(generationStatus_, RepeatNotReadText(repeatText));
-    return false;
+    return failed();
   }
   VormStatus status;
   VormObjectSet related = replicator.evaluate(status, context_.bindings(), true);
@@ -207,7 +275,7 @@ bool PageWalk::EvaluateRepeat(const NodePtr& master, const NodePtr& repeat, cons
     if (status.getCode() != kStatusRegionUnavailable) {
       generationStatus_ = status;
       report_.addStatus(status, RelationText(replicator));
-      return false;
+      return failed();
     }
     related = VormObjectSet();
   }
@@ -288,7 +356,7 @@ bool PageWalk::EvaluateRepeat(const NodePtr& master, const NodePtr& repeat, cons
       instance = ChildAt(region, at);
     } else {
       ++inserted;
-      if (!EvaluateQuerySpan(object, region, repeat, instance, linkTarget, existing, heading, countFlag) || !instance) {
+      if (!placeInstance(object, region, repeat, instance, linkTarget, existing, heading, countFlag)) {
         answer = false;
         break;
       }
@@ -296,7 +364,9 @@ bool PageWalk::EvaluateRepeat(const NodePtr& master, const NodePtr& repeat, cons
     }
     const int own = context_.pushBinding(SourceBinding(replicator, object, 0));
     int opens = 0;
-    answer = ProcessCommandSpans(object, instance, opens, false, countFlag);
+    // A block that failed keeps the expansion's answer failed when the
+    // blocks after it succeed: its failure is reported, the page goes on.
+    if (!ProcessCommandSpans(object, instance, opens, false, countFlag)) answer = false;
     context_.popBindings(opens);
     context_.popBindings(own);
   }

@@ -216,7 +216,11 @@ VormStatus PageGenerator::RunGeneration() {
     progress()->reportMessage(status, kMsgGenerateProgressStart, kProgressPassesDone);
   }
   setMaxRecursionLevel(RecursionLimitFromSetting(EnvironmentVariable(kRecursionSetting).getValue().str()));
-  ProcessBody();
+  // A walk that failed without a status of its own (a MASTER without its
+  // REPEAT) still fails the generation: its record is on the error page.
+  if (!ProcessBody() && generationStatus().isOk())
+    generationStatus() =
+        VormStatus(kStatusCommandFailed, VormString("Some commands of the page were not generated; the error page lists them."));
   RefreshDomainByName(kWordDomain);
   return generationStatus();
 }

@@ -173,6 +173,7 @@ class PageWriter {
     body += "<div\nclass=Section1>";
     writeBlocks(0, doc_.length(Story::Main), false);
     body += "</div>";
+    writeNoteList();
     writeCommentList();
 
     RenderedPage page;
@@ -419,8 +420,12 @@ class PageWriter {
         case chars::kPicture: {
           const auto ids = doc_.picturesIn(story, p, p + 1);
           if (!ids.empty()) writePicture(ids.front());
+          else if (story == Story::Main) writeTextBox(p);
           break;
         }
+        case chars::kNoteReference:
+          if (story == Story::Main) writeNoteReference(p);
+          break;
         case chars::kLineBreak:
         case chars::kColumnBreak:
           flushText();
@@ -441,6 +446,8 @@ class PageWriter {
         case 30: text(css, U'\u2011'); break;  // non-breaking hyphen
         case 31: text(css, U'\u00AD'); break;  // optional hyphen
         default:
+          // A tracked deletion is left out, as the document reads with its changes made.
+          if (ri < runs.size() && runs[ri].deleted) break;
           if (ch >= 0x20 && ch != 0xFFFE && ch != 0xFFFF && !(ch >= 0xD800 && ch <= 0xDFFF)) text(css, ch);
       }
       ++p;
@@ -602,6 +609,68 @@ class PageWriter {
     return digits.substr(0, 8) + "T" + digits.substr(8, 4);
   }
 
+  // ---- text boxes and notes ----
+
+  // Text with its paragraph ends and line breaks as breaks, tabs as blanks.
+  void writeLines(const std::string& text) {
+    std::string line;
+    for (const char c : text) {
+      if (c == '\r' || c == '\v') {
+        AppendText(*out_, line);
+        *out_ += "<br>";
+        line.clear();
+      } else {
+        line += c == '\t' ? ' ' : c;
+      }
+    }
+    AppendText(*out_, line);
+  }
+
+  // A text box shows its text where it is anchored, framed.
+  void writeTextBox(int32_t p) {
+    const std::string text = doc_.textBoxText(Story::Main, p);
+    if (text.empty()) return;
+    flushText();
+    *out_ += "<span\nclass=MsoTextBox style='border:solid windowtext .5pt;padding:1.0pt'>";
+    writeLines(text);
+    *out_ += "</span>";
+  }
+
+  // A note's reference is its number, linked to the note in the list at
+  // the end of the page, which links back to it.
+  void writeNoteReference(int32_t p) {
+    const std::optional<NoteInfo> note = doc_.noteAt(Story::Main, p);
+    if (!note) return;
+    flushText();
+    const std::string kind = note->endnote ? "edn" : "ftn";
+    const std::string number = std::to_string(++noteCount_[note->endnote ? 1 : 0]);
+    const std::string id = kind + number;
+    *out_ += "<a\nstyle='mso-" + std::string(note->endnote ? "endnote" : "footnote") + "-id:" + id + "' href=\"#_" +
+             id + "\" name=\"_" + kind + "ref" + number + "\" title=\"\"><span class=MsoFootnoteReference>[" + number +
+             "]</span></a>";
+    notes_.push_back(WrittenNote{note->endnote, kind, number, note->text});
+  }
+
+  void writeNoteList() {
+    for (const bool endnotes : {false, true}) {
+      bool opened = false;
+      for (const WrittenNote& note : notes_) {
+        if (note.endnote != endnotes) continue;
+        const std::string element = endnotes ? "endnote" : "footnote";
+        if (!opened) *out_ += "<div\nstyle='mso-element:" + element + "-list'>";
+        opened = true;
+        const std::string id = note.kind + note.number;
+        *out_ += "<div\nstyle='mso-element:" + element + "' id=" + id + "><p\nclass=Mso" +
+                 (endnotes ? std::string("Endnote") : std::string("Footnote")) + "Text><a\nstyle='mso-" + element +
+                 "-id:" + id + "' href=\"#_" + note.kind + "ref" + note.number + "\" name=\"_" + id +
+                 "\" title=\"\"><span class=MsoFootnoteReference>[" + note.number + "]</span></a> ";
+        writeLines(note.text);
+        *out_ += "</p></div>";
+      }
+      if (opened) *out_ += "</div>";
+    }
+  }
+
   void writeCommentList() {
     const int32_t n = doc_.commentCount();
     if (n == 0) return;
@@ -704,6 +773,12 @@ class PageWriter {
   std::vector<PageFile> files_;
   int shapes_ = 0;
   bool shapeTypeWritten_ = false;
+  struct WrittenNote {
+    bool endnote;
+    std::string kind, number, text;
+  };
+  std::vector<WrittenNote> notes_;
+  int noteCount_[2] = {0, 0};
 };
 
 }  // namespace

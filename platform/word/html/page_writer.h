@@ -11,7 +11,8 @@
 //   finds the picture folder from that href (blanks written as %20).
 //   The body has style 'tab-interval:.5in' and holds, with no text between
 //   its elements, <div class=Section1> with the text and, when there are
-//   comments, the comment list after it. Inside the body no whitespace
+//   comments, the comment list after it (the foot- and endnotes' lists,
+//   when there are any, come between). Inside the body no whitespace
 //   stands between elements: the generator counts child nodes.
 // Paragraphs
 //   <p class=MsoNormal> (or the style id as class), <h1>..<h6> for the
@@ -55,6 +56,15 @@
 //   <v:imagedata src="NAME_files/imageNNN.ext" .../>(w:border* when framed)
 //   </v:shape><![endif]--><![if !vml]><img width=.. height=.. src=".." v:shapes="_x0000_iN"><![endif]></span>
 //   with no node between the shape and the img once the markers are gone.
+// Text boxes, notes and tracked changes
+//   A text box's text stands where the box is anchored, in
+//   <span class=MsoTextBox style='border:...'>, its paragraphs apart by <br>.
+//   A foot- or endnote's reference is <a style='mso-footnote-id:ftnN'
+//   href="#_ftnN" name="_ftnrefN"><span class=MsoFootnoteReference>[N]</span></a>
+//   ("edn" for endnotes, each kind numbered from 1); the notes follow the
+//   text in <div style='mso-element:footnote-list'> (endnote-list), each
+//   <div style='mso-element:footnote' id=ftnN><p class=MsoFootnoteText>
+//   with a link back and its text. Text of a tracked deletion is left out.
 // Tables
 //   <table class=MsoNormalTable border=0|1 cellspacing=0 cellpadding=0 style='border-collapse:collapse'>
 //   with <tr> and <td valign=top style='border:...;padding:...'> (no tbody).

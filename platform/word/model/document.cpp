@@ -856,7 +856,7 @@ std::vector<FormatRun> Document::formatRuns(Story story, int32_t start, int32_t 
       } else {
         auto it = memo.find(key);
         if (it == memo.end()) it = memo.emplace(key, Effective(d, key.first, key.second)).first;
-        out.push_back(FormatRun{pos, pos + take, it->second});
+        out.push_back(FormatRun{pos, pos + take, it->second, d.runs[key.first].revision == "del"});
         current = key;
       }
       pos += take;

@@ -114,6 +114,7 @@ using ObjectId = uint64_t;  // 0 is no object
 
 namespace chars {
 inline constexpr char32_t kPicture = 1;
+inline constexpr char32_t kNoteReference = 2;  // a foot- or endnote's reference
 inline constexpr char32_t kCommentMark = 5;
 inline constexpr char32_t kCellMark = 7;
 inline constexpr char32_t kTab = 9;
@@ -149,6 +150,13 @@ struct CharacterFormat {
 struct FormatRun {
   int32_t start = 0, end = 0;
   CharacterFormat format;  // every member set
+  bool deleted = false;    // text of a tracked deletion
+};
+
+// A foot- or endnote, kept as read: what its reference shows and says.
+struct NoteInfo {
+  bool endnote = false;
+  std::string text;  // its paragraphs separated by "\r"
 };
 
 struct ParagraphFormat {
@@ -467,6 +475,12 @@ class Document {
   ObjectId setFieldPicture(ObjectId field, const std::string& file, bool saveWithDocument);
   // Drawings that float over the text (not inline pictures), kept as read.
   int32_t floatingShapeCount() const;
+  // The text of a text box kept as read at `pos` (its paragraphs separated
+  // by "\r"); empty when the position holds none.
+  std::string textBoxText(Story story, int32_t pos) const;
+  // The foot- or endnote whose reference stands at `pos`; none when the
+  // position holds no reference or the notes part lacks its note.
+  std::optional<NoteInfo> noteAt(Story story, int32_t pos) const;
   PictureInfo picture(ObjectId id) const;
   // The stored bytes of a picture; empty for a picture that is only linked.
   PictureData pictureData(ObjectId id) const;

@@ -410,7 +410,7 @@ void Reader::run(Builder& b, xmlNode* r, const RevisionContext& rev) {
       raw(b, c, true, U'(');
       b.nodes.back()->fmt = fmt;
     } else if (n == "footnoteReference" || n == "endnoteReference") {
-      raw(b, c, true, char32_t(2));
+      raw(b, c, true, chars::kNoteReference);
       b.nodes.back()->fmt = fmt;
     } else {
       raw(b, c, true);

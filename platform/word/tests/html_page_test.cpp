@@ -558,3 +558,73 @@ TEST(WordWebPage, SavingAgainReplacesThePageAndItsFolder) {
   EXPECT_NE(vorm::testing::ReadFile(dir + "/page.htm").find("only text"), std::string::npos);
   EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 2);
 }
+
+namespace {
+
+constexpr const char* kNotesBody =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>"
+    "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\" "
+    "xmlns:wp=\"http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing\" "
+    "xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\" "
+    "xmlns:wps=\"http://schemas.microsoft.com/office/word/2010/wordprocessingShape\"><w:body>"
+    "<w:p><w:r><w:t>Before</w:t></w:r><w:r><w:drawing><wp:anchor><a:graphic><a:graphicData "
+    "uri=\"http://schemas.microsoft.com/office/word/2010/wordprocessingShape\"><wps:wsp><wps:txbx><w:txbxContent>"
+    "<w:p><w:r><w:t>Boxed &amp; kept</w:t></w:r></w:p><w:p><w:r><w:t>second line</w:t></w:r></w:p>"
+    "</w:txbxContent></wps:txbx></wps:wsp></a:graphicData></a:graphic></wp:anchor></w:drawing></w:r>"
+    "<w:r><w:t xml:space=\"preserve\"> after box.</w:t></w:r></w:p>"
+    "<w:p><w:r><w:t>Noted</w:t></w:r><w:r><w:footnoteReference w:id=\"2\"/></w:r>"
+    "<w:r><w:t xml:space=\"preserve\"> here.</w:t></w:r></w:p>"
+    "<w:p><w:r><w:t xml:space=\"preserve\">Kept </w:t></w:r><w:del w:id=\"9\" w:author=\"A\" "
+    "w:date=\"2026-01-01T00:00:00Z\"><w:r><w:delText xml:space=\"preserve\">gone </w:delText></w:r></w:del>"
+    "<w:r><w:t>text.</w:t></w:r></w:p><w:sectPr/></w:body></w:document>";
+
+constexpr const char* kFootnotes =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>"
+    "<w:footnotes xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\">"
+    "<w:footnote w:type=\"separator\" w:id=\"-1\"><w:p><w:r><w:separator/></w:r></w:p></w:footnote>"
+    "<w:footnote w:type=\"continuationSeparator\" w:id=\"0\"><w:p><w:r><w:continuationSeparator/></w:r></w:p>"
+    "</w:footnote><w:footnote w:id=\"2\"><w:p><w:r><w:footnoteRef/></w:r>"
+    "<w:r><w:t xml:space=\"preserve\"> The note&apos;s text.</w:t></w:r></w:p></w:footnote></w:footnotes>";
+
+// A document with a text box, a footnote and a tracked deletion, as the
+// word processor writes them.
+std::unique_ptr<Document> DocumentWithNotes() {
+  const std::string path = vorm::testing::NewFolder("notes") + "/notes.docx";
+  Document::New()->saveAs(path);
+  docx::Package package = docx::Package::Read(path);
+  package.set("word/document.xml", kNotesBody);
+  package.set("word/footnotes.xml", kFootnotes,
+              "application/vnd.openxmlformats-officedocument.wordprocessingml.footnotes+xml");
+  std::vector<docx::Relationship> relationships = package.relationships("word/document.xml");
+  relationships.push_back(
+      {"rIdNotes", "http://schemas.openxmlformats.org/officeDocument/2006/relationships/footnotes", "footnotes.xml", false});
+  package.setRelationships("word/document.xml", relationships);
+  package.Write(path);
+  return Document::Open(path);
+}
+
+}  // namespace
+
+TEST(WordWebPage, TextBoxesAndFootnotesShowAndTrackedDeletionsDoNot) {
+  auto doc = DocumentWithNotes();
+  XmlDocPtr page = ReadHtml(SavePage(*doc));
+  const std::string text = Content(Select(page.get(), "/html/body/div[1]").at(0));
+  EXPECT_NE(text.find("Before"), std::string::npos) << text;
+  auto boxes = Select(page.get(), "//span[@class='MsoTextBox']");
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(Content(boxes[0]), "Boxed & keptsecond line");
+  EXPECT_EQ(Name(Select(page.get(), "br", boxes[0]).at(0)), "br");
+  // The reference is the note's number, linked to the note at the end of
+  // the page, which links back.
+  auto references = Select(page.get(), "/html/body/div[1]//a[@href='#_ftn1']");
+  ASSERT_EQ(references.size(), 1u);
+  EXPECT_EQ(Content(references[0]), "[1]");
+  EXPECT_EQ(Attr(references[0], "name"), "_ftnref1");
+  auto notes = Select(page.get(), "/html/body/div[@style='mso-element:footnote-list']/div[@id='ftn1']");
+  ASSERT_EQ(notes.size(), 1u);
+  EXPECT_EQ(Content(notes[0]), "[1]  The note's text.");
+  EXPECT_EQ(Attr(Select(page.get(), ".//a", notes[0]).at(0), "href"), "#_ftnref1");
+  // The deleted words are gone; the text around them stays.
+  EXPECT_EQ(text.find("gone"), std::string::npos) << text;
+  EXPECT_NE(text.find("Kept text."), std::string::npos) << text;
+}

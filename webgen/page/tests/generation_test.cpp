@@ -37,6 +37,7 @@ TEST_F(GenerationTest, RepeatMakesOneInstancePerObjectAndHidesItsTemplate) {
   LoadTemplate(StockPage());
   BuildAndGenerate();
   EXPECT_TRUE(report_.records.empty()) << report_.records[0];
+  EXPECT_TRUE(walked_);
   EXPECT_EQ(Texts(kShownTitles), "Lamp|alpha|Beta|Gamma");
   const std::vector<NodePtr> instances = Nodes("//span[starts-with(@VormQuery,'Shop:')]");
   ASSERT_EQ(instances.size(), 4u);
@@ -99,6 +100,8 @@ TEST_F(GenerationTest, MasterWithoutItsRepeatIsReported) {
   Generate();
   ASSERT_EQ(report_.records.size(), 1u);
   EXPECT_EQ(report_.records[0], LoadResourceString(kMsgMasterSpanWithoutRepeat).str());
+  // The body pass says the walk failed, so that the request does too.
+  EXPECT_FALSE(walked_);
 }
 
 // A LIMIT region is shown or hidden by its own objects (plain) or by the

@@ -140,7 +140,7 @@ void PageTest::Generate() {
   walk.RewriteHeadLinks();
   walk.DeleteTemporaryImages();
   SetCurrentDocumentPath(VormString(path_));
-  walk.ProcessBody();
+  walked_ = walk.ProcessBody();
   generation_ = walk.generationStatus();
   document_->save(_variant_t(document_->Geturl()));
 }

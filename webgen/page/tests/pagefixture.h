@@ -81,6 +81,7 @@ class PageTest : public ::testing::Test {
   std::string path_;
   RecordingReport report_;
   VormStatus generation_;
+  bool walked_ = false;  // what the body pass answered
 };
 
 // The Shop commands the tests use.

@@ -1,0 +1,133 @@
+// What text boxes and foot- and endnotes say. The model keeps them as read
+// (a text box is a drawing kept at its position, a note's reference a kept
+// object, its text in the notes part); they are read here, as text, for the
+// web-page save.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "platform/word/model/doc_impl.h"
+#include "platform/word/model/edit_util.h"
+
+namespace vorm::word {
+
+using model::DocImpl;
+using model::Node;
+using model::Opaque;
+using model::PieceKind;
+
+namespace {
+
+constexpr const char* kFootnotesRel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/footnotes";
+constexpr const char* kEndnotesRel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/endnotes";
+
+// The kept markup of the object at `pos`; empty when it holds none.
+std::string KeptMarkup(const DocImpl& d, Story story, int32_t pos) {
+  int32_t off = 0;
+  const Node* n = model::CharNode(d.tree(story), pos, &off);
+  if (!n || n->kind != PieceKind::Object || !n->obj) return "";
+  return static_cast<const Opaque*>(n->obj)->xml;
+}
+
+std::string Unescaped(std::string_view text) {
+  static const std::pair<std::string_view, char> kEntities[] = {
+      {"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}, {"&apos;", '\''}};
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    bool replaced = false;
+    for (const auto& [entity, c] : kEntities)
+      if (text.substr(i, entity.size()) == entity) {
+        out += c;
+        i += entity.size() - 1;
+        replaced = true;
+        break;
+      }
+    if (!replaced) out += text[i];
+  }
+  return out;
+}
+
+// Whether the tag at `i` ("<w:t", "<w:tab") is named `name` whole.
+bool TagAt(std::string_view xml, size_t i, std::string_view name) {
+  if (xml.substr(i, name.size()) != name) return false;
+  const char after = i + name.size() < xml.size() ? xml[i + name.size()] : '>';
+  return after == '>' || after == ' ' || after == '/';
+}
+
+// The text of WordprocessingML paragraphs: "w:t" texts, tabs and breaks,
+// "\r" between paragraphs; deleted text ("w:delText") is not read.
+std::string ParagraphsText(std::string_view xml) {
+  std::string text;
+  for (size_t i = xml.find('<'); i != std::string_view::npos; i = xml.find('<', i + 1)) {
+    if (TagAt(xml, i, "<w:t")) {
+      const size_t open = xml.find('>', i);
+      if (open == std::string_view::npos || xml[open - 1] == '/') continue;
+      const size_t close = xml.find("</w:t>", open);
+      if (close == std::string_view::npos) break;
+      text += Unescaped(xml.substr(open + 1, close - open - 1));
+      i = close;
+    } else if (TagAt(xml, i, "<w:tab")) {
+      text += '\t';
+    } else if (TagAt(xml, i, "<w:br")) {
+      text += '\v';
+    } else if (xml.substr(i, 6) == "</w:p>") {
+      text += '\r';
+    }
+  }
+  while (!text.empty() && text.back() == '\r') text.pop_back();
+  return text;
+}
+
+std::string NotesPart(const DocImpl& d, bool endnote) {
+  for (const auto& r : d.pkg.relationships(d.mainPart))
+    if (!r.external && r.type == (endnote ? kEndnotesRel : kFootnotesRel))
+      return docx::Package::Resolve(d.mainPart, r.target);
+  return "";
+}
+
+// The value of the attribute `name` ("w:id=") in the tag that begins at `i`.
+std::string AttributeIn(std::string_view xml, size_t i, std::string_view name) {
+  const size_t end = xml.find('>', i);
+  const size_t at = xml.substr(i, end - i).find(name);
+  if (at == std::string_view::npos) return "";
+  const size_t open = i + at + name.size();
+  const char quote = xml[open];
+  const size_t close = xml.find(quote, open + 1);
+  return std::string(xml.substr(open + 1, close - open - 1));
+}
+
+}  // namespace
+
+std::string Document::textBoxText(Story story, int32_t pos) const {
+  const std::string xml = KeptMarkup(*d_, story, pos);
+  // A text box written for both kinds of reader holds its content twice:
+  // the first is read.
+  const size_t start = xml.find("txbxContent");
+  if (start == std::string::npos) return "";
+  const size_t end = xml.find("txbxContent", xml.find('>', start));
+  return ParagraphsText(std::string_view(xml).substr(start, end == std::string::npos ? std::string::npos : end - start));
+}
+
+std::optional<NoteInfo> Document::noteAt(Story story, int32_t pos) const {
+  const std::string xml = KeptMarkup(*d_, story, pos);
+  const bool foot = xml.find("footnoteReference") != std::string::npos;
+  const bool end = xml.find("endnoteReference") != std::string::npos;
+  if (!foot && !end) return std::nullopt;
+  const std::string id = AttributeIn(xml, xml.find(foot ? "footnoteReference" : "endnoteReference"), "w:id=");
+  const std::string part = NotesPart(*d_, end);
+  if (id.empty() || part.empty() || !d_->pkg.has(part)) return std::nullopt;
+  const std::string notes = d_->pkg.data(part);
+  const std::string tag = end ? "<w:endnote" : "<w:footnote";
+  for (size_t i = notes.find(tag); i != std::string::npos; i = notes.find(tag, i + 1)) {
+    if (!TagAt(notes, i, tag) || AttributeIn(notes, i, "w:id=") != id) continue;
+    const size_t close = notes.find(end ? "</w:endnote>" : "</w:footnote>", i);
+    NoteInfo note;
+    note.endnote = end;
+    note.text = ParagraphsText(std::string_view(notes).substr(i, close == std::string::npos ? std::string::npos : close - i));
+    return note;
+  }
+  return std::nullopt;
+}
+
+}  // namespace vorm::word
