@@ -39,10 +39,12 @@ int FirstCellStart(const RowPlace& place, LONG row) { return place.table->Cell(r
 int ClearRowAt(int position) {
   const RowPlace place = RowAt(position);
   const LONG row = place.row->GetIndex();
-  const LONG columns = place.table->GetColumns()->GetCount();
+  // The row's own cells: a row whose cells span several columns of the
+  // table (merged across) has fewer cells than the table has columns.
+  const Word::CellsPtr cells = place.row->GetRange()->GetCells();
   // Last cell first: emptying a cell moves only what follows it.
-  for (LONG column = columns; column >= 1; --column) {
-    Word::RangePtr cell = place.table->Cell(row, column)->GetRange();
+  for (LONG index = cells->GetCount(); index >= 1; --index) {
+    Word::RangePtr cell = cells->Item(index)->GetRange();
     const int start = cell->GetStart();
     const int end = cell->GetEnd() - 1;  // the cell mark stays
     if (end > start) {
