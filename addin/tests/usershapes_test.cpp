@@ -405,6 +405,8 @@ TEST_P(UserShapes, KeepTheirStructureOnTheRoad) {
     };
     // Saved by the word processor first, as a user's template is.
     const Structure first = play("first", "open shape.docx\nsave\n");
+    if (const char* keep = std::getenv("USERSHAPES_KEEP"))  // DEBUG
+      std::filesystem::copy(result, std::string(keep) + "/first" + std::to_string(i) + ".docx");
     EXPECT_EQ(first.shown, shape.first);
     if (road.report) continue;
     // Within the document: twice more, the records changed for the second
@@ -414,6 +416,8 @@ TEST_P(UserShapes, KeepTheirStructureOnTheRoad) {
     vorm::testing::WriteFile(folder + "/data/parts.dat", DataFile(kFirst));
     const Structure third = play("third", "open shape.docx\n");
     EXPECT_EQ(third.shown, shape.first) << "the third run";
+    if (const char* keep = std::getenv("USERSHAPES_KEEP"))  // DEBUG
+      std::filesystem::copy(folder, std::string(keep) + "/shape" + std::to_string(i), std::filesystem::copy_options::recursive);
     // The template's rows, which the document keeps hidden after the
     // blocks, keep their merges: a merge begun in the template's block
     // still begins there.

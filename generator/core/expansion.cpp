@@ -101,9 +101,9 @@ bool HoldsSection(const AnnotationCommand& link) {
   return false;
 }
 
-// The template range from `start` to `end` lies in one row of a table.
-bool InOneRow(int start, int end) {
-  return TableColumnAt(start) > 0 && TableStartAt(start) == TableStartAt(end) && RowNumberAt(start) == RowNumberAt(end);
+// The template range from `start` to `end` begins and ends in one table.
+bool InOneTable(int start, int end) {
+  return TableColumnAt(start) > 0 && TableColumnAt(end) > 0 && TableStartAt(start) == TableStartAt(end);
 }
 
 bool IsParagraphMark(int position) { return position >= 0 && RangeText(position, position + 1).str() == "\r"; }
@@ -625,20 +625,29 @@ bool VormDocumentGenerator::expandCommand(int& count) {
     }
     if (walkingRegion_ && !evaluateWalkedLimit(*entry)) return false;
     if (entry->omitted) {
+      // A region across cells leaves the cells it covers, and their rows,
+      // where they are: only their text goes (or, in the document, hides),
+      // so that what follows stays in its own cell.
+      const bool acrossCells = !InOneCell(mark, end.position) && InOneTable(mark, end.position);
       if (inPlace(*entry)) {
-        dropReportCopyTo(end.position + 1);
+        if (acrossCells) clearReportCopyTo(end.position + 1);
+        else dropReportCopyTo(end.position + 1);
       } else if (!reportMode_ && InOneCell(mark, end.position)) {
         // The document keeps the region, hidden, marks and all: a later
         // run in which its condition holds shows it again.
         CopyHidden(*report_, mark, end.position + 1 - mark, 0);
         pendingFirst_ = false;
-      } else if (!reportMode_ && InOneRow(mark, end.position)) {
-        // Across the cells of a row it is copied cell by cell, as a kept
-        // one is, and then hidden. (A region across rows is left out.)
+      } else if (!reportMode_) {
+        // Across cells and rows it is copied as a kept one is, and then
+        // hidden, whatever rows it spans.
         const int from = reportCursor();
         copyTo(end.position + 1, pendingFirst_);
         pendingFirst_ = false;
-        hideReportSince(from);
+        changeReportTextSince(from, false);
+      } else if (acrossCells) {
+        const int from = reportCursor();
+        copyTo(end.position + 1, false);
+        changeReportTextSince(from, true);
       }
       copyPosition_ = end.position + 1;
       if (spareParagraphAfterLimit(mark, end.position, true)) skipSpareParagraph(*entry, end.position + 2);
@@ -732,6 +741,18 @@ void VormDocumentGenerator::hideReturnedParagraphEnd(const AnnotationCommand& ma
   report_->switchToReport(entered);
   const int endMark = Cursor() - 1;
   if (CharacterAt(endMark - 1) == '\r' && CharacterAt(endMark - 2) == '\r') SetHiddenAt(endMark - 1, true);
+  report_->switchToTemplate();
+}
+
+// The text the report received since `from`, in every cell it reached,
+// deleted (or hidden); the cells and rows stay.
+void VormDocumentGenerator::changeReportTextSince(int from, bool remove) {
+  VormStatus entered;
+  report_->switchToReport(entered);
+  const int cursor = Cursor();
+  const int kept = remove ? ClearTextBetweenCellMarks(from, cursor) : cursor - from;
+  if (!remove) HideTextBetweenCellMarks(from, cursor);
+  MoveTo(from + kept);
   report_->switchToTemplate();
 }
 

@@ -194,6 +194,8 @@ class VormDocumentGenerator : public VormAbstractGenerator {
   // unwinds leaves them for noteFailurePlace.
   std::vector<const AnnotationCommand*> sectionsWriting_;
   void noteFailurePlace();
+  void changeReportTextSince(int from, bool remove);
+  void clearReportCopyTo(int end);
   static bool MasterInSectionTable(const AnnotationCommand& master);
   int finishMasterRow(const AnnotationCommand& master);
   static int RowsWrittenBefore(const AnnotationCommand& master);

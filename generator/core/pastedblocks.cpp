@@ -118,6 +118,19 @@ void VormDocumentGenerator::dropReportCopyTo(int end) {
   copyPosition_ = end;
 }
 
+// The same for a copy whose stretch reaches across cells: its text goes,
+// its cell and row marks stay, and the report goes on behind them.
+void VormDocumentGenerator::clearReportCopyTo(int end) {
+  if (end <= copyPosition_) return;
+  VormStatus entered;
+  report_->switchToReport(entered);
+  const int at = Cursor();
+  const int kept = ClearTextBetweenCellMarks(at, at + inCopy(end) - inCopy(copyPosition_));
+  MoveTo(at + kept);
+  report_->switchToTemplate();
+  copyPosition_ = end;
+}
+
 bool VormDocumentGenerator::transferTo(const AnnotationCommand& entry, int end, bool hideFirstParagraph) {
   if (!inPlace(entry)) return copyTo(end, hideFirstParagraph);
   stepReportTo(end);

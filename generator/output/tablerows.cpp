@@ -2,7 +2,11 @@
 #include "generator/output/tablerows.h"
 
 #include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
 
+#include "document/commentcommands.h"
 #include "generator/output/blockcache.h"
 
 #include "generator/output/wordsteps.h"
@@ -13,6 +17,7 @@
 #include "platform/word/om/selection.h"
 #include "platform/word/om/tables.h"
 #include "wordops/wordapplication.h"
+#include "wordops/wordformat.h"
 
 namespace vorm::generator {
 
@@ -30,6 +35,21 @@ RowPlace RowAt(int position) {
   place.table = selection->GetTables()->Item(1);
   place.row = selection->GetRows()->Item(1);
   return place;
+}
+
+// The stretches of [from, to) between the cell and row marks in it, last
+// first.
+std::vector<std::pair<int, int>> TextBetweenCellMarks(int from, int to) {
+  std::vector<std::pair<int, int>> runs;
+  int start = from;
+  for (int at = from; at <= to; ++at) {
+    // A cell's or row's end reads as "\r\a", as the word processor gives it.
+    if (at < to && RangeText(at, at + 1).str().find('\a') == std::string::npos) continue;
+    if (at > start) runs.emplace_back(start, at);
+    start = at + 1;
+  }
+  std::reverse(runs.begin(), runs.end());
+  return runs;
 }
 
 int FirstCellStart(const RowPlace& place, LONG row) { return place.table->Cell(row, 1)->GetRange()->GetStart(); }
@@ -53,6 +73,23 @@ int ClearRowAt(int position) {
     }
   }
   return FirstCellStart(place, row);
+}
+
+int ClearTextBetweenCellMarks(int from, int to) {
+  int kept = to - from;
+  for (const auto& [start, end] : TextBetweenCellMarks(from, to)) {
+    Select(start, end);
+    DeleteSelection();
+    kept -= end - start;
+  }
+  return kept;
+}
+
+void HideTextBetweenCellMarks(int from, int to) {
+  for (const auto& [start, end] : TextBetweenCellMarks(from, to)) {
+    Select(start, end);
+    SetSelectionHidden(true);
+  }
 }
 
 int AppendRowAfter(int position) {

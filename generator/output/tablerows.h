@@ -34,6 +34,13 @@ int DeleteRowsAbove(int position, int count);
 // Makes the text of every row from the one that holds `first` to the one
 // that holds `last`, in one table, hidden (or shown).
 void HideRows(int first, int last, bool hidden);
+// Deletes the text of [from, to) of the active document, in every cell it
+// touches, and leaves its cell and row marks (so the table keeps its cells
+// and rows); gives how many characters stay in the range: those marks.
+int ClearTextBetweenCellMarks(int from, int to);
+// Makes the text of [from, to) hidden, its cell and row marks left shown.
+void HideTextBetweenCellMarks(int from, int to);
+
 // The start of the row `rows` rows below the one that holds `position`
 // (above it for a negative number; that row's own start for 0), within its
 // table's rows.
