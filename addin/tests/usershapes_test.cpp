@@ -297,6 +297,9 @@ struct UserShape {
   // document over the second.
   const char* first;
   const char* second;
+  // Refused where blocks are copied piece by piece (the plain report,
+  // within the document): before anything is written, naming the section.
+  bool refusedUnlessPasted = false;
 };
 
 const UserShape kUserShapes[] = {
@@ -312,10 +315,15 @@ const UserShape kUserShapes[] = {
      "Parts<O>\nTable<M1>\n[Key|Name/<R>{K}|{N}<r>/@S@Total: all parts|@X@]<m>End",
      "Parts Table [Key|Name/K-1|Anvil/K-2|Bell/K-3|Chisel] End",
      "Parts Table [Key|Name/K-1|Anvil/K-3|Chisel/K-4|Drill] End"},
+    {"a footer row, the end after the table",
+     "Parts<O>\nTable<M1>\n[Key|Name/<R>{K}|{N}<r>/Total|row]<m>End",
+     "Parts Table [Key|Name/K-1|Anvil/K-2|Bell/K-3|Chisel] End",
+     "Parts Table [Key|Name/K-1|Anvil/K-3|Chisel/K-4|Drill] End"},
     {"a table inside a paragraph block inside a cell",
      "Parts<O>\nOuter\n[Left|Inner<M>\n<R>Item {N}\n[{K}|{M}]<r><m>after inner]End",
      "Parts Outer [Left|Inner Item Anvil [K-1|iron] Item Bell [K-2|bronze] Item Chisel [K-3|steel] after inner] End",
-     "Parts Outer [Left|Inner Item Anvil [K-1|iron] Item Chisel [K-3|steel] Item Drill [K-4|steel] after inner] End"},
+     "Parts Outer [Left|Inner Item Anvil [K-1|iron] Item Chisel [K-3|steel] Item Drill [K-4|steel] after inner] End",
+     true},
     {"a LIMIT across the cells of a row",
      "Parts<O>\nTable<M0>\n[<R>{K} <L>A|B<l>|C {N}<r>]<m>End",
      "Parts Table [K-1||C Anvil/K-2||C Bell/K-3 A|B|C Chisel] End",
@@ -335,15 +343,17 @@ struct UserRoad {
   const char* click;
   std::vector<std::pair<const char*, const char*>> settings;
   bool report;
+  // Blocks are pasted whole (optimised report generation).
+  bool pastes = false;
 };
 
 const UserRoad kUserRoads[] = {
     {"plain", "&Generate Report", {}, true},
-    {"optimised", "&Generate Report", {{"OptimizeReportGeneration", "TRUE"}, {"MaxNumRepeatBlocks", "2"}}, true},
+    {"optimised", "&Generate Report", {{"OptimizeReportGeneration", "TRUE"}, {"MaxNumRepeatBlocks", "2"}}, true, true},
     {"master tables",
      "&Generate Report",
      {{"OptimizeReportGeneration", "TRUE"}, {"OptimizeMasterTableGeneration", "TRUE"}, {"ParaReplacementChar", "~"}},
-     true},
+     true, true},
     {"within the document", "Generate &Batch", {}, false},
 };
 
@@ -398,6 +408,18 @@ TEST_P(UserShapes, KeepTheirStructureOnTheRoad) {
         root + "/home/vorm.dot");
     WriteMerges(path);
     const std::string result = folder + (road.report ? "/shapeRpt.docx" : "/shape.docx");
+    if (shape.refusedUnlessPasted && !road.pastes) {
+      const Structure before = StructureOf(path);
+      const vorm::testing::ProgramRun run =
+          Play(folder, "refused", "addin ../../home/vormmacros.dot\nopen shape.docx\nsave\n" + click);
+      EXPECT_NE(run.status, 0) << run.output;
+      EXPECT_NE(run.output.find("stands in a table cell and its blocks hold a table"), std::string::npos) << run.output;
+      EXPECT_NE(run.output.find("MASTER row over FileRecord along parts.Records, after \"Inner\""), std::string::npos)
+          << run.output;
+      EXPECT_EQ(StructureOf(path).shown, before.shown);
+      EXPECT_FALSE(std::filesystem::exists(folder + "/shapeRpt.docx"));
+      continue;
+    }
     const auto play = [&](const char* name, const std::string& steps) {
       const vorm::testing::ProgramRun run = Play(folder, name, "addin ../../home/vormmacros.dot\n" + steps + click);
       EXPECT_EQ(run.status, 0) << name << "\n" << run.output << LogText();
@@ -405,8 +427,6 @@ TEST_P(UserShapes, KeepTheirStructureOnTheRoad) {
     };
     // Saved by the word processor first, as a user's template is.
     const Structure first = play("first", "open shape.docx\nsave\n");
-    if (const char* keep = std::getenv("USERSHAPES_KEEP"))  // DEBUG
-      std::filesystem::copy(result, std::string(keep) + "/first" + std::to_string(i) + ".docx");
     EXPECT_EQ(first.shown, shape.first);
     if (road.report) continue;
     // Within the document: twice more, the records changed for the second
@@ -416,8 +436,6 @@ TEST_P(UserShapes, KeepTheirStructureOnTheRoad) {
     vorm::testing::WriteFile(folder + "/data/parts.dat", DataFile(kFirst));
     const Structure third = play("third", "open shape.docx\n");
     EXPECT_EQ(third.shown, shape.first) << "the third run";
-    if (const char* keep = std::getenv("USERSHAPES_KEEP"))  // DEBUG
-      std::filesystem::copy(folder, std::string(keep) + "/shape" + std::to_string(i), std::filesystem::copy_options::recursive);
     // The template's rows, which the document keeps hidden after the
     // blocks, keep their merges: a merge begun in the template's block
     // still begins there.

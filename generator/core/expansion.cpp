@@ -628,7 +628,8 @@ bool VormDocumentGenerator::expandCommand(int& count) {
       // A region across cells leaves the cells it covers, and their rows,
       // where they are: only their text goes (or, in the document, hides),
       // so that what follows stays in its own cell.
-      const bool acrossCells = !InOneCell(mark, end.position) && InOneTable(mark, end.position);
+      const bool acrossCells = (!InOneCell(mark, end.position) && InOneTable(mark, end.position)) ||
+                               acrossTextCells(mark, end.position);
       if (inPlace(*entry)) {
         if (acrossCells) clearReportCopyTo(end.position + 1);
         else dropReportCopyTo(end.position + 1);
@@ -744,13 +745,20 @@ void VormDocumentGenerator::hideReturnedParagraphEnd(const AnnotationCommand& ma
   report_->switchToTemplate();
 }
 
+// A region of a master table written as text (fields and paragraphs) that
+// holds a field separator or a paragraph mark reaches across its cells.
+bool VormDocumentGenerator::acrossTextCells(int start, int end) const {
+  if (sectionsWriting_.empty() || !sectionsWriting_.back()->tableMaster) return false;
+  return RangeText(start, end).str().find_first_of(std::string{FieldSeparatorCharacter(), '\r'}) != std::string::npos;
+}
+
 // The text the report received since `from`, in every cell it reached,
 // deleted (or hidden); the cells and rows stay.
 void VormDocumentGenerator::changeReportTextSince(int from, bool remove) {
   VormStatus entered;
   report_->switchToReport(entered);
   const int cursor = Cursor();
-  const int kept = remove ? ClearTextBetweenCellMarks(from, cursor) : cursor - from;
+  const int kept = remove ? ClearTextBetweenCells(from, cursor) : cursor - from;
   if (!remove) HideTextBetweenCellMarks(from, cursor);
   MoveTo(from + kept);
   report_->switchToTemplate();

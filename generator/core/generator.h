@@ -196,6 +196,9 @@ class VormDocumentGenerator : public VormAbstractGenerator {
   void noteFailurePlace();
   void changeReportTextSince(int from, bool remove);
   void clearReportCopyTo(int end);
+  bool acrossTextCells(int start, int end) const;
+  static bool RowBelowLeftOut(const AnnotationCommand& master);
+  void refuseTableBlocksInCells();
   static bool MasterInSectionTable(const AnnotationCommand& master);
   int finishMasterRow(const AnnotationCommand& master);
   static int RowsWrittenBefore(const AnnotationCommand& master);

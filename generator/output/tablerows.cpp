@@ -8,9 +8,12 @@
 
 #include "document/commentcommands.h"
 #include "generator/output/blockcache.h"
+#include "generator/output/reportdocument.h"
 
 #include "generator/output/wordsteps.h"
+#include "platform/com/comdef.h"
 #include "platform/word/om/application.h"
+#include "platform/word/om/document.h"
 #include "platform/word/om/font.h"
 #include "platform/word/om/range.h"
 #include "platform/word/om/reportsteps.h"
@@ -37,14 +40,14 @@ RowPlace RowAt(int position) {
   return place;
 }
 
-// The stretches of [from, to) between the cell and row marks in it, last
-// first.
-std::vector<std::pair<int, int>> TextBetweenCellMarks(int from, int to) {
+// The stretches of [from, to) between the marks in it that end a cell or
+// a row (any of `marks`), last first. A cell's or row's end reads as
+// "\r\a", as the word processor gives it.
+std::vector<std::pair<int, int>> TextBetweenCellMarks(int from, int to, const std::string& marks = "\a") {
   std::vector<std::pair<int, int>> runs;
   int start = from;
   for (int at = from; at <= to; ++at) {
-    // A cell's or row's end reads as "\r\a", as the word processor gives it.
-    if (at < to && RangeText(at, at + 1).str().find('\a') == std::string::npos) continue;
+    if (at < to && RangeText(at, at + 1).str().find_first_of(marks) == std::string::npos) continue;
     if (at > start) runs.emplace_back(start, at);
     start = at + 1;
   }
@@ -75,14 +78,22 @@ int ClearRowAt(int position) {
   return FirstCellStart(place, row);
 }
 
-int ClearTextBetweenCellMarks(int from, int to) {
+int ClearTextBetweenCellMarks(int from, int to) { return ClearTextBetweenFieldSeparators(from, to, '\a'); }
+
+int ClearTextBetweenFieldSeparators(int from, int to, char separator) {
   int kept = to - from;
-  for (const auto& [start, end] : TextBetweenCellMarks(from, to)) {
+  const std::string marks = separator == '\a' ? std::string("\a") : std::string{separator, '\r', '\a'};
+  for (const auto& [start, end] : TextBetweenCellMarks(from, to, marks)) {
     Select(start, end);
     DeleteSelection();
     kept -= end - start;
   }
   return kept;
+}
+
+int ClearTextBetweenCells(int from, int to) {
+  return TableColumnAt(from) > 0 ? ClearTextBetweenCellMarks(from, to)
+                                 : ClearTextBetweenFieldSeparators(from, to, FieldSeparatorCharacter());
 }
 
 void HideTextBetweenCellMarks(int from, int to) {
@@ -137,6 +148,16 @@ void HideRows(int first, int last, bool hidden) {
   Word::RangePtr range = RowAt(first).row->GetRange();
   if (last != first) range->PutEnd(RowAt(last).row->GetRange()->GetEnd());
   range->GetFont()->PutHidden(hidden ? -1 : 0);
+}
+
+bool HoldsTableInside(int start, int end) {
+  _variant_t from(start), to(end);
+  Word::TablesPtr tables = CurrentWordApplication()->GetActiveDocument()->Range(&from, &to)->GetTables();
+  for (LONG i = 1; i <= tables->GetCount(); ++i) {
+    Word::RangePtr table = tables->Item(i)->GetRange();
+    if (table->GetStart() > start && table->GetEnd() <= end) return true;
+  }
+  return false;
 }
 
 int RowStartBelow(int position, int rows) {
