@@ -8,8 +8,9 @@
 // makes is read back (a document by our reader, hidden text left out; a
 // page by the build's MSXML, what its styles hide left out) and must show
 // the same text. A second test writes templates of many shapes from a small
-// grammar and checks every road against the text the grammar gives, and
-// that generating within the document keeps all of the user's text.
+// grammar and checks every road against what the grammar gives: the same
+// paragraphs, table rows and cells and list numbers (shape_structure.h),
+// and that generating within the document keeps all of the user's text.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -25,6 +26,7 @@
 #include <utility>
 #include <vector>
 
+#include "addin/tests/shape_structure.h"
 #include "addin/tests/shell_support.h"
 #include "platform/com/runtime.h"
 #include "platform/msxml/msxml.h"
@@ -310,6 +312,7 @@ class TableSections : public ::testing::Test {
     for (size_t i = 0; i < templates; ++i) {
       const std::string name = "shape" + std::to_string(i) + ".docx";
       MakeDocument(folder + "/" + name, [&](Document& doc) { build(i, doc); }, root + "/home/vorm.dot");
+      vorm::testing::AddListNumbering(folder + "/" + name);
       // Saved by the word processor, as a user's template is.
       first += "open " + name + "\nsave\n" + click;
       again += "open " + name + "\n" + click;
@@ -578,14 +581,41 @@ struct ShapeBuilder {
   size_t ColumnsOf(size_t i) const { return Count(i, '|'); }
 };
 
+// Marks a list paragraph's marks moved to its end (see ListMarksToEnds).
+constexpr char kEndMarks = '\x01';
+
 // What a report of the markup from `i` to `end` shows (`records` open
 // innermost last); marks and table structure read as blanks.
 struct ShapeReader {
   const std::string& markup;
   const std::vector<Record>& data;
+  // Keeps the paragraph ends, table marks and list marks where they stand
+  // instead of reading them as blanks.
+  bool structure = false;
 
   // The position of the mark `name` after `i`.
   size_t find(size_t i, const std::string& name) const { return markup.find("<" + name + ">", i); }
+
+  // What a report keeps of [i, end) between a section's blocks and its
+  // end: the paragraph ends (with their list marks) and the table's marks,
+  // but no row that begins and ends there.
+  std::string StructureBetween(size_t i, size_t end) const {
+    std::string kept;
+    for (; i < end; ++i) {
+      if (markup[i] == kEndMarks) {
+        const size_t mark = markup.find('\n', i);
+        kept += markup.substr(i, mark - i);
+        i = mark - 1;
+      } else if (std::strchr("[]|/\n", markup[i])) {
+        kept += markup[i];
+      }
+    }
+    for (size_t row = kept.find('/'); row != std::string::npos; row = kept.find('/', row + 1)) {
+      const size_t next = kept.find_first_not_of('|', row + 1);
+      if (next != std::string::npos && (kept[next] == '/' || kept[next] == ']')) kept.erase(row, next - row);
+    }
+    return kept;
+  }
 
   std::string text(size_t i, size_t end, std::vector<const Record*>& records) const {
     std::string out;
@@ -599,7 +629,7 @@ struct ShapeReader {
         continue;
       }
       if (c != '<') {
-        out += std::strchr("[]|/\n#%", c) ? ' ' : c;
+        out += !structure && std::strchr("[]|/\n#%", c) ? ' ' : c;
         ++i;
         continue;
       }
@@ -612,11 +642,16 @@ struct ShapeReader {
         const size_t masterEnd = find(repeatEnd, second ? "s" : "m");
         out += ' ';
         if (!data.empty()) out += text(i, repeat, records) + " ";
-        for (const Record& record : data) {
-          records.push_back(&record);
-          out += text(repeat + 3, repeatEnd, records) + " ";
+        // A table section's blocks are rows of their own.
+        const char* between = structure && name.size() > 1 ? "/" : " ";
+        for (size_t k = 0; k < data.size(); ++k) {
+          records.push_back(&data[k]);
+          out += (k ? between : "") + text(repeat + 3, repeatEnd, records) + " ";
           records.pop_back();
         }
+        // Of what stands between the blocks and the end a report keeps the
+        // paragraph ends and the table's marks (its rows and cells go on).
+        if (structure && !data.empty()) out += StructureBetween(repeatEnd + 3, masterEnd);
         i = masterEnd + 3;
       } else if (name == "L") {
         const size_t limitEnd = find(i, "l");
@@ -630,18 +665,76 @@ struct ShapeReader {
   }
 };
 
+// A list paragraph's marks ("#", "##", "%") are its paragraph mark's
+// format: a report numbers the paragraph that ends with that mark, whatever
+// of its text it drops. The marks move to the paragraph's end ("\x01" and
+// the marks before its "\n") for the reader, and back to the start of the
+// paragraph it gives afterwards. Marks of a paragraph that ends in a cell
+// without a mark number nothing, as the builder does.
+
+std::string ListMarksToEnds(const std::string& markup) {
+  std::string out, marks;
+  bool start = true;
+  for (size_t i = 0; i < markup.size(); ++i) {
+    const char c = markup[i];
+    if (c == '<') {
+      const size_t close = markup.find('>', i);
+      out += markup.substr(i, close - i + 1);
+      i = close;
+    } else if ((c == '#' || c == '%') && start) {
+      marks += c;
+    } else if (c == '\n' || std::strchr("[|/]", c)) {
+      if (c == '\n' && !marks.empty()) out += kEndMarks + marks;
+      marks.clear();
+      out += c;
+      start = true;
+    } else {
+      out += c;
+      start = false;
+    }
+  }
+  return out;
+}
+
+std::string ListMarksToStarts(std::string text) {
+  for (size_t at = text.find(kEndMarks); at != std::string::npos; at = text.find(kEndMarks)) {
+    const size_t end = text.find('\n', at);
+    const std::string marks = text.substr(at + 1, end - at - 1);
+    text.erase(at, end - at);
+    const size_t before = text.find_last_of("\n[|/]", at == 0 ? 0 : at - 1);
+    text.insert(before == std::string::npos || at == 0 ? 0 : before + 1, marks);
+  }
+  return text;
+}
+
+// The structure a report of the shape's markup over these records shows.
+std::string ExpectedStructure(const std::string& markup, const std::vector<Record>& data, const char* none) {
+  if (data.empty() && *none) return vorm::testing::StructureFromMarkup(none);
+  const std::string moved = ListMarksToEnds(markup);
+  std::vector<const Record*> records;
+  const ShapeReader reader{moved, data, true};
+  return vorm::testing::StructureFromMarkup(ListMarksToStarts(reader.text(0, moved.size(), records)));
+}
+
 struct ShapeCase {
   const char* what;
   std::string markup;
   // The folder of the records it reads: "data" (kRecords3), "odd" (values
   // that hold the separators of the master tables' road), "empty" (none).
   const char* folder = "data";
-  // What the web page shows where it differs from a report. Empty: the page
-  // shows what a report shows.
+  // What the web page shows where it differs from a report, in the markup
+  // of vorm::testing::StructureFromMarkup. Empty: the page shows what a
+  // report shows.
   const char* page = "";
   // For the folder "changing": the folder whose records it holds when the
   // document is generated within itself a second time.
   const char* then = "data";
+  // What every road shows over no record where the grammar cannot tell (a
+  // table section without blocks takes its table, or its rows, along).
+  const char* none = "";
+  // What generating within the document shows where it differs from a
+  // report.
+  const char* within = "";
 };
 
 const ShapeCase kShapeCases[] = {
@@ -672,7 +765,8 @@ const ShapeCase kShapeCases[] = {
     {"the end in the last cell", "Parts<O>\nTable<M0>\n[<R>{K}|{N}/{M}|{C}<r><m>]End"},
     // A report writes the text after the end once, in the last block's
     // cell; the document shows it where it stands, in the kept row.
-    {"text after the end in the last cell", "Parts<O>\nTable<M0>\n[<R>{K}|{N}/{M}|{C}<r><m> tail]End"},
+    {"text after the end in the last cell", "Parts<O>\nTable<M0>\n[<R>{K}|{N}/{M}|{C}<r><m> tail]End", "data", "",
+     "data", "", "Parts\nTable\n[K-1|Anvil/iron|3/K-2|Bell/bronze|7/K-3|Chisel/steel|11/|tail]End"},
     {"text between the blocks and the end in the last cell", "Parts<O>\nTable<M0>\n[<R>{K}|{N}/{M}|{C}<r> gap<m>]End"},
     {"a table section in a cell of another table",
      "Parts<O>\nOuter\n[Left text|Inner<M0>\n[<R>{K}|{N}<r>]<m>after inner]End"},
@@ -683,13 +777,14 @@ const ShapeCase kShapeCases[] = {
     {"values holding the separators", "Parts<O>\nTable<M1>\n[Key|Name/<R>{K}|{N} {M}<r>]<m>End", "odd"},
     {"two table sections in one table whose objects all left",
      "Parts<O>\nTable<M0>\n[<R>{K}|{N}/{M}|{C}<r>/<m>Middle|row<S0>/<T>{N}|{K}/{C}|{M}<t>]<s>End", "changing", "",
-     "empty"},
+     "empty", "Parts\nTable\n[Middle|row]End"},
     {"list paragraphs in a block whose objects all left", "Parts<O>\n#Intro\n<M><R>#{K}\n##{N}\n<r><m>#After\nEnd",
      "changing", "", "empty"},
     {"two table sections in one table over no record",
-     "Parts<O>\nTable<M0>\n[<R>{K}|{N}/{M}|{C}<r>/<m>Middle|row<S0>/<T>{N}|{K}/{C}|{M}<t>]<s>End", "empty"},
+     "Parts<O>\nTable<M0>\n[<R>{K}|{N}/{M}|{C}<r>/<m>Middle|row<S0>/<T>{N}|{K}/{C}|{M}<t>]<s>End", "empty", "",
+     "data", "Parts\nTable\n[Middle|row]End"},
     {"a footer row before the end over no record", "Parts<O>\nTable<M1>\n[Key|Name/<R>{K}|{N}<r>/Total|row]<m>End",
-     "empty"},
+     "empty", "", "data", "Parts\nTable\nEnd"},
 };
 
 // How a paragraph is numbered: "{#}" by its own list format, "{#2}" at the
@@ -792,18 +887,17 @@ class TemplateShapes : public TableSections, public ::testing::WithParamInterfac
 
 TEST_P(TemplateShapes, GiveTheirTextOnTheRoadAndKeepTheDocument) {
   // What each shape shows, and shows after the data changed ("changing").
-  std::vector<std::string> expected, then, page, kept;
+  std::vector<std::string> expected, then, page, within, kept;
   // The numbers on empty lines the user's template shows (a command on a
   // list paragraph of its own).
   std::vector<int> stray;
   for (const ShapeCase& shape : kShapeCases) {
-    std::vector<const Record*> records;
-    const ShapeReader reader{shape.markup, RecordsIn(shape.folder)};
-    expected.push_back(Words(reader.text(0, shape.markup.size(), records)));
+    expected.push_back(ExpectedStructure(shape.markup, RecordsIn(shape.folder), shape.none));
     const bool changes = std::string(shape.folder) == "changing";
-    const ShapeReader later{shape.markup, RecordsIn(changes ? shape.then : shape.folder)};
-    then.push_back(Words(later.text(0, shape.markup.size(), records)));
-    page.push_back(*shape.page ? Words(shape.page) : expected.back());
+    then.push_back(ExpectedStructure(shape.markup, RecordsIn(changes ? shape.then : shape.folder), shape.none));
+    page.push_back(*shape.page ? vorm::testing::StructureFromMarkup(shape.page) : expected.back());
+    within.push_back(*shape.within ? vorm::testing::StructureFromMarkup(shape.within) : expected.back());
+    if (*shape.within) then.back() = within.back();
   }
   const auto build = [&](size_t i, Document& doc) {
     const ShapeCase& shape = kShapeCases[i];
@@ -835,16 +929,17 @@ TEST_P(TemplateShapes, GiveTheirTextOnTheRoadAndKeepTheDocument) {
       SCOPED_TRACE(kShapeCases[i].what);
       const std::string name = folder + "/shape" + std::to_string(i);
       const std::string errors = name + "ERR.htm";
-      const std::string shown = road.result == Result::kReport     ? ShownDocumentText(name + "Rpt.docx")
-                                : road.result == Result::kDocument ? ShownDocumentText(name + ".docx")
-                                                                   : ShownPageText(name + ".htm");
+      const std::string shown = road.result == Result::kReport ? vorm::testing::DocumentStructure(name + "Rpt.docx")
+                                : road.result == Result::kDocument
+                                    ? vorm::testing::DocumentStructure(name + ".docx")
+                                    : vorm::testing::PageStructure(name + ".htm");
       const std::string& wanted = road.result == Result::kPage ? page[i] : road.again ? then[i] : expected[i];
       EXPECT_EQ(shown, wanted) << (std::filesystem::exists(errors) ? vorm::testing::ReadFile(errors) : "");
       if (road.result == Result::kReport) EXPECT_EQ(EmptyRows(name + "Rpt.docx"), 0) << "rows that show nothing";
       if (road.result != Result::kDocument) continue;
       // After each run (the first's result is kept as the copy before the
       // second), the user's text outside the blocks is as it was.
-      EXPECT_EQ(ShownDocumentText(name + "Prev.docx"), expected[i]) << "after the first run";
+      EXPECT_EQ(vorm::testing::DocumentStructure(name + "Prev.docx"), within[i]) << "after the first run";
       EXPECT_EQ(TextOutsideBlocks(name + "Prev.docx"), kept[i]) << "after the first run";
       EXPECT_EQ(TextOutsideBlocks(name + ".docx"), kept[i]) << "after the second run";
       // No number on an empty line that the user's document did not show
