@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "addin/tests/shape_structure.h"
 #include "addin/tests/shell_support.h"
 #include "platform/com/runtime.h"
 #include "platform/testsupport/test_folders.h"
@@ -425,13 +426,16 @@ TEST_P(UserShapes, KeepTheirStructureOnTheRoad) {
       EXPECT_FALSE(std::filesystem::exists(folder + "/shapeRpt.docx"));
       continue;
     }
+    std::string structure;  // the shared form of the last result (shape_structure.h)
     const auto play = [&](const char* name, const std::string& steps) {
       const vorm::testing::ProgramRun run = Play(folder, name, "addin ../../home/vormmacros.dot\n" + steps + click);
       EXPECT_EQ(run.status, 0) << name << "\n" << run.output << LogText();
+      structure = vorm::testing::DocumentStructure(result);
       return StructureOf(result);
     };
     // Saved by the word processor first, as a user's template is.
     const Structure first = play("first", "open shape.docx\nsave\n");
+    const std::string firstStructure = structure;
     if (shape.wrongOnMasterTables && road.masterTables) continue;
     EXPECT_EQ(first.shown, shape.first);
     if (road.report) continue;
@@ -442,6 +446,8 @@ TEST_P(UserShapes, KeepTheirStructureOnTheRoad) {
     vorm::testing::WriteFile(folder + "/data/parts.dat", DataFile(kFirst));
     const Structure third = play("third", "open shape.docx\n");
     EXPECT_EQ(third.shown, shape.first) << "the third run";
+    // Paragraphs, list numbers and tables as the first run left them.
+    EXPECT_EQ(structure, firstStructure) << "the third run";
     // The template's rows, which the document keeps hidden after the
     // blocks, keep their merges: a merge begun in the template's block
     // still begins there.
