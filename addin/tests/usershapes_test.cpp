@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "addin/tests/shape_markup.h"
 #include "addin/tests/shape_structure.h"
 #include "addin/tests/shell_support.h"
 #include "platform/com/runtime.h"
@@ -40,9 +41,6 @@ using vorm::word::Document;
 using vorm::word::Story;
 namespace x = vorm::word::xml;
 
-struct Record {
-  std::string key, name, material, count;
-};
 const std::vector<Record> kFirst = {
     {"K-1", "Anvil", "iron", "3"}, {"K-2", "Bell", "bronze", "7"}, {"K-3", "Chisel", "steel", "11"}};
 // The records of the second run within the document: one left, one came.
@@ -50,38 +48,7 @@ const std::vector<Record> kFirst = {
 const std::vector<Record> kSecond = {
     {"K-1", "Anvil", "iron", "3"}, {"K-3", "Chisel", "steel", "11"}, {"K-4", "Drill", "steel", "5"}};
 
-std::string DataFile(const std::vector<Record>& records) {
-  std::string text = "#FIELD_DELIMITER ,\n#KEY_FIELDS 1\n";
-  for (const Record& r : records) text += r.key + "," + r.name + "," + r.material + "," + r.count + "\n";
-  return text;
-}
-
-std::string Escaped(const std::string& path) {
-  std::string out;
-  for (const char c : path) out += c == '/' ? "\\x2F" : c == '.' ? "\\x2E" : std::string(1, c);
-  return out;
-}
-
 const std::string kRows = "row:Folvan:FileRecord:parts:Folvan:File:N=Records:";
-
-// Inserts text in which "<INITIALS|text>" stands for a command mark; the
-// positions inserted.
-int32_t InsertMarkup(Document& doc, int32_t at, const std::string& markup) {
-  const int32_t first = at;
-  for (size_t i = 0; i < markup.size();) {
-    if (markup[i] != '<') {
-      const size_t next = markup.find('<', i);
-      at += doc.insertText(Story::Main, at, markup.substr(i, next == std::string::npos ? std::string::npos : next - i));
-      i = next == std::string::npos ? markup.size() : next;
-      continue;
-    }
-    const size_t bar = markup.find('|', i), close = markup.find('>', bar);
-    doc.addComment(at, at, markup.substr(bar + 1, close - bar - 1), "Test", markup.substr(i + 1, bar - i - 1));
-    ++at;
-    i = close + 1;
-  }
-  return at - first;
-}
 
 // The template's markup:
 //   text          itself; "\n" ends a paragraph
