@@ -21,6 +21,7 @@
 #include "generator/core/generator.h"
 #include "generator/output/tablerows.h"
 #include "generator/output/wordsteps.h"
+#include "platform/com/comdef.h"
 #include "generator/reports/changereports.h"
 
 namespace vorm::generator {
@@ -151,8 +152,15 @@ void VormDocumentGenerator::refuseTableBlocksInCells() {
   for (AnnotationCommand* entry = &list.current(); !entry->isEmpty(); entry = &list.next(false)) {
     if (!entry->isMaster() || entry->isEnd || entry->textContains("TABLEINFO") || entry->repeatEnd <= entry->repeatStart)
       continue;
-    if (TableColumnAt(entry->repeatStart) <= 0 || !HoldsTableInside(entry->repeatStart, entry->repeatEnd)) continue;
-    return failAt(kStatusDocumentNotGenerated, kMsgTableBlockInCell, *entry);
+    bool refused = false;
+    try {
+      refused = TableColumnAt(entry->repeatStart) > 0 && HoldsTableInside(entry->repeatStart, entry->repeatEnd);
+    } catch (const _com_error&) {
+      // A command list read without its document (its tables cannot be
+      // read): there is nothing to copy into a cell either.
+      return;
+    }
+    if (refused) return failAt(kStatusDocumentNotGenerated, kMsgTableBlockInCell, *entry);
   }
 }
 

@@ -845,8 +845,12 @@ void VormDocumentGenerator::expandLimit() {
   // In the document, a region an earlier run left out stands there hidden;
   // its condition holds now, so it is shown.
   const AnnotationCommand& limitEnd = matchingEnd(start);
-  const ShowingReturned shown(showingReturned_, !reportMode_ && !limitEnd.isEmpty() &&
-                                                    HiddenRange(start->position, limitEnd.position + 1));
+  // (One across cells keeps its cell and row marks shown.)
+  const bool returned =
+      !reportMode_ && !limitEnd.isEmpty() &&
+      (InOneCell(start->position, limitEnd.position) ? HiddenRange(start->position, limitEnd.position + 1)
+                                                     : TextBetweenCellMarksHidden(start->position, limitEnd.position + 1));
+  const ShowingReturned shown(showingReturned_, returned);
   list.next(true);
   VormStatus local;
   const Stipulator* limit = readLimit(local, start->textString());

@@ -103,6 +103,14 @@ void HideTextBetweenCellMarks(int from, int to) {
   }
 }
 
+bool TextBetweenCellMarksHidden(int from, int to) {
+  const std::vector<std::pair<int, int>> runs = TextBetweenCellMarks(from, to);
+  if (runs.empty()) return false;
+  for (const auto& [start, end] : runs)
+    if (!HiddenRange(start, end)) return false;
+  return true;
+}
+
 int AppendRowAfter(int position) {
   const RowPlace place = RowAt(position);
   const LONG row = place.row->GetIndex();

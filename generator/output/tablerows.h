@@ -45,6 +45,9 @@ int ClearTextBetweenFieldSeparators(int from, int to, char separator);
 int ClearTextBetweenCells(int from, int to);
 // Makes the text of [from, to) hidden, its cell and row marks left shown.
 void HideTextBetweenCellMarks(int from, int to);
+// Whether all of the text of [from, to) is hidden, its cell and row marks
+// aside (shown or not).
+bool TextBetweenCellMarksHidden(int from, int to);
 
 // Whether a table begins and ends within [start, end) of the active
 // document (a table inside the cell that holds the range, say).
