@@ -1,15 +1,21 @@
+// The failure wrapper of the add-in's commands (commandwrapper.h).
 #include "addin/commandwrapper.h"
 
+#include <cstdio>
 #include <exception>
+#include <iostream>
+#include <string>
 
 #include "addin/vormwordaddin.h"
 #include "base/messagebox.h"
 #include "base/messageids.h"
 #include "base/resources.h"
 #include "document/wordoperation.h"
+#include "generator/core/failureplace.h"
 #include "platform/com/atl/error.h"
 #include "platform/com/comdef.h"
 #include "platform/com/errorinfo.h"
+#include "platform/com/errortext.h"
 #include "platform/win/messagebox.h"
 
 namespace vorm::addin {
@@ -39,14 +45,36 @@ CommandScope::~CommandScope() {
 
 const char* CurrentCommandName() { return g_current; }
 
+namespace {
+
+// A failure nobody expected ends the command with the unexpected-error
+// message, which names nothing: the log and standard error say which
+// command it ended, where in the template the generator stood (when it ran)
+// and what the failure itself said.
+void ReportUnexpected(const char* name, const std::string& what) {
+  std::string line = std::string("The command ") + (name && *name ? name : "?") + " ended on an unexpected error";
+  const std::string place = vorm::generator::TakeFailurePlace();
+  if (!place.empty()) line += " while " + place;
+  line += ": " + what;
+  std::cerr << "*** " << line << std::endl;
+  std::fprintf(stderr, "vorm: %s\n", line.c_str());
+  ShowResourceMessage(kMsgUnexpectedWordError, MB_OK | MB_ICONERROR);
+}
+
+}  // namespace
+
 int RunWrapped(const char* name, const std::function<int()>& body) {
   try {
     CommandScope scope(name);
     return body();
   } catch (const VormStatus& status) {
     status.show();
+  } catch (const _com_error& error) {
+    ReportUnexpected(name, vorm::com::ErrorText(error));
+  } catch (const std::exception& error) {
+    ReportUnexpected(name, error.what());
   } catch (...) {  // the system's rule: any other failure is the unexpected-error message
-    ShowResourceMessage(kMsgUnexpectedWordError, MB_OK | MB_ICONERROR);
+    ReportUnexpected(name, "an exception of no known kind");
   }
   return 0;
 }

@@ -475,6 +475,7 @@ inline constexpr unsigned kMsgMasterEndMissing = 40346;
 inline constexpr unsigned kMsgRegionEndMissing = 40347;
 inline constexpr unsigned kMsgEndLimitWithoutLimit = 40348;
 inline constexpr unsigned kMsgEndLinkWithoutLink = 40349;
+inline constexpr unsigned kMsgTableBlockInCell = 40351;
 inline constexpr unsigned kMsgMasterWithoutRepeat = 40372;
 inline constexpr unsigned kMsgOpenNotBound = 40386;
 inline constexpr unsigned kMsgRepeatWithoutLink = 40408;

@@ -26,6 +26,7 @@
 #include <utility>
 #include <vector>
 
+#include "addin/tests/shape_markup.h"
 #include "addin/tests/shape_structure.h"
 #include "addin/tests/shell_support.h"
 #include "platform/com/runtime.h"
@@ -47,14 +48,6 @@ using vorm::word::Story;
 const char* const kParts = "#FIELD_DELIMITER ,\n#KEY_FIELDS 1\nP-100,Bracket,steel,4\nP-200,Hinge,brass,2\n";
 const char* const kTools = "#FIELD_DELIMITER ,\n#KEY_FIELDS 1\nT-1,Saw,steel,1\n";
 const char* const kNoRecords = "#FIELD_DELIMITER ,\n#KEY_FIELDS 1\n";
-
-// A stored command's text for a path: "/" and "." written as the command
-// model writes them.
-std::string Escaped(const std::string& path) {
-  std::string out;
-  for (const char c : path) out += c == '/' ? "\\x2F" : c == '.' ? "\\x2E" : std::string(1, c);
-  return out;
-}
 
 const std::string kOpenParts = "<OPEN|C:parts:Folvan:File:File.FilePath=^S" + Escaped("data/parts.dat") + ">";
 const std::string kOpenEmpty = "<OPEN|C:parts:Folvan:File:File.FilePath=^S" + Escaped("none/empty.dat") + ">";
@@ -84,25 +77,6 @@ std::string Start(const std::string& repeat, const char* table = "") {
 std::string RepeatMark(const std::string& repeat) { return "<REPEAT|R:" + repeat + ">"; }
 std::string RepeatEnd(const std::string& repeat) { return "<ENDREP|R:" + repeat + ">"; }
 std::string End(const std::string& repeat, const char* table = "") { return "<ENDMAST|" + Master(repeat, table) + ">"; }
-
-// Inserts text in which "<INITIALS|text>" stands for a command mark (a
-// comment with those initials) at `at`; the positions inserted.
-int32_t InsertMarkup(Document& doc, int32_t at, const std::string& markup) {
-  const int32_t first = at;
-  for (size_t i = 0; i < markup.size();) {
-    if (markup[i] != '<') {
-      const size_t next = markup.find('<', i);
-      at += doc.insertText(Story::Main, at, markup.substr(i, next == std::string::npos ? std::string::npos : next - i));
-      i = next == std::string::npos ? markup.size() : next;
-      continue;
-    }
-    const size_t bar = markup.find('|', i), close = markup.find('>', bar);
-    doc.addComment(at, at, markup.substr(bar + 1, close - bar - 1), "Test", markup.substr(i + 1, bar - i - 1));
-    ++at;
-    i = close + 1;
-  }
-  return at - first;
-}
 
 // A template: text, a table whose cells hold the marks of its section, text.
 struct Shape {
@@ -402,9 +376,6 @@ TEST_F(TableSections, EveryShapeShowsTheSameTextOnEveryRoad) {
 // before the REPEAT once, when there is a record) and of what stands
 // between its ENDREP and ENDMAST only the table's marks.
 
-struct Record {
-  std::string key, name, material, count;
-};
 const std::vector<Record> kRecords3 = {
     {"K-1", "Anvil", "iron", "3"}, {"K-2", "Bell", "bronze", "7"}, {"K-3", "Chisel", "steel", "11"}};
 // Values that hold the paragraph replacement and the field separator of
@@ -419,12 +390,6 @@ const std::vector<Record>& RecordsIn(const std::string& folder) {
 // The folders of records the shapes read; "changing" holds the records of
 // "data" until the document is generated within itself a second time.
 const char* const kRecordFolders[] = {"odd", "empty", "changing"};
-
-std::string DataFile(const std::vector<Record>& records) {
-  std::string text = "#FIELD_DELIMITER ,\n#KEY_FIELDS 1\n";
-  for (const Record& r : records) text += r.key + "," + r.name + "," + r.material + "," + r.count + "\n";
-  return text;
-}
 
 // The paragraph style that numbers a list paragraph written "%".
 const char* const kListStyle = "ListNumber";

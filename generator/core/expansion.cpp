@@ -12,12 +12,13 @@
 // command is then stepped over instead of copied.
 #include <algorithm>
 #include <climits>
+#include <exception>
 #include <cstring>
 #include <functional>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <utility>
-#include <iostream>
 #include <vector>
 
 #include "base/messageids.h"
@@ -40,8 +41,8 @@
 #include "wordops/worddocuments.h"
 #include "generator/output/reportdocument.h"
 #include "generator/core/commandwords.h"
+#include "generator/core/failureplace.h"
 #include "generator/output/tablerows.h"
-#include "platform/com/errortext.h"
 #include "generator/output/wordsteps.h"
 #include "document/commentcommands.h"
 #include "platform/com/comdef.h"
@@ -100,9 +101,9 @@ bool HoldsSection(const AnnotationCommand& link) {
   return false;
 }
 
-// The template range from `start` to `end` lies in one row of a table.
-bool InOneRow(int start, int end) {
-  return TableColumnAt(start) > 0 && TableStartAt(start) == TableStartAt(end) && RowNumberAt(start) == RowNumberAt(end);
+// The template range from `start` to `end` begins and ends in one table.
+bool InOneTable(int start, int end) {
+  return TableColumnAt(start) > 0 && TableColumnAt(end) > 0 && TableStartAt(start) == TableStartAt(end);
 }
 
 bool IsParagraphMark(int position) { return position >= 0 && RangeText(position, position + 1).str() == "\r"; }
@@ -183,6 +184,8 @@ void VormDocumentGenerator::startTableBlock(const AnnotationCommand& master, boo
     // start, or below the row that holds its MASTER.
     tableSectionStart_ = sectionStart >= 0 ? RowStartAt(sectionStart) : TableStartAt(tableBlockEnd_);
     if (!reportMode_) HideRows(tableSectionStart_, tableBlockEnd_, false);
+  } else if (BlockRowCount(master) > 1) {
+    tableBlockEnd_ = appendBlockFirstRow(master);
   } else {
     report_->switchToReport(entered);
     // The row before may be one kept hidden; this one is shown.
@@ -191,6 +194,26 @@ void VormDocumentGenerator::startTableBlock(const AnnotationCommand& master, boo
   MoveTo(tableBlockEnd_);
   report_->switchToTemplate();
   copyPosition_ = repeatStart;
+}
+
+// A block of several rows begins with a row of the form of the block's
+// first row in the template, not of the row above it (the last row of the
+// block before): a cell merged down over the block starts its merge anew,
+// and a first row whose cells are merged across keeps its cells. The
+// template's row is pasted below the row of the report that holds
+// `tableBlockEnd_`, emptied and shown; the report is current afterwards,
+// and the start of the new row's first cell is returned.
+int VormDocumentGenerator::appendBlockFirstRow(const AnnotationCommand& master) {
+  Select(RowStartAt(master.repeatStart), PositionAfterRow(master.repeatStart));
+  CopySelection();
+  VormStatus entered;
+  report_->switchToReport(entered);
+  MoveTo(PositionAfterRow(tableBlockEnd_));
+  Paste();
+  // The cursor stands after the pasted row; two back is its last cell's mark.
+  const int start = ClearRowAt(Cursor() - 2);
+  HideRows(start, start, false);
+  return start;
 }
 
 bool VormDocumentGenerator::MasterInSectionTable(const AnnotationCommand& master) {
@@ -241,8 +264,13 @@ void VormDocumentGenerator::endTableSection(const AnnotationCommand& master, boo
   if (!reportMode_) {
     // The document keeps the template's rows, hidden, below the blocks, for
     // the next run.
-    report_->switchToReport(entered);
-    const int first = AppendRowAfter(tableBlockEnd_);
+    int first = 0;
+    if (BlockRowCount(master) > 1) {
+      first = appendBlockFirstRow(master);
+    } else {
+      report_->switchToReport(entered);
+      first = AppendRowAfter(tableBlockEnd_);
+    }
     MoveTo(first);
     report_->switchToTemplate();
     copyPosition_ = master.repeatStart;
@@ -533,22 +561,42 @@ void VormDocumentGenerator::expandCommands() {
   list.reset();
   fieldReadings_.clear();
   placeholderLengths_.clear();
+  sectionsWriting_.clear();
   int count = 0;
   while (!list.current().isEmpty()) {
     if (isCancelled()) break;
-    // What failed in the word processor is logged with the command it wrote.
-    const int position = list.current().position;
-    const VormString text = list.current().textString();
+    // What failed unexpectedly is noted with the command it wrote and the
+    // section around it, for the command that started the run to name.
     try {
       if (!expandCommand(count) || !status_.isOk()) break;
-    } catch (const _com_error& error) {
-      std::cerr << "*** Writing the command at position " << position << " [" << text.str()
-                << "] failed in the word processor: " << vorm::com::ErrorText(error) << std::endl;
+    } catch (const _com_error&) {
+      noteFailurePlace();
+      throw;
+    } catch (const std::exception&) {
+      noteFailurePlace();
       throw;
     }
   }
   commandsWritten_ = list.current().isEmpty() && !cancelled_ && status_.isOk();
   bindings_.pop(count);
+}
+
+// The command the walk stood on and the innermost section being written,
+// as the template shows them (with the words beside their marks).
+void VormDocumentGenerator::noteFailurePlace() {
+  std::string place;
+  try {
+    const AnnotationCommand& at = commandList_->current();
+    if (!at.isEmpty()) place = "writing " + CommandAndPlace(at).str();
+    if (!sectionsWriting_.empty() && sectionsWriting_.back() != &at) {
+      place += place.empty() ? "writing " : " in ";
+      place += "the section " + CommandAndPlace(*sectionsWriting_.back()).str();
+    }
+  } catch (const _com_error&) {
+    // The words could not be read: the place stays as far as it was read.
+  }
+  sectionsWriting_.clear();
+  NoteFailurePlace(std::move(place));
 }
 
 bool VormDocumentGenerator::expandCommand(int& count) {
@@ -577,20 +625,30 @@ bool VormDocumentGenerator::expandCommand(int& count) {
     }
     if (walkingRegion_ && !evaluateWalkedLimit(*entry)) return false;
     if (entry->omitted) {
+      // A region across cells leaves the cells it covers, and their rows,
+      // where they are: only their text goes (or, in the document, hides),
+      // so that what follows stays in its own cell.
+      const bool acrossCells = (!InOneCell(mark, end.position) && InOneTable(mark, end.position)) ||
+                               acrossTextCells(mark, end.position);
       if (inPlace(*entry)) {
-        dropReportCopyTo(end.position + 1);
+        if (acrossCells) clearReportCopyTo(end.position + 1);
+        else dropReportCopyTo(end.position + 1);
       } else if (!reportMode_ && InOneCell(mark, end.position)) {
         // The document keeps the region, hidden, marks and all: a later
         // run in which its condition holds shows it again.
         CopyHidden(*report_, mark, end.position + 1 - mark, 0);
         pendingFirst_ = false;
-      } else if (!reportMode_ && InOneRow(mark, end.position)) {
-        // Across the cells of a row it is copied cell by cell, as a kept
-        // one is, and then hidden. (A region across rows is left out.)
+      } else if (!reportMode_) {
+        // Across cells and rows it is copied as a kept one is, and then
+        // hidden, whatever rows it spans.
         const int from = reportCursor();
         copyTo(end.position + 1, pendingFirst_);
         pendingFirst_ = false;
-        hideReportSince(from);
+        changeReportTextSince(from, false);
+      } else if (acrossCells) {
+        const int from = reportCursor();
+        copyTo(end.position + 1, false);
+        changeReportTextSince(from, true);
       }
       copyPosition_ = end.position + 1;
       if (spareParagraphAfterLimit(mark, end.position, true)) skipSpareParagraph(*entry, end.position + 2);
@@ -687,6 +745,25 @@ void VormDocumentGenerator::hideReturnedParagraphEnd(const AnnotationCommand& ma
   report_->switchToTemplate();
 }
 
+// A region of a master table written as text (fields and paragraphs) that
+// holds a field separator or a paragraph mark reaches across its cells.
+bool VormDocumentGenerator::acrossTextCells(int start, int end) const {
+  if (sectionsWriting_.empty() || !sectionsWriting_.back()->tableMaster) return false;
+  return RangeText(start, end).str().find_first_of(std::string{FieldSeparatorCharacter(), '\r'}) != std::string::npos;
+}
+
+// The text the report received since `from`, in every cell it reached,
+// deleted (or hidden); the cells and rows stay.
+void VormDocumentGenerator::changeReportTextSince(int from, bool remove) {
+  VormStatus entered;
+  report_->switchToReport(entered);
+  const int cursor = Cursor();
+  const int kept = remove ? ClearTextBetweenCells(from, cursor) : cursor - from;
+  if (!remove) HideTextBetweenCellMarks(from, cursor);
+  MoveTo(from + kept);
+  report_->switchToTemplate();
+}
+
 void VormDocumentGenerator::hideReportSince(int from) {
   VormStatus entered;
   report_->switchToReport(entered);
@@ -768,8 +845,12 @@ void VormDocumentGenerator::expandLimit() {
   // In the document, a region an earlier run left out stands there hidden;
   // its condition holds now, so it is shown.
   const AnnotationCommand& limitEnd = matchingEnd(start);
-  const ShowingReturned shown(showingReturned_, !reportMode_ && !limitEnd.isEmpty() &&
-                                                    HiddenRange(start->position, limitEnd.position + 1));
+  // (One across cells keeps its cell and row marks shown.)
+  const bool returned =
+      !reportMode_ && !limitEnd.isEmpty() &&
+      (InOneCell(start->position, limitEnd.position) ? HiddenRange(start->position, limitEnd.position + 1)
+                                                     : TextBetweenCellMarksHidden(start->position, limitEnd.position + 1));
+  const ShowingReturned shown(showingReturned_, returned);
   list.next(true);
   VormStatus local;
   const Stipulator* limit = readLimit(local, start->textString());
@@ -836,6 +917,15 @@ bool VormDocumentGenerator::expandMaster() {
   AnnotationCommandList& list = *commandList_;
   AnnotationCommand* master = &list.current();
   AnnotationCommand* repeat = repeatOfMaster(master);
+  // Kept while a failure unwinds past it, so that it can be named.
+  struct SectionWriting {
+    std::vector<const AnnotationCommand*>& open;
+    const int unwinding = std::uncaught_exceptions();
+    ~SectionWriting() {
+      if (std::uncaught_exceptions() == unwinding && !open.empty()) open.pop_back();
+    }
+  } writing{sectionsWriting_};
+  sectionsWriting_.push_back(master);
   list.next(true);
   const int repeatStart = master->repeatStart;
   const TableSection table = TableSectionOf(*master);

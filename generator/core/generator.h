@@ -189,6 +189,16 @@ class VormDocumentGenerator : public VormAbstractGenerator {
   // end's.
   static int BlockRowCount(const AnnotationCommand& master);
   void startTableBlock(const AnnotationCommand& master, bool first, int oldRows);
+  int appendBlockFirstRow(const AnnotationCommand& master);
+  // The MASTER sections being written, innermost last; a failure that
+  // unwinds leaves them for noteFailurePlace.
+  std::vector<const AnnotationCommand*> sectionsWriting_;
+  void noteFailurePlace();
+  void changeReportTextSince(int from, bool remove);
+  void clearReportCopyTo(int end);
+  bool acrossTextCells(int start, int end) const;
+  static bool RowBelowLeftOut(const AnnotationCommand& master);
+  void refuseTableBlocksInCells();
   static bool MasterInSectionTable(const AnnotationCommand& master);
   int finishMasterRow(const AnnotationCommand& master);
   static int RowsWrittenBefore(const AnnotationCommand& master);

@@ -118,6 +118,19 @@ void VormDocumentGenerator::dropReportCopyTo(int end) {
   copyPosition_ = end;
 }
 
+// The same for a copy whose stretch reaches across cells: its text goes,
+// its cell and row marks stay, and the report goes on behind them.
+void VormDocumentGenerator::clearReportCopyTo(int end) {
+  if (end <= copyPosition_) return;
+  VormStatus entered;
+  report_->switchToReport(entered);
+  const int at = Cursor();
+  const int kept = ClearTextBetweenCells(at, at + inCopy(end) - inCopy(copyPosition_));
+  MoveTo(at + kept);
+  report_->switchToTemplate();
+  copyPosition_ = end;
+}
+
 bool VormDocumentGenerator::transferTo(const AnnotationCommand& entry, int end, bool hideFirstParagraph) {
   if (!inPlace(entry)) return copyTo(end, hideFirstParagraph);
   stepReportTo(end);
@@ -168,6 +181,17 @@ void VormDocumentGenerator::dropSectionTemplateBehind(AnnotationCommand& master,
   MoveTo(at);
 }
 
+// The row below the section's rows lies in their table, and the section's
+// end mark does not stand in it. Read in the template.
+bool VormDocumentGenerator::RowBelowLeftOut(const AnnotationCommand& master) {
+  const int below = PositionAfterRow(master.repeatEnd);
+  if (TableColumnAt(below) <= 0 || TableStartAt(below) != TableStartAt(master.repeatEnd)) return false;
+  if (!master.partner) return false;
+  const int endMark = master.partner->position;
+  return TableColumnAt(endMark) <= 0 || TableStartAt(endMark) != TableStartAt(below) ||
+         RowStartAt(endMark) != RowStartAt(below);
+}
+
 int VormDocumentGenerator::pasteSectionRows(AnnotationCommand& master) {
   const int rowStart = RowStartAt(master.repeatStart);
   const int rowEnd = PositionAfterRow(master.repeatEnd);
@@ -197,6 +221,7 @@ int VormDocumentGenerator::pasteSectionRows(AnnotationCommand& master) {
   // A block is its whole rows without the REPEAT's end mark (read on the
   // template's side: reading a table moves the selection).
   BlockGaps values = gapsOf(master, rowStart, true);
+  const bool rowBelowLeftOut = RowBelowLeftOut(master);
   // The cache leaves the REPEAT's end mark out itself.
   DropRepeatEndGap(values, master);
   VormStatus entered;
@@ -206,6 +231,14 @@ int VormDocumentGenerator::pasteSectionRows(AnnotationCommand& master) {
   const int behind = at + count * blockCache().findBlocks(rowStart)->length;
   Select(behind, behind + copiedTo - rowStart);
   DeleteSelection();
+  // A copy that ends where a row below the block's rows begins brought
+  // that row along, emptied, for the text after it; when the section ends
+  // further on (rows between the REPEAT and the end mark, which a report
+  // leaves out), nothing is written into it, and it goes.
+  if (copiedTo == rowEnd && rowBelowLeftOut) {
+    Select(RowStartAt(behind), PositionAfterRow(behind));
+    DeleteSelection();
+  }
   MoveTo(at);
   report_->switchToTemplate();
   return rowStart;

@@ -2,17 +2,25 @@
 #include "generator/output/tablerows.h"
 
 #include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
 
+#include "document/commentcommands.h"
 #include "generator/output/blockcache.h"
+#include "generator/output/reportdocument.h"
 
 #include "generator/output/wordsteps.h"
+#include "platform/com/comdef.h"
 #include "platform/word/om/application.h"
+#include "platform/word/om/document.h"
 #include "platform/word/om/font.h"
 #include "platform/word/om/range.h"
 #include "platform/word/om/reportsteps.h"
 #include "platform/word/om/selection.h"
 #include "platform/word/om/tables.h"
 #include "wordops/wordapplication.h"
+#include "wordops/wordformat.h"
 
 namespace vorm::generator {
 
@@ -32,6 +40,21 @@ RowPlace RowAt(int position) {
   return place;
 }
 
+// The stretches of [from, to) between the marks in it that end a cell or
+// a row (any of `marks`), last first. A cell's or row's end reads as
+// "\r\a", as the word processor gives it.
+std::vector<std::pair<int, int>> TextBetweenCellMarks(int from, int to, const std::string& marks = "\a") {
+  std::vector<std::pair<int, int>> runs;
+  int start = from;
+  for (int at = from; at <= to; ++at) {
+    if (at < to && RangeText(at, at + 1).str().find_first_of(marks) == std::string::npos) continue;
+    if (at > start) runs.emplace_back(start, at);
+    start = at + 1;
+  }
+  std::reverse(runs.begin(), runs.end());
+  return runs;
+}
+
 int FirstCellStart(const RowPlace& place, LONG row) { return place.table->Cell(row, 1)->GetRange()->GetStart(); }
 
 }  // namespace
@@ -39,10 +62,12 @@ int FirstCellStart(const RowPlace& place, LONG row) { return place.table->Cell(r
 int ClearRowAt(int position) {
   const RowPlace place = RowAt(position);
   const LONG row = place.row->GetIndex();
-  const LONG columns = place.table->GetColumns()->GetCount();
+  // The row's own cells: a row whose cells span several columns of the
+  // table (merged across) has fewer cells than the table has columns.
+  const Word::CellsPtr cells = place.row->GetRange()->GetCells();
   // Last cell first: emptying a cell moves only what follows it.
-  for (LONG column = columns; column >= 1; --column) {
-    Word::RangePtr cell = place.table->Cell(row, column)->GetRange();
+  for (LONG index = cells->GetCount(); index >= 1; --index) {
+    Word::RangePtr cell = cells->Item(index)->GetRange();
     const int start = cell->GetStart();
     const int end = cell->GetEnd() - 1;  // the cell mark stays
     if (end > start) {
@@ -51,6 +76,39 @@ int ClearRowAt(int position) {
     }
   }
   return FirstCellStart(place, row);
+}
+
+int ClearTextBetweenCellMarks(int from, int to) { return ClearTextBetweenFieldSeparators(from, to, '\a'); }
+
+int ClearTextBetweenFieldSeparators(int from, int to, char separator) {
+  int kept = to - from;
+  const std::string marks = separator == '\a' ? std::string("\a") : std::string{separator, '\r', '\a'};
+  for (const auto& [start, end] : TextBetweenCellMarks(from, to, marks)) {
+    Select(start, end);
+    DeleteSelection();
+    kept -= end - start;
+  }
+  return kept;
+}
+
+int ClearTextBetweenCells(int from, int to) {
+  return TableColumnAt(from) > 0 ? ClearTextBetweenCellMarks(from, to)
+                                 : ClearTextBetweenFieldSeparators(from, to, FieldSeparatorCharacter());
+}
+
+void HideTextBetweenCellMarks(int from, int to) {
+  for (const auto& [start, end] : TextBetweenCellMarks(from, to)) {
+    Select(start, end);
+    SetSelectionHidden(true);
+  }
+}
+
+bool TextBetweenCellMarksHidden(int from, int to) {
+  const std::vector<std::pair<int, int>> runs = TextBetweenCellMarks(from, to);
+  if (runs.empty()) return false;
+  for (const auto& [start, end] : runs)
+    if (!HiddenRange(start, end)) return false;
+  return true;
 }
 
 int AppendRowAfter(int position) {
@@ -98,6 +156,16 @@ void HideRows(int first, int last, bool hidden) {
   Word::RangePtr range = RowAt(first).row->GetRange();
   if (last != first) range->PutEnd(RowAt(last).row->GetRange()->GetEnd());
   range->GetFont()->PutHidden(hidden ? -1 : 0);
+}
+
+bool HoldsTableInside(int start, int end) {
+  _variant_t from(start), to(end);
+  Word::TablesPtr tables = CurrentWordApplication()->GetActiveDocument()->Range(&from, &to)->GetTables();
+  for (LONG i = 1; i <= tables->GetCount(); ++i) {
+    Word::RangePtr table = tables->Item(i)->GetRange();
+    if (table->GetStart() > start && table->GetEnd() <= end) return true;
+  }
+  return false;
 }
 
 int RowStartBelow(int position, int rows) {

@@ -34,6 +34,25 @@ int DeleteRowsAbove(int position, int count);
 // Makes the text of every row from the one that holds `first` to the one
 // that holds `last`, in one table, hidden (or shown).
 void HideRows(int first, int last, bool hidden);
+// Deletes the text of [from, to) of the active document, in every cell it
+// touches, and leaves its cell and row marks (so the table keeps its cells
+// and rows); gives how many characters stay in the range: those marks.
+int ClearTextBetweenCellMarks(int from, int to);
+// The same for a table turned into text for the master tables' road: its
+// cells end at the field separator, its rows at paragraph marks.
+int ClearTextBetweenFieldSeparators(int from, int to, char separator);
+// One of the two, by whether `from` stands in a table.
+int ClearTextBetweenCells(int from, int to);
+// Makes the text of [from, to) hidden, its cell and row marks left shown.
+void HideTextBetweenCellMarks(int from, int to);
+// Whether all of the text of [from, to) is hidden, its cell and row marks
+// aside (shown or not).
+bool TextBetweenCellMarksHidden(int from, int to);
+
+// Whether a table begins and ends within [start, end) of the active
+// document (a table inside the cell that holds the range, say).
+bool HoldsTableInside(int start, int end);
+
 // The start of the row `rows` rows below the one that holds `position`
 // (above it for a negative number; that row's own start for 0), within its
 // table's rows.

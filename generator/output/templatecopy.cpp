@@ -317,7 +317,16 @@ int VormReportDocument::reportCursor() {
 void VormReportDocument::showCopied(int from) {
   VormStatus status;
   if (!switchToReport(status).isOk()) return;
-  ShowRangeButCommandMarks(from, Cursor());
+  const int cursor = Cursor();
+  ShowRangeButCommandMarks(from, cursor);
+  // A copy that reached into a row it brought along whole (a block's
+  // further row, from a document that keeps its template's rows hidden)
+  // ends before that row's mark: the mark is shown too, and the row with it.
+  if (TableColumnAt(cursor) > 0 && RowStartAt(cursor) >= from) {
+    const int rowEnd = PositionAfterRow(cursor);
+    ShowRangeButCommandMarks(rowEnd - 1, rowEnd);
+    MoveTo(cursor);
+  }
   switchToTemplate();
 }
 

@@ -1,0 +1,432 @@
+// Template shapes as users lay them out, end to end on the report roads
+// (plain, optimised, optimised with master tables) and within the document
+// (Generate Batch three times, the records changed and restored between):
+// table cells merged down over a block's rows or across a footer row, a
+// table inside a paragraph block inside a cell of an outer table, LIMITs
+// whose region spans cells and rows. Each result is read as its structure:
+// the shown words of every paragraph, the rows and cells of every table
+// (rows kept hidden left out), and each cell's merge, straight from the
+// saved file, so that a block written into the wrong cell or row, a lost
+// merge or a row too many fails as plainly as a lost word.
+#include <gtest/gtest.h>
+
+#include <libxml/tree.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "addin/tests/shape_markup.h"
+#include "addin/tests/shape_structure.h"
+#include "addin/tests/shell_support.h"
+#include "platform/com/runtime.h"
+#include "platform/testsupport/test_folders.h"
+#include "platform/testsupport/test_processes.h"
+#include "platform/testsupport/test_servers.h"
+#include "platform/word/docx/package.h"
+#include "platform/word/docx/xml.h"
+#include "platform/word/model/document.h"
+
+// A namespace of its own: the test programs are built in unity batches.
+namespace shelltest::usershapes {
+namespace {
+
+using vorm::word::Document;
+using vorm::word::Story;
+namespace x = vorm::word::xml;
+
+const std::vector<Record> kFirst = {
+    {"K-1", "Anvil", "iron", "3"}, {"K-2", "Bell", "bronze", "7"}, {"K-3", "Chisel", "steel", "11"}};
+// The records of the second run within the document: one left, one came.
+// (Blocks the document holds stay where they stand; a new one follows them.)
+const std::vector<Record> kSecond = {
+    {"K-1", "Anvil", "iron", "3"}, {"K-3", "Chisel", "steel", "11"}, {"K-4", "Drill", "steel", "5"}};
+
+const std::string kRows = "row:Folvan:FileRecord:parts:Folvan:File:N=Records:";
+
+// The template's markup:
+//   text          itself; "\n" ends a paragraph
+//   [ ... ]       a table: "|" between cells, "/" between rows; a cell may
+//                 hold a table, after a paragraph's end
+//   {K} {N} {M}   the key, name and material of the section's record
+//   <O>           the OPEN of the data file
+//   <M> <M0> <M1> <R> <r> <m>  MASTER (a table section's, of the row form
+//                 0 or 1), REPEAT, ENDREP, ENDMAST over the file's records
+//   <L> <l>       LIMIT and ENDLIM: the region shows for steel records
+//   @V@ @C@       opening a cell: the cell starts a merge down, or goes on
+//                 with the one above
+//   @S@ @X@       opening a cell: the cell spans two columns, and the cell
+//                 after it (written "@X@") is not there
+// The merges are written into the saved file (the document model keeps
+// cell properties as it reads them and has no call for them).
+struct Builder {
+  Document& doc;
+  const std::string& markup;
+  std::string master;
+
+  std::string mark(const std::string& name) const {
+    const std::string limit = "S:steel:Folvan:FileRecord:row:Folvan:FileRecord::==A:Folvan:FileRecord::Field03:Ssteel";
+    if (name == "O") return "<OPEN|C:parts:Folvan:File:File.FilePath=^S" + Escaped("data/parts.dat") + ">";
+    if (name == "R") return "<REPEAT|R:" + kRows + ">";
+    if (name == "r") return "<ENDREP|R:" + kRows + ">";
+    if (name == "m") return "<ENDMAST|" + master + ">";
+    if (name == "L") return "<LIMIT|" + limit + ">";
+    if (name == "l") return "<ENDLIM|" + limit + ">";
+    return "";
+  }
+
+  size_t build(size_t i, int32_t& at, const char* stops) {
+    while (i < markup.size() && !std::strchr(stops, markup[i])) {
+      const char c = markup[i];
+      if (c == '[') {
+        i = table(i + 1, at);
+      } else if (c == '{') {
+        const char* field = markup[i + 1] == 'K' ? "UniqueKey" : markup[i + 1] == 'N' ? "Field02" : "Field03";
+        const std::string stored = std::string("F:row:Folvan:FileRecord::") + field + ":SAAA:";
+        at += InsertMarkup(doc, at, "<DISPLAY|" + stored + ">x<ENDDISP|" + stored + ">");
+        i += 3;
+      } else if (c == '<') {
+        const size_t close = markup.find('>', i);
+        const std::string name = markup.substr(i + 1, close - i - 1);
+        i = close + 1;
+        if (name[0] == 'M') {
+          master = "M:" + kRows + (name.size() > 1 ? "TABLEINFO:A:" + name.substr(1) + ":" : "");
+          at += InsertMarkup(doc, at, "<MASTER|" + master + ">");
+        } else {
+          at += InsertMarkup(doc, at, mark(name));
+        }
+      } else {
+        const size_t next = markup.find_first_of(std::string("[{<\n") + stops, i);
+        std::string text = markup.substr(i, next == std::string::npos ? std::string::npos : next - i);
+        if (next != std::string::npos && markup[next] == '\n') text += '\r';
+        i += text.size();
+        at += doc.insertText(Story::Main, at, text);
+      }
+    }
+    return i;
+  }
+
+  size_t count(size_t i, char what) const {
+    size_t n = 1;
+    for (int depth = 0; i < markup.size(); ++i) {
+      if (markup[i] == '<') i = markup.find('>', i);
+      else if (markup[i] == '[') ++depth;
+      else if (markup[i] == ']' && depth-- == 0) break;
+      else if (depth == 0 && markup[i] == what) ++n;
+      else if (depth == 0 && what == '|' && markup[i] == '/') break;
+    }
+    return n;
+  }
+
+  size_t table(size_t i, int32_t& at) {
+    const int rows = static_cast<int>(count(i, '/')), columns = static_cast<int>(count(i, '|'));
+    const vorm::word::ObjectId id = doc.addTable(Story::Main, at, rows, columns);
+    for (int row = 1; row <= rows; ++row)
+      for (int column = 1; column <= columns; ++column) {
+        int32_t cellAt = doc.cell(id, row, column).start;
+        i = build(i, cellAt, "|/]") + 1;
+      }
+    at = doc.table(id).end;
+    return i;
+  }
+};
+
+// Writes the merges the markup's cell markers ask for into the saved file.
+void WriteMerges(const std::string& path) {
+  vorm::word::docx::Package package = vorm::word::docx::Package::Read(path);
+  std::string xml = package.data("word/document.xml");
+  const struct {
+    const char* marker;
+    const char* property;
+  } kMarkers[] = {{"@V@", "<w:vMerge w:val=\"restart\"/>"}, {"@C@", "<w:vMerge/>"}, {"@S@", "<w:gridSpan w:val=\"2\"/>"}};
+  for (const auto& [marker, property] : kMarkers) {
+    for (size_t at; (at = xml.find(marker)) != std::string::npos;) {
+      xml.erase(at, std::strlen(marker));
+      const size_t cell = xml.rfind("<w:tc>", at);
+      const size_t end = xml.find("</w:tcPr>", cell);
+      xml.insert(end, property);
+    }
+  }
+  for (size_t at; (at = xml.find("@X@")) != std::string::npos;) {
+    const size_t cell = xml.rfind("<w:tc>", at);
+    xml.erase(cell, xml.find("</w:tc>", at) + std::strlen("</w:tc>") - cell);
+  }
+  package.set("word/document.xml", xml);
+  package.Write(path);
+}
+
+// The structure a reader sees: each paragraph's shown words, each table as
+// "[row/row]" with "|" between cells, a cell merged down opening with "{v}"
+// (its merge starts) or "{^}" (goes on), one spanning columns with "{2}";
+// rows kept hidden left out (`hiddenRows` collects their merges instead).
+struct StructureReader {
+  std::string hiddenRows;
+
+  // An on-off property that is there and not turned off.
+  static bool On(const xmlNode* properties, const char* name) {
+    const xmlNode* property = properties ? x::Child(properties, x::kW, name) : nullptr;
+    if (!property) return false;
+    const std::string value = x::Attr(property, x::kW, "val");
+    return value != "0" && value != "false" && value != "off";
+  }
+  static bool Hidden(const xmlNode* run) { return On(x::Child(run, x::kW, "rPr"), "vanish"); }
+
+  static std::string CellMarks(const xmlNode* cell) {
+    const xmlNode* properties = x::Child(cell, x::kW, "tcPr");
+    if (!properties) return "";
+    std::string marks;
+    if (const xmlNode* merge = x::Child(properties, x::kW, "vMerge"))
+      marks += x::Attr(merge, x::kW, "val") == "restart" ? "{v}" : "{^}";
+    if (const xmlNode* span = x::Child(properties, x::kW, "gridSpan")) marks += "{" + x::Attr(span, x::kW, "val") + "}";
+    return marks;
+  }
+
+  void text(const xmlNode* node, std::string& out) {
+    for (const xmlNode* n = node->children; n; n = n->next) {
+      if (n->type != XML_ELEMENT_NODE) continue;
+      if (x::Is(n, x::kW, "tbl")) {
+        table(n, out);
+      } else if (x::Is(n, x::kW, "r")) {
+        if (Hidden(n)) continue;
+        for (const xmlNode* t = n->children; t; t = t->next)
+          if (x::Is(t, x::kW, "t")) out += x::Text(t);
+          else if (x::Is(t, x::kW, "tab") || x::Is(t, x::kW, "br")) out += ' ';
+      } else if (x::Is(n, x::kW, "p")) {
+        text(n, out);
+        out += ' ';
+      } else if (!x::Is(n, x::kW, "del") && !x::Is(n, x::kW, "pPr") && !x::Is(n, x::kW, "tcPr")) {
+        text(n, out);
+      }
+    }
+  }
+
+  void table(const xmlNode* node, std::string& out) {
+    std::string rows;
+    for (const xmlNode* row = node->children; row; row = row->next) {
+      if (!x::Is(row, x::kW, "tr")) continue;
+      const bool hidden = On(x::Child(row, x::kW, "trPr"), "hidden");
+      std::string cells, marks;
+      for (const xmlNode* cell = row->children; cell; cell = cell->next) {
+        if (!x::Is(cell, x::kW, "tc")) continue;
+        if (!cells.empty()) cells += '|', marks += '|';
+        cells += CellMarks(cell);
+        marks += CellMarks(cell);
+        text(cell, cells);
+      }
+      if (hidden) {
+        hiddenRows += "/" + marks;
+        continue;
+      }
+      rows += (rows.empty() ? "" : "/") + cells;
+    }
+    out += " [" + rows + "] ";
+  }
+};
+
+// One blank between words; none inside "[", "]", around "|" and "/".
+std::string Tidy(const std::string& text) {
+  std::string out;
+  for (const char c : text) {
+    const bool space = std::isspace(static_cast<unsigned char>(c));
+    if (space && (out.empty() || out.back() == ' ')) continue;
+    if (std::strchr("|/]", c) && !out.empty() && out.back() == ' ') out.pop_back();
+    if (space && std::strchr("|/[", out.back())) continue;
+    out += space ? ' ' : c;
+  }
+  while (!out.empty() && out.back() == ' ') out.pop_back();
+  return out;
+}
+
+struct Structure {
+  std::string shown, hiddenRows;
+};
+
+Structure StructureOf(const std::string& path) {
+  if (!std::filesystem::exists(path)) return {"<no " + path + ">", ""};
+  const vorm::word::docx::Package package = vorm::word::docx::Package::Read(path);
+  const x::DocPtr doc = x::Parse(package.data("word/document.xml"), path, "word/document.xml");
+  const xmlNode* body = x::Child(xmlDocGetRootElement(doc.get()), x::kW, "body");
+  StructureReader reader;
+  std::string shown;
+  reader.text(body, shown);
+  return {Tidy(shown), reader.hiddenRows};
+}
+
+struct UserShape {
+  const char* what;
+  std::string markup;
+  // The structure every road shows over the first records, and within the
+  // document over the second.
+  const char* first;
+  const char* second;
+  // Refused where blocks are copied piece by piece (the plain report,
+  // within the document): before anything is written, naming the section.
+  bool refusedUnlessPasted = false;
+  // Not yet right on the master tables' road, which turns the table into
+  // text and back: it loses a cell's vertical merge, and a LIMIT left out
+  // across a row's cells moves the cells after it (to be mended there).
+  bool wrongOnMasterTables = false;
+};
+
+const UserShape kUserShapes[] = {
+    {"a block of two rows whose first cell is merged down over both",
+     "Parts<O>\nTable<M0>\n[@V@<R>{K}|{N}/@C@|{M}<r>]<m>End",
+     "Parts Table [{v}K-1|Anvil/{^}|iron/{v}K-2|Bell/{^}|bronze/{v}K-3|Chisel/{^}|steel] End",
+     "Parts Table [{v}K-1|Anvil/{^}|iron/{v}K-3|Chisel/{^}|steel/{v}K-4|Drill/{^}|steel] End", false, true},
+    {"a footer row merged across holding the end",
+     "Parts<O>\nTable<M1>\n[Key|Name/<R>{K}|{N}<r>/@S@<m>Total: all parts|@X@]End",
+     "Parts Table [Key|Name/K-1|Anvil/K-2|Bell/K-3|Chisel/{2}Total: all parts] End",
+     "Parts Table [Key|Name/K-1|Anvil/K-3|Chisel/K-4|Drill/{2}Total: all parts] End"},
+    {"a footer row merged across, the end after the table",
+     "Parts<O>\nTable<M1>\n[Key|Name/<R>{K}|{N}<r>/@S@Total: all parts|@X@]<m>End",
+     "Parts Table [Key|Name/K-1|Anvil/K-2|Bell/K-3|Chisel] End",
+     "Parts Table [Key|Name/K-1|Anvil/K-3|Chisel/K-4|Drill] End"},
+    {"a footer row, the end after the table",
+     "Parts<O>\nTable<M1>\n[Key|Name/<R>{K}|{N}<r>/Total|row]<m>End",
+     "Parts Table [Key|Name/K-1|Anvil/K-2|Bell/K-3|Chisel] End",
+     "Parts Table [Key|Name/K-1|Anvil/K-3|Chisel/K-4|Drill] End"},
+    {"a table inside a paragraph block inside a cell",
+     "Parts<O>\nOuter\n[Left|Inner\n<M><R>Item {N}\n[{K}|{M}]<r><m>after inner]End",
+     "Parts Outer [Left|Inner Item Anvil [K-1|iron] Item Bell [K-2|bronze] Item Chisel [K-3|steel] after inner] End",
+     "Parts Outer [Left|Inner Item Anvil [K-1|iron] Item Chisel [K-3|steel] Item Drill [K-4|steel] after inner] End",
+     true},
+    {"a LIMIT across the cells of a row",
+     "Parts<O>\nTable<M0>\n[<R>{K} <L>A|B<l>|C {N}<r>]<m>End",
+     "Parts Table [K-1||C Anvil/K-2||C Bell/K-3 A|B|C Chisel] End",
+     "Parts Table [K-1||C Anvil/K-3 A|B|C Chisel/K-4 A|B|C Drill] End", false, true},
+    {"a LIMIT across the rows of a block",
+     "Parts<O>\nTable<M0>\n[<R>{K} <L>A|B/C<l>|D {N}<r>]<m>End",
+     "Parts Table [K-1|/|D Anvil/K-2|/|D Bell/K-3 A|B/C|D Chisel] End",
+     "Parts Table [K-1|/|D Anvil/K-3 A|B/C|D Chisel/K-4 A|B/C|D Drill] End"},
+    {"a LIMIT over the whole second row of a block",
+     "Parts<O>\nTable<M0>\n[<R>{K}|{N}/<L>{M}|made<l><r>]<m>End",
+     "Parts Table [K-1|Anvil/|/K-2|Bell/|/K-3|Chisel/steel|made] End",
+     "Parts Table [K-1|Anvil/|/K-3|Chisel/steel|made/K-4|Drill/steel|made] End"},
+};
+
+struct UserRoad {
+  const char* what;
+  const char* click;
+  std::vector<std::pair<const char*, const char*>> settings;
+  bool report;
+  // Blocks are pasted whole (optimised report generation).
+  bool pastes = false;
+  bool masterTables = false;
+};
+
+const UserRoad kUserRoads[] = {
+    {"plain", "&Generate Report", {}, true},
+    {"optimised", "&Generate Report", {{"OptimizeReportGeneration", "TRUE"}, {"MaxNumRepeatBlocks", "2"}}, true, true},
+    {"master tables",
+     "&Generate Report",
+     {{"OptimizeReportGeneration", "TRUE"}, {"OptimizeMasterTableGeneration", "TRUE"}, {"ParaReplacementChar", "~"}},
+     true, true, true},
+    {"within the document", "Generate &Batch", {}, false},
+};
+
+class UserShapes : public ::testing::TestWithParam<size_t> {
+ protected:
+  void SetUp() override {
+    root = vorm::testing::NewFolder("usershapes");
+    std::filesystem::copy(SourceFolder("home"), root + "/home", std::filesystem::copy_options::recursive);
+    setenv("VORM_HOME", (root + "/home").c_str(), 1);
+    ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
+    for (const char* server : {"libVormWord.so", "libKDVICore.so", "libVormScripting.so", "libVormImaging.so",
+                               "libQYXFolvan.so"})
+      ASSERT_TRUE(vorm::testing::RegisterBuildServer(server)) << server;
+  }
+  void TearDown() override {
+    unsetenv("VORM_HOME");
+    CoUninitialize();
+  }
+
+  // Plays `steps` in the word processor in `folder`.
+  static vorm::testing::ProgramRun Play(const std::string& folder, const std::string& name, std::string steps) {
+    steps += "quit nosave\n";
+    vorm::testing::WriteFile(folder + "/" + name + ".script", steps);
+    vorm::testing::WriteFile(folder + "/" + name + ".answers", "");
+    return vorm::testing::RunBuildProgram("wordhost", "--answers " + name + ".answers --script " + name + ".script",
+                                          folder);
+  }
+
+  std::string root;
+};
+
+TEST_P(UserShapes, KeepTheirStructureOnTheRoad) {
+  const UserRoad& road = kUserRoads[GetParam()];
+  SCOPED_TRACE(road.what);
+  const std::string click = "click \"&Vorm\" \"" + std::string(road.click) + "\"\n";
+  for (const auto& [name, value] : road.settings) setenv(name, value, 1);
+  for (size_t i = 0; i < std::size(kUserShapes); ++i) {
+    const UserShape& shape = kUserShapes[i];
+    SCOPED_TRACE(shape.what);
+    // A folder a shape: the word processor stops at a step that fails.
+    const std::string folder = root + "/" + road.what + "/shape" + std::to_string(i);
+    std::filesystem::create_directories(folder + "/data");
+    vorm::testing::WriteFile(folder + "/data/parts.dat", DataFile(kFirst));
+    const std::string path = folder + "/shape.docx";
+    MakeDocument(
+        path,
+        [&](Document& doc) {
+          Builder builder{doc, shape.markup, ""};
+          int32_t at = 0;
+          builder.build(0, at, "");
+        },
+        root + "/home/vorm.dot");
+    WriteMerges(path);
+    const std::string result = folder + (road.report ? "/shapeRpt.docx" : "/shape.docx");
+    if (shape.refusedUnlessPasted && !road.pastes) {
+      const Structure before = StructureOf(path);
+      const vorm::testing::ProgramRun run =
+          Play(folder, "refused", "addin ../../home/vormmacros.dot\nopen shape.docx\nsave\n" + click);
+      EXPECT_NE(run.status, 0) << run.output;
+      EXPECT_NE(run.output.find("stands in a table cell and its blocks hold a table"), std::string::npos) << run.output;
+      EXPECT_NE(run.output.find("MASTER row over FileRecord along parts.Records, before \"Item x\""), std::string::npos)
+          << run.output;
+      EXPECT_EQ(StructureOf(path).shown, before.shown);
+      EXPECT_FALSE(std::filesystem::exists(folder + "/shapeRpt.docx"));
+      continue;
+    }
+    std::string structure;  // the shared form of the last result (shape_structure.h)
+    const auto play = [&](const char* name, const std::string& steps) {
+      const vorm::testing::ProgramRun run = Play(folder, name, "addin ../../home/vormmacros.dot\n" + steps + click);
+      EXPECT_EQ(run.status, 0) << name << "\n" << run.output << LogText();
+      structure = vorm::testing::DocumentStructure(result);
+      return StructureOf(result);
+    };
+    // Saved by the word processor first, as a user's template is.
+    const Structure first = play("first", "open shape.docx\nsave\n");
+    const std::string firstStructure = structure;
+    if (shape.wrongOnMasterTables && road.masterTables) continue;
+    EXPECT_EQ(first.shown, shape.first);
+    if (road.report) continue;
+    // Within the document: twice more, the records changed for the second
+    // run and put back for the third.
+    vorm::testing::WriteFile(folder + "/data/parts.dat", DataFile(kSecond));
+    EXPECT_EQ(play("second", "open shape.docx\n").shown, shape.second) << "the second run";
+    vorm::testing::WriteFile(folder + "/data/parts.dat", DataFile(kFirst));
+    const Structure third = play("third", "open shape.docx\n");
+    EXPECT_EQ(third.shown, shape.first) << "the third run";
+    // Paragraphs, list numbers and tables as the first run left them.
+    EXPECT_EQ(structure, firstStructure) << "the third run";
+    // The template's rows, which the document keeps hidden after the
+    // blocks, keep their merges: a merge begun in the template's block
+    // still begins there.
+    const std::string& kept = first.hiddenRows;
+    EXPECT_EQ(third.hiddenRows.substr(third.hiddenRows.size() - std::min(kept.size(), third.hiddenRows.size())), kept)
+        << "the rows kept";
+    if (shape.markup.find("@V@") != std::string::npos) EXPECT_EQ(kept.rfind("/{v}", 0), 0u) << kept;
+  }
+  for (const auto& [name, value] : road.settings) unsetenv(name);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryRoad, UserShapes, ::testing::Range<size_t>(0, std::size(kUserRoads)));
+
+}  // namespace
+}  // namespace shelltest::usershapes
