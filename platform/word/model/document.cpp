@@ -519,6 +519,8 @@ void Document::deleteRange(Story story, int32_t start, int32_t end) {
   Node* mid = t.detach(s, e);
   std::vector<Node*> nodes;
   Collect(mid, nodes);
+  // Kept markup stays where the range was, but for wrappers the range holds whole.
+  const std::set<const Opaque*> wrapsInside = PairedWrapEdges(nodes);
   std::vector<Node*> keep, drop;
   for (Node* n : nodes) {
     bool kept = false;
@@ -536,7 +538,7 @@ void Document::deleteRange(Story story, int32_t start, int32_t end) {
         kept = std::find(deadComments.begin(), deadComments.end(), c) == deadComments.end();
         break;
       }
-      case PieceKind::Raw: kept = true; break;
+      case PieceKind::Raw: kept = !wrapsInside.count(static_cast<const Opaque*>(n->obj)); break;
       case PieceKind::CommentText: kept = true; break;
       case PieceKind::ParaMark: kept = protectedMarks.count(n) != 0; break;
       default: break;

@@ -1,6 +1,7 @@
 #include "platform/word/model/edit_util.h"
 
 #include <algorithm>
+#include <iterator>
 #include <cstdio>
 #include <cstdlib>
 
@@ -350,6 +351,25 @@ void Collect(Node* t, std::vector<Node*>& out) {
 void ForgetCellNotes(DocImpl& d, const Row& r) {
   if (d.cellNotes.empty()) return;
   for (const Cell& c : r.cells()) d.cellNotes.erase(&c);
+}
+
+std::set<const Opaque*> PairedWrapEdges(const std::vector<Node*>& nodes) {
+  std::set<const Opaque*> paired;
+  std::vector<const Opaque*> open;
+  for (const Node* n : nodes) {
+    if (n->kind != PieceKind::Raw) continue;
+    const Opaque* o = static_cast<const Opaque*>(n->obj);
+    if (o->edge == WrapEdge::Start) {
+      open.push_back(o);
+    } else if (o->edge == WrapEdge::End) {
+      auto start = std::find_if(open.rbegin(), open.rend(), [&](const Opaque* s) { return s->wrap == o->wrap; });
+      if (start == open.rend()) continue;
+      paired.insert(*start);
+      paired.insert(o);
+      open.erase(std::next(start).base());
+    }
+  }
+  return paired;
 }
 
 void FreeNodes(DocImpl& d, Story story, std::vector<Node*>& nodes) {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -99,6 +100,10 @@ SharedText RowPropertiesHiding(const SharedText& trPr, bool hidden);
 void ForgetCellNotes(DocImpl& d, const Row& r);
 // Frees pieces of a story and the objects only they hold (fields, pictures, kept markup, bookmarks, tables).
 void FreeNodes(DocImpl& d, Story story, std::vector<Node*>& nodes);
+
+// The edges of kept wrappers among `nodes` (in story order) whose other
+// edge is among them too: the wrappers a range holds whole.
+std::set<const Opaque*> PairedWrapEdges(const std::vector<Node*>& nodes);
 // All pieces of a detached subtree in order.
 void Collect(Node* t, std::vector<Node*>& out);
 // Removes a comment's text from the comments story.
