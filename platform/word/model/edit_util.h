@@ -37,6 +37,8 @@ Node* CharNode(const PieceTree& t, int32_t pos, int32_t* off);
 std::vector<Field*> EnclosingFields(const PieceTree& t, int32_t pos);
 // The innermost table whose start anchor lies before character `pos` and whose end does not.
 Table* EnclosingTable(const PieceTree& t, int32_t pos);
+// `fmt` without its tracked-change mark: what new text takes of it.
+uint32_t WithoutRevision(DocImpl& d, uint32_t fmt);
 // The format new text at `pos` takes when none is given.
 uint32_t InheritedFormat(DocImpl& d, Story s, int32_t pos);
 // The same when the caller has located `pos` already: `at` and `off` as
@@ -47,6 +49,11 @@ uint32_t InheritedFormat(DocImpl& d, Story s, int32_t pos, Node* at, int32_t off
 // change reaches that position (a report formats each record like one
 // place of its template).
 uint32_t KeptInheritedFormat(DocImpl& d, Story s, int32_t pos);
+// The first of the comment scope starts that stand one after another up to
+// piece `last` (null when `last` is none): what is put in right after
+// `last` goes before them, outside those comments' ranges, as text typed
+// at a range's start does.
+Node* CommentScopesFrom(Node* last);
 // Interns `base` with `changes` applied.
 uint32_t ApplyChanges(DocImpl& d, uint32_t base, const CharacterFormat& changes);
 // Normalises inserted text: "\r\n" and "\n" become "\r"; characters that
