@@ -119,18 +119,13 @@ std::vector<std::string> TextsIn(const std::string& xml, const char* local) {
   return out;
 }
 
-// A document whose body is `body`, with no comments.
+// A new document whose body is `body`.
 std::string WriteBody(const std::string& path, const std::string& body) {
-  docx::Package p = docx::Package::Read(Data("comments-rich-para.docx"));
-  p.remove("word/comments.xml");
-  p.set("word/document.xml",
-        std::string("<?xml version=\"1.0\"?><w:document xmlns:w=\"") + kW +
-            "\" xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"><w:body>" + body +
-            "<w:sectPr/></w:body></w:document>");
-  std::vector<docx::Relationship> rels;
-  for (const auto& r : p.relationships("word/document.xml"))
-    if (r.type != docx::reltype::kComments) rels.push_back(r);
-  p.setRelationships("word/document.xml", rels);
+  Document::New()->saveAs(path);
+  docx::Package p = docx::Package::Read(path);
+  p.set("word/document.xml", std::string("<?xml version=\"1.0\"?><w:document xmlns:w=\"") + kW +
+                                 "\" xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
+                                 "<w:body>" + body + "<w:sectPr/></w:body></w:document>");
   p.Write(path);
   return path;
 }
