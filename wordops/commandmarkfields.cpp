@@ -13,6 +13,7 @@
 #include "platform/word/om/fields.h"
 #include "platform/word/om/font.h"
 #include "platform/word/om/selection.h"
+#include "platform/word/om/windows.h"
 
 using namespace vorm::wordops;
 
@@ -74,6 +75,8 @@ LONG ShowField(const Word::SelectionPtr& sel, const Word::CommentPtr& comment, L
   font->PutUnderline(0);
   font->PutBold(0);
   font->PutSize(8.0f);
+  // Shown whatever the text beside the mark is: the mark itself is hidden.
+  font->PutHidden(0);
   MoveSelectionRightBy(1, 2, false);
   if (notBlank && AddSpaceAfterAnnotation()) {
     if (sel->GetFont()->GetColor() == kPink) sel->GetFont()->Reset();
@@ -82,6 +85,7 @@ LONG ShowField(const Word::SelectionPtr& sel, const Word::CommentPtr& comment, L
     // and never a blank the author typed after the mark.
     MoveSelectionLeftBy(1, 1, true);
     sel->PutLanguageID(kAddedBlankLanguage);
+    sel->GetFont()->PutHidden(0);
     MoveSelectionLeftBy(1, 1, false);
     ++k;
   }
@@ -143,7 +147,16 @@ void ShowCommandMarkFields(bool show) {
   const VormString savedSummary = VariantText(summary->GetValue());
   if (n != 0 && show && HasCommandMarkFields()) return;
 
-  auto restoreSummary = [&] { summary->PutValue(0, _variant_t(savedSummary.c_str())); };
+  // Hidden text is shown while the fields and blanks are looked for, so
+  // that the text read beside a mark is what stands there whatever the
+  // view shows (a blank an earlier showing left hidden is found too).
+  Word::ViewPtr view = app->GetActiveWindow()->GetView();
+  const bool hiddenShown = view->GetShowHiddenText() != VARIANT_FALSE;
+  if (!hiddenShown) view->PutShowHiddenText(VARIANT_TRUE);
+  auto restoreSummary = [&] {
+    if (!hiddenShown) view->PutShowHiddenText(VARIANT_FALSE);
+    summary->PutValue(0, _variant_t(savedSummary.c_str()));
+  };
   UndoOnFailure(
       [&] {
         for (LONG i = 1; i <= n; ++i) {

@@ -2,12 +2,17 @@
 // finding marks relative to the selection, hiding marks, deleting every
 // comment, and the command mark fields that show the marks in the text.
 #include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "wordops/commandmarkfields.h"
 #include "wordops/tests/word_support.h"
 #include "wordops/wordcommentmarks.h"
 #include "wordops/wordmoves.h"
 #include "wordops/wordselection.h"
+#include "platform/word/docx/package.h"
 #include "platform/word/model/document.h"
 
 using namespace addintest;
@@ -341,4 +346,130 @@ TEST_F(WordTest, AShowingThatFailsGivesTheSummaryPropertyItsTextBack) {
   app->GetActiveWindow()->GetView()->PutSplitSpecial(15);
   EXPECT_NE(Catch([] { ShowCommandMarkFields(true); }).hr, S_OK);
   EXPECT_EQ(SummaryComments(app), "the author's summary");
+}
+
+namespace {
+
+// The main part of the active document saved as `path`.
+std::string SavedMainPart(const _DocumentPtr& doc, const std::string& path) {
+  _variant_t file(path.c_str());
+  doc->SaveAs(&file);
+  return vorm::word::docx::Package::Read(path).data("word/document.xml");
+}
+
+// Whether [start, end) of the active document holds hidden text (any).
+bool AnyHidden(const _DocumentPtr& doc, LONG start, LONG end) { return Hidden(doc, start, end) != 0; }
+
+// The command mark fields the active document shows, each as its code and
+// whether it or the blank showing put after it is hidden text.
+std::vector<std::string> HiddenShownFields(const _ApplicationPtr& app) {
+  _DocumentPtr doc = app->GetActiveDocument();
+  ViewPtr view = app->GetActiveWindow()->GetView();
+  const VARIANT_BOOL all = view->GetShowAll();
+  view->PutShowAll(VARIANT_TRUE);
+  std::vector<std::string> hidden;
+  FieldsPtr fields = doc->GetFields();
+  for (LONG i = 1; i <= fields->GetCount(); ++i) {
+    FieldPtr field = fields->Item(i);
+    const std::string code = TextOf(field->GetCode()->GetText());
+    if (code.find("COMMENTS  [") == std::string::npos) continue;
+    const LONG resultEnd = field->GetResult()->GetEnd();  // the field's end character stands here
+    _variant_t s = L(resultEnd + 1), e = L(resultEnd + 2);
+    const bool blank = TextOf(doc->Range(&s, &e)->GetText()) == " ";
+    if (AnyHidden(doc, field->GetCode()->GetStart() - 1, resultEnd + 1) || (blank && AnyHidden(doc, resultEnd + 1, resultEnd + 2)))
+      hidden.push_back(code);
+  }
+  view->PutShowAll(all);
+  return hidden;
+}
+
+}  // namespace
+
+// Showing the commands puts every field (and the blank after it) in a
+// visible format, also behind a mark that stands with another at the start
+// of a paragraph or a cell, where the text beside the field is a hidden
+// mark; hiding them again gives back the document as it was, byte for byte.
+TEST_F(WordTest, ShownCommandsAreVisibleAndShowingAndHidingChangesNothing) {
+  struct Case {
+    const char* what;
+    std::function<_DocumentPtr()> open;
+  };
+  const std::vector<Case> cases = {
+      {"the sample template",
+       [&] {
+         const std::string copy = vorm::testing::NewFolder("sample") + "/sample.docx";
+         std::filesystem::copy_file(std::string(VORM_SOURCE_DIR) + "/examples/sample.docx", copy);
+         _variant_t file(copy.c_str());
+         return app->GetDocuments()->Open(&file);
+       }},
+      {"marks at a paragraph's start",
+       [&] {
+         _DocumentPtr doc = NewDocument("Items\rItem line\rEnd");
+         AddComment(6, 6, "R:a", "REPEAT");
+         AddComment(6, 6, "M:a", "MASTER");
+         AddComment(17, 17, "E:a", "ENDREP");
+         return doc;
+       }},
+      {"marks at a cell's start",
+       [&] {
+         _DocumentPtr doc = OpenBuilt([](vorm::word::Document& m) {
+           m.insertText(vorm::word::Story::Main, 0, "Intro\rEnd");
+           m.addTable(vorm::word::Story::Main, 6, 1, 2);
+           m.insertText(vorm::word::Story::Main, 6, "Key");
+           m.insertText(vorm::word::Story::Main, 10, "Name");
+         });
+         AddComment(6, 6, "R:row", "REPEAT");
+         AddComment(6, 6, "M:a", "MASTER");
+         AddComment(12, 12, "D:Key", "DISPLAY");
+         return doc;
+       }},
+  };
+  for (const char* space : {"FALSE", "TRUE"}) {
+    AddSpaceSetting setting(space);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + ", blanks " + space);
+      _DocumentPtr doc = c.open();
+      HideCommentMarks(0, doc->GetContent()->GetEnd());  // as the add-in leaves a template it opens
+      const std::string folder = vorm::testing::NewFolder("cycle");
+      const std::string before = SavedMainPart(doc, folder + "/before.docx");
+      ShowCommandMarkFields(true);
+      EXPECT_TRUE(HasCommandMarkFields());
+      EXPECT_EQ(HiddenShownFields(app), std::vector<std::string>{});
+      ShowCommandMarkFields(false);
+      EXPECT_EQ(SavedMainPart(doc, folder + "/after.docx"), before);
+      doc->Close(&_variant_t(0).GetVARIANT());
+    }
+  }
+}
+
+// A blank an earlier showing left hidden goes when the commands are
+// hidden, though the view hides hidden text.
+TEST_F(WordTest, HidingFindsItsBlankWhateverTheViewShows) {
+  AddSpaceSetting setting("true");
+  _DocumentPtr doc = NewDocument("a b\rc");
+  AddComment(3, 3, "D:a", "DISPLAY");  // "a b" then the mark, then the blank showing adds
+  ShowCommandMarkFields(true);
+  const LONG blank = doc->GetFields()->Item(1)->GetResult()->GetEnd() + 1;
+  _variant_t s = L(blank), e = L(blank + 1);
+  doc->Range(&s, &e)->GetFont()->PutHidden(1);
+  app->GetActiveWindow()->GetView()->PutShowHiddenText(VARIANT_FALSE);
+  app->GetActiveWindow()->GetView()->PutShowAll(VARIANT_FALSE);
+  ShowCommandMarkFields(false);
+  EXPECT_EQ(Everything(app), "a b{C}/c/");
+  EXPECT_EQ(app->GetActiveWindow()->GetView()->GetShowHiddenText(), VARIANT_FALSE) << "the view as it was";
+}
+
+// A label typed over the text before a hidden mark keeps that text's
+// format and stands before the mark's comment range.
+TEST_F(WordTest, ALabelTypedBeforeAHiddenMarkIsVisibleAndOutsideItsComment) {
+  _DocumentPtr doc = NewDocument("Part \rEnd");
+  AddComment(0, 5, "D:Name", "DISPLAY");  // its range: "Part "
+  HideCommentMarks(0, doc->GetContent()->GetEnd());
+  Select(0, 5);
+  Sel()->TypeText("Name: ");
+  EXPECT_EQ(Everything(app), "Name: {C}/End/");
+  EXPECT_EQ(Hidden(doc, 0, 6), 0);
+  EXPECT_EQ(Hidden(doc, 6, 7), -1);
+  CommentPtr comment = doc->GetComments()->Item(1);
+  EXPECT_EQ(comment->GetScope()->GetStart(), 6) << "the label is not in the comment's range";
 }

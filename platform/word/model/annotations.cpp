@@ -327,7 +327,10 @@ ObjectId Document::addField(Story story, int32_t start, int32_t end, const std::
   for (Node* n : TextNodes(t, r, fmt, pfmt)) nodes.push_back(n);
   f->end = Single(t, PieceKind::FieldEnd, chars::kFieldEnd, fmt, f);
   nodes.push_back(f->end);
-  t.insert(start, PieceTree::Build(nodes), true);
+  // A field put in where comments' ranges begin goes before them, as text does.
+  Node* scopes = off == 0 && story == Story::Main ? CommentScopesFrom(at ? PieceTree::Prev(at) : t.last()) : nullptr;
+  if (scopes) t.insertBefore(scopes, PieceTree::Build(nodes));
+  else t.insertAt(start, off == 0 ? at : nullptr, PieceTree::Build(nodes));
   return f->id;
 }
 

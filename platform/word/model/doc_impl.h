@@ -219,13 +219,40 @@ struct Picture : Obj {
   bool border = false;
   double naturalW = 0, naturalH = 0;  // points
   std::string name, descr;
+  // The drawing as read, written back (its id made unique) while the
+  // picture is as it was read (`keptState`, see State()) and stays in the
+  // part it was read from, whose relationships its markup names: what the
+  // model does not hold of a drawing goes through saving that way.
+  SharedText keptXml;
+  SharedText keptPart;
+  std::string keptState;
+  std::string State() const {
+    return std::to_string(cx) + "," + std::to_string(cy) + "," + std::to_string(cropL) + "," + std::to_string(cropT) +
+           "," + std::to_string(cropR) + "," + std::to_string(cropB) + "," + (border ? "b" : "") + "," + mediaPart +
+           "\n" + linkTarget + "\n" + name + "\n" + descr;
+  }
 };
+
+// The edges of markup kept around content as read (a content control,
+// custom markup, a smart tag, a direction run): the start holds the start
+// tag with the wrapper's properties, the end its end tags. `WrapLevel` is
+// what the wrapper held when read; the writer puts each edge where the
+// content around it allows, and keeps the two balanced whatever edits did
+// between them.
+enum class WrapEdge : uint8_t { None, Start, End };
+enum class WrapLevel : uint8_t { Inline, Block, Row, Cell };
 
 // Content kept as read: a one-position object or zero-width markup.
 struct Opaque : Obj {
   Node* node = nullptr;
   std::string xml;
   bool inRun = true;  // written inside a w:r (else between runs)
+  WrapEdge edge = WrapEdge::None;
+  WrapLevel level = WrapLevel::Inline;
+  // The wrapper both edges belong to (the start's id when it was read); the
+  // copies of a wrapper share it, and the writer pairs an end with the
+  // innermost open start of it.
+  ObjectId wrap = 0;
 };
 
 struct Bookmark : Obj {

@@ -204,12 +204,14 @@ int32_t InsertChars(DocImpl& d, Story story, int32_t pos, std::u32string_view te
   if (format) fmt = ApplyChanges(d, fmt, *format);
   d.touch(story, pos);
   const bool hasMark = text.find(chars::kParagraph) != std::u32string_view::npos;
-  if (!hasMark) {
+  Node* prev = off == 0 ? (at ? PieceTree::Prev(at) : t.last()) : nullptr;
+  // Text put in where comments' ranges begin goes before them.
+  Node* scopes = story == Story::Main ? CommentScopesFrom(prev) : nullptr;
+  if (!hasMark && !scopes) {
     if (at && at->kind == PieceKind::Text && at->fmt == fmt && static_cast<size_t>(at->own()) + text.size() <= kMaxTextPiece) {
       t.insertText(at, off, text);
       return static_cast<int32_t>(text.size());
     }
-    Node* prev = at ? PieceTree::Prev(at) : t.last();
     if (off == 0 && prev && prev->kind == PieceKind::Text && prev->fmt == fmt &&
         static_cast<size_t>(prev->own()) + text.size() <= kMaxTextPiece) {
       t.insertText(prev, prev->own(), text);
@@ -220,7 +222,9 @@ int32_t InsertChars(DocImpl& d, Story story, int32_t pos, std::u32string_view te
   if (hasMark) {
     if (Node* end = ParagraphEndAt(t, pos)) pfmt = end->pfmt;
   }
-  t.insertAt(pos, off == 0 ? at : nullptr, PieceTree::Build(TextNodes(t, text, fmt, pfmt)));
+  Node* made = PieceTree::Build(TextNodes(t, text, fmt, pfmt));
+  if (scopes) t.insertBefore(scopes, made);
+  else t.insertAt(pos, off == 0 ? at : nullptr, made);
   return static_cast<int32_t>(text.size());
 }
 
@@ -300,6 +304,25 @@ int32_t Document::insertText(Story story, int32_t pos, const std::string& utf8, 
 int32_t Document::insertText(Story story, int32_t pos, std::u32string_view text, const CharacterFormat* format) {
   if (!NeedsNormalizing(text)) return InsertChars(*d_, story, pos, text, format);
   return InsertChars(*d_, story, pos, NormalizeInsertedText(text), format);
+}
+
+std::optional<uint32_t> Document::typedFormatIn(Story story, int32_t start, int32_t end) const {
+  d_->checkRange(story, start, end);
+  const PieceTree& t = d_->tree(story);
+  int32_t off = 0;
+  Node* n = t.locate(start, true, &off);
+  for (int32_t pos = start - off; n && pos < end; pos += n->own(), n = PieceTree::Next(n))
+    if (n->kind == PieceKind::Text && n->own() > 0) return static_cast<uint32_t>(n->fmt);
+  return std::nullopt;
+}
+
+int32_t Document::insertTextInFormat(Story story, int32_t pos, const std::string& utf8, uint32_t format,
+                                     const CharacterFormat* changes) {
+  DocImpl& d = *d_;
+  if (format >= d.runs.size()) throw WordError(WordError::Kind::OutOfRange, "no such character format");
+  const uint32_t plain = WithoutRevision(d, format);
+  const uint32_t fmt = changes ? ApplyChanges(d, plain, *changes) : plain;
+  return InsertChars(d, story, pos, NormalizedText(utf8), nullptr, &fmt);
 }
 
 bool Document::markStandsAt(Story story, int32_t pos) const {
@@ -519,6 +542,8 @@ void Document::deleteRange(Story story, int32_t start, int32_t end) {
   Node* mid = t.detach(s, e);
   std::vector<Node*> nodes;
   Collect(mid, nodes);
+  // Kept markup stays where the range was, but for wrappers the range holds whole.
+  const std::set<const Opaque*> wrapsInside = PairedWrapEdges(nodes);
   std::vector<Node*> keep, drop;
   for (Node* n : nodes) {
     bool kept = false;
@@ -536,7 +561,7 @@ void Document::deleteRange(Story story, int32_t start, int32_t end) {
         kept = std::find(deadComments.begin(), deadComments.end(), c) == deadComments.end();
         break;
       }
-      case PieceKind::Raw: kept = true; break;
+      case PieceKind::Raw: kept = !wrapsInside.count(static_cast<const Opaque*>(n->obj)); break;
       case PieceKind::CommentText: kept = true; break;
       case PieceKind::ParaMark: kept = protectedMarks.count(n) != 0; break;
       default: break;

@@ -335,6 +335,14 @@ class Document {
   // after the character at `like`: a stretch copied from around `like`
   // and written elsewhere, whose text goes in as it would have there.
   int32_t insertTextFormattedAfter(Story story, int32_t pos, std::u32string_view text, int32_t like);
+  // The format text typed over [start, end) takes: that of the first text
+  // character there (marks, field characters and pictures stepped over), as
+  // a format id of this document; nothing when the stretch holds no text.
+  std::optional<uint32_t> typedFormatIn(Story story, int32_t start, int32_t end) const;
+  // Inserts text at `pos` in the format `format` (a typedFormatIn id) with
+  // `changes` applied. Returns the number of positions inserted.
+  int32_t insertTextInFormat(Story story, int32_t pos, const std::string& utf8, uint32_t format,
+                             const CharacterFormat* changes = nullptr);
   // Replaces [start, end) with text in one step when the stretch lies inside
   // one text piece and the text would take its place as deleteRange and then
   // insertText at `start` leave it: the same characters, format and pieces

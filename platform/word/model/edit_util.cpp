@@ -1,6 +1,7 @@
 #include "platform/word/model/edit_util.h"
 
 #include <algorithm>
+#include <iterator>
 #include <cstdio>
 #include <cstdlib>
 
@@ -25,8 +26,6 @@ Table* EnclosingTable(const PieceTree& t, int32_t pos) {
   return start ? static_cast<Table*>(start->obj) : nullptr;
 }
 
-namespace {
-
 uint32_t WithoutRevision(DocImpl& d, uint32_t fmt) {
   const RunFormat& f = d.runs[fmt];
   if (f.revision.empty()) return fmt;
@@ -35,8 +34,6 @@ uint32_t WithoutRevision(DocImpl& d, uint32_t fmt) {
   g.revisionAttrs.clear();
   return d.runs.intern(g);
 }
-
-}  // namespace
 
 bool EndsParagraph(PieceKind k) {
   return k == PieceKind::ParaMark || k == PieceKind::CellMark || k == PieceKind::RowMark;
@@ -83,8 +80,21 @@ uint32_t InheritedFormat(DocImpl& d, Story s, int32_t pos, Node* at, int32_t off
     }
   }
   if (before && !EndsParagraph(before->kind)) return WithoutRevision(d, before->fmt);
-  if (at && at->kind != PieceKind::RowMark) return WithoutRevision(d, at->fmt);
+  // At a paragraph's start the text after it gives the format: past the
+  // comment marks that stand there (often hidden), the first character
+  // that is no mark.
+  Node* after = at;
+  for (int steps = 0; after && steps < 16 && (IsZeroWidth(after->kind) || after->kind == PieceKind::CommentMark); ++steps)
+    after = PieceTree::Next(after);
+  if (after && (IsZeroWidth(after->kind) || after->kind == PieceKind::CommentMark)) after = at;  // a long run of marks
+  if (after && after->kind != PieceKind::RowMark) return WithoutRevision(d, after->fmt);
   return 0;
+}
+
+Node* CommentScopesFrom(Node* last) {
+  Node* first = nullptr;
+  for (Node* p = last; p && p->kind == PieceKind::CommentScope; p = PieceTree::Prev(p)) first = p;
+  return first;
 }
 
 uint32_t ApplyChanges(DocImpl& d, uint32_t base, const CharacterFormat& c) {
@@ -350,6 +360,25 @@ void Collect(Node* t, std::vector<Node*>& out) {
 void ForgetCellNotes(DocImpl& d, const Row& r) {
   if (d.cellNotes.empty()) return;
   for (const Cell& c : r.cells()) d.cellNotes.erase(&c);
+}
+
+std::set<const Opaque*> PairedWrapEdges(const std::vector<Node*>& nodes) {
+  std::set<const Opaque*> paired;
+  std::vector<const Opaque*> open;
+  for (const Node* n : nodes) {
+    if (n->kind != PieceKind::Raw) continue;
+    const Opaque* o = static_cast<const Opaque*>(n->obj);
+    if (o->edge == WrapEdge::Start) {
+      open.push_back(o);
+    } else if (o->edge == WrapEdge::End) {
+      auto start = std::find_if(open.rbegin(), open.rend(), [&](const Opaque* s) { return s->wrap == o->wrap; });
+      if (start == open.rend()) continue;
+      paired.insert(*start);
+      paired.insert(o);
+      open.erase(std::next(start).base());
+    }
+  }
+  return paired;
 }
 
 void FreeNodes(DocImpl& d, Story story, std::vector<Node*>& nodes) {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -36,6 +37,8 @@ Node* CharNode(const PieceTree& t, int32_t pos, int32_t* off);
 std::vector<Field*> EnclosingFields(const PieceTree& t, int32_t pos);
 // The innermost table whose start anchor lies before character `pos` and whose end does not.
 Table* EnclosingTable(const PieceTree& t, int32_t pos);
+// `fmt` without its tracked-change mark: what new text takes of it.
+uint32_t WithoutRevision(DocImpl& d, uint32_t fmt);
 // The format new text at `pos` takes when none is given.
 uint32_t InheritedFormat(DocImpl& d, Story s, int32_t pos);
 // The same when the caller has located `pos` already: `at` and `off` as
@@ -46,6 +49,11 @@ uint32_t InheritedFormat(DocImpl& d, Story s, int32_t pos, Node* at, int32_t off
 // change reaches that position (a report formats each record like one
 // place of its template).
 uint32_t KeptInheritedFormat(DocImpl& d, Story s, int32_t pos);
+// The first of the comment scope starts that stand one after another up to
+// piece `last` (null when `last` is none): what is put in right after
+// `last` goes before them, outside those comments' ranges, as text typed
+// at a range's start does.
+Node* CommentScopesFrom(Node* last);
 // Interns `base` with `changes` applied.
 uint32_t ApplyChanges(DocImpl& d, uint32_t base, const CharacterFormat& changes);
 // Normalises inserted text: "\r\n" and "\n" become "\r"; characters that
@@ -99,6 +107,10 @@ SharedText RowPropertiesHiding(const SharedText& trPr, bool hidden);
 void ForgetCellNotes(DocImpl& d, const Row& r);
 // Frees pieces of a story and the objects only they hold (fields, pictures, kept markup, bookmarks, tables).
 void FreeNodes(DocImpl& d, Story story, std::vector<Node*>& nodes);
+
+// The edges of kept wrappers among `nodes` (in story order) whose other
+// edge is among them too: the wrappers a range holds whole.
+std::set<const Opaque*> PairedWrapEdges(const std::vector<Node*>& nodes);
 // All pieces of a detached subtree in order.
 void Collect(Node* t, std::vector<Node*>& out);
 // Removes a comment's text from the comments story.

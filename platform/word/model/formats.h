@@ -82,6 +82,7 @@ class FormatTable {
     return id;
   }
   const T& operator[](uint32_t id) const { return *items_[id]; }
+  size_t size() const { return items_.size(); }
   const std::shared_ptr<const T>& shared(uint32_t id) const { return items_[id]; }
 
  private:

@@ -231,6 +231,7 @@ std::shared_ptr<Fragment> CopyFragment(DocImpl& d, Story story, int32_t start, i
     }
   }
   CopiedObjects copied(nodes);
+  const std::set<const Opaque*> wrapEdges = PairedWrapEdges(nodes);
   std::set<const Table*> wholeTables;
   std::set<const Row*> wholeRows;
   for (Node* n : nodes) {
@@ -362,6 +363,7 @@ std::shared_ptr<Fragment> CopyFragment(DocImpl& d, Story story, int32_t start, i
       case PieceKind::Object:
       case PieceKind::Raw: {
         const Opaque* o = static_cast<const Opaque*>(n->obj);
+        if (o->edge != WrapEdge::None && !wrapEdges.count(o)) continue;  // its other edge lies outside
         auto clone = std::make_shared<Opaque>(*o);
         clone->node = nullptr;
         item.obj = objIndex(o, clone);
@@ -546,14 +548,19 @@ class Paster {
           p->story = story_;
           p->node = n;
           if (!same_ && !sp->mediaPart.empty()) p->mediaPart = importMedia(it.obj, sp->mediaPart);
+          if (!same_) p->keptXml = SharedText();  // its markup names the other document's relationships
           n->obj = p;
           break;
         }
         case PieceKind::Object:
         case PieceKind::Raw: {
           Opaque* o = d_.make<Opaque>();
-          o->xml = static_cast<const Opaque*>(src)->xml;
-          o->inRun = static_cast<const Opaque*>(src)->inRun;
+          const Opaque* so = static_cast<const Opaque*>(src);
+          o->xml = so->xml;
+          o->inRun = so->inRun;
+          o->edge = so->edge;
+          o->level = so->level;
+          o->wrap = so->wrap;
           o->node = n;
           n->obj = o;
           break;

@@ -159,6 +159,16 @@ class Reader {
   // A table of the body met as a stream: only one row at a time is a tree.
   void streamedTable(Builder& b, x::ElementStream& stream, xmlNode* tbl, int depth);
   void raw(Builder& b, xmlNode* c, bool inRun, char32_t ch = 0);
+  // A wrapper around content (w:sdt, w:customXml, w:smartTag, w:dir,
+  // w:bdo): its start and end kept as zero-width markup, `each` called for
+  // every element of its content in between.
+  void wrapped(Builder& b, xmlNode* c, WrapLevel level, const std::function<void(xmlNode*)>& each);
+  Opaque* wrapEdge(Builder& b, std::string xml, WrapEdge edge, WrapLevel level, ObjectId wrap);
+  // The children of a table (`t`'s rows) or of a wrapper in it.
+  void tableChild(Builder& b, Table* t, xmlNode* c);
+  // The children of a row (its cells) or of a wrapper in it; `k` counts the cells.
+  void rowChild(Builder& b, Row* row, xmlNode* c, size_t& k);
+  void cell(Builder& b, Cell* cell, xmlNode* tc);
   void picture(Builder& b, xmlNode* drawing, uint32_t fmt);
   void fieldFromCode(Builder& b, const std::string& code, uint32_t fmt, xmlNode* resultParent,
                      const RevisionContext& rev, bool locked);
@@ -216,6 +226,60 @@ void Reader::raw(Builder& b, xmlNode* c, bool inRun, char32_t ch) {
   else o->node = b.special(PieceKind::Raw, 0, 0, o);
 }
 
+namespace {
+
+bool IsWrapper(xmlNode* c) {
+  return x::Is(c, x::kW, "sdt") || x::Is(c, x::kW, "customXml") || x::Is(c, x::kW, "smartTag") ||
+         x::Is(c, x::kW, "dir") || x::Is(c, x::kW, "bdo");
+}
+
+// The properties of a wrapper that holds its content itself (w:customXmlPr, w:smartTagPr).
+bool IsWrapperProperties(xmlNode* c) { return x::Is(c, x::kW, "customXmlPr") || x::Is(c, x::kW, "smartTagPr"); }
+
+// The end tag of the element whose start tag is `start`.
+std::string EndTagOf(const std::string& start) {
+  const size_t nameEnd = start.find_first_of(" \t\r\n/>", 1);
+  return "</" + start.substr(1, nameEnd - 1) + ">";
+}
+
+}  // namespace
+
+Opaque* Reader::wrapEdge(Builder& b, std::string xml, WrapEdge edge, WrapLevel level, ObjectId wrap) {
+  Opaque* o = d_.make<Opaque>();
+  o->xml = std::move(xml);
+  o->inRun = false;
+  o->edge = edge;
+  o->level = level;
+  o->wrap = wrap ? wrap : o->id;
+  o->node = b.special(PieceKind::Raw, 0, 0, o);
+  return o;
+}
+
+void Reader::wrapped(Builder& b, xmlNode* c, WrapLevel level, const std::function<void(xmlNode*)>& each) {
+  const bool control = x::Is(c, x::kW, "sdt");
+  xmlNode* content = control ? x::Child(c, x::kW, "sdtContent") : c;
+  if (!content) return raw(b, c, false);  // a control without content is kept whole
+  std::string start = x::StartTagOf(doc_, c) + ">";
+  std::string end;
+  bool past = false;
+  for (xmlNode* k = c->children; k; k = k->next) {
+    if (k->type != XML_ELEMENT_NODE) continue;
+    if (k == content) past = true;
+    else if (control) (past ? end : start) += x::Dump(doc_, k);
+    else if (IsWrapperProperties(k)) start += x::Dump(doc_, k);
+  }
+  if (control) {
+    const std::string contentStart = x::StartTagOf(doc_, content);
+    start += contentStart + ">";
+    end = EndTagOf(contentStart) + end;
+  }
+  end += EndTagOf(start);
+  const ObjectId wrap = wrapEdge(b, std::move(start), WrapEdge::Start, level, 0)->wrap;
+  for (xmlNode* k = content->children; k; k = k->next)
+    if (k->type == XML_ELEMENT_NODE && (control || !IsWrapperProperties(k))) each(k);
+  wrapEdge(b, std::move(end), WrapEdge::End, level, wrap);
+}
+
 void Reader::blocks(Builder& b, xmlNode* parent) {
   for (xmlNode* c = parent->children; c; c = c->next)
     if (c->type == XML_ELEMENT_NODE) block(b, c);
@@ -224,11 +288,8 @@ void Reader::blocks(Builder& b, xmlNode* parent) {
 void Reader::block(Builder& b, xmlNode* c) {
   if (x::Is(c, x::kW, "p")) return paragraph(b, c);
   if (x::Is(c, x::kW, "tbl")) return table(b, c);
-  if (x::Is(c, x::kW, "sdt")) {
-    if (xmlNode* content = x::Child(c, x::kW, "sdtContent")) blocks(b, content);
-    return;
-  }
-  if (x::Is(c, x::kW, "customXml")) return blocks(b, c);
+  if (x::Is(c, x::kW, "sdt") || x::Is(c, x::kW, "customXml"))
+    return wrapped(b, c, WrapLevel::Block, [&](xmlNode* k) { block(b, k); });
   if (x::Is(c, x::kW, "sectPr")) return;  // the body's own, taken by the caller
   inlineElement(b, c, RevisionContext{});
 }
@@ -287,11 +348,7 @@ void Reader::inlineElement(Builder& b, xmlNode* c, const RevisionContext& rev) {
     RevisionContext inner{std::string(n == "moveTo" ? "ins" : n == "moveFrom" ? "del" : n), AttributesText(doc_, c)};
     return inlines(b, c, inner);
   }
-  if (n == "smartTag" || n == "customXml" || n == "dir" || n == "bdo") return inlines(b, c, rev);
-  if (n == "sdt") {
-    if (xmlNode* content = x::Child(c, x::kW, "sdtContent")) inlines(b, content, rev);
-    return;
-  }
+  if (IsWrapper(c)) return wrapped(b, c, WrapLevel::Inline, [&](xmlNode* k) { inlineElement(b, k, rev); });
   if (n == "proofErr") return;
   if (n == "bookmarkStart") {
     const std::string id = x::Attr(c, x::kW, "id");
@@ -470,6 +527,9 @@ void Reader::picture(Builder& b, xmlNode* drawing, uint32_t fmt) {
     docx::ImageInfo info = docx::ReadImageInfo(d_.pkg.data(p->mediaPart));
     if (info.known) p->naturalW = info.widthPt, p->naturalH = info.heightPt;
   }
+  p->keptXml = x::Dump(doc_, drawing);
+  p->keptPart = part_;
+  p->keptState = p->State();
   p->node = b.special(PieceKind::Picture, chars::kPicture, fmt, p);
 }
 
@@ -491,12 +551,8 @@ void Reader::streamedTable(Builder& b, x::ElementStream& stream, xmlNode* tbl, i
     } else if (x::Is(c, x::kW, "tblGrid") && !grid) {
       t->tblGrid = x::Dump(doc_, stream.expand());
       grid = true;
-    } else if (x::Is(c, x::kW, "tr")) {
-      tableRow(b, t, stream.expand());
-    } else if (x::Is(c, x::kW, "sdt")) {
-      if (xmlNode* content = x::Child(stream.expand(), x::kW, "sdtContent")) tableRows(b, t, content);
-    } else if (x::Is(c, x::kW, "customXml")) {
-      tableRows(b, t, stream.expand());
+    } else if (!x::Is(c, x::kW, "tblPr") && !x::Is(c, x::kW, "tblGrid")) {
+      tableChild(b, t, stream.expand());
     }
   }
   endTable(b, t);
@@ -562,29 +618,50 @@ void Reader::tableProperties(Table* t, xmlNode* tblPr) {
 }
 
 void Reader::tableRows(Builder& b, Table* t, xmlNode* parent) {
+  for (xmlNode* c = parent->children; c; c = c->next)
+    if (c->type == XML_ELEMENT_NODE && !x::Is(c, x::kW, "tblPr") && !x::Is(c, x::kW, "tblGrid")) tableChild(b, t, c);
+}
+
+void Reader::tableChild(Builder& b, Table* t, xmlNode* c) {
+  if (x::Is(c, x::kW, "tr")) return tableRow(b, t, c);
+  if (x::Is(c, x::kW, "sdt") || x::Is(c, x::kW, "customXml"))
+    return wrapped(b, c, WrapLevel::Row, [&](xmlNode* k) { tableChild(b, t, k); });
+  // Markup between rows (bookmarks, ranges) is kept with the next row's text.
+  inlineElement(b, c, RevisionContext{});
+}
+
+namespace {
+
+// The cells of a row, those inside wrappers included.
+size_t CountCells(xmlNode* parent) {
+  size_t n = 0;
   for (xmlNode* c = parent->children; c; c = c->next) {
     if (c->type != XML_ELEMENT_NODE) continue;
-    if (x::Is(c, x::kW, "tr")) tableRow(b, t, c);
+    if (x::Is(c, x::kW, "tc")) ++n;
     else if (x::Is(c, x::kW, "sdt")) {
-      if (xmlNode* content = x::Child(c, x::kW, "sdtContent")) tableRows(b, t, content);
-    } else if (x::Is(c, x::kW, "customXml")) tableRows(b, t, c);
+      if (xmlNode* content = x::Child(c, x::kW, "sdtContent")) n += CountCells(content);
+    } else if (x::Is(c, x::kW, "customXml")) {
+      n += CountCells(c);
+    }
   }
+  return n;
+}
+
+}  // namespace
+
+void Reader::rowChild(Builder& b, Row* row, xmlNode* c, size_t& k) {
+  if (x::Is(c, x::kW, "tc")) return cell(b, &row->cells()[k++], c);
+  if (x::Is(c, x::kW, "sdt") || x::Is(c, x::kW, "customXml"))
+    return wrapped(b, c, WrapLevel::Cell, [&](xmlNode* inner) { rowChild(b, row, inner, k); });
+  if (x::Is(c, x::kW, "trPr") || x::Is(c, x::kW, "tblPrEx")) return;
+  // Markup between cells (bookmarks, ranges) is kept with the next cell's text.
+  inlineElement(b, c, RevisionContext{});
 }
 
 void Reader::tableRow(Builder& b, Table* t, xmlNode* tr) {
-  std::vector<xmlNode*> cells;
-  std::function<void(xmlNode*)> collectCells = [&](xmlNode* parent) {
-    for (xmlNode* c = parent->children; c; c = c->next) {
-      if (c->type != XML_ELEMENT_NODE) continue;
-      if (x::Is(c, x::kW, "tc")) cells.push_back(c);
-      else if (x::Is(c, x::kW, "sdt")) {
-        if (xmlNode* content = x::Child(c, x::kW, "sdtContent")) collectCells(content);
-      } else if (x::Is(c, x::kW, "customXml")) collectCells(c);
-    }
-  };
-  collectCells(tr);
-  if (cells.empty()) return;
-  RowPtr row = Row::Make(cells.size());
+  const size_t cells = CountCells(tr);
+  if (cells == 0) return;
+  RowPtr row = Row::Make(cells);
   row->table = t;
   {
     SharedText trPr, tblPrEx;
@@ -592,31 +669,9 @@ void Reader::tableRow(Builder& b, Table* t, xmlNode* tr) {
     if (xmlNode* ex = x::Child(tr, x::kW, "tblPrEx")) tblPrEx = shared(x::Dump(doc_, ex));
     row->props = RowProperties(std::move(trPr), std::move(tblPrEx), shared(AttributesText(doc_, tr)));
   }
-  for (size_t k = 0; k < cells.size(); ++k) {
-    xmlNode* tc = cells[k];
-    Cell* cell = &row->cells()[k];
-    if (xmlNode* tcPr = x::Child(tc, x::kW, "tcPr")) cell->tcPr = shared(x::Dump(doc_, tcPr));
-    const size_t from = b.nodes.size();
-    FieldScope fields(b);
-    for (xmlNode* c = tc->children; c; c = c->next)
-      if (c->type == XML_ELEMENT_NODE && !x::Is(c, x::kW, "tcPr")) block(b, c);
-    fields.close();
-    // The cell's last paragraph mark is its cell mark; zero-width markup
-    // after that paragraph stays inside the cell.
-    size_t last = b.nodes.size();
-    while (last > from && IsZeroWidth(b.nodes[last - 1]->kind)) --last;
-    Node* mark;
-    if (last > from && b.nodes[last - 1]->kind == PieceKind::ParaMark) {
-      mark = b.nodes[last - 1];
-      mark->kind = PieceKind::CellMark;
-      mark->ch = chars::kCellMark;
-      std::rotate(b.nodes.begin() + static_cast<long>(last - 1), b.nodes.begin() + static_cast<long>(last), b.nodes.end());
-    } else {
-      mark = b.special(PieceKind::CellMark, chars::kCellMark, 0, nullptr);
-    }
-    mark->obj = cell;
-    cell->mark = mark;
-  }
+  size_t k = 0;
+  for (xmlNode* c = tr->children; c; c = c->next)
+    if (c->type == XML_ELEMENT_NODE) rowChild(b, row.get(), c, k);
   row->mark = b.special(PieceKind::RowMark, chars::kCellMark, 0, row.get());
   if (RowPropertiesHide(row->props.trPr())) {
     RunFormat hidden;
@@ -625,6 +680,30 @@ void Reader::tableRow(Builder& b, Table* t, xmlNode* tr) {
   }
   row->index = static_cast<uint32_t>(t->rows.size());
   t->rows.push_back(std::move(row));
+}
+
+void Reader::cell(Builder& b, Cell* cell, xmlNode* tc) {
+  if (xmlNode* tcPr = x::Child(tc, x::kW, "tcPr")) cell->tcPr = shared(x::Dump(doc_, tcPr));
+  const size_t from = b.nodes.size();
+  FieldScope fields(b);
+  for (xmlNode* c = tc->children; c; c = c->next)
+    if (c->type == XML_ELEMENT_NODE && !x::Is(c, x::kW, "tcPr")) block(b, c);
+  fields.close();
+  // The cell's last paragraph mark is its cell mark; zero-width markup
+  // after that paragraph stays inside the cell.
+  size_t last = b.nodes.size();
+  while (last > from && IsZeroWidth(b.nodes[last - 1]->kind)) --last;
+  Node* mark;
+  if (last > from && b.nodes[last - 1]->kind == PieceKind::ParaMark) {
+    mark = b.nodes[last - 1];
+    mark->kind = PieceKind::CellMark;
+    mark->ch = chars::kCellMark;
+    std::rotate(b.nodes.begin() + static_cast<long>(last - 1), b.nodes.begin() + static_cast<long>(last), b.nodes.end());
+  } else {
+    mark = b.special(PieceKind::CellMark, chars::kCellMark, 0, nullptr);
+  }
+  mark->obj = cell;
+  cell->mark = mark;
 }
 
 void Reader::endTable(Builder& b, Table* t) {

@@ -44,6 +44,37 @@ constexpr std::array<bool, 256> kPlainByte = [] {
 constexpr const char* kDecl = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n";
 constexpr const char* kCommentsType = "application/vnd.openxmlformats-officedocument.wordprocessingml.comments+xml";
 
+constexpr unsigned Bit(WrapLevel l) { return 1u << static_cast<int>(l); }
+constexpr unsigned kAllWrapLevels = ~0u;
+
+// The end tags that close a kept wrapper's start markup: those of its
+// elements left open, innermost first (a control's content, then the control).
+std::string EndTagsOf(std::string_view start) {
+  std::vector<std::string_view> open;
+  for (size_t i = start.find('<'); i != std::string_view::npos; i = start.find('<', i + 1)) {
+    const size_t close = start.find('>', i);
+    if (close == std::string_view::npos) break;
+    const bool endTag = start[i + 1] == '/';
+    const size_t from = endTag ? i + 2 : i + 1;
+    const size_t nameEnd = std::min(start.find_first_of(" \t\r\n/>", from), close);
+    const std::string_view name = start.substr(from, nameEnd - from);
+    if (name.empty() || name[0] == '?' || name[0] == '!') continue;
+    if (endTag) {
+      if (!open.empty()) open.pop_back();
+    } else if (start[close - 1] != '/') {
+      open.push_back(name);
+    }
+    i = close;
+  }
+  std::string end;
+  for (auto it = open.rbegin(); it != open.rend(); ++it) {
+    end += "</";
+    end += *it;
+    end += '>';
+  }
+  return end;
+}
+
 // Relationships of one part, extended as pictures need them.
 class RelsBuilder {
  public:
@@ -200,7 +231,27 @@ class StoryWriter {
     bool rowOpen = false, cellOpen = false;
   };
 
-  void openContainer();
+  void openContainer(bool cell = true);
+  // Kept wrappers (Opaque edges): each start opens where the content
+  // around it allows (inside the paragraph once it holds content, else
+  // around blocks, cells or rows), and closes at its end, or where its
+  // container ends first; an end whose start is not open is left out.
+  struct OpenWrap {
+    ObjectId wrap;
+    WrapLevel level;  // as written
+    size_t depth;     // frames_ when opened
+    std::string end;
+    bool pending = false;  // its end was met where it could not close yet
+  };
+  void wrapEdge(const Opaque* o);
+  void openWrap(const Opaque* o);
+  void endWrap(const Opaque* o);
+  bool canClose(const OpenWrap& w) const;
+  void closeTopWrap();
+  // Closes the open wrappers of this depth whose levels lie in `levels` (a mask of WrapLevel bits).
+  void closeWraps(unsigned levels);
+  void closePendingWraps();
+  size_t openInlineWraps() const;
   // Content with a position opens the row and cell it stands in; anchors
   // (bookmarks, comment scopes, markup kept between runs) wait in the
   // paragraph to come, or stand between cells and rows when none comes.
@@ -234,6 +285,7 @@ class StoryWriter {
   int64_t runFmt_ = -1;        // format of the open w:r, -1 none
   std::string revision_;       // open revision wrapper ("ins"/"del" + attrs), "" none
   std::vector<Frame> frames_;
+  std::vector<OpenWrap> wraps_;
   std::vector<std::pair<const Field*, bool>> fields_;  // open fields, true once past the separator
   std::set<std::string> paraIds_;
   bool commentOpen_ = false;
@@ -281,7 +333,7 @@ void StoryWriter::runElement(uint32_t fmt, std::string_view inner) {
   closeRun();
 }
 
-void StoryWriter::openContainer() {
+void StoryWriter::openContainer(bool cell) {
   if (frames_.empty()) return;
   Frame& f = frames_.back();
   // Content needs a cell of the table's rows: more content than cells is a
@@ -303,7 +355,7 @@ void StoryWriter::openContainer() {
     f.rowOpen = true;
     f.cell = 0;
   }
-  if (!f.cellOpen) {
+  if (!f.cellOpen && cell) {
     const Row* row = f.table->rows[f.row].get();
     if (f.cell >= row->cells().size())
       throw WordError(WordError::Kind::InvalidOperation, "cannot save: row " + std::to_string(f.row + 1) +
@@ -399,6 +451,7 @@ void StoryWriter::writeParagraphStart(const Node* mark) {
 }
 
 void StoryWriter::flushParagraph(const Node* mark) {
+  if (!wraps_.empty()) closeWraps(Bit(WrapLevel::Inline));
   closeRevision();
   if (!paraStarted_) writeParagraphStart(mark);
   out_ += para_;
@@ -406,6 +459,100 @@ void StoryWriter::flushParagraph(const Node* mark) {
   para_.clear();
   paraHasContent_ = false;
   paraStarted_ = false;
+  if (!wraps_.empty()) closePendingWraps();
+}
+
+size_t StoryWriter::openInlineWraps() const {
+  size_t n = 0;
+  for (auto it = wraps_.rbegin(); it != wraps_.rend() && it->level == WrapLevel::Inline; ++it) ++n;
+  return n;
+}
+
+void StoryWriter::wrapEdge(const Opaque* o) {
+  if (o->edge == WrapEdge::Start) openWrap(o);
+  else endWrap(o);
+}
+
+void StoryWriter::openWrap(const Opaque* o) {
+  WrapLevel level = o->level;
+  Frame* f = frames_.empty() ? nullptr : &frames_.back();
+  auto cellFits = [&] {
+    return f->row < f->table->rows.size() && (!f->rowOpen || f->cell < f->table->rows[f->row]->cells().size());
+  };
+  if (paraHasContent_ || openInlineWraps() > 0 || level == WrapLevel::Inline) {
+    level = WrapLevel::Inline;
+  } else if (f && !f->rowOpen) {
+    // Between rows: a wrapper of cells opens in the row to come, one of
+    // blocks in its first cell; with no row to come, it holds rows.
+    if (!cellFits()) level = WrapLevel::Row;
+    else if (level != WrapLevel::Row) openContainer(level == WrapLevel::Block);
+  } else if (f && !f->cellOpen) {
+    if (!cellFits()) level = WrapLevel::Cell;
+    else if (level == WrapLevel::Block) openContainer();
+    else level = WrapLevel::Cell;
+  } else {
+    level = WrapLevel::Block;
+  }
+  if (level == WrapLevel::Inline) {
+    closeRevision();
+    para_ += o->xml;
+  } else {
+    flushLooseMarkup();
+    out_ += o->xml;
+  }
+  // Closed by its end edge's markup once that is met; by the start's own
+  // elements where its container ends first.
+  wraps_.push_back(OpenWrap{o->wrap, level, frames_.size(), EndTagsOf(o->xml)});
+}
+
+bool StoryWriter::canClose(const OpenWrap& w) const {
+  if (w.depth != frames_.size()) return false;
+  const Frame* f = frames_.empty() ? nullptr : &frames_.back();
+  switch (w.level) {
+    case WrapLevel::Inline: return true;
+    case WrapLevel::Block: return !paraHasContent_ && openInlineWraps() == 0;
+    case WrapLevel::Cell: return !f || !f->cellOpen;
+    case WrapLevel::Row: return !f || !f->rowOpen;
+  }
+  return false;
+}
+
+void StoryWriter::closeTopWrap() {
+  OpenWrap& w = wraps_.back();
+  if (w.level == WrapLevel::Inline) {
+    closeRevision();
+    para_ += w.end;
+  } else {
+    out_ += w.end;
+  }
+  wraps_.pop_back();
+}
+
+void StoryWriter::endWrap(const Opaque* o) {
+  auto it = std::find_if(wraps_.rbegin(), wraps_.rend(), [&](const OpenWrap& w) { return w.wrap == o->wrap; });
+  if (it == wraps_.rend()) return;
+  it->end = o->xml;
+  if (!canClose(*it)) {
+    it->pending = true;
+    return;
+  }
+  const size_t index = static_cast<size_t>(wraps_.rend() - it) - 1;
+  while (wraps_.size() > index) closeTopWrap();
+}
+
+void StoryWriter::closeWraps(unsigned levels) {
+  while (!wraps_.empty() && wraps_.back().depth == frames_.size() && (levels & Bit(wraps_.back().level)))
+    closeTopWrap();
+}
+
+void StoryWriter::closePendingWraps() {
+  // The outermost pending wrapper of this depth that may close now closes
+  // with everything opened inside it.
+  for (size_t i = 0; i < wraps_.size(); ++i) {
+    if (!wraps_[i].pending || !canClose(wraps_[i])) continue;
+    while (wraps_.size() > i) closeTopWrap();
+    return;
+  }
 }
 
 // The piece whose format ends the paragraph open at `n`: its paragraph or
@@ -473,11 +620,31 @@ void StoryWriter::flushLooseMarkup() {
     flushParagraph(nullptr);
     return;
   }
+  if (!wraps_.empty()) closeWraps(Bit(WrapLevel::Inline));
   out_ += para_;
   para_.clear();
 }
 
+namespace {
+
+// A drawing's markup with the id of its wp:docPr set to `id`.
+std::string WithDrawingId(const std::string& xml, int id) {
+  const size_t docPr = xml.find(":docPr ");
+  if (docPr == std::string::npos) return xml;
+  const size_t tagEnd = xml.find('>', docPr);
+  const size_t at = xml.find(" id=\"", docPr);
+  if (at == std::string::npos || at > tagEnd) return xml;
+  const size_t value = at + 5, valueEnd = xml.find('"', value);
+  return xml.substr(0, value) + std::to_string(id) + xml.substr(valueEnd);
+}
+
+}  // namespace
+
 void StoryWriter::picture(const Picture* p, uint32_t fmt) {
+  if (!p->keptXml.empty() && p->keptPart.str() == part_ && p->State() == p->keptState) {
+    runElement(fmt, WithDrawingId(p->keptXml, ++state_.docPrId));
+    return;
+  }
   std::string blip = "<a:blip xmlns:r=\"" + std::string(x::kR) + "\"";
   if (!p->mediaPart.empty()) {
     std::string target = docx::Package::RelativeTarget(part_, p->mediaPart);
@@ -550,10 +717,12 @@ void StoryWriter::write(Story story) {
       case PieceKind::CellMark: {
         inlineStart();
         flushParagraph(n);
+        if (!wraps_.empty()) closeWraps(Bit(WrapLevel::Inline) | Bit(WrapLevel::Block));
         out_ += "</w:tc>"sv;
         Frame& f = frames_.back();
         f.cellOpen = false;
         ++f.cell;
+        if (!wraps_.empty()) closePendingWraps();
         break;
       }
       case PieceKind::RowMark: {
@@ -561,10 +730,13 @@ void StoryWriter::write(Story story) {
         flushLooseMarkup();
         Frame& f = frames_.back();
         if (!f.rowOpen) openContainer();
+        if (!wraps_.empty()) closeWraps(Bit(WrapLevel::Inline) | Bit(WrapLevel::Block));
         if (f.cellOpen) out_ += "</w:tc>"sv;
+        if (!wraps_.empty()) closeWraps(Bit(WrapLevel::Cell));
         out_ += "</w:tr>"sv;
         f.rowOpen = f.cellOpen = false;
         ++f.row;
+        if (!wraps_.empty()) closePendingWraps();
         break;
       }
       case PieceKind::TableStart: {
@@ -601,11 +773,15 @@ void StoryWriter::write(Story story) {
         flushLooseMarkup();
         if (!frames_.empty()) {
           Frame& f = frames_.back();
+          if (!wraps_.empty()) closeWraps(Bit(WrapLevel::Inline) | Bit(WrapLevel::Block));
           if (f.cellOpen) out_ += "</w:tc>"sv;
+          if (!wraps_.empty()) closeWraps(Bit(WrapLevel::Cell));
           if (f.rowOpen) out_ += "</w:tr>"sv;
+          if (!wraps_.empty()) closeWraps(kAllWrapLevels);
           frames_.pop_back();
         }
         out_ += "</w:tbl>"sv;
+        if (!wraps_.empty()) closePendingWraps();
         break;
       case PieceKind::CommentMark: {
         inlineStart();
@@ -628,6 +804,7 @@ void StoryWriter::write(Story story) {
       case PieceKind::CommentText: {
         const Comment* c = static_cast<const Comment*>(n->obj);
         flushLooseMarkup();
+        while (!wraps_.empty()) closeTopWrap();
         if (commentOpen_) out_ += "</w:comment>"sv;
         out_ += "<w:comment w:id=\""sv;
         out_ += std::to_string(state_.commentId(c));
@@ -664,10 +841,16 @@ void StoryWriter::write(Story story) {
         }
         break;
       }
-      case PieceKind::Raw:
+      case PieceKind::Raw: {
+        const Opaque* o = static_cast<const Opaque*>(n->obj);
+        if (o->edge != WrapEdge::None) {
+          wrapEdge(o);
+          break;
+        }
         closeRevision();
-        para_ += static_cast<const Opaque*>(n->obj)->xml;
+        para_ += o->xml;
         break;
+      }
       case PieceKind::BookmarkStart: {
         closeRevision();
         const Bookmark* b = static_cast<const Bookmark*>(n->obj);
@@ -689,6 +872,7 @@ void StoryWriter::write(Story story) {
 
 void StoryWriter::finish() {
   flushLooseMarkup();
+  while (!wraps_.empty()) closeTopWrap();
   if (commentOpen_) out_ += "</w:comment>"sv;
   commentOpen_ = false;
 }

@@ -306,6 +306,20 @@ std::pair<int32_t, int32_t> CDocument::replaceText(Story story, int32_t start, i
   return {pos, pos + n};
 }
 
+std::pair<int32_t, int32_t> CDocument::typeOver(Story story, int32_t start, int32_t end, const std::string& text,
+                                               const CharacterFormat* format) {
+  const std::optional<uint32_t> like = start < end ? model().typedFormatIn(story, start, end) : std::nullopt;
+  int32_t pos = start < end ? deleteText(story, start, end) : start;
+  if (!like) {
+    const int32_t n = text.empty() ? 0 : insertText(story, pos, text, format);
+    return {pos, pos + n};
+  }
+  pos = insertionPoint(story, pos);
+  const int32_t n = model().insertTextInFormat(story, pos, text, *like, format);
+  noteInserted(story, pos, n);
+  return {pos, pos + n};
+}
+
 std::pair<int32_t, int32_t> CDocument::replaceText(Story story, int32_t start, int32_t end, std::u32string_view text,
                                                   const CharacterFormat* format) {
   if (start < end) {

@@ -118,6 +118,12 @@ class CDocument : public Object<CDocument, Word::_Document> {
   // Replaces [start, end) with text; returns the new text's extent.
   std::pair<int32_t, int32_t> replaceText(Story story, int32_t start, int32_t end, const std::string& text,
                                           const CharacterFormat* format = nullptr);
+  // Text typed over [start, end): it takes the format of the first text
+  // character it replaces (with `format` applied), or where [start, end)
+  // holds none, the format text inserted at `start` takes. Returns the new
+  // text's extent.
+  std::pair<int32_t, int32_t> typeOver(Story story, int32_t start, int32_t end, const std::string& text,
+                                       const CharacterFormat* format = nullptr);
   // The same with text of one piece put in its place in one step where the model can.
   std::pair<int32_t, int32_t> replaceText(Story story, int32_t start, int32_t end, std::u32string_view text,
                                           const CharacterFormat* format = nullptr);

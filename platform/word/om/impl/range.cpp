@@ -938,10 +938,9 @@ void CSelection::typeText(const std::string& text) {
   const Story story = spanStory();
   const bool usePending = hasPending() && spanStart() == spanEnd() && spanStart() == pendingAt_;
   const CharacterFormat format = pending_;
-  int32_t pos = spanStart() < spanEnd() ? d.deleteText(story, spanStart(), spanEnd()) : spanStart();
-  const int32_t n = d.insertText(story, pos, text, usePending ? &format : nullptr);
+  const auto [start, end] = d.typeOver(story, spanStart(), spanEnd(), text, usePending ? &format : nullptr);
   activeAtStart_ = false;
-  place(story, pos + n, pos + n);
+  place(story, end, end);
 }
 
 HRESULT CSelection::raw_TypeText(BSTR text) {
