@@ -47,6 +47,21 @@ std::string StripSlash(const std::string& s) { return !s.empty() && s[0] == '/' 
   throw WordError(WordError::Kind::BadFile, file + ": " + what);
 }
 
+// A part name that a tool unpacking the package would write outside its
+// folder: a segment "." or ".." or an empty one (a name from the root), the
+// segments split at either slash, as unpacking tools of both systems split
+// them.
+bool LeavesThePackage(const std::string& part) {
+  size_t start = 0;
+  for (;;) {
+    const size_t end = part.find_first_of("/\\", start);
+    const std::string segment = part.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    if (segment.empty() || segment == "." || segment == "..") return true;
+    if (end == std::string::npos) return false;
+    start = end + 1;
+  }
+}
+
 std::string ZipErrorText(int code) {
   zip_error_t e;
   zip_error_init_with_code(&e, code);
@@ -175,6 +190,7 @@ Package Package::Read(const std::string& path, const ReadLimits& limits, Check c
     if (err == ZIP_ER_NOENT || err == ZIP_ER_OPEN)
       throw WordError(WordError::Kind::Io, path + ": cannot open the file (" + ZipErrorText(err) + ")");
     if (err == ZIP_ER_NOZIP) Bad(path, "not a document (not a zip package)");
+    if (err == ZIP_ER_EXISTS) Bad(path, "two of its parts share one name");
     Bad(path, "damaged or truncated zip package (" + ZipErrorText(err) + ")");
   }
   struct Closer {
@@ -188,10 +204,12 @@ Package Package::Read(const std::string& path, const ReadLimits& limits, Check c
     if (!name) Bad(path, "damaged zip directory");
     std::string part = StripSlash(name);
     if (part.empty() || part.back() == '/') continue;
+    if (LeavesThePackage(part)) Bad(path, "the part name " + part + " leads outside the package");
+    if (pkg.parts_.count(part)) Bad(path, "two of its parts share the name " + part);
     zip_stat_t st;
     if (zip_stat_index(za, i, 0, &st) != 0) Bad(path, "damaged zip entry " + part);
     expansion.claim(part, st);
-    if (!pkg.parts_.count(part)) pkg.order_.push_back(part);
+    pkg.order_.push_back(part);
     if (KeepsCompressed(st)) {
       // Its expansion is held to the claimed size when it is read.
       DeflatedPart packed = ReadCompressed(za, static_cast<zip_uint64_t>(i), st, path, part, check);

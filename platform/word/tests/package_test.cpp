@@ -186,6 +186,21 @@ TEST(WordPackage, PartsWeDoNotModelAreWrittenBackByteForByte) {
   }
 }
 
+// Makes the file at `path` a copy of comments-rich-para.docx whose part
+// `part` is named `name` (as many bytes) in the zip's local header and its
+// directory.
+std::function<void(const std::string&)> Renamed(const std::string& name, const std::string& part) {
+  return [name, part](const std::string& path) {
+    std::string bytes = vorm::testing::ReadFile(Data("comments-rich-para.docx"));
+    ASSERT_EQ(name.size(), part.size()) << name;
+    int found = 0;
+    for (size_t at = bytes.find(part); at != std::string::npos; at = bytes.find(part, at + 1), ++found)
+      bytes.replace(at, part.size(), name);
+    ASSERT_EQ(found, 2) << part << " is in the local header and in the directory";
+    vorm::testing::WriteFile(path, bytes);
+  };
+}
+
 TEST(WordPackage, BadInputGivesAClearErrorNamingFileAndProblem) {
   struct Case {
     const char* what;
@@ -293,6 +308,16 @@ TEST(WordPackage, BadInputGivesAClearErrorNamingFileAndProblem) {
                  xml.insert(xml.find("<Default"), Nested(257));
                  p.set("[Content_Types].xml", xml);
                })},
+      // Names that a tool unpacking the report would follow out of its
+      // folder, and two parts of one name: each name is written over
+      // another part's of the same length.
+      {"a part named with ..", "the part name word/../../x/evil leads outside the package",
+       Renamed("word/../../x/evil", "word/settings.xml")},
+      {"a part named with .. and backslashes", "the part name word\\..\\..\\ab.xml leads outside the package",
+       Renamed("word\\..\\..\\ab.xml", "word/settings.xml")},
+      {"a part named from the root", "the part name /etc/passwd/xyz leads outside the package",
+       Renamed("//etc/passwd/xyz", "docProps/app.xml")},
+      {"two parts of one name", "two of its parts share one name", Renamed("word/settings.xml", "docProps/core.xml")},
       // Its directory claims a petabyte for a part of a few hundred bytes.
       {"entry claiming a huge size", "_rels/.rels",
        [](const std::string& path) { fs::copy_file(Data("zip-entry-claims-huge-size.docx"), path); }},
