@@ -89,6 +89,30 @@ void SyncFolder(const std::string& folder) {
   }
 }
 
+// Removes the save file `entry` of `folder` written by the process `owner`
+// when that process is gone.
+void RemoveIfStale(const std::string& folder, const std::string& entry, pid_t owner) {
+  if (owner <= 0 || !ProcessEnded(owner)) return;
+  // The lock tells whether a process of another machine still writes it.
+  const std::string path = folder + "/" + entry;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return;
+  struct stat st;
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0) ::unlink(path.c_str());
+  ::close(fd);  // releases the lock
+}
+
+// The target's name in the save file `entry` whose TAG is `tag`
+// (".NAME.PID.TAG.tmp"); empty when it is none.
+std::string TargetOfTagged(const std::string& entry, const std::string& tag) {
+  const std::string end = "." + tag + kSaveFileEnd;
+  if (entry.size() <= end.size() + 1 || entry[0] != '.' ||
+      entry.compare(entry.size() - end.size(), end.size(), end) != 0)
+    return {};
+  const size_t pidDot = entry.rfind('.', entry.size() - end.size() - 1);
+  return pidDot == std::string::npos || pidDot < 2 ? std::string() : entry.substr(1, pidDot - 1);
+}
+
 }  // namespace
 
 void RemoveStaleSaveFiles(const std::string& target) {
@@ -96,16 +120,16 @@ void RemoveStaleSaveFiles(const std::string& target) {
   const std::string name = NameOf(target);
   DIR* dir = ::opendir(folder.c_str());
   if (!dir) return;
+  while (const dirent* entry = ::readdir(dir)) RemoveIfStale(folder, entry->d_name, SaveFileOwner(entry->d_name, name));
+  ::closedir(dir);
+}
+
+void RemoveStaleTaggedSaveFiles(const std::string& folder, const std::string& tag) {
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return;
   while (const dirent* entry = ::readdir(dir)) {
-    const pid_t owner = SaveFileOwner(entry->d_name, name);
-    if (owner <= 0 || !ProcessEnded(owner)) continue;
-    // The lock tells whether a process of another machine still writes it.
-    const std::string path = folder + "/" + entry->d_name;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) continue;
-    struct stat st;
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0) ::unlink(path.c_str());
-    ::close(fd);  // releases the lock
+    const std::string name = TargetOfTagged(entry->d_name, tag);
+    if (!name.empty()) RemoveIfStale(folder, entry->d_name, SaveFileOwner(entry->d_name, name));
   }
   ::closedir(dir);
 }
