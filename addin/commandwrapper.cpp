@@ -1,6 +1,8 @@
 #include "addin/commandwrapper.h"
 
 #include <exception>
+#include <iostream>
+#include <string>
 
 #include "addin/vormwordaddin.h"
 #include "base/messagebox.h"
@@ -45,6 +47,13 @@ int RunWrapped(const char* name, const std::function<int()>& body) {
     return body();
   } catch (const VormStatus& status) {
     status.show();
+  } catch (const _com_error& error) {
+    // The unexpected-error message, with what the word processor said, in
+    // the log too.
+    const std::string why = static_cast<const char*>(error.Description());
+    std::cerr << "*** " << (name ? name : "") << ": " << (why.empty() ? error.ErrorMessage() : why) << std::endl;
+    const std::string text = LoadResourceString(kMsgUnexpectedWordError).str() + (why.empty() ? "" : "\n" + why);
+    ShowMessage(text.c_str(), MB_OK | MB_ICONERROR);
   } catch (...) {  // the system's rule: any other failure is the unexpected-error message
     ShowResourceMessage(kMsgUnexpectedWordError, MB_OK | MB_ICONERROR);
   }

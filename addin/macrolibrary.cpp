@@ -8,6 +8,7 @@
 #include "base/messagebox.h"
 #include "base/messageids.h"
 #include "base/resources.h"
+#include "platform/com/comdef.h"
 #include "platform/win/messagebox.h"
 
 namespace vorm::addin {
@@ -16,7 +17,15 @@ namespace {
 
 // By its full name, so that the page goes beside the document, not into
 // whatever folder the word processor runs in.
-void SaveBesideAsWebPage() { SaveActiveDocumentAsWebPage(false, GetActiveDocumentFullName()); }
+void SaveBesideAsWebPage() {
+  const VormString document = GetActiveDocumentFullName();
+  try {
+    SaveActiveDocumentAsWebPage(false, document);
+  } catch (const _com_error& error) {
+    // The word processor's reason names the page's file and the system's.
+    throw SaveFailure(SaveStep::kPage, document, VormString(static_cast<const char*>(error.Description())));
+  }
+}
 
 // Whether the active document holds blocks generated within it (Generate
 // Batch, the generator dialog), each between LINK marks. The web-page
