@@ -390,12 +390,15 @@ int VormReportDocument::templateTextEnd() {
   return Cursor();
 }
 
-VormStatus VormReportDocument::closeSaving() {
+VormStatus VormReportDocument::saveActive(bool close) {
   // Generated within itself, the user's document is the template.
   const SaveStep step = previousCopy_ ? SaveStep::kTemplate : SaveStep::kReport;
   const VormString file = userPath(GetActiveDocumentFullName());
   try {
-    CloseActiveDocument(kSaveChanges);
+    if (close)
+      CloseActiveDocument(kSaveChanges);
+    else
+      SaveActiveDocument();
     return OkStatus();
   } catch (const _com_error& error) {
     // Its file stays as it was; the run's documents go as a failed run's do.
@@ -408,7 +411,9 @@ VormStatus VormReportDocument::closeSaving() {
 VormStatus VormReportDocument::finishReport() {
   SetShowAll(false);
   MoveTo(1);
-  if (!IsActiveDocumentReadOnly() && !(GetActiveDocumentFullName() == workingPath_)) SaveActiveDocument();
+  if (!IsActiveDocumentReadOnly() && !(GetActiveDocumentFullName() == workingPath_)) {
+    if (VormStatus saved = saveActive(false); !saved.isOk()) return saved;
+  }
   VormStatus saved = saveReportWhole();
   if (!saved.isOk()) {
     // The report's file could not be written: whatever stood there stays,
@@ -425,7 +430,7 @@ VormStatus VormReportDocument::finishReport() {
       VormStatus ignored;
       switchToReport(ignored);
     }
-    if (VormStatus closed = closeSaving(); !closed.isOk()) return closed;
+    if (VormStatus closed = saveActive(true); !closed.isOk()) return closed;
     OpenDocumentByName(reportPath_, false);
   }
   if (previousCopy_ && GetWindowCount() > 1) {
@@ -439,7 +444,7 @@ VormStatus VormReportDocument::finishReport() {
       VormStatus ignored;
       switchToReport(ignored);
     }
-    if (VormStatus closed = closeSaving(); !closed.isOk()) return closed;
+    if (VormStatus closed = saveActive(true); !closed.isOk()) return closed;
     OpenDocumentByName(reportPath_, false);
   }
   finishedPath_ = reportName_.isEmpty() ? VormString() : GetActiveDocumentFullName();
