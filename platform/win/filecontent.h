@@ -70,6 +70,12 @@ void RemoveStaleSaveFiles(const std::string& target);
 // (a name that says what wrote them, such as a run's working copies).
 void RemoveStaleTaggedSaveFiles(const std::string& folder, const std::string& tag);
 
+// The process of another program that holds a lock (flock or fcntl) on the
+// file at `path`, as the system lists its locks: its number, -1 when the
+// lock names none, 0 when no other process holds one (this process's own
+// locks do not count).
+int OtherLockHolder(const std::string& path);
+
 // Replaces `path` by a file holding `content`: a save file in the same
 // folder, flushed to disk, renamed over the old one. An existing file keeps
 // its permission bits. One whose owner may not write it (read-only, for

@@ -6,12 +6,17 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
+#include <cstdio>
 #include <ctime>
+#include <fstream>
+#include <sstream>
+#include <string>
 
 #include "platform/win/filecontent.h"
 #include "platform/win/processfiles.h"
@@ -122,6 +127,28 @@ void RemoveStaleSaveFiles(const std::string& target) {
   if (!dir) return;
   while (const dirent* entry = ::readdir(dir)) RemoveIfStale(folder, entry->d_name, SaveFileOwner(entry->d_name, name));
   ::closedir(dir);
+}
+
+int OtherLockHolder(const std::string& path) {
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0) return 0;
+  // The system's list of locks: "N: KIND ADVISORY MODE PID MAJOR:MINOR:INODE START END",
+  // a waiter's line with "->" after its number.
+  char file[64];
+  std::snprintf(file, sizeof file, "%02x:%02x:%llu", ::major(st.st_dev), ::minor(st.st_dev),
+                static_cast<unsigned long long>(st.st_ino));
+  std::ifstream locks("/proc/locks");
+  std::string line;
+  while (std::getline(locks, line)) {
+    std::istringstream words(line);
+    std::string number, kind, advisory, mode, pid, where;
+    if (!(words >> number >> kind) || kind == "->") continue;
+    if (!(words >> advisory >> mode >> pid >> where) || where != file) continue;
+    const int holder = std::atoi(pid.c_str());
+    if (holder == ::getpid()) continue;
+    return holder > 0 ? holder : -1;  // an open file description's lock names no process
+  }
+  return 0;
 }
 
 void RemoveStaleTaggedSaveFiles(const std::string& folder, const std::string& tag) {

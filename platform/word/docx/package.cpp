@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <fstream>
 #include <condition_variable>
 #include <cstdio>
 #include <cstring>
@@ -60,6 +61,15 @@ bool LeavesThePackage(const std::string& part) {
     if (end == std::string::npos) return false;
     start = end + 1;
   }
+}
+
+// "process PID (NAME)" of a lock's holder, or "another program".
+std::string HolderText(int pid) {
+  if (pid <= 0) return "another program";
+  std::ifstream comm("/proc/" + std::to_string(pid) + "/comm");
+  std::string name;
+  std::getline(comm, name);
+  return "process " + std::to_string(pid) + (name.empty() ? "" : " (" + name + ")");
 }
 
 std::string ZipErrorText(int code) {
@@ -836,6 +846,9 @@ void PackageWriter::commit() {
   else
     s.close();
   if (s.za) s.fail("cannot write the file (" + s.failure + ")");
+  // A file another program holds locked is in use there: it is not replaced
+  // under it (the new file goes with the save file).
+  if (const int holder = win::OtherLockHolder(s.path)) s.fail("it is in use by " + HolderText(holder) + "; it was not replaced");
   if (const int err = s.file.commit()) s.fail(std::string("cannot replace the file (") + std::strerror(err) + ")");
 }
 
