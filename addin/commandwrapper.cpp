@@ -58,7 +58,10 @@ void ReportUnexpected(const char* name, const std::string& what) {
   line += ": " + what;
   std::cerr << "*** " << line << std::endl;
   std::fprintf(stderr, "vorm: %s\n", line.c_str());
-  ShowResourceMessage(kMsgUnexpectedWordError, MB_OK | MB_ICONERROR);
+  // The message box says what the failure itself said too (a save's real
+  // cause: a full disk, a read-only folder), under the unexpected-error text.
+  const std::string text = LoadResourceString(kMsgUnexpectedWordError).str() + (what.empty() ? "" : "\n" + what);
+  ShowMessage(text.c_str(), MB_OK | MB_ICONERROR);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "base/messagebox.h"
 #include "base/messageids.h"
 #include "base/resources.h"
+#include "platform/com/comdef.h"
 #include "platform/win/messagebox.h"
 
 namespace vorm::addin {
@@ -21,7 +22,15 @@ namespace {
 
 // By its full name, so that the page goes beside the document, not into
 // whatever folder the word processor runs in.
-void SaveBesideAsWebPage() { SaveActiveDocumentAsWebPage(false, GetActiveDocumentFullName()); }
+void SaveBesideAsWebPage() {
+  const VormString document = GetActiveDocumentFullName();
+  try {
+    SaveActiveDocumentAsWebPage(false, document);
+  } catch (const _com_error& error) {
+    // The word processor's reason names the page's file and the system's.
+    throw SaveFailure(SaveStep::kPage, document, VormString(static_cast<const char*>(error.Description())));
+  }
+}
 
 // Saving the template as the page makes the open document the page, in its
 // working folder, which goes: when the command ends, that document closes

@@ -6,7 +6,8 @@
 // an address; and it must be a whole page, ending in </html>, that made
 // safe again reads as the same tree (the same elements, attributes and
 // texts, however a character is written), so that nothing else is found in
-// it than what was checked.
+// it than what was checked. No style left may call a function that fetches
+// (url(, image-set(, ...) or hold an escape that could spell one.
 #include <libxml/HTMLparser.h>
 #include <libxml/xmlerror.h>
 
@@ -43,9 +44,27 @@ std::string CompactAddress(const std::string& value) {
   return compact;
 }
 
+// Style functions that name something for the browser to fetch or run.
+const char* const kFetchingFunctions[] = {"url(", "image-set(", "src(", "image(", "cross-fade(", "element(",
+                                          "expression("};
+
+void CheckStyle(const std::string& element, const std::string& style) {
+  const std::string compact = CompactAddress(style);
+  for (const char* function : kFetchingFunctions)
+    if (compact.find(function) != std::string::npos)
+      vorm::fuzz::Fail("a style calling " + std::string(function) + " is left on <" + element + ">: " + style);
+  if (compact.find('\\') != std::string::npos) vorm::fuzz::Fail("a style with an escape is left on <" + element + ">");
+}
+
 void CheckAttribute(const std::string& element, xmlAttr* attribute) {
   const std::string name = AsciiLower(reinterpret_cast<const char*>(attribute->name));
   if (name.rfind("on", 0) == 0) vorm::fuzz::Fail("an event handler " + name + " is left on <" + element + ">");
+  if (name == "style") {
+    xmlChar* raw = xmlNodeGetContent(reinterpret_cast<xmlNode*>(attribute));
+    CheckStyle(element, raw ? reinterpret_cast<const char*>(raw) : "");
+    xmlFree(raw);
+    return;
+  }
   bool address = false;
   for (const char* holder : kAddressAttributes) address = address || name == holder;
   if (!address) return;

@@ -1,5 +1,8 @@
 #include "wordops/worddocuments.h"
 
+#include <iostream>
+#include <string>
+
 #include "base/messageids.h"
 #include "wordops/wordcommentmarks.h"
 #include "wordops/wordhelpers.h"
@@ -96,8 +99,16 @@ VormStatus SaveActiveDocumentAs(const VormString& file, int) {
     ActiveDocument()->SaveAs(&name);
     return OkStatus();
   } catch (const _com_error& e) {
-    return VormStatus(kStatusServerError, Text(e.Description()));
+    return VormStatus(kStatusCommandFailed, Text(e.Description()));
   }
+}
+
+VormStatus SaveFailure(SaveStep step, const VormString& file, const VormString& reason) {
+  static const char* const kSteps[] = {"the report", "the template", "the previous copy", "the page of"};
+  const std::string text = std::string("Saving ") + kSteps[static_cast<int>(step)] + " " + file.str() + " failed: " +
+                           (reason.isEmpty() ? std::string("the word processor gave no reason") : reason.str());
+  std::cerr << "*** " << text << std::endl;
+  return VormStatus(kStatusCommandFailed, VormString(text));
 }
 
 bool SaveActiveDocumentUnderItsName() {

@@ -34,9 +34,18 @@ bool TemplateDocumentHasText(const VormString& templateName);
 // Opens a document (it becomes the active one).
 void OpenWordDocument(const VormString& file, bool readOnly);
 // Saves the active document under the file name in its own format; a
-// failure is kStatusServerError with Word's description, never raised.
+// failure is kStatusCommandFailed with Word's description (which names the
+// file and the system's reason), never raised.
 // (`format` is not passed on: every caller saves in the document format.)
 VormStatus SaveActiveDocumentAs(const VormString& file, int format);
+
+// What a save was for, named when it fails.
+enum class SaveStep { kReport, kTemplate, kPreviousCopy, kPage };
+// A save that failed, as the user is told and the log keeps it: "Saving the
+// report FILE failed: REASON" ("the page of DOCUMENT" for a web page) (REASON the word processor's, which names the
+// system's: the disk full, a read-only folder, a file too large), with
+// kStatusCommandFailed. The line is written to the log (std::cerr) here.
+VormStatus SaveFailure(SaveStep step, const VormString& file, const VormString& reason);
 // Saves the active document under its own name (or with Save when it was
 // never saved); false when the save failed.
 bool SaveActiveDocumentUnderItsName();

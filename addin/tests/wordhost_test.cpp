@@ -7,6 +7,7 @@
 // generator's end-to-end tests, which have every server it needs.)
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -199,6 +200,60 @@ TEST_F(WordHostProgram, RunsEveryExportedCommandFromAScript) {
 constexpr const char* kNoDomain = "No report was made: No domain named Folvan is registered.";
 constexpr const char* kNoDomainInDocument =
     "The document was not generated: No domain named Folvan is registered. sample.docx was left as it was.";
+
+// A save that fails (here under a file-size limit, which the word processor
+// takes as a failed write instead of dying of its signal) names its step,
+// its file and the system's reason, on standard error and in the log, and
+// leaves the user's files as they were.
+TEST_F(WordHostProgram, AFailedSaveSaysItsStepItsFileAndTheSystemsReason) {
+  RegisterDataServices(true);
+  // The web-page generator, which Generate Web Page creates before it saves.
+  HMODULE lindel = LoadLibraryA((vorm::testing::BuildLibraryFolder() + "/libLindel.so").c_str());
+  ASSERT_TRUE(lindel);
+  ASSERT_EQ(reinterpret_cast<Server>(GetProcAddress(lindel, "DllRegisterServer"))(), S_OK);
+  const std::string folder = root + "/examples";
+  std::filesystem::copy(SourceFolder("examples/files"), folder + "/files", std::filesystem::copy_options::recursive);
+  const std::string sample = vorm::testing::ReadFile(folder + "/sample.docx");
+  const struct {
+    const char* step;
+    long limit;  // bytes
+    const char* said;
+  } cases[] = {
+      {"click \"&Vorm\" \"&Generate Report\"", 4096, "Saving the report "},
+      {"click \"&Vorm\" \"&Generate Batch\"", 4096, "Saving the previous copy "},
+      {"click \"&Vorm\" \"&Generate Batch\"", 8192, "Saving the template "},
+      {"click \"&Vorm\" \"Generate &Web Page\"", 4096, "Saving the page of "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.step) + " " + std::to_string(c.limit));
+    vorm::testing::WriteFile(folder + "/sample.docx", sample);
+    std::filesystem::remove(folder + "/sampleRpt.docx");
+    std::filesystem::remove(folder + "/samplePrev.docx");
+    std::filesystem::remove(UserDataFolder() + "/logs/vorm.log");
+    // The limit holds for the program this process starts, which writes
+    // nothing itself meanwhile.
+    rlimit before{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+    rlimit limited = before;
+    limited.rlim_cur = static_cast<rlim_t>(c.limit);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+    const Outcome o = RunAlone("addin ../home/vormmacros.dot\n" + std::string(c.step) + "\nquit nosave\n",
+                               "messagebox ok text \"Saving the \"\n", "sample.docx");
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &before), 0);
+    const std::string log = LogText();
+    EXPECT_EQ(o.status, 1) << o.output << log;
+    for (const std::string& text : {o.output, log}) {
+      const std::size_t at = text.find(c.said + folder + "/sample");
+      ASSERT_NE(at, std::string::npos) << text;
+      EXPECT_NE(text.find("File too large", at), std::string::npos) << text;
+    }
+    EXPECT_EQ(o.output.find("data service"), std::string::npos) << o.output;
+    EXPECT_TRUE(vorm::testing::ReadFile(folder + "/sample.docx") == sample) << "the template was changed";
+    EXPECT_FALSE(std::filesystem::exists(folder + "/sampleRpt.docx"));
+  }
+  reinterpret_cast<Server>(GetProcAddress(lindel, "DllUnregisterServer"))();
+  FreeLibrary(lindel);
+}
 
 TEST_F(WordHostProgram, AGenerationThatMadeNoGoodReportFailsItsStep) {
   const std::string notEvaluated = "messagebox ok text \"The OPEN command could not be evaluated\"\n"

@@ -71,4 +71,14 @@ TEST(Programs, EachAnswersHelpAndAWrongCallWithoutDoingWork) {
   }
 }
 
+// A program that would do nothing without arguments says how to call it
+// and fails, rather than end as if it had done its work.
+TEST(Programs, TheWordProcessorWithoutArgumentsShowsItsUsageAndFails) {
+  const std::string folder = vorm::testing::NewFolder("run-bare");
+  const vorm::testing::ProgramRun run = vorm::testing::RunBuildProgram("wordhost", "", folder);
+  EXPECT_EQ(run.status, 2) << run.output;
+  EXPECT_EQ(run.output.rfind("Usage: wordhost", 0), 0u) << run.output;
+  EXPECT_TRUE(fs::is_empty(folder));
+}
+
 }  // namespace

@@ -75,5 +75,6 @@ int main(int argc, char** argv) {
     }
   }
   vorm::setup::SetupResult result = vorm::setup::RunSetup(options, std::cout);
+  if (!result.problem.empty()) std::cerr << "vormsetup: " << result.problem << "\n";
   return result.ok ? 0 : 1;
 }

@@ -257,6 +257,16 @@ std::vector<std::string> FindComServers(const std::string& folder) {
   return servers;
 }
 
+std::string WhyNotInstallable(const SetupOptions& options, const std::vector<std::string>& servers) {
+  std::error_code ec;
+  if (!fs::is_directory(options.libraryFolder, ec))
+    return "the library folder " + options.libraryFolder + " does not exist; nothing was registered";
+  if (!fs::is_directory(options.homeFolder, ec))
+    return "the home folder " + options.homeFolder + " does not exist; nothing was registered";
+  if (servers.empty()) return "the library folder " + options.libraryFolder + " holds no COM servers; nothing was registered";
+  return {};
+}
+
 SetupResult RunSetup(const SetupOptions& given, std::ostream& out) {
   const SetupOptions options = WithDefaults(given);
   SetupResult result;
@@ -268,6 +278,15 @@ SetupResult RunSetup(const SetupOptions& given, std::ostream& out) {
   out << "Registry folder: " << vorm::win::RegistryFolder() << "\n";
   const std::vector<std::string> servers = FindComServers(options.libraryFolder);
   if (servers.empty()) out << "  no COM servers found\n";
+  if (!options.unregister) {
+    // An installation without its folders or servers would work for nobody:
+    // nothing is registered for it.
+    result.problem = WhyNotInstallable(options, servers);
+    if (!result.problem.empty()) {
+      result.ok = false;
+      return result;
+    }
+  }
   for (const std::string& path : servers) {
     LibraryResult lib = RunEntry(path, options.unregister);
     const std::string name = fs::path(path).filename().string();
@@ -306,8 +325,6 @@ SetupResult RunSetup(const SetupOptions& given, std::ostream& out) {
     } else {
       out << "User-data folder: " << options.userDataFolder << "\n";
     }
-    if (!fs::is_directory(options.homeFolder, ec))
-      out << "Warning: the home folder " << options.homeFolder << " does not exist\n";
     if (!InstallMacroLibrary(options, result, out)) result.ok = false;
     if (!InstallSampleFixtures(options, out)) result.ok = false;
     if (!InstallDomainLibraries(options.libraryFolder, options.homeFolder, out)) result.ok = false;

@@ -59,6 +59,8 @@ struct SetupResult {
   std::string userDataFolder;
   std::string startupTemplate;  // the link to the macro library, when it was installed
   bool ok = true;
+  // Why nothing was registered, when set-up refused to start.
+  std::string problem;
 };
 
 // Fills in the defaults of the options left empty.
@@ -66,6 +68,10 @@ SetupOptions WithDefaults(SetupOptions options);
 
 // Registers (or unregisters) and writes a report of what was done to `out`.
 SetupResult RunSetup(const SetupOptions& options, std::ostream& out);
+
+// Why set-up may not register an installation from `options` with these
+// servers (a folder missing, no server found); empty when it may.
+std::string WhyNotInstallable(const SetupOptions& options, const std::vector<std::string>& servers);
 
 // The libraries of a folder that export DllRegisterServer, sorted by name.
 std::vector<std::string> FindComServers(const std::string& folder);

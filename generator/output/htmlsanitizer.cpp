@@ -12,6 +12,7 @@
 #include <cctype>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "base/htmlrules.h"
@@ -36,10 +37,10 @@ bool KeepAttribute(xmlAttr* attribute) {
   xmlChar* raw = xmlNodeGetContent(reinterpret_cast<const xmlNode*>(attribute));
   const std::string value = raw ? reinterpret_cast<const char*>(raw) : "";
   xmlFree(raw);
-  const std::string written = AsWritten(value);
-  if (!vorm::base::IsSafeHtmlAttribute(reinterpret_cast<const char*>(attribute->name), written)) return false;
-  if (written != value)
-    xmlSetProp(attribute->parent, attribute->name, reinterpret_cast<const xmlChar*>(written.c_str()));
+  const std::optional<std::string> kept =
+      vorm::base::SafeHtmlAttributeValue(reinterpret_cast<const char*>(attribute->name), AsWritten(value));
+  if (!kept) return false;
+  if (*kept != value) xmlSetProp(attribute->parent, attribute->name, reinterpret_cast<const xmlChar*>(kept->c_str()));
   return true;
 }
 

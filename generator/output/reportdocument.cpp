@@ -38,6 +38,7 @@
 #include "generator/output/reportnaming.h"
 #include "generator/output/reportpictures.h"
 #include "generator/output/wordsteps.h"
+#include "platform/com/comdef.h"
 #include "platform/win/messagebox.h"
 #include "platform/win/filecontent.h"
 #include "wordops/wordcommands.h"
@@ -72,12 +73,15 @@ VormString Joined(const VormString& folder, const VormString& name) {
   return path;
 }
 
+// The TAG of the run's working files (WorkingPathOf).
+constexpr char kRunTag[] = "run";
+
 // The report's working path: a save file of the report's, named as the word
 // processor's saves name theirs (".NAME.PID.TAG.tmp"), so that one a killed
 // run left behind is removed by the next save beside the report.
 VormString WorkingPathOf(const VormString& reportPath) {
   const std::filesystem::path path(reportPath.str());
-  const std::string name = "." + path.filename().string() + "." + std::to_string(::getpid()) + ".run.tmp";
+  const std::string name = "." + path.filename().string() + "." + std::to_string(::getpid()) + "." + kRunTag + ".tmp";
   return VormString((path.parent_path() / name).string());
 }
 
@@ -187,11 +191,16 @@ VormStatus VormReportDocument::turnTemplateIntoReport(const VormString& reportPa
   const VormString& reopenPath = previousCopy_ ? reportPath : copyPath;
   VormStatus status = closeReplacedDocument(replaced, current);
   if (!status.isOk()) return status;
-  // The working copies that killed runs left beside the previous copy go.
+  // The working files that killed runs left in the folders of this run go,
+  // whatever run left them (a report's beside a previous copy's).
+  vorm::win::RemoveStaleTaggedSaveFiles(std::filesystem::path(reportPath.str()).parent_path().string(), kRunTag);
+  vorm::win::RemoveStaleTaggedSaveFiles(std::filesystem::path(copyPath.str()).parent_path().string(), kRunTag);
   if (previousCopy_) vorm::win::RemoveStaleSaveFiles(copyPath.str());
   SaveDocumentConfirmingOverwrite(savePath, status, false);
   if (!status.isOk()) {
     // Said here, as the naming's other refusals are.
+    status = SaveFailure(previousCopy_ ? SaveStep::kPreviousCopy : SaveStep::kReport,
+                         previousCopy_ ? copyPath : reportPath, status.getText());
     status.show();
     return status;
   }
@@ -252,7 +261,8 @@ VormStatus VormReportDocument::saveReportWhole() {
   if (!(GetActiveDocumentFullName() == workingPath_)) activate(reportWindowName());
   VormStatus status;
   SaveDocumentConfirmingOverwrite(reportPath_, status, false);
-  if (status.isOk()) workingPath_.clear();
+  if (!status.isOk()) return SaveFailure(SaveStep::kReport, reportPath_, status.getText());
+  workingPath_.clear();
   return status;
 }
 
@@ -380,10 +390,30 @@ int VormReportDocument::templateTextEnd() {
   return Cursor();
 }
 
+VormStatus VormReportDocument::saveActive(bool close) {
+  // Generated within itself, the user's document is the template.
+  const SaveStep step = previousCopy_ ? SaveStep::kTemplate : SaveStep::kReport;
+  const VormString file = userPath(GetActiveDocumentFullName());
+  try {
+    if (close)
+      CloseActiveDocument(kSaveChanges);
+    else
+      SaveActiveDocument();
+    return OkStatus();
+  } catch (const _com_error& error) {
+    // Its file stays as it was; the run's documents go as a failed run's do.
+    const VormStatus failed = SaveFailure(step, file, VormString(static_cast<const char*>(error.Description())));
+    abandon();
+    return failed;
+  }
+}
+
 VormStatus VormReportDocument::finishReport() {
   SetShowAll(false);
   MoveTo(1);
-  if (!IsActiveDocumentReadOnly() && !(GetActiveDocumentFullName() == workingPath_)) SaveActiveDocument();
+  if (!IsActiveDocumentReadOnly() && !(GetActiveDocumentFullName() == workingPath_)) {
+    if (VormStatus saved = saveActive(false); !saved.isOk()) return saved;
+  }
   VormStatus saved = saveReportWhole();
   if (!saved.isOk()) {
     // The report's file could not be written: whatever stood there stays,
@@ -400,7 +430,7 @@ VormStatus VormReportDocument::finishReport() {
       VormStatus ignored;
       switchToReport(ignored);
     }
-    CloseActiveDocument(kSaveChanges);
+    if (VormStatus closed = saveActive(true); !closed.isOk()) return closed;
     OpenDocumentByName(reportPath_, false);
   }
   if (previousCopy_ && GetWindowCount() > 1) {
@@ -414,7 +444,7 @@ VormStatus VormReportDocument::finishReport() {
       VormStatus ignored;
       switchToReport(ignored);
     }
-    CloseActiveDocument(kSaveChanges);
+    if (VormStatus closed = saveActive(true); !closed.isOk()) return closed;
     OpenDocumentByName(reportPath_, false);
   }
   finishedPath_ = reportName_.isEmpty() ? VormString() : GetActiveDocumentFullName();
@@ -436,6 +466,7 @@ VormStatus VormReportDocument::finishCutShort(VormString& keptAs, CutShort why) 
   if (status.isOk()) {
     activate(reportWindowName());
     SaveDocumentConfirmingOverwrite(keptAs, status, false);
+    if (!status.isOk()) status = SaveFailure(SaveStep::kReport, keptAs, status.getText());
   }
   if (!status.isOk()) {
     keptAs.clear();

@@ -262,6 +262,9 @@ class VormReportDocument {
   // it holds unsaved changes the user is asked first; a No keeps it and is
   // returned as a cancelled status.
   VormStatus closeReplacedDocument(const VormString& name, const VormString& thenActivate);
+  // Saves the active document of the run's end (and closes it with
+  // `close`); a save that fails abandons the run and is its failure.
+  VormStatus saveActive(bool close);
   // Windows are found by their document's name: another open document of
   // the template's name, kept in another folder, can be taken for the
   // template. In the document (the template saved as its previous copy and

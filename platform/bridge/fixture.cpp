@@ -3,7 +3,9 @@
 #include <climits>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
+#include <string>
+
+#include "platform/json/outsidejson.h"
 
 namespace vorm::bridge {
 namespace {
@@ -140,12 +142,13 @@ const DomainEntry* Fixture::findDomain(const std::string& wanted) const {
 }
 
 std::shared_ptr<const Fixture> LoadFixture(const std::string& path) {
-  std::ifstream in(path);
-  if (!in) throw FixtureError("The bridge cannot read its fixture file '" + path + "'");
+  std::string text, problem;
+  if (!vorm::json::ReadOutsideJson(path, text, problem))
+    throw FixtureError("The bridge cannot read its fixture file '" + path + "': " + problem);
   auto fixture = std::make_shared<Fixture>();
   fixture->folder = std::filesystem::path(path).parent_path().string();
   try {
-    json root = json::parse(in);
+    json root = json::parse(text);
     for (const json& d : root.at("domains")) fixture->domains.push_back(ReadDomain(d));
   } catch (const json::exception& error) {
     throw FixtureError("The bridge's fixture file '" + path + "' is not valid: " + error.what());

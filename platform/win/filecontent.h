@@ -66,6 +66,15 @@ class SaveFile {
 // lock no process holds, so that the file of a live writer, here or on
 // another machine sharing the folder, is never touched.
 void RemoveStaleSaveFiles(const std::string& target);
+// The same for the save files of any target in `folder` whose TAG is `tag`
+// (a name that says what wrote them, such as a run's working copies).
+void RemoveStaleTaggedSaveFiles(const std::string& folder, const std::string& tag);
+
+// The process of another program that holds a lock (flock or fcntl) on the
+// file at `path`, as the system lists its locks: its number, -1 when the
+// lock names none, 0 when no other process holds one (this process's own
+// locks do not count).
+int OtherLockHolder(const std::string& path);
 
 // Replaces `path` by a file holding `content`: a save file in the same
 // folder, flushed to disk, renamed over the old one. An existing file keeps

@@ -6,12 +6,17 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
+#include <cstdio>
 #include <ctime>
+#include <fstream>
+#include <sstream>
+#include <string>
 
 #include "platform/win/filecontent.h"
 #include "platform/win/processfiles.h"
@@ -89,6 +94,30 @@ void SyncFolder(const std::string& folder) {
   }
 }
 
+// Removes the save file `entry` of `folder` written by the process `owner`
+// when that process is gone.
+void RemoveIfStale(const std::string& folder, const std::string& entry, pid_t owner) {
+  if (owner <= 0 || !ProcessEnded(owner)) return;
+  // The lock tells whether a process of another machine still writes it.
+  const std::string path = folder + "/" + entry;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return;
+  struct stat st;
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0) ::unlink(path.c_str());
+  ::close(fd);  // releases the lock
+}
+
+// The target's name in the save file `entry` whose TAG is `tag`
+// (".NAME.PID.TAG.tmp"); empty when it is none.
+std::string TargetOfTagged(const std::string& entry, const std::string& tag) {
+  const std::string end = "." + tag + kSaveFileEnd;
+  if (entry.size() <= end.size() + 1 || entry[0] != '.' ||
+      entry.compare(entry.size() - end.size(), end.size(), end) != 0)
+    return {};
+  const size_t pidDot = entry.rfind('.', entry.size() - end.size() - 1);
+  return pidDot == std::string::npos || pidDot < 2 ? std::string() : entry.substr(1, pidDot - 1);
+}
+
 }  // namespace
 
 void RemoveStaleSaveFiles(const std::string& target) {
@@ -96,16 +125,38 @@ void RemoveStaleSaveFiles(const std::string& target) {
   const std::string name = NameOf(target);
   DIR* dir = ::opendir(folder.c_str());
   if (!dir) return;
+  while (const dirent* entry = ::readdir(dir)) RemoveIfStale(folder, entry->d_name, SaveFileOwner(entry->d_name, name));
+  ::closedir(dir);
+}
+
+int OtherLockHolder(const std::string& path) {
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0) return 0;
+  // The system's list of locks: "N: KIND ADVISORY MODE PID MAJOR:MINOR:INODE START END",
+  // a waiter's line with "->" after its number.
+  char file[64];
+  std::snprintf(file, sizeof file, "%02x:%02x:%llu", ::major(st.st_dev), ::minor(st.st_dev),
+                static_cast<unsigned long long>(st.st_ino));
+  std::ifstream locks("/proc/locks");
+  std::string line;
+  while (std::getline(locks, line)) {
+    std::istringstream words(line);
+    std::string number, kind, advisory, mode, pid, where;
+    if (!(words >> number >> kind) || kind == "->") continue;
+    if (!(words >> advisory >> mode >> pid >> where) || where != file) continue;
+    const int holder = std::atoi(pid.c_str());
+    if (holder == ::getpid()) continue;
+    return holder > 0 ? holder : -1;  // an open file description's lock names no process
+  }
+  return 0;
+}
+
+void RemoveStaleTaggedSaveFiles(const std::string& folder, const std::string& tag) {
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return;
   while (const dirent* entry = ::readdir(dir)) {
-    const pid_t owner = SaveFileOwner(entry->d_name, name);
-    if (owner <= 0 || !ProcessEnded(owner)) continue;
-    // The lock tells whether a process of another machine still writes it.
-    const std::string path = folder + "/" + entry->d_name;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) continue;
-    struct stat st;
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0) ::unlink(path.c_str());
-    ::close(fd);  // releases the lock
+    const std::string name = TargetOfTagged(entry->d_name, tag);
+    if (!name.empty()) RemoveIfStale(folder, entry->d_name, SaveFileOwner(entry->d_name, name));
   }
   ::closedir(dir);
 }

@@ -2,6 +2,8 @@
 // with line breaks and links, formatted text with its pictures, and
 // pictures exported into VML shapes (see pagewalk.h).
 #include <filesystem>
+#include <optional>
+#include <string>
 #include <system_error>
 
 #include "base/htmlrules.h"
@@ -99,7 +101,12 @@ void DropUnsafeAttributes(const NodePtr& element, bool picture) {
     const std::string name = NodeName(attribute);
     // A picture's source is the copy's beside the page, or none (below).
     if (picture && name == "src") continue;
-    if (!vorm::base::IsSafeHtmlAttribute(name, NodeText(attribute))) RemoveAttribute(element, name.c_str());
+    const std::string value = NodeText(attribute);
+    const std::optional<std::string> kept = vorm::base::SafeHtmlAttributeValue(name, value);
+    if (!kept)
+      RemoveAttribute(element, name.c_str());
+    else if (*kept != value)
+      SetAttribute(element, name.c_str(), *kept);
   }
 }
 

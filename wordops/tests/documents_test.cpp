@@ -92,7 +92,7 @@ TEST_F(WordTest, SavingUnderANameOrItsOwn) {
   EXPECT_FALSE(IsActiveDocumentDirty());
 
   status = SaveActiveDocumentAs("/nowhere/at/all/x.docx", 0);
-  EXPECT_EQ(status.getCode(), kStatusServerError);
+  EXPECT_EQ(status.getCode(), kStatusCommandFailed);
   EXPECT_FALSE(status.getText().isEmpty()) << "Word's description";
 }
 

@@ -31,8 +31,15 @@ SetupOptions Options(const std::string& libdir) {
   return o;
 }
 
+// A library folder holding one COM server: set-up registers nothing without one.
+std::string ServerLibrary() {
+  const std::string libdir = vorm::testing::NewFolder("lib");
+  fs::create_symlink(VORM_COM_TEST_SERVER, libdir + "/libVormComTestServer.so");
+  return libdir;
+}
+
 TEST(VormSetup, WritesFoldersAndIsIdempotent) {
-  const SetupOptions options = Options(vorm::testing::NewFolder("emptylib"));
+  const SetupOptions options = Options(ServerLibrary());
   std::ostringstream first;
   ASSERT_TRUE(RunSetup(options, first).ok) << first.str();
   std::string home, userData;
@@ -41,7 +48,7 @@ TEST(VormSetup, WritesFoldersAndIsIdempotent) {
   EXPECT_EQ(home, fs::canonical(options.homeFolder).string());
   EXPECT_EQ(userData, options.userDataFolder);
   EXPECT_TRUE(fs::is_directory(options.userDataFolder));
-  EXPECT_NE(first.str().find("no COM servers found"), std::string::npos);
+  EXPECT_NE(first.str().find("libVormComTestServer.so: registered"), std::string::npos) << first.str();
 
   const std::string hive = HiveText();
   std::ostringstream second;
@@ -51,7 +58,7 @@ TEST(VormSetup, WritesFoldersAndIsIdempotent) {
 }
 
 TEST(VormSetup, UnregisterRemovesValuesAndOnlyAnEmptyUserDataFolder) {
-  SetupOptions options = Options(vorm::testing::NewFolder("emptylib"));
+  SetupOptions options = Options(ServerLibrary());
   std::ostringstream out;
   ASSERT_TRUE(RunSetup(options, out).ok);
   vorm::testing::WriteFile(options.userDataFolder + "/logs/vorm.log", "keep me");
@@ -92,7 +99,7 @@ std::string Hives() {
 }
 
 TEST(VormSetup, InstallsTheMacroLibraryWhereTheWordProcessorLoadsItAndUnregisterTakesItAway) {
-  SetupOptions options = Options(vorm::testing::NewFolder("emptylib"));
+  SetupOptions options = Options(ServerLibrary());
   options.homeFolder = HomeWithMacroLibrary();
   std::ostringstream out;
   const vorm::setup::SetupResult result = RunSetup(options, out);
@@ -134,7 +141,7 @@ TEST(VormSetup, UsesTheStartupFolderTheWordProcessorHasAndLeavesTheUsersFiles) {
   ASSERT_EQ(vorm::win::WriteRegistryString(HKEY_CURRENT_USER, vorm::word::host::kFileLocationsKey,
                                            vorm::word::host::kStartupPathValue, mine),
             ERROR_SUCCESS);
-  SetupOptions options = Options(vorm::testing::NewFolder("emptylib"));
+  SetupOptions options = Options(ServerLibrary());
   options.homeFolder = HomeWithMacroLibrary();
   std::ostringstream out;
   ASSERT_TRUE(RunSetup(options, out).ok) << out.str();
@@ -167,7 +174,7 @@ TEST(VormSetup, GivesTheBridgeAndTheSuiteTheHomeFoldersSamplesUnlessTheyServeOth
     const char* sample;
   } fixtures[] = {{"SOFTWARE\\Halvern Software\\Daskin", "bridge/sample.json"},
                   {"SOFTWARE\\Halvern Software\\Suite", "suite/suite.json"}};
-  SetupOptions options = Options(vorm::testing::NewFolder("emptylib"));
+  SetupOptions options = Options(ServerLibrary());
   for (const auto& f : fixtures) vorm::testing::WriteFile(options.homeFolder + "/" + f.sample, "{}");
   std::ostringstream out;
   ASSERT_TRUE(RunSetup(options, out).ok) << out.str();
@@ -194,13 +201,42 @@ TEST(VormSetup, GivesTheBridgeAndTheSuiteTheHomeFoldersSamplesUnlessTheyServeOth
   }
 }
 
-TEST(VormSetup, SkipsFilesThatAreNotComServers) {
-  const std::string libdir = vorm::testing::NewFolder("junklib");
-  vorm::testing::WriteFile(libdir + "/libJunk.so", "this is not a shared library");
-  vorm::testing::WriteFile(libdir + "/notes.txt", "nothing");
-  EXPECT_TRUE(vorm::setup::FindComServers(libdir).empty());
-  std::ostringstream out;
-  EXPECT_TRUE(RunSetup(Options(libdir), out).ok) << out.str();
+// Set-up for folders that are missing or hold no server fails and
+// registers nothing, where it once said "no COM servers found" and wrote
+// VORM_HOME for the missing folder.
+TEST(VormSetup, MissingFoldersOrNoServersFailAndRegisterNothing) {
+  const std::string junk = vorm::testing::NewFolder("junklib");
+  vorm::testing::WriteFile(junk + "/libJunk.so", "this is not a shared library");
+  vorm::testing::WriteFile(junk + "/notes.txt", "nothing");
+  EXPECT_TRUE(vorm::setup::FindComServers(junk).empty());
+  const std::string missing = vorm::testing::ScratchFolder() + "/missing";
+  const struct {
+    std::string libdir;
+    std::string home;
+    std::string problem;
+  } cases[] = {
+      {missing, missing, "the library folder " + missing + " does not exist; nothing was registered"},
+      {ServerLibrary(), missing, "the home folder " + missing + " does not exist; nothing was registered"},
+      {vorm::testing::NewFolder("emptylib"), "", "holds no COM servers; nothing was registered"},
+      {junk, "", "the library folder " + junk + " holds no COM servers; nothing was registered"},
+  };
+  for (const auto& c : cases) {
+    SetupOptions options = Options(c.libdir);
+    if (!c.home.empty()) options.homeFolder = c.home;
+    options.userDataFolder = vorm::testing::NewFolder("user") + "/vorm";
+    const std::string hive = HiveText();
+    std::ostringstream out;
+    const vorm::setup::SetupResult result = RunSetup(options, out);
+    EXPECT_FALSE(result.ok) << out.str();
+    EXPECT_NE(result.problem.find(c.problem), std::string::npos) << result.problem;
+    EXPECT_EQ(HiveText(), hive);
+    EXPECT_FALSE(fs::exists(options.userDataFolder));
+  }
+  const vorm::testing::ProgramRun run = vorm::testing::RunBuildProgram(
+      "vormsetup", "--libdir " + missing + " --home " + missing, vorm::testing::NewFolder("run"));
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.output.find("vormsetup: the library folder " + missing + " does not exist"), std::string::npos)
+      << run.output;
 }
 
 TEST(VormSetup, RegistersAServerSoThatItsClassesCanBeCreatedAndUnregistersIt) {
@@ -360,7 +396,7 @@ TEST(VormSetup, InstallsTheRealTimeModelDomainAndItsToolAndUnregisterTakesThemAw
 // A library folder holding a legacy domain library (it exports Query) and a
 // COM server, and a home whose domains folder describes the domain.
 TEST(VormSetup, LinksALegacyDomainLibraryBesideItsDescriptionAndUnregisterTakesOnlyItsLinkAway) {
-  const std::string libdir = vorm::testing::NewFolder("domainlib");
+  const std::string libdir = ServerLibrary();
   fs::copy_file(VORM_ORCHARD_LIBRARY, libdir + "/libOrchard.so");
   fs::copy_file(VORM_ORCHARD_LIBRARY, libdir + "/libUndescribed.so");
   SetupOptions options = Options(libdir);
@@ -389,7 +425,7 @@ TEST(VormSetup, LinksALegacyDomainLibraryBesideItsDescriptionAndUnregisterTakesO
 // stays while either user's set-up uses it, and goes with the last. A link
 // made before its users were listed stays its maker's as well.
 TEST(VormSetup, ASharedLinkStaysWhileAnyUsersSetUpUsesIt) {
-  const std::string libdir = vorm::testing::NewFolder("domainlib");
+  const std::string libdir = ServerLibrary();
   fs::copy_file(VORM_ORCHARD_LIBRARY, libdir + "/libOrchard.so");
   const std::string firstRegistry = vorm::win::RegistryFolder();
   const struct User {
@@ -439,7 +475,7 @@ TEST(VormSetup, ASharedLinkStaysWhileAnyUsersSetUpUsesIt) {
 }
 
 TEST(VormSetup, LeavesAFileThatIsNotItsLinkAndSaysSo) {
-  const std::string libdir = vorm::testing::NewFolder("domainlib");
+  const std::string libdir = ServerLibrary();
   fs::copy_file(VORM_ORCHARD_LIBRARY, libdir + "/libOrchard.so");
   const SetupOptions options = Options(libdir);
   vorm::testing::WriteFile(options.homeFolder + "/domains/Orchard.dom", "domain Orchard\n");

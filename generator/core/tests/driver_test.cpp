@@ -114,7 +114,7 @@ TEST_F(DriverTest, AFailureIsToldOnceWithItsOwnReason) {
   {
     auto dialogs = doctest::ScriptDialogs("messagebox ok text \"templateRpt.docx\"\n");
     VormDocumentGenerator generator(document, report);
-    EXPECT_EQ(generator.generate(kModeReport, "").getCode(), kStatusServerError);
+    EXPECT_EQ(generator.generate(kModeReport, "").getCode(), kStatusCommandFailed);
   }
   // A template of the same name open elsewhere would stop the next run.
   _variant_t discard(0L);

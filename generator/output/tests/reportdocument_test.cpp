@@ -1,6 +1,8 @@
 // The report document in the word processor: naming the report and turning
 // the template into it, switching between the two sides, and the open
 // earlier report that the new one would replace.
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <string>
@@ -226,6 +228,34 @@ TEST_F(ReportDocumentTest, ThePreviousCopyIsWrittenOnlyWithTheFinishedResult) {
     _variant_t no(0);
     while (app->GetDocuments()->GetCount() > 0) app->GetActiveDocument()->Close(&no);
   }
+}
+
+// Any later run in the folder removes what a killed run of another kind
+// left there: a dead writer's working files go, a live writer's and files
+// that are not a run's stay.
+TEST_F(ReportDocumentTest, AReportRunRemovesTheWorkingFilesADeadBatchRunLeft) {
+  folder = vorm::testing::NewFolder("leftovers");
+  const std::string dead = std::to_string(vorm::testing::EndedProcessNumber());
+  const std::string live = std::to_string(::getpid());
+  const struct {
+    std::string name;
+    bool stays;
+  } files[] = {
+      {".SalesPrev.docx." + dead + ".run.tmp", false},
+      {".Other.docx." + dead + ".run.tmp", false},
+      {".Other.docx." + live + ".run.tmp", true},
+      {".Other.docx." + dead + ".Xa1b2c.tmp", true},
+      {".run.tmp", true},
+  };
+  for (const auto& f : files) vorm::testing::WriteFile(folder + "/" + f.name, "left");
+  SaveTemplate("Sales.docx", "template");
+  VormReportDocument report(VormReportDocument::kReportMode);
+  VormStatus status;
+  ASSERT_TRUE(report.switchToReport(status).isOk());
+  for (const auto& f : files) EXPECT_EQ(std::filesystem::exists(folder + "/" + f.name), f.stays) << f.name;
+  report.abandon();
+  _variant_t no(0);
+  while (app->GetDocuments()->GetCount() > 0) app->GetActiveDocument()->Close(&no);
 }
 
 TEST_F(ReportDocumentTest, EndOfASameDocumentRunLeavesOnlyTheReportSaved) {

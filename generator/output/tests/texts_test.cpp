@@ -127,11 +127,13 @@ TEST(HtmlValues, KeepFormattingAndDropWhatRunsOrFetches) {
       "<script>alert(2)</script><img src=\"http://tracker.example/pixel.gif\">"
       "<iframe src=\"http://example.org\"></iframe><x:script>alert(3)</x:script><a:b:iframe></a:b:iframe><link rel=stylesheet href=\"http://x/y.css\">"
       "<span style=\"color:red;background:url(http://x/y.png)\">s</span><span style=\"color:blue\">t</span>"
-      "<span style=\"background:u\x15rl(http://x/y.png)\">u</span>");
+      "<span style=\"background:u\x15rl(http://x/y.png)\">u</span>"
+      "<span style=\"background-image:image-set('http://x/z.png' 1x)\">v</span>");
   EXPECT_NE(page.find("<b>bold</b>"), std::string::npos) << page;
   EXPECT_NE(page.find("https://example.org/x"), std::string::npos) << page;
   EXPECT_NE(page.find("color:blue"), std::string::npos) << page;
-  for (const char* gone : {"onclick", "javascript", "script", "alert", "tracker", "iframe", "stylesheet", "url("})
+  for (const char* gone : {"onclick", "javascript", "script", "alert", "tracker", "iframe", "stylesheet", "url(",
+                           "image-set", "z.png"})
     EXPECT_EQ(page.find(gone), std::string::npos) << gone << " in " << page;
   EXPECT_NE(page.find("<html"), std::string::npos);
 }

@@ -258,6 +258,15 @@ TEST_F(BridgeServerTest, ASessionWithoutAReadableFixtureIsNotCreated) {
     EXPECT_TRUE(FAILED(other.CreateInstance(kBridgeProgId))) << path;
     EXPECT_NE(vorm::testing::TakeErrorDescription().find(path), std::string::npos);
   }
+  // A value nested deeper than any reader should walk, refused before it is read.
+  const std::string deep = vorm::testing::WriteFile(
+      folder + "/deep.json",
+      artifact(R"("values": {"Deep": )" + std::string(200000, '[') + std::string(200000, ']') + "}"));
+  UseFixture(deep);
+  IDaskinSessionPtr other;
+  EXPECT_TRUE(FAILED(other.CreateInstance(kBridgeProgId)));
+  EXPECT_NE(vorm::testing::TakeErrorDescription().find(deep + "': it nests its arrays and objects more than 256 levels deep"),
+            std::string::npos);
 }
 
 }  // namespace

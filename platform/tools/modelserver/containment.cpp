@@ -117,10 +117,11 @@ void CheckMemberList(const ModelFixture& model, const ElementEntry& owner, const
     return;
   }
   std::set<std::string> listed;
+  const std::set<std::string> members(contained.begin(), contained.end());
   for (const auto& item : stored) {
     const std::string id = item.get<std::string>();
     if (!listed.insert(id).second) Refuse(model, where + "lists " + id + " twice among its " + list.key);
-    if (std::find(contained.begin(), contained.end(), id) == contained.end())
+    if (!members.count(id))
       Refuse(model, where + "lists " + id + " among its " + list.key + ", but " + id + " is no " + list.member +
                         " it contains");
   }

@@ -3,9 +3,10 @@
 #include "platform/tools/modelserver/fixture.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
+#include <string>
+#include <vector>
 
+#include "platform/json/outsidejson.h"
 #include "platform/tools/modelserver/containment.h"
 
 namespace vorm::modelserver {
@@ -127,6 +128,34 @@ std::string WhatIsNotJson(const std::string& text, const nlohmann::json::excepti
   return std::string("it cannot be read as JSON at ") + PlaceOf(text, start) + " (" + error.what() + ")";
 }
 
+// Every walk up the tree (qualified names, a client's walk to the model)
+// must end, and soon: a container chain that comes back to where it started
+// is refused, as is one deeper than an outside file may nest. One pass: each
+// element's depth is found once, a walk up stopping at the first element
+// whose depth is known.
+void CheckContainmentDepth(const ModelFixture& model) {
+  constexpr int kUnknown = -1;
+  constexpr int kOnTheWay = -2;
+  std::vector<int> depth(model.elements.size(), kUnknown);
+  std::vector<size_t> way;
+  for (size_t start = 0; start < model.elements.size(); ++start) {
+    size_t at = start;
+    while (depth[at] == kUnknown && !model.elements[at].container.empty()) {
+      depth[at] = kOnTheWay;
+      way.push_back(at);
+      at = model.index.at(model.elements[at].container);
+    }
+    if (depth[at] == kOnTheWay) Fail(model.path, "element " + model.elements[at].id + " contains itself");
+    if (depth[at] == kUnknown) depth[at] = 0;
+    for (int below = depth[at]; !way.empty(); way.pop_back()) {
+      depth[way.back()] = ++below;
+      if (below > vorm::json::kMaxNesting)
+        Fail(model.path, "element " + model.elements[way.back()].id + " lies more than " +
+                             std::to_string(vorm::json::kMaxNesting) + " containers deep");
+    }
+  }
+}
+
 }  // namespace
 
 const ElementEntry* ModelFixture::Find(const std::string& id) const {
@@ -135,6 +164,7 @@ const ElementEntry* ModelFixture::Find(const std::string& id) const {
 }
 
 std::shared_ptr<const ModelFixture> ParseModelFixture(const std::string& text, const std::string& path) {
+  if (const std::string beyond = vorm::json::BeyondLimits(text); !beyond.empty()) Fail(path, beyond);
   nlohmann::json document;
   try {
     document = nlohmann::json::parse(text);
@@ -165,25 +195,15 @@ std::shared_ptr<const ModelFixture> ParseModelFixture(const std::string& text, c
   }
   for (const ElementEntry& entry : model->elements)
     if (!entry.container.empty()) model->elements[model->index[entry.container]].children.push_back(entry.id);
-  // A container chain that comes back to where it started would make every
-  // walk up the tree endless.
-  for (const ElementEntry& entry : model->elements) {
-    const ElementEntry* step = &entry;
-    for (size_t hops = 0; !step->container.empty(); ++hops) {
-      if (hops > model->elements.size()) Fail(path, "element " + entry.id + " contains itself");
-      step = model->Find(step->container);
-    }
-  }
+  CheckContainmentDepth(*model);
   DeriveFromContainment(*model);
   return model;
 }
 
 std::shared_ptr<const ModelFixture> LoadModelFixture(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) Fail(path, "the file cannot be opened");
-  std::ostringstream text;
-  text << file.rdbuf();
-  return ParseModelFixture(text.str(), path);
+  std::string text, problem;
+  if (!vorm::json::ReadOutsideJson(path, text, problem)) Fail(path, problem);
+  return ParseModelFixture(text, path);
 }
 
 }  // namespace vorm::modelserver

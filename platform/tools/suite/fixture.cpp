@@ -2,10 +2,11 @@
 #include "platform/tools/suite/fixture.h"
 
 #include <filesystem>
-#include <fstream>
+#include <string>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/json/outsidejson.h"
 #include "platform/tools/suite/suite_interfaces.h"
 #include "platform/win/registry.h"
 
@@ -48,10 +49,11 @@ std::string FromFolderOf(const std::string& fixturePath, const std::string& path
 }  // namespace
 
 SuiteFixture ReadSuiteFixture(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw SuiteFixtureError("the suite's fixture " + path + " cannot be read");
+  std::string text, problem;
+  if (!vorm::json::ReadOutsideJson(path, text, problem))
+    throw SuiteFixtureError("the suite's fixture " + path + " cannot be read: " + problem);
   try {
-    const json root = json::parse(in);
+    const json root = json::parse(text);
     if (!root.is_object()) throw SuiteFixtureError("it is not an object");
     SuiteFixture fixture;
     fixture.name = Text(root, "name", fixture.name);

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <fstream>
 #include <condition_variable>
 #include <cstdio>
 #include <cstring>
@@ -45,6 +46,30 @@ std::string StripSlash(const std::string& s) { return !s.empty() && s[0] == '/' 
 
 [[noreturn]] void Bad(const std::string& file, const std::string& what) {
   throw WordError(WordError::Kind::BadFile, file + ": " + what);
+}
+
+// A part name that a tool unpacking the package would write outside its
+// folder: a segment "." or ".." or an empty one (a name from the root), the
+// segments split at either slash, as unpacking tools of both systems split
+// them.
+bool LeavesThePackage(const std::string& part) {
+  size_t start = 0;
+  for (;;) {
+    const size_t end = part.find_first_of("/\\", start);
+    const std::string segment = part.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    if (segment.empty() || segment == "." || segment == "..") return true;
+    if (end == std::string::npos) return false;
+    start = end + 1;
+  }
+}
+
+// "process PID (NAME)" of a lock's holder, or "another program".
+std::string HolderText(int pid) {
+  if (pid <= 0) return "another program";
+  std::ifstream comm("/proc/" + std::to_string(pid) + "/comm");
+  std::string name;
+  std::getline(comm, name);
+  return "process " + std::to_string(pid) + (name.empty() ? "" : " (" + name + ")");
 }
 
 std::string ZipErrorText(int code) {
@@ -175,6 +200,7 @@ Package Package::Read(const std::string& path, const ReadLimits& limits, Check c
     if (err == ZIP_ER_NOENT || err == ZIP_ER_OPEN)
       throw WordError(WordError::Kind::Io, path + ": cannot open the file (" + ZipErrorText(err) + ")");
     if (err == ZIP_ER_NOZIP) Bad(path, "not a document (not a zip package)");
+    if (err == ZIP_ER_EXISTS) Bad(path, "two of its parts share one name");
     Bad(path, "damaged or truncated zip package (" + ZipErrorText(err) + ")");
   }
   struct Closer {
@@ -188,10 +214,12 @@ Package Package::Read(const std::string& path, const ReadLimits& limits, Check c
     if (!name) Bad(path, "damaged zip directory");
     std::string part = StripSlash(name);
     if (part.empty() || part.back() == '/') continue;
+    if (LeavesThePackage(part)) Bad(path, "the part name " + part + " leads outside the package");
+    if (pkg.parts_.count(part)) Bad(path, "two of its parts share the name " + part);
     zip_stat_t st;
     if (zip_stat_index(za, i, 0, &st) != 0) Bad(path, "damaged zip entry " + part);
     expansion.claim(part, st);
-    if (!pkg.parts_.count(part)) pkg.order_.push_back(part);
+    pkg.order_.push_back(part);
     if (KeepsCompressed(st)) {
       // Its expansion is held to the claimed size when it is read.
       DeflatedPart packed = ReadCompressed(za, static_cast<zip_uint64_t>(i), st, path, part, check);
@@ -818,6 +846,9 @@ void PackageWriter::commit() {
   else
     s.close();
   if (s.za) s.fail("cannot write the file (" + s.failure + ")");
+  // A file another program holds locked is in use there: it is not replaced
+  // under it (the new file goes with the save file).
+  if (const int holder = win::OtherLockHolder(s.path)) s.fail("it is in use by " + HolderText(holder) + "; it was not replaced");
   if (const int err = s.file.commit()) s.fail(std::string("cannot replace the file (") + std::strerror(err) + ")");
 }
 

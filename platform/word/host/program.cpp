@@ -1,5 +1,6 @@
 #include "platform/word/host/program.h"
 
+#include <csignal>
 #include <cstdio>
 #include <fstream>
 #include <functional>
@@ -395,6 +396,15 @@ bool ParseScript(const std::string& script, std::vector<ScriptStep>& steps, std:
 }
 
 int RunProgram(int argc, char** argv) {
+  // A word processor with nothing to open and nothing to do would quit at
+  // once and look as if it had done its work.
+  if (argc <= 1) {
+    std::fputs(kUsage, stderr);
+    return 2;
+  }
+  // A file beyond the process's file-size limit is a failed write that
+  // names its file and reason, not a death by signal.
+  std::signal(SIGXFSZ, SIG_IGN);
   std::vector<std::string> documents, templates, addIns, runs;
   std::string scriptFile, answersFile;
   bool loadAddIns = true;

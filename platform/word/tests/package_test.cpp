@@ -186,6 +186,21 @@ TEST(WordPackage, PartsWeDoNotModelAreWrittenBackByteForByte) {
   }
 }
 
+// Makes the file at `path` a copy of comments-rich-para.docx whose part
+// `part` is named `name` (as many bytes) in the zip's local header and its
+// directory.
+std::function<void(const std::string&)> Renamed(const std::string& name, const std::string& part) {
+  return [name, part](const std::string& path) {
+    std::string bytes = vorm::testing::ReadFile(Data("comments-rich-para.docx"));
+    ASSERT_EQ(name.size(), part.size()) << name;
+    int found = 0;
+    for (size_t at = bytes.find(part); at != std::string::npos; at = bytes.find(part, at + 1), ++found)
+      bytes.replace(at, part.size(), name);
+    ASSERT_EQ(found, 2) << part << " is in the local header and in the directory";
+    vorm::testing::WriteFile(path, bytes);
+  };
+}
+
 TEST(WordPackage, BadInputGivesAClearErrorNamingFileAndProblem) {
   struct Case {
     const char* what;
@@ -293,6 +308,16 @@ TEST(WordPackage, BadInputGivesAClearErrorNamingFileAndProblem) {
                  xml.insert(xml.find("<Default"), Nested(257));
                  p.set("[Content_Types].xml", xml);
                })},
+      // Names that a tool unpacking the report would follow out of its
+      // folder, and two parts of one name: each name is written over
+      // another part's of the same length.
+      {"a part named with ..", "the part name word/../../x/evil leads outside the package",
+       Renamed("word/../../x/evil", "word/settings.xml")},
+      {"a part named with .. and backslashes", "the part name word\\..\\..\\ab.xml leads outside the package",
+       Renamed("word\\..\\..\\ab.xml", "word/settings.xml")},
+      {"a part named from the root", "the part name /etc/passwd/xyz leads outside the package",
+       Renamed("//etc/passwd/xyz", "docProps/app.xml")},
+      {"two parts of one name", "two of its parts share one name", Renamed("word/settings.xml", "docProps/core.xml")},
       // Its directory claims a petabyte for a part of a few hundred bytes.
       {"entry claiming a huge size", "_rels/.rels",
        [](const std::string& path) { fs::copy_file(Data("zip-entry-claims-huge-size.docx"), path); }},
@@ -308,6 +333,54 @@ TEST(WordPackage, BadInputGivesAClearErrorNamingFileAndProblem) {
       EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << c.what << ": " << e.what();
       EXPECT_NE(std::string(e.what()).find(c.expect), std::string::npos) << c.what << ": " << e.what();
     }
+  }
+}
+
+// A file another program holds locked (another word processor's document)
+// is not replaced under it: the save fails naming the file and the holder,
+// and the file stays as it was. Unlocked, the same save replaces it.
+TEST(WordPackage, AFileAnotherProcessHoldsLockedIsNotReplaced) {
+  const Package package = Package::Read(Data("comments-rich-para.docx"));
+  for (const bool posix : {false, true}) {
+    SCOPED_TRACE(posix ? "fcntl" : "flock");
+    const std::string path = Scratch("held.docx");
+    vorm::testing::WriteFile(path, "the other program's file");
+    int toChild[2], fromChild[2];
+    ASSERT_EQ(::pipe(toChild), 0);
+    ASSERT_EQ(::pipe(fromChild), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+      // Holds the lock until the test closes its end of the pipe.
+      ::close(toChild[1]);
+      ::close(fromChild[0]);
+      const int fd = ::open(path.c_str(), O_RDWR);
+      struct flock lock{};
+      lock.l_type = F_WRLCK;
+      lock.l_whence = SEEK_SET;
+      const bool locked = posix ? ::fcntl(fd, F_SETLK, &lock) == 0 : ::flock(fd, LOCK_EX) == 0;
+      char byte = locked ? 'y' : 'n';
+      if (::write(fromChild[1], &byte, 1) != 1) ::_exit(1);
+      (void)::read(toChild[0], &byte, 1);
+      ::_exit(0);
+    }
+    ::close(toChild[0]);
+    ::close(fromChild[1]);
+    char byte = 0;
+    ASSERT_EQ(::read(fromChild[0], &byte, 1), 1);
+    ASSERT_EQ(byte, 'y');
+    try {
+      package.Write(path);
+      ADD_FAILURE() << "replaced";
+    } catch (const WordError& e) {
+      EXPECT_NE(std::string(e.what()).find(path + ": it is in use by process " + std::to_string(child)), std::string::npos)
+          << e.what();
+    }
+    EXPECT_EQ(vorm::testing::ReadFile(path), "the other program's file");
+    ::close(toChild[1]);
+    ::close(fromChild[0]);
+    ::waitpid(child, nullptr, 0);
+    package.Write(path);
+    EXPECT_NE(vorm::testing::ReadFile(path), "the other program's file");
   }
 }
 

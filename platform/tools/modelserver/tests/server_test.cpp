@@ -351,7 +351,18 @@ TEST_F(ModelServerTest, FailuresNamedByTheFixtureAnswerTheirCodeWithErrorInforma
   }
 }
 
+// A model whose element c0 is `elements` containers deep, each element
+// contained by the next; the last contained by the model or by `top`.
+std::string ContainerChain(int elements, const std::string& top = "m") {
+  std::string text = R"({"model": "m", "elements": [{"id": "m", "kind": "Model"})";
+  for (int i = 0; i < elements; ++i)
+    text += R"(, {"id": "c)" + std::to_string(i) + R"(", "kind": "Package", "container": ")" +
+            (i + 1 < elements ? "c" + std::to_string(i + 1) : top) + "\"}";
+  return text + "]}";
+}
+
 TEST_F(ModelServerTest, AModelFileThatCannotBeReadFailsToOpenNamingTheFile) {
+  const std::string nestedDeep = std::string(200000, '[') + std::string(200000, ']');
   const struct {
     std::string json;
     std::string says;
@@ -364,6 +375,13 @@ TEST_F(ModelServerTest, AModelFileThatCannotBeReadFailsToOpenNamingTheFile) {
       {R"({"model": "m", "elements": [{"id": "m", "kind": "Model", "container": "x"}]})", "container x"},
       {R"({"model": "m", "elements": [{"id": "m", "kind": "Model", "container": "c"},
           {"id": "c", "kind": "Class", "container": "m"}]})", "contains itself"},
+      // Nesting and containment deeper than any walk over them should go,
+      // refused at once.
+      {R"({"model": "m", "elements": [{"id": "m", "kind": "Model", "values": {"Description": )" + nestedDeep + "}}]}",
+       "it nests its arrays and objects more than 256 levels deep, at line 1, column 336"},
+      {ContainerChain(256), ""},
+      {ContainerChain(20000), "element c19743 lies more than 256 containers deep"},
+      {ContainerChain(20000, "c0"), "element c0 contains itself"},
       {R"({"model": "m", "elements": [{"id": "m", "kind": "Model", "failures": {"Name": "0x1"}}]})",
        "not a failure code"},
       // A number no number holds: what and where, not "not JSON".
@@ -373,7 +391,11 @@ TEST_F(ModelServerTest, AModelFileThatCannotBeReadFailsToOpenNamingTheFile) {
   for (const auto& c : cases) {
     const std::string path = WriteModel(c.json);
     const std::string said = OpenFailure(path);
-    ASSERT_FALSE(said.empty()) << c.json;
+    if (c.says.empty()) {
+      EXPECT_EQ(said, "") << "refused at the limit";
+      continue;
+    }
+    ASSERT_FALSE(said.empty()) << c.json.substr(0, 200);
     EXPECT_NE(said.find(path), std::string::npos) << said;
     EXPECT_NE(said.find(c.says), std::string::npos) << said;
   }

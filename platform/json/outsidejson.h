@@ -1,0 +1,32 @@
+// The one policy in front of every reader of an outside JSON file of ours
+// (the bridge's fixture, the model server's models, the suite library's
+// fixture): a file larger than kMaxSize, or whose arrays and objects nest
+// deeper than kMaxNesting, is refused before the JSON library sees it. The
+// library's values copy, compare and print themselves by recursion, so a
+// text nested deep enough would otherwise run a reader out of stack at
+// whatever step first copies it. The check is one pass over the text.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace vorm::json {
+
+// The deepest nesting of arrays and objects an outside file may have.
+inline constexpr int kMaxNesting = 256;
+// The largest outside JSON file read.
+inline constexpr std::size_t kMaxSize = std::size_t{64} << 20;
+
+// What is wrong with `text` under the policy, in words that follow "cannot
+// be read: " (such as "it nests its arrays and objects more than 256 levels
+// deep, at line 1, column 257"); empty when nothing is. Text that is not
+// JSON is left to the parser, which says where.
+std::string BeyondLimits(std::string_view text);
+
+// Reads the whole file at `path` into `text` and checks it under the
+// policy. False, with what is wrong in `problem` (in the same words), when
+// the file cannot be opened or read, is too large or nests too deeply.
+bool ReadOutsideJson(const std::string& path, std::string& text, std::string& problem);
+
+}  // namespace vorm::json
