@@ -425,7 +425,7 @@ inline constexpr unsigned kMsgUpgradeQuestion = 57648;
 inline constexpr unsigned kMsgNoHelpForTopic = 58001;
 inline constexpr unsigned kMsgHelpFileNotFound = 58002;
 inline constexpr unsigned kMsgLoginCaption = 58122;
-inline constexpr unsigned kMsgLoginRefused = 58123;
+inline constexpr unsigned kMsgLoginRefused = 58129;
 inline constexpr unsigned kMsgCommandsAreComments = 58143;
 inline constexpr unsigned kMsgBoxCaption = 58144;
 

@@ -159,9 +159,7 @@ void VormFieldEditor::initDialog() {
   store_ = std::make_unique<FieldTextStore>();
   VormStatus status;
   const int mode = store_->mode(status);
-  context_->getDynamicSchema(status);
-  if (status.isError()) {
-    if (status.getCode() != kStatusRemoteReportNotPrepared) status.show();
+  if (!context_->loadSchemasOnStart()) {
     cancelDialog();
     return;
   }

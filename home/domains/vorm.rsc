@@ -640,7 +640,7 @@
 58001	There is no help for the topic %1.
 58002	The help file %1 cannot be found.
 58122	Login
-58123	The user name or password is wrong.
+58129	The user name or password was not accepted.
 58131	The data-services domain %1 could not be loaded, refreshed or cleaned. 
 58133	The schema of the data-services domain %1 could not be built. 
 58134	The attribute %2 of domain %1 could not be read.

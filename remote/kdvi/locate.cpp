@@ -108,11 +108,15 @@ IArtifactPtr FindCached(const VormString& requestText) {
 }
 
 // What the user is told of a refusal before being asked again: that the
-// user name or password is wrong, with the tool's own words, when the log-in
-// was refused; the core's description when one is wanted.
+// user name or password was not accepted, when the log-in was refused; the
+// core's description when one is wanted. The tool's own words of a refused
+// log-in come wrapped by the adapter as a COM error ("Cannot locate Project -
+// Internal COM error. 0x80040302: ..."), which tells a user nothing to act
+// on: they go to the log.
 VormString RefusalText(const _com_error& error) {
   if (error.Error() != E_ACCESSDENIED) return MaskPasswordText(Description(error));
-  return LoginRefusalText(MaskPasswordText(Text(error.Description())));
+  Log("--- The log-in was not accepted: " + MaskPasswordText(Text(error.Description())).str() + "\n");
+  return LoginRefusalText(VormString());
 }
 
 // Resolves through the core; a log-in refusal comes back as `refused`
@@ -179,10 +183,13 @@ bool AskAfter(LoginPrompt& prompt, VormString& refusal, Login& login) {
 // cancels. A refused silent log-in falls back to the dialog once; when that
 // is refused too the attempts end, so stored credentials the core keeps
 // refusing never loop. `refusal` is what to say of a log-in refused before
-// the attempts (one handed over or remembered), empty when none was tried.
+// the attempts (one handed over or remembered), empty when none was tried;
+// `triedUser` the user name of that log-in, which the question offers again
+// (the user mistyped the password more often than the name).
 LoginOutcome LogIn(ICoreSession* session, const VormClass& cls, const KQ_TCollection<VormAttributeValue>& arguments,
-                   long kind, const VormString& folder, VormString refusal) {
+                   long kind, const VormString& folder, VormString refusal, const VormString& triedUser) {
   LoginOutcome outcome;
+  outcome.login.user = triedUser;
   std::unique_ptr<LoginPrompt> prompt = NewLoginPrompt(cls.getDomain().getAlias());
   bool silentRefused = false;
   for (;;) {
@@ -421,7 +428,8 @@ LocatedArtifact locateArtifact(int mode, const VormClass& cls, const KQ_TCollect
         // Credentials the core refused are not kept for the next request.
         if (fromMemory) ForgetLogin(loginKey);
         const bool tried = !login.user.isEmpty() || !login.password.isEmpty();
-        LoginOutcome outcome = LogIn(session, cls, arguments, kind, folder, tried ? refusal : VormString());
+        LoginOutcome outcome =
+            LogIn(session, cls, arguments, kind, folder, tried ? refusal : VormString(), login.user);
         located.artifact = outcome.artifact;
         if (located.artifact) {
           requestText = outcome.requestText;
