@@ -334,6 +334,8 @@ void VormFieldEditor::loadCommand(const VormString& text, VormStatus& status) {
   }
   Field field(status, text);
   if (!status.isOk()) {
+    // Our own message for a DISPLAY: the one the OPEN editor gives of an
+    // OPEN that does not read names the OPEN command.
     status = VormStatus(kStatusUnreadableForm, kMsgDisplayNotRead);
     return;
   }

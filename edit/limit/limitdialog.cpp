@@ -64,7 +64,7 @@ void LimitCommandDialog::showCondition(bool shown) {
 }
 
 void LimitCommandDialog::OnOK() {
-  if (!checkBeforeApply()) return;
+  if (!checkBeforeApply(true)) return;
   conditionGrid().removePlaceholderRows();
   close_ = false;
   owner_->apply();

@@ -250,9 +250,13 @@ void VormReplicatorDialog::OnOK() {
     sortGrid_.finishEdit(kSortAttributeColumn);
     return;
   }
-  if (!checkBeforeApply()) return;
+  // The rows of a folded part are neither read nor checked: the REPEAT is
+  // built without its condition and sort keys then. Shown, an incomplete
+  // row stops OK (where it would otherwise be dropped or misread), selected
+  // and reported, as it stops the recursion button.
+  if (!checkBeforeApply(false)) return;
   restoreGrids();
-  const int invalid = sortGrid_.firstInvalidRow(0, 0, true);
+  const int invalid = conditionShown() ? sortGrid_.firstInvalidRow(0, 0, true) : -1;
   if (invalid >= 0) {
     sortGrid_.selectRow(invalid);
     ShowResourceMessage(kMsgSortKeyRowInvalid, MB_ICONEXCLAMATION);

@@ -13,6 +13,7 @@
 #include "platform/secrets/secrets.h"
 #include "platform/win/messagebox.h"
 #include "base/messageids.h"
+#include "base/resources.h"
 #include "base/settings.h"
 #include "base/settingstore.h"
 #include "base/stringfunctions.h"
@@ -146,7 +147,7 @@ void LogLocateFailure(const VormClass& cls, const char* label, const VormString&
                                    "Class name : %s\n",
                                    cls.getDomain().getName(), cls.getName());
   if (label == nullptr) return Log(where);
-  Log(where + Format("%s : %s\n", VormString(label), MaskPasswordText(detail)));
+  Log(where + Format("%s : %s\n", VormString(label), VormString(vorm::base::QuotedText(MaskPasswordText(detail).str()))));
 }
 
 // The value of the argument named "path" (any case), else of the last one:
@@ -554,7 +555,7 @@ VormStatus OpenFailure(const VormClass& cls, const VormString& detail) {
   // shows), where more is said.
   if (!detail.isEmpty()) {
     status.appendText(": ");
-    status.appendText(detail);
+    status.appendText(VormString(vorm::base::QuotedText(detail.str())));
   }
   const std::string said = status.getText().str();
   status.appendText(VormString(std::string(!said.empty() && said.back() == '.' ? " " : ". ") +
