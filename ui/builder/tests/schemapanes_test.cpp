@@ -3,6 +3,8 @@
 // picked.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "domains/domainhandle.h"
 #include "platform/win/useractions.h"
 #include "ui/builder/commandtreeview.h"
@@ -48,6 +50,50 @@ TEST_F(BuilderTest, TheListPaneShowsEntriesWithTheirImagesAndRemembersThePickedO
   EXPECT_EQ(list.GetItemCount(), 0);
   EXPECT_EQ(pane->selectedEntry(), nullptr);
   pane->DestroyWindow();
+}
+
+// A double-click in the list's empty space, with rows and none selected,
+// tells the frame (32841); one that selects a row, or in an empty list,
+// tells nothing of the kind.
+TEST_F(BuilderTest, ADoubleClickInTheListsEmptySpaceToldTheFrameOnlyWithRowsAndNoneSelected) {
+  struct Case {
+    const char* what;
+    bool rows;
+    int row;  // the row double-clicked, -1 for the empty space below the rows
+    bool told;
+  } cases[] = {
+      {"the empty space below the rows", true, -1, true},
+      {"a row, which gets selected", true, 0, false},
+      {"an empty list", false, -1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Frame frame;
+    auto* pane = new TVListFormView;
+    ASSERT_TRUE(pane->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 400), &frame, 2));
+    ASSERT_TRUE(pane->initView());
+    pane->setFrame(&frame);
+    SchemaListModel model;
+    VormStatus status;
+    if (c.rows) {
+      model.fill(VormClass(VormDomainHandle("Shop", status), "Book", status), {"Writer"});
+      for (const SchemaListEntry* entry = model.next(); entry != nullptr; entry = model.next()) pane->addEntry(entry);
+    }
+    CListCtrl& list = pane->list();
+    if (c.row >= 0) {
+      ASSERT_TRUE(vorm::win::user::DoubleClickItem(list.GetSafeHwnd(), c.row));
+    } else {
+      CRect client;
+      list.GetClientRect(&client);
+      ASSERT_TRUE(vorm::win::user::DoubleClickAt(list.GetSafeHwnd(), POINT{10, client.bottom - 5}));
+    }
+    MSG msg{};
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+    const bool told =
+        std::find(frame.commands.begin(), frame.commands.end(), kCmdListEmptyDoubleClick) != frame.commands.end();
+    EXPECT_EQ(told, c.told);
+    pane->DestroyWindow();
+  }
 }
 
 // While the controller refills a pane the pane is frozen: disabled, and the
