@@ -51,6 +51,9 @@ BOOL LimitCommandDialog::OnInitDialog() {
   return TRUE;
 }
 
+// The condition part folds by hiding its controls; the dialog keeps its size
+// and the word processor's window is left as it is: without a screen neither
+// changes what a user sees (edit/README.md, Decisions).
 void LimitCommandDialog::showCondition(bool shown) {
   CheckDlgButton(kRegionConditionCheck, shown ? BST_CHECKED : BST_UNCHECKED);
   VormConditionGrid& grid = conditionGrid();

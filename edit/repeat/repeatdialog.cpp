@@ -113,6 +113,10 @@ void VormReplicatorDialog::setRecursionSummary(const VormString& text) {
   SetDlgItemText(kRepeatRecursionButton, text.isEmpty() ? kAddRecursion : kModifyRecursion);
 }
 
+// The lower part folds by hiding its controls; the dialog keeps its size
+// and the word processor's window is neither frozen nor released here or in
+// the recursion step: without a screen neither changes what a user sees
+// (edit/README.md, Decisions).
 void VormReplicatorDialog::showSections(bool shown) {
   CheckDlgButton(kRegionConditionCheck, shown ? BST_CHECKED : BST_UNCHECKED);
   for (VormRowGrid* grid : {static_cast<VormRowGrid*>(&conditionGrid()), static_cast<VormRowGrid*>(&sortGrid_)}) {
