@@ -35,6 +35,16 @@ class GridsOnly : public RegionDialogOwner, public OrderingOwner {
   int applied = 0;
 };
 
+// A REPEAT dialog open without a modal loop, over owners that only set its
+// grids up.
+struct OpenRepeatDialog {
+  GridsOnly owners;
+  VormReplicatorDialog dialog{nullptr, &owners, &owners};
+  OpenRepeatDialog() { owners.dialog = &dialog; }
+  ~OpenRepeatDialog() { dialog.DestroyWindow(); }
+  bool create() { return dialog.Create(kRepeatDialogTemplate) != FALSE; }
+};
+
 CRect ClientRectOf(CWnd& dialog, int id) {
   CRect rect;
   dialog.GetDlgItem(id)->GetWindowRect(&rect);
@@ -85,10 +95,9 @@ bool RowSelected(CListCtrl& grid, int row) { return grid.GetItemState(row, LVIS_
 
 TEST_F(EditorTest, AfterAnEditTheSortKeyGridSelectsItsLastRow) {
   auto driver = vorm::testing::ScriptDialogs("");
-  GridsOnly owners;
-  VormReplicatorDialog dialog(nullptr, &owners, &owners);
-  owners.dialog = &dialog;
-  ASSERT_TRUE(dialog.Create(kRepeatDialogTemplate));
+  OpenRepeatDialog open;
+  ASSERT_TRUE(open.create());
+  VormReplicatorDialog& dialog = open.dialog;
   dialog.showSections(true);
   VormOrderingGrid& keys = dialog.sortGrid();
   keys.setKey(0, VormString("Name"), true, false, true);
@@ -100,7 +109,6 @@ TEST_F(EditorTest, AfterAnEditTheSortKeyGridSelectsItsLastRow) {
   keys.afterEdit();
   EXPECT_EQ(keys.GetItemCount(), 2);
   EXPECT_TRUE(RowSelected(keys, 1));
-  dialog.DestroyWindow();
   EXPECT_FALSE(driver->Failed());
 }
 
@@ -119,10 +127,9 @@ TEST_F(EditorTest, OkChecksTheConditionRowsOnlyWhileTheyAreShownAndThenStopsOnAn
   for (const Case& c : cases) {
     SCOPED_TRACE(c.shown ? "shown" : "folded");
     auto driver = vorm::testing::ScriptDialogs(c.script);
-    GridsOnly owners;
-    VormReplicatorDialog dialog(nullptr, &owners, &owners);
-    owners.dialog = &dialog;
-    ASSERT_TRUE(dialog.Create(kRepeatDialogTemplate));
+    OpenRepeatDialog open;
+    ASSERT_TRUE(open.create());
+    VormReplicatorDialog& dialog = open.dialog;
     dialog.setName(VormString("item"));
     dialog.showSections(true);
     // A comparison whose value was never given.
@@ -130,9 +137,8 @@ TEST_F(EditorTest, OkChecksTheConditionRowsOnlyWhileTheyAreShownAndThenStopsOnAn
                                         false, 0);
     dialog.showSections(c.shown);
     dialog.OnOK();
-    EXPECT_EQ(owners.applied, c.applied);
+    EXPECT_EQ(open.owners.applied, c.applied);
     if (c.shown) EXPECT_TRUE(RowSelected(dialog.conditionGrid(), 0));
-    dialog.DestroyWindow();
     EXPECT_EQ(driver->RemainingAnswers(), 0u) << driver->TranscriptText();
     EXPECT_FALSE(driver->Failed()) << driver->TranscriptText();
   }

@@ -17,17 +17,33 @@ using namespace vorm::builder;
 
 namespace {
 
-TEST_F(BuilderTest, TheListPaneShowsEntriesWithTheirImagesAndRemembersThePickedOne) {
-  Frame frame;
+// A list pane in the frame, set up as the frame sets it up; null when it
+// could not be made (the window then destroys itself).
+TVListFormView* NewListPane(Frame& frame) {
   auto* pane = new TVListFormView;
-  ASSERT_TRUE(pane->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 400), &frame, 2));
-  ASSERT_TRUE(pane->initView());
+  if (!pane->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 400), &frame, 2)) return nullptr;
+  if (!pane->initView()) {
+    pane->DestroyWindow();
+    return nullptr;
+  }
   pane->setFrame(&frame);
+  return pane;
+}
 
-  SchemaListModel model;
+// The members of the test domain's Book reached along Writer, in the pane.
+void ShowBookMembers(SchemaListModel& model, TVListFormView& pane) {
   VormStatus status;
   model.fill(VormClass(VormDomainHandle("Shop", status), "Book", status), {"Writer"});
-  for (const SchemaListEntry* entry = model.next(); entry != nullptr; entry = model.next()) pane->addEntry(entry);
+  for (const SchemaListEntry* entry = model.next(); entry != nullptr; entry = model.next()) pane.addEntry(entry);
+}
+
+TEST_F(BuilderTest, TheListPaneShowsEntriesWithTheirImagesAndRemembersThePickedOne) {
+  Frame frame;
+  TVListFormView* pane = NewListPane(frame);
+  ASSERT_NE(pane, nullptr);
+
+  SchemaListModel model;
+  ShowBookMembers(model, *pane);
   CListCtrl& list = pane->list();
   ASSERT_EQ(list.GetItemCount(), static_cast<int>(model.entries().size()));
   LVITEMA row{};
@@ -69,16 +85,10 @@ TEST_F(BuilderTest, ADoubleClickInTheListsEmptySpaceToldTheFrameOnlyWithRowsAndN
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Frame frame;
-    auto* pane = new TVListFormView;
-    ASSERT_TRUE(pane->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 400), &frame, 2));
-    ASSERT_TRUE(pane->initView());
-    pane->setFrame(&frame);
+    TVListFormView* pane = NewListPane(frame);
+    ASSERT_NE(pane, nullptr);
     SchemaListModel model;
-    VormStatus status;
-    if (c.rows) {
-      model.fill(VormClass(VormDomainHandle("Shop", status), "Book", status), {"Writer"});
-      for (const SchemaListEntry* entry = model.next(); entry != nullptr; entry = model.next()) pane->addEntry(entry);
-    }
+    if (c.rows) ShowBookMembers(model, *pane);
     CListCtrl& list = pane->list();
     if (c.row >= 0) {
       ASSERT_TRUE(vorm::win::user::DoubleClickItem(list.GetSafeHwnd(), c.row));
