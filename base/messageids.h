@@ -435,7 +435,15 @@ inline constexpr unsigned kMsgUpgradeQuestion = 57648;
 inline constexpr unsigned kMsgNoHelpForTopic = 58001;
 inline constexpr unsigned kMsgHelpFileNotFound = 58002;
 inline constexpr unsigned kMsgLoginCaption = 58122;
-inline constexpr unsigned kMsgLoginRefused = 58123;
+inline constexpr unsigned kMsgLoginRefused = 58129;
+// The OPEN editor's extra row for the domain whose first argument takes the
+// form "A::B": the domain's alias, that argument's alias, the row's name,
+// and what the row refuses.
+inline constexpr unsigned kMsgExtraRowDomain = 60035;
+inline constexpr unsigned kMsgExtraRowArgument = 58124;
+inline constexpr unsigned kMsgExtraArgumentRow = 58123;
+inline constexpr unsigned kMsgExtraRowTakesNoReference = 40539;
+inline constexpr unsigned kMsgExtraRowNeedsLiteralArgument = 40540;
 inline constexpr unsigned kMsgCommandsAreComments = 58143;
 inline constexpr unsigned kMsgBoxCaption = 58144;
 

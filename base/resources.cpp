@@ -2,6 +2,8 @@
 
 #include <filesystem>
 #include <map>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/charset/characterhandler.h"
@@ -83,6 +85,13 @@ bool LoadResourceLibraryFrom(const VormString& home, const VormString& resourceF
 }
 
 void ResetResourceStrings() { LoadedTable().clear(); }
+
+std::string QuotedText(std::string_view text) {
+  if (text.size() <= kQuotedTextLimit) return std::string(text);
+  std::size_t cut = kQuotedTextLimit;
+  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+  return std::string(text.substr(0, cut)) + "\u2026";
+}
 
 VormString FormatMessageText(const VormString& text, std::initializer_list<const char*> inserts) {
   std::vector<const char*> given(inserts);

@@ -6,8 +6,10 @@
 // A number found nowhere gives the empty text.
 #pragma once
 
+#include <cstddef>
 #include <initializer_list>
 #include <string>
+#include <string_view>
 
 #include "base/vormstring.h"
 
@@ -39,5 +41,13 @@ void ResetResourceStrings();
 // followed by anything else stays as it is. Multibyte characters are copied
 // whole, so a trail byte is never taken for a "%".
 VormString FormatMessageText(const VormString& text, std::initializer_list<const char*> inserts);
+
+// The most of a quoted text a message shows, in bytes.
+inline constexpr std::size_t kQuotedTextLimit = 400;
+// A text a message quotes (a template's command text or a value from it, a
+// tool's words about it): whole up to kQuotedTextLimit bytes, else cut there
+// (never inside a UTF-8 character) and ended with "…", so that a message
+// stays readable whatever a template holds.
+std::string QuotedText(std::string_view text);
 
 }  // namespace vorm::base

@@ -29,6 +29,8 @@ enum class LoginAnswer {
 class LoginPrompt {
  public:
   virtual ~LoginPrompt();
+  // `user` comes in as the user name to offer (empty: none) and goes out
+  // as the one given, as `password` does.
   virtual LoginAnswer ask(VormString& user, VormString& password) = 0;
 };
 
@@ -41,7 +43,7 @@ void SetLoginPromptFactory(LoginPromptFactory factory);
 std::unique_ptr<LoginPrompt> NewLoginPrompt(const VormString& caption);
 
 // What the user is told, before being asked again, of a log-in the tool
-// refused: that the user name or password is wrong, and on the next line
+// refused: that the user name or password was not accepted, and on the next line
 // the tool's own words when it gave some.
 VormString LoginRefusalText(const VormString& toolWords);
 

@@ -41,6 +41,18 @@ namespace {
 
 using Outcome = vorm::testing::ProgramRun;
 
+// A text as an HTML page shows it in a <pre>.
+std::string HtmlEscaped(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    if (c == '&') out += "&amp;";
+    else if (c == '<') out += "&lt;";
+    else if (c == '>') out += "&gt;";
+    else out += c;
+  }
+  return out;
+}
+
 class WordHostProgram : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -389,6 +401,38 @@ std::vector<std::vector<std::string>> RecordsOf(const std::string& path) {
     records.push_back(fields);
   }
   return records;
+}
+
+// The help's worked example, as its files give it (so the guide cannot
+// drift from what runs): from an empty document, with the macro template
+// loaded by hand, every command added through its editor from the script
+// with the dialogs answered from the file, then the report.
+TEST_F(WordHostProgram, TheGuidesExampleGoesFromAnEmptyDocumentToItsReport) {
+  const std::string folder = vorm::testing::NewFolder("guide");
+  const std::vector<std::string> files = {"parts.dat", "first-report.script", "first-report.answers"};
+  for (const std::string& file : files)
+    std::filesystem::copy(SourceFolder("home/help/example/" + file), folder + "/" + file);
+  RegisterDataServices(true);
+  const Outcome o = vorm::testing::RunBuildProgram(
+      "wordhost",
+      "--addin '" + root + "/home/vorm.dot' --answers first-report.answers --script first-report.script", folder);
+  ASSERT_EQ(o.status, 0) << o.output << LogText();
+  ASSERT_TRUE(std::filesystem::exists(folder + "/first-report.docx")) << o.output;
+  auto report = vorm::word::Document::Open(folder + "/first-reportRpt.docx");
+  std::string text;
+  for (char c : report->text(vorm::word::Story::Main, 0, report->length(vorm::word::Story::Main)))
+    if (c == '\r' || static_cast<unsigned char>(c) >= 0x20) text += c == '\r' ? '\n' : c;
+  EXPECT_EQ(text, "\nParts\nPart Bracket\nmade of steel\nPart Hinge\nPart Screw, M4\nmade of steel\n\nEnd of the list\n");
+  // The help page and the dialogs' README show the files as they are.
+  const std::string page = vorm::testing::ReadFile(SourceFolder("home/help/first-template.html"));
+  const std::string readme = vorm::testing::ReadFile(SourceFolder("ui/dialogs/README.md"));
+  for (const std::string& file : files) {
+    const std::string shown = vorm::testing::ReadFile(SourceFolder("home/help/example/" + file));
+    EXPECT_NE(page.find(HtmlEscaped(shown)), std::string::npos) << file << " differs in first-template.html";
+    EXPECT_NE(readme.find(shown), std::string::npos) << file << " differs in ui/dialogs/README.md";
+  }
+  EXPECT_NE(page.find("<pre>" + HtmlEscaped(text.substr(0, text.size() - 1)) + "</pre>"), std::string::npos)
+      << "the report differs in first-template.html";
 }
 
 TEST_F(WordHostProgram, GeneratesTheSampleReportWhichAnotherWordProcessorReads) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 
@@ -115,6 +116,29 @@ TEST(FormatMessageText, Inserts) {
   HandlerScope scope(ShiftJis());
   std::string text = std::string("\x81%") + "1";
   EXPECT_EQ(vorm::base::FormatMessageText(VormString(text), {"a"}).str(), text);
+}
+
+// A text a message quotes is cut at its limit with "…", never inside a
+// character: an 8 MB command text gives a message of a few hundred bytes.
+TEST(QuotedText, IsCutAtItsLimit) {
+  const std::size_t limit = vorm::base::kQuotedTextLimit;
+  const std::string ellipsis = "\u2026";
+  const std::string wide = "\u00e9";  // two bytes
+  struct Case {
+    std::string text;
+    std::string quoted;
+  } cases[] = {
+      {"", ""},
+      {std::string(limit, 'x'), std::string(limit, 'x')},
+      {std::string(limit + 1, 'x'), std::string(limit, 'x') + ellipsis},
+      {std::string(8 << 20, 'x'), std::string(limit, 'x') + ellipsis},
+      // The character that would be cut in two goes whole.
+      {std::string(limit - 1, 'x') + wide + "tail", std::string(limit - 1, 'x') + ellipsis},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text.size());
+    EXPECT_EQ(vorm::base::QuotedText(c.text), c.quoted);
+  }
 }
 
 // The standard message of every code, 0 to 66, and of codes outside that

@@ -84,7 +84,7 @@ void VormRegionDialog::onTreeExpanding() {
   if (pending && !tree_.GetChildItem(pending)) owner_->onExpand(pending);
 }
 
-bool VormRegionDialog::checkBeforeApply() {
+bool VormRegionDialog::checkBeforeApply(bool hiddenRowsToo) {
   VormConditionGrid& grid = conditionGrid();
   if (conditionShown() && grid.finishOpenEdit()) return false;
   if (name().isEmpty()) {
@@ -92,7 +92,7 @@ bool VormRegionDialog::checkBeforeApply() {
     GetDlgItem(kRegionNameEdit)->SetFocus();
     return false;
   }
-  const int invalid = grid.firstInvalidRow(0, 0, false);
+  const int invalid = hiddenRowsToo || conditionShown() ? grid.firstInvalidRow(0, 0, false) : -1;
   if (invalid >= 0) {
     grid.selectRow(invalid);
     ShowResourceMessage(kMsgConditionRowIncomplete, MB_ICONEXCLAMATION);

@@ -57,8 +57,9 @@ class VormRegionDialog : public VormConditionDialog {
   void bindRegionControls();
   // The common start of OK: an open cell editor is finished (OK ends
   // there), an empty name is refused, an incomplete row is selected and
-  // reported. True when the owner may apply.
-  bool checkBeforeApply();
+  // reported. With `hiddenRowsToo` false the rows are checked only while the
+  // condition part is shown. True when the owner may apply.
+  bool checkBeforeApply(bool hiddenRowsToo);
   void onTreeSelection();
   void onTreeExpanding();
 

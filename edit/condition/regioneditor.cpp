@@ -25,9 +25,12 @@ bool RegionEditor::startEditing(int kind, unsigned question) {
   store_ = std::make_unique<RegionTextStore>(kind);
   VormStatus status;
   const int mode = store_->mode(status);
-  context_->getDynamicSchema(status);
-  if (status.getCode() == kStatusRemoteReportNotPrepared) status = OkStatus();
-  if (status.isOk()) reset(status);
+  if (!context_->loadSchemasOnStart()) {
+    regionDialog_->endAsCancelled();
+    return false;
+  }
+  status = OkStatus();
+  reset(status);
   if (status.isOk() && mode == kStoreChangeCommand) {
     loadCommand(store_->text(), status);
     if (!status.isOk()) {

@@ -554,6 +554,14 @@ bool EditorContext::nextSource(int& kind, VormString& name, VormString& domain, 
   return true;
 }
 
+bool EditorContext::loadSchemasOnStart() {
+  VormStatus status;
+  getDynamicSchema(status);
+  if (status.isOk()) return true;
+  if (status.getCode() != kStatusRemoteReportNotPrepared) status.show();
+  return false;
+}
+
 void EditorContext::getDynamicSchema(VormStatus& status) {
   status = OkStatus();
   if (!HasWordDocument()) return;

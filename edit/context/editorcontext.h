@@ -101,6 +101,11 @@ class EditorContext {
   virtual int establish(int kind, const VormString& text);
   // Loads the dynamic schemas of the template's OPEN commands.
   void getDynamicSchema(VormStatus& status);
+  // The one start-up rule of the DISPLAY, LIMIT and REPEAT editors: the
+  // schemas are loaded, and when that fails the editor does not open (its
+  // dialog closes as cancelled). The failure is shown first, except a
+  // cancelled log-in, which the user knows of. True when it may open.
+  bool loadSchemasOnStart();
 
   // The class of a domain by name (domain and class by name, alias or
   // AKA); the undefined class, the status set and a log line when absent.

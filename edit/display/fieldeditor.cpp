@@ -159,9 +159,7 @@ void VormFieldEditor::initDialog() {
   store_ = std::make_unique<FieldTextStore>();
   VormStatus status;
   const int mode = store_->mode(status);
-  context_->getDynamicSchema(status);
-  if (status.isError()) {
-    if (status.getCode() != kStatusRemoteReportNotPrepared) status.show();
+  if (!context_->loadSchemasOnStart()) {
     cancelDialog();
     return;
   }
@@ -336,6 +334,8 @@ void VormFieldEditor::loadCommand(const VormString& text, VormStatus& status) {
   }
   Field field(status, text);
   if (!status.isOk()) {
+    // Our own message for a DISPLAY: the one the OPEN editor gives of an
+    // OPEN that does not read names the OPEN command.
     status = VormStatus(kStatusUnreadableForm, kMsgDisplayNotRead);
     return;
   }

@@ -51,6 +51,9 @@ BOOL LimitCommandDialog::OnInitDialog() {
   return TRUE;
 }
 
+// The condition part folds by hiding its controls; the dialog keeps its size
+// and the word processor's window is left as it is: without a screen neither
+// changes what a user sees (edit/README.md, Decisions).
 void LimitCommandDialog::showCondition(bool shown) {
   CheckDlgButton(kRegionConditionCheck, shown ? BST_CHECKED : BST_UNCHECKED);
   VormConditionGrid& grid = conditionGrid();
@@ -64,7 +67,7 @@ void LimitCommandDialog::showCondition(bool shown) {
 }
 
 void LimitCommandDialog::OnOK() {
-  if (!checkBeforeApply()) return;
+  if (!checkBeforeApply(true)) return;
   conditionGrid().removePlaceholderRows();
   close_ = false;
   owner_->apply();

@@ -1,8 +1,12 @@
 // VormConnectorEditor and ConnectorTextStore; see connectoreditor.h.
 #include "edit/open/connectoreditor.h"
 
+#include <cstddef>
+#include <string>
+
 #include "base/messagebox.h"
 #include "base/messageids.h"
+#include "base/resources.h"
 #include "base/status.h"
 #include "commands/primary.h"
 #include "domains/domainhandle.h"
@@ -15,6 +19,33 @@ constexpr const char* kEditorTitle = "OPEN Command";
 constexpr const char* kInvalidPath = "Invalid";
 
 bool IsUsable(const VormClass& cls) { return !cls.isNull() && cls != VormClass::undefinedClass(); }
+
+// One domain's first argument takes the form "A::B": its editor shows A in
+// a row of its own (named by kMsgExtraArgumentRow) before the argument's
+// row, which shows B. The domain and its first argument are named by
+// messages, so that an installation names the domain it serves.
+bool HasExtraArgumentRow(const VormString& domain) {
+  const VormString named = LoadResourceString(kMsgExtraRowDomain);
+  return !named.isEmpty() && domain.str() == named.str();
+}
+
+constexpr const char* kExtraSeparator = "::";
+
+// A stored "A::B" (a ":" with text after it) as its two rows' values; any
+// other value stays whole in the argument's row.
+void SplitExtraValue(const VormString& stored, VormString& extra, VormString& own) {
+  const std::string& text = stored.str();
+  const std::size_t colon = text.find(':');
+  const std::size_t next = colon == std::string::npos ? std::string::npos : text.find(':', colon + 1);
+  const std::size_t ownFrom = next == std::string::npos ? colon + 1 : next + 1;
+  if (colon == std::string::npos || ownFrom >= text.size()) {
+    extra = VormString();
+    own = stored;
+    return;
+  }
+  extra = VormString(text.substr(0, colon));
+  own = VormString(text.substr(ownFrom));
+}
 
 }  // namespace
 
@@ -177,20 +208,32 @@ void VormConnectorEditor::showClassArguments(const VormString& domainAlias, cons
   if (!status.isOk()) return;
   VormString className, name, alias;
   int valueKind = 0, row = 0;
-  while (context_->nextConnectorArgument(className, name, alias, valueKind))
+  while (context_->nextConnectorArgument(className, name, alias, valueKind)) {
+    if (row == 0 && HasExtraArgumentRow(domainAlias))
+      dialog_->addArgumentRow(row++, LoadResourceString(kMsgExtraArgumentRow), VormString(), valueKind);
     dialog_->addArgumentRow(row++, alias, VormString(), valueKind);
+  }
   dialog_->sizeColumns();
 }
 
 void VormConnectorEditor::showConnectorArguments(VormStatus& status) {
   dialog_->clearRows();
-  for (std::uint32_t i = 0; i < assignments_.Length() && status.isOk(); ++i) {
+  const bool extraRow = HasExtraArgumentRow(class_.getDomain().getAlias());
+  bool firstConstant = true;
+  int row = 0;
+  for (std::uint32_t i = 0; i < assignments_.Length() && status.isOk(); ++i, ++row) {
     const Assignment& assignment = assignments_[i];
     const VormAttribute attribute = assignment.getAttribute();
     const GeneralPrimary value = assignment.getValue();
-    const int row = static_cast<int>(i);
     if (value.isConstant()) {
-      dialog_->addArgumentRow(row, attribute.getAlias(), value.getValue().toString(), attribute.getValueKind());
+      VormString own = value.getValue().toString();
+      if (firstConstant && extraRow && attribute.getAlias().str() == LoadResourceString(kMsgExtraRowArgument).str()) {
+        VormString extra;
+        SplitExtraValue(VormString(own), extra, own);
+        dialog_->addArgumentRow(row++, LoadResourceString(kMsgExtraArgumentRow), extra, attribute.getValueKind());
+      }
+      firstConstant = false;
+      dialog_->addArgumentRow(row, attribute.getAlias(), own, attribute.getValueKind());
       continue;
     }
     if (!value.hasSourceName() || !value.hasPath() || !value.hasAttribute()) {
@@ -271,6 +314,23 @@ bool VormConnectorEditor::makeReference(const VormString& value, const VormAttri
   return false;
 }
 
+bool VormConnectorEditor::takeExtraRow(VormString& rowName, VormString& value, int& reference, bool& more,
+                                       VormStatus& status) {
+  if (reference) {
+    status = VormStatus(kStatusInvalidRequest, kMsgExtraRowTakesNoReference);
+    return false;
+  }
+  const VormString extra = value;
+  more = dialog_->nextArgumentRow(rowName, value, reference);
+  if (!more || extra.isEmpty()) return true;  // the class's rows are checked next
+  if (reference) {
+    status = VormStatus(kStatusInvalidRequest, kMsgExtraRowNeedsLiteralArgument);
+    return false;
+  }
+  value = VormString(extra.str() + kExtraSeparator + value.str());
+  return true;
+}
+
 bool VormConnectorEditor::readAssignments(const VormClass& cls, const VormDomainHandle& domain,
                                           KQ_TUnboundedCollection<Assignment>& assignments, VormStatus& status) {
   context_->startConnectorArguments(domain.getName(), cls.getName(), status);
@@ -279,6 +339,10 @@ bool VormConnectorEditor::readAssignments(const VormClass& cls, const VormDomain
   VormString rowName, value;
   int reference = 0;
   bool more = dialog_->firstArgumentRow(rowName, value, reference);
+  if (more && HasExtraArgumentRow(domain.getName()) &&
+      rowName.str() == LoadResourceString(kMsgExtraArgumentRow).str() &&
+      !takeExtraRow(rowName, value, reference, more, status))
+    return false;
   VormString className, name, alias;
   int valueKind = 0;
   while (context_->nextConnectorArgument(className, name, alias, valueKind)) {

@@ -75,6 +75,10 @@ class VormConnectorEditor {
   void showClassArguments(const VormString& domainAlias, const VormString& classAlias, VormStatus& status);
   void showConnectorArguments(VormStatus& status);
   void expandPathBranch(HTREEITEM item);
+  // The extra row of the domain whose first argument takes the form "A::B":
+  // its value (A) is put before the next row's (B); then that row is the
+  // current one. False, the status set, for a reference in either row.
+  bool takeExtraRow(VormString& rowName, VormString& value, int& reference, bool& more, VormStatus& status);
   bool readAssignments(const VormClass& cls, const VormDomainHandle& domain,
                        KQ_TUnboundedCollection<Assignment>& assignments, VormStatus& status);
   bool makeReference(const VormString& value, const VormAttribute& argument, Assignment& assignment,

@@ -411,6 +411,9 @@ void OpenCommandDialog::OnOK() {
     grid_.finishEdit(kArgValueColumn);
     return;
   }
+  // Only the mode that can be cancelled refuses an empty value: in the mode
+  // without Cancel, refusing it would leave a user who has no value no way
+  // out, and the generation reports the empty argument itself.
   if (promptMode_ == kPromptArguments) {
     for (int row = 0; row < grid_.GetItemCount(); ++row)
       if (grid_.cellText(row, kArgValueColumn).isEmpty()) {

@@ -53,6 +53,15 @@ bool VormOrderingGrid::isPlaceholderRow(int row) {
          !isOn(row, kSortReverseColumn) && isOn(row, kSortFoldCaseColumn);
 }
 
+void VormOrderingGrid::afterEdit() {
+  const int count = GetItemCount();
+  if (count == 0 || !isPlaceholderRow(count - 1)) {
+    insertPlaceholder(kPlaceholderAtEnd, 0);
+    return;
+  }
+  if (allRowsValid()) selectRow(count - 1);
+}
+
 bool VormOrderingGrid::validateRow(int row, bool checkPaths) {
   if (isPlaceholderRow(row)) return true;
   const VormString attribute = cellText(row, kSortAttributeColumn);

@@ -24,6 +24,9 @@ class VormOrderingGrid : public VormRowGrid {
   void setupColumns() override;
   bool isPlaceholderRow(int row) override;
   bool validateRow(int row, bool checkPaths) override;
+  // A placeholder row at the bottom when there is none; when there is one
+  // and every row is complete, the last row is selected.
+  void afterEdit() override;
 
   // -1 beyond the last row or when row 0 is a placeholder.
   int getKey(int index, VormString& attribute, bool& textOrder, bool& reverse, bool& foldCase);

@@ -113,6 +113,10 @@ void VormReplicatorDialog::setRecursionSummary(const VormString& text) {
   SetDlgItemText(kRepeatRecursionButton, text.isEmpty() ? kAddRecursion : kModifyRecursion);
 }
 
+// The lower part folds by hiding its controls; the dialog keeps its size
+// and the word processor's window is neither frozen nor released here or in
+// the recursion step: without a screen neither changes what a user sees
+// (edit/README.md, Decisions).
 void VormReplicatorDialog::showSections(bool shown) {
   CheckDlgButton(kRegionConditionCheck, shown ? BST_CHECKED : BST_UNCHECKED);
   for (VormRowGrid* grid : {static_cast<VormRowGrid*>(&conditionGrid()), static_cast<VormRowGrid*>(&sortGrid_)}) {
@@ -250,9 +254,13 @@ void VormReplicatorDialog::OnOK() {
     sortGrid_.finishEdit(kSortAttributeColumn);
     return;
   }
-  if (!checkBeforeApply()) return;
+  // The rows of a folded part are neither read nor checked: the REPEAT is
+  // built without its condition and sort keys then. Shown, an incomplete
+  // row stops OK (where it would otherwise be dropped or misread), selected
+  // and reported, as it stops the recursion button.
+  if (!checkBeforeApply(false)) return;
   restoreGrids();
-  const int invalid = sortGrid_.firstInvalidRow(0, 0, true);
+  const int invalid = conditionShown() ? sortGrid_.firstInvalidRow(0, 0, true) : -1;
   if (invalid >= 0) {
     sortGrid_.selectRow(invalid);
     ShowResourceMessage(kMsgSortKeyRowInvalid, MB_ICONEXCLAMATION);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "base/messageids.h"
+#include "domains/domain.h"
 #include "edit/context/commandtextstore.h"
 #include "edit/launcher/editorlauncher.h"
 #include "edit/open/connectoreditor.h"
@@ -15,6 +16,65 @@ namespace edittest {
 namespace {
 
 class OpenEditorTest : public EditorTest {};
+
+// The domain whose first argument takes the form "A::B", named as the
+// shipped messages name it: its entries are located by their book, written
+// "shelf::book", and a title.
+class LedgerDomain : public VormStandardDomain {
+ public:
+  explicit LedgerDomain(VormStatus& status) : VormStandardDomain(status, "Ledger") {}
+  void makeSchema(VormStatus& status) override {
+    status = OkStatus();
+    KQ_TUnboundedCollection<VormAttribute> arguments;
+    for (const char* name : {"Book", "Title"}) arguments.Append(VormAttribute(name, 2, VormClass::undefinedClass()));
+    KQ_TUnboundedCollection<VormClass> none;
+    VormClass entry = addClass("Entry", arguments, none, nullptr);
+    addAttribute("Title", entry, 2, nullptr);
+  }
+};
+
+// The extra row: a new OPEN shows it before the first argument and joins
+// the two values with "::"; a stored "A::B" shows A and B and reads back as
+// it was; the row takes no reference, nor does the next one when it is filled.
+TEST_F(OpenEditorTest, TheDomainWhoseFirstArgumentIsTwoNamesShowsAnExtraRowAndJoinsItsValue) {
+  VormStatus made;
+  new LedgerDomain(made);
+  ASSERT_TRUE(made.isOk());
+  NewDocument("Report\r");
+  Select(6, 6);
+  EditorLauncher launcher;
+  Edit(kEditorModeAdding,
+       "dialog 408\n  tree 1626 Ledger Entry\n  set 1665 e\n  cell 1030 0 2 Main\n  cell 1030 1 2 Accounts\n"
+       "  cell 1030 2 2 March\n  click ok\n",
+       [&] { EXPECT_EQ(launcher.addOpenCommand(nullptr), 1); });
+  const std::string added = "[OPEN1]=C:e:Ledger:Entry:Book=^SMain\\x3A\\x3AAccounts,Title=^SMarch";
+  EXPECT_EQ(Comments(), added);
+  // Changed, the rows show the two names apart and the command reads back.
+  Select(7, 7);
+  auto shown = Edit(kEditorModeChanging, "dialog 408\n  cell 1030 2 2 April\n  click ok\n",
+                    [&] { EXPECT_EQ(launcher.runConnectorEditor(kPromptNone, nullptr), 1); });
+  EXPECT_EQ(Comments(), "[OPEN1]=C:e:Ledger:Entry:Book=^SMain\\x3A\\x3AAccounts,Title=^SApril");
+  const std::string transcript = shown->TranscriptText();
+  EXPECT_NE(transcript.find("Shelf"), std::string::npos) << transcript;
+  // A reference in the extra row, or after a filled one, is refused and the dialog stays.
+  const struct {
+    const char* cells;
+    unsigned message;
+  } refused[] = {
+      {"  check 1657 on\n  cell 1030 0 1\n  cell 1030 0 2 e Title\n", kMsgExtraRowTakesNoReference},
+      {"  check 1657 on\n  cell 1030 0 2 Main\n  cell 1030 1 1\n  cell 1030 1 2 e Title\n",
+       kMsgExtraRowNeedsLiteralArgument},
+  };
+  for (const auto& r : refused) {
+    SCOPED_TRACE(r.message);
+    Select(7, 7);
+    Edit(kEditorModeAdding,
+         std::string("dialog 408\n  tree 1626 Ledger Entry\n  set 1665 f\n") + r.cells +
+             "  click ok\n  click cancel\nmessagebox ok text \"" + Message(r.message) + "\"\n",
+         [&] { EXPECT_EQ(launcher.addOpenCommand(nullptr), 0); });
+    EXPECT_EQ(Comments(), "[OPEN1]=C:e:Ledger:Entry:Book=^SMain\\x3A\\x3AAccounts,Title=^SApril");
+  }
+}
 
 TEST_F(OpenEditorTest, AddCommandInsertsTheOpenChosenInTheDialogAndAParagraphMark) {
   NewDocument("Report\r");

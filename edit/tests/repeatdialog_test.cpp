@@ -2,6 +2,9 @@
 // edited takes the room of the other one until the edit ends.
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "base/messageids.h"
 #include "edit/condition/conditiongrid.h"
 #include "edit/repeat/orderinggrid.h"
 #include "edit/repeat/repeatdialog.h"
@@ -21,7 +24,7 @@ class GridsOnly : public RegionDialogOwner, public OrderingOwner {
   void onExpand(HTREEITEM) override {}
   void onSelectLeaf(HTREEITEM) override {}
   void onClassChosen() override {}
-  void apply() override {}
+  void apply() override { ++applied; }
   void showHelp() override {}
   void refillSortTree() override {}
   void onSortTreeExpanding(HTREEITEM) override {}
@@ -29,6 +32,17 @@ class GridsOnly : public RegionDialogOwner, public OrderingOwner {
   bool acceptRecursion() override { return false; }
   void cancelRecursion() override {}
   void removeRecursion() override {}
+  int applied = 0;
+};
+
+// A REPEAT dialog open without a modal loop, over owners that only set its
+// grids up.
+struct OpenRepeatDialog {
+  GridsOnly owners;
+  VormReplicatorDialog dialog{nullptr, &owners, &owners};
+  OpenRepeatDialog() { owners.dialog = &dialog; }
+  ~OpenRepeatDialog() { dialog.DestroyWindow(); }
+  bool create() { return dialog.Create(kRepeatDialogTemplate) != FALSE; }
 };
 
 CRect ClientRectOf(CWnd& dialog, int id) {
@@ -75,6 +89,59 @@ TEST_F(EditorTest, TheGridBeingEditedTakesTheRoomOfTheOtherUntilTheEditEnds) {
   for (int id : {kRepeatSortLabel, kRepeatUniqueCheck, kRepeatSortGrid}) EXPECT_TRUE(Shown(dialog, id)) << id;
   dialog.DestroyWindow();
   EXPECT_FALSE(driver->Failed());
+}
+
+bool RowSelected(CListCtrl& grid, int row) { return grid.GetItemState(row, LVIS_SELECTED) != 0; }
+
+TEST_F(EditorTest, AfterAnEditTheSortKeyGridSelectsItsLastRow) {
+  auto driver = vorm::testing::ScriptDialogs("");
+  OpenRepeatDialog open;
+  ASSERT_TRUE(open.create());
+  VormReplicatorDialog& dialog = open.dialog;
+  dialog.showSections(true);
+  VormOrderingGrid& keys = dialog.sortGrid();
+  keys.setKey(0, VormString("Name"), true, false, true);
+  keys.afterEdit();  // a placeholder row below the key
+  ASSERT_EQ(keys.GetItemCount(), 2);
+  keys.selectRow(0);
+  keys.SetItemState(1, 0, LVIS_SELECTED);
+  // An edit of the key ends: the placeholder row at the bottom is selected.
+  keys.afterEdit();
+  EXPECT_EQ(keys.GetItemCount(), 2);
+  EXPECT_TRUE(RowSelected(keys, 1));
+  EXPECT_FALSE(driver->Failed());
+}
+
+// OK reads and checks the condition and sort-key rows only while that part
+// is shown. Shown, an incomplete row stops OK with the row selected: a
+// deliberate difference from OK that only reports it.
+TEST_F(EditorTest, OkChecksTheConditionRowsOnlyWhileTheyAreShownAndThenStopsOnAnIncompleteOne) {
+  struct Case {
+    bool shown;
+    std::string script;
+    int applied;
+  } cases[] = {
+      {false, "", 1},
+      {true, "messagebox ok text \"" + Message(kMsgConditionRowIncomplete) + "\"\n", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shown ? "shown" : "folded");
+    auto driver = vorm::testing::ScriptDialogs(c.script);
+    OpenRepeatDialog open;
+    ASSERT_TRUE(open.create());
+    VormReplicatorDialog& dialog = open.dialog;
+    dialog.setName(VormString("item"));
+    dialog.showSections(true);
+    // A comparison whose value was never given.
+    dialog.conditionGrid().setCondition(0, VormString("Self Name"), VormString("=="), VormString(kClickHereToAdd),
+                                        false, 0);
+    dialog.showSections(c.shown);
+    dialog.OnOK();
+    EXPECT_EQ(open.owners.applied, c.applied);
+    if (c.shown) EXPECT_TRUE(RowSelected(dialog.conditionGrid(), 0));
+    EXPECT_EQ(driver->RemainingAnswers(), 0u) << driver->TranscriptText();
+    EXPECT_FALSE(driver->Failed()) << driver->TranscriptText();
+  }
 }
 
 }  // namespace

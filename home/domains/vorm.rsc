@@ -450,6 +450,8 @@
 40536	The program could not be started: 
 40537	The file's status could not be read.
 40538	No templates are offered for %1: %2
+40539	The first row takes a value typed in, not a reference to another command.
+40540	With the first row filled in, the next row takes a value typed in, not a reference.
 40624	The remote report could not be prepared.
 40625	The DISPLAY command %1 does not stand in a comment reference of the page.
 40640	%1 is open in the word processor with unsaved changes, and the new report would replace it. Discard those changes and go on?
@@ -641,7 +643,9 @@
 58001	There is no help for the topic %1.
 58002	The help file %1 cannot be found.
 58122	Login
-58123	The user name or password is wrong.
+58123	Shelf
+58124	Book
+58129	The user name or password was not accepted.
 58131	The data-services domain %1 could not be loaded, refreshed or cleaned. 
 58133	The schema of the data-services domain %1 could not be built. 
 58134	The attribute %2 of domain %1 could not be read.
@@ -685,6 +689,7 @@
 60032	Generating Reports
 60033	Web Pages
 60034	Settings
+60035	Ledger
 60036	 Copyright Halvern Software.
 60037	Remote Reports
 61001	Generating was cancelled at %1: this report holds only what was written before.

@@ -606,7 +606,7 @@ TEST_F(RemoteReportRun, TheLoginReachesTheDomainWithoutPassingThroughTheRegistry
   const std::string choose = "dialog 458\n  select 1030 \"Books of a library\"\n  check 1723 on\n  click ok\n";
   const std::string chooseDocument = "dialog 458\n  select 1030 \"Books of a library\"\n  click ok\n";
   const std::string cancelLogin =
-      choose + "messagebox ok text \"The user name or password is wrong.\"\ndialog 487\n  click cancel\n"
+      choose + "messagebox ok text \"The user name or password was not accepted.\"\ndialog 487\n  click cancel\n"
                "dialog 487\n  click cancel\n";
   struct Case {
     const char* password;
@@ -626,7 +626,7 @@ TEST_F(RemoteReportRun, TheLoginReachesTheDomainWithoutPassingThroughTheRegistry
        false},
       // As a document the same: the add-in says so too, and no document is left.
       {"wrong",
-       chooseDocument + "messagebox ok text \"The user name or password is wrong.\"\ndialog 487\n  click cancel\n"
+       chooseDocument + "messagebox ok text \"The user name or password was not accepted.\"\ndialog 487\n  click cancel\n"
                         "messagebox ok text \"No report was made: The log-in was cancelled.\"\n",
        false, kExitNothingMade, "vormreport: No report was made: The log-in was cancelled.\n", false},
   };

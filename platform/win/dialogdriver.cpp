@@ -83,6 +83,23 @@ bool ParseId(const Token& token, int& id) {
 
 bool IsKeyword(const Token& token, const char* keyword) { return !token.quoted && token.text == keyword; }
 
+void WipeTyped(std::string& text) {
+  volatile char* bytes = text.data();
+  for (std::size_t i = 0; i < text.capacity(); ++i) bytes[i] = 0;
+  text.clear();
+}
+
+void AppendTyped(std::string& text, char c) {
+  if (text.size() == text.capacity()) {
+    std::string larger;
+    larger.reserve(text.capacity() * 2 + 64);
+    larger.append(text);
+    WipeTyped(text);
+    text.swap(larger);
+  }
+  text.push_back(c);
+}
+
 }  // namespace detail
 
 using detail::IsKeyword;
@@ -153,10 +170,20 @@ bool IsListIndex(const Token& item) {
          item.text.find_first_not_of("0123456789", 1) == std::string::npos;
 }
 
+// The words of a step, wiped when the step is parsed: a text typed into a
+// password box is among them.
+struct Words {
+  std::vector<Token> list;
+  ~Words() {
+    for (Token& word : list) detail::WipeTyped(word.text);
+  }
+};
+
 }  // namespace
 
 bool ParseControlAction(const std::string& line, ControlAction& action, std::string& error) {
-  std::vector<Token> t;
+  Words words;
+  std::vector<Token>& t = words.list;
   if (!detail::Tokenize(line, t, error)) return false;
   if (t.empty()) {
     error = "an empty step";

@@ -24,4 +24,12 @@ bool ParseId(const Token& token, int& id);
 // True when the word is the bare keyword (not a quoted text).
 bool IsKeyword(const Token& token, const char* keyword);
 
+// Overwrites every byte of a text's room, the part beyond its length too,
+// and leaves it empty: what a user typed (a password among it) does not
+// stay in memory once used.
+void WipeTyped(std::string& text);
+// Appends one typed character; when the text must grow, the room it leaves
+// is wiped first, so that no copy of it stays behind.
+void AppendTyped(std::string& text, char c);
+
 }  // namespace vorm::win::detail

@@ -41,6 +41,20 @@ bool Exists(const std::string& path) {
 // Shown after a progress bar: what a user types to cancel the work.
 constexpr const char* kCancelHint = "  (c Enter: cancel)";
 
+// Wipes the texts of one step of a dialog when the step ends.
+struct WipedAtEnd {
+  std::string& line;
+  std::string& text;
+  std::vector<detail::Token>& words;
+  ControlAction& action;
+  ~WipedAtEnd() {
+    detail::WipeTyped(line);
+    detail::WipeTyped(text);
+    for (detail::Token& word : words) detail::WipeTyped(word.text);
+    detail::WipeTyped(action.text);
+  }
+};
+
 constexpr const char* kStepHelp =
     "steps: set ID TEXT | check ID on|off | radio ID | select ID TEXT|#N | tree ID TEXT... | cell ID ROW COLUMN "
     "TEXT | click ID | rclick ID [TEXT...|#N] | ok | cancel | show\n";
@@ -63,7 +77,7 @@ void TerminalDriver::Write(const std::string& text) {
 bool TerminalDriver::ReadLine(std::string& line, bool secret, const std::string& prompt) {
   // A progress window looks for its cancel key only while nobody is asked.
   std::lock_guard<std::mutex> reading(inputMutex_);
-  line.clear();
+  detail::WipeTyped(line);
   termios saved{};
   bool restore = false;
   if (secret && ::isatty(input_) && ::tcgetattr(input_, &saved) == 0) {
@@ -80,7 +94,7 @@ bool TerminalDriver::ReadLine(std::string& line, bool secret, const std::string&
     if (n <= 0) break;
     any = true;
     if (c == '\n') break;
-    if (c != '\r') line += c;
+    if (c != '\r') detail::AppendTyped(line, c);
   }
   if (restore) {
     ::tcsetattr(input_, TCSANOW, &saved);
@@ -147,7 +161,12 @@ void TerminalDriver::RunDialog(DialogView& dialog) {
   Show(dialog);
   while (!dialog.Ended()) {
     Write("> ");
-    std::string line;
+    std::string line, text;
+    std::vector<detail::Token> words;
+    ControlAction action;
+    // What was typed for this step (a password among it) is wiped once the
+    // step is done, however it ends.
+    const WipedAtEnd wiped{line, text, words, action};
     if (!ReadLine(line, false)) {
       Write("\n");
       Fail("the input ended in dialog " + std::to_string(dialog.TemplateId()) + " " + Quote(dialog.Title()) +
@@ -156,7 +175,6 @@ void TerminalDriver::RunDialog(DialogView& dialog) {
       if (!dialog.Ended()) dialog.End(IDCANCEL);
       return;
     }
-    std::vector<detail::Token> words;
     std::string error;
     if (!detail::Tokenize(line, words, error)) {
       Write(error + "\n");
@@ -172,7 +190,6 @@ void TerminalDriver::RunDialog(DialogView& dialog) {
       if (!dialog.Ended()) Write("the dialog stays open\n");
       continue;
     }
-    ControlAction action;
     if (words.size() == 1 && detail::IsKeyword(words[0], "ok")) {
       action.kind = ControlAction::Kind::Click;
       action.id = IDOK;
@@ -186,7 +203,6 @@ void TerminalDriver::RunDialog(DialogView& dialog) {
       bool secret = false;
       for (const ControlState& c : dialog.Controls())
         if (c.id == id) secret = c.password;
-      std::string text;
       if (!ReadLine(text, secret, (secret ? "password for " : "text for ") + std::to_string(id) + ": ")) continue;
       action.kind = ControlAction::Kind::SetText;
       action.id = id;

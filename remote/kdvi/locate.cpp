@@ -13,6 +13,7 @@
 #include "platform/secrets/secrets.h"
 #include "platform/win/messagebox.h"
 #include "base/messageids.h"
+#include "base/resources.h"
 #include "base/settings.h"
 #include "base/settingstore.h"
 #include "base/stringfunctions.h"
@@ -108,11 +109,15 @@ IArtifactPtr FindCached(const VormString& requestText) {
 }
 
 // What the user is told of a refusal before being asked again: that the
-// user name or password is wrong, with the tool's own words, when the log-in
-// was refused; the core's description when one is wanted.
+// user name or password was not accepted, when the log-in was refused; the
+// core's description when one is wanted. The tool's own words of a refused
+// log-in come wrapped by the adapter as a COM error ("Cannot locate Project -
+// Internal COM error. 0x80040302: ..."), which tells a user nothing to act
+// on: they go to the log.
 VormString RefusalText(const _com_error& error) {
   if (error.Error() != E_ACCESSDENIED) return MaskPasswordText(Description(error));
-  return LoginRefusalText(MaskPasswordText(Text(error.Description())));
+  Log("--- The log-in was not accepted: " + MaskPasswordText(Text(error.Description())).str() + "\n");
+  return LoginRefusalText(VormString());
 }
 
 // Resolves through the core; a log-in refusal comes back as `refused`
@@ -142,7 +147,7 @@ void LogLocateFailure(const VormClass& cls, const char* label, const VormString&
                                    "Class name : %s\n",
                                    cls.getDomain().getName(), cls.getName());
   if (label == nullptr) return Log(where);
-  Log(where + Format("%s : %s\n", VormString(label), MaskPasswordText(detail)));
+  Log(where + Format("%s : %s\n", VormString(label), VormString(vorm::base::QuotedText(MaskPasswordText(detail).str()))));
 }
 
 // The value of the argument named "path" (any case), else of the last one:
@@ -179,10 +184,13 @@ bool AskAfter(LoginPrompt& prompt, VormString& refusal, Login& login) {
 // cancels. A refused silent log-in falls back to the dialog once; when that
 // is refused too the attempts end, so stored credentials the core keeps
 // refusing never loop. `refusal` is what to say of a log-in refused before
-// the attempts (one handed over or remembered), empty when none was tried.
+// the attempts (one handed over or remembered), empty when none was tried;
+// `triedUser` the user name of that log-in, which the question offers again
+// (the user mistyped the password more often than the name).
 LoginOutcome LogIn(ICoreSession* session, const VormClass& cls, const KQ_TCollection<VormAttributeValue>& arguments,
-                   long kind, const VormString& folder, VormString refusal) {
+                   long kind, const VormString& folder, VormString refusal, const VormString& triedUser) {
   LoginOutcome outcome;
+  outcome.login.user = triedUser;
   std::unique_ptr<LoginPrompt> prompt = NewLoginPrompt(cls.getDomain().getAlias());
   bool silentRefused = false;
   for (;;) {
@@ -421,7 +429,8 @@ LocatedArtifact locateArtifact(int mode, const VormClass& cls, const KQ_TCollect
         // Credentials the core refused are not kept for the next request.
         if (fromMemory) ForgetLogin(loginKey);
         const bool tried = !login.user.isEmpty() || !login.password.isEmpty();
-        LoginOutcome outcome = LogIn(session, cls, arguments, kind, folder, tried ? refusal : VormString());
+        LoginOutcome outcome =
+            LogIn(session, cls, arguments, kind, folder, tried ? refusal : VormString(), login.user);
         located.artifact = outcome.artifact;
         if (located.artifact) {
           requestText = outcome.requestText;
@@ -546,7 +555,7 @@ VormStatus OpenFailure(const VormClass& cls, const VormString& detail) {
   // shows), where more is said.
   if (!detail.isEmpty()) {
     status.appendText(": ");
-    status.appendText(detail);
+    status.appendText(VormString(vorm::base::QuotedText(detail.str())));
   }
   const std::string said = status.getText().str();
   status.appendText(VormString(std::string(!said.empty() && said.back() == '.' ? " " : ". ") +

@@ -110,6 +110,8 @@ void ReleaseFrameHooks(const void* window) {
     for (auto it = Threads().begin(); it != Threads().end(); ++it) {
       ThreadHooks& hooks = it->second;
       if (std::erase_if(hooks.holders, [&](const Holder& h) { return h.window == window; }) == 0) continue;
+      // The hooks serve every frame of the thread: they stay while another
+      // frame still holds them, and go with the last one.
       if (!hooks.holders.empty()) return;
       message = hooks.message;
       idle = hooks.idle;

@@ -31,6 +31,8 @@ class DialogPrompt : public vorm::domains::LoginPrompt {
  public:
   explicit DialogPrompt(const VormString& caption) : dialog_(caption) {}
   vorm::domains::LoginAnswer ask(VormString& user, VormString& password) override {
+    dialog_.userName = user.str();
+    dialog_.password.clear();
     const INT_PTR answer = dialog_.DoModal();
     if (answer == IDCANCEL) return vorm::domains::LoginAnswer::kCancel;
     if (answer != IDOK) return vorm::domains::LoginAnswer::kFailed;

@@ -3,6 +3,8 @@
 // freeze step is skipped.
 #include "ui/dialogs/vormdialog.h"
 
+#include <string>
+
 #include "base/resources.h"
 #include "platform/mfc/dialogtemplate.h"
 #include "ui/dialogs/wordwindow.h"
@@ -49,7 +51,14 @@ bool VormDialog::setWordWindowFrozen(int enable) {
 
 BOOL VormDialog::OnInitDialog() {
   CDialog::OnInitDialog();
-  SetWindowText(title_.c_str());
+  // A dialog given no title keeps its template's caption, which is then its title.
+  if (title_.isEmpty()) {
+    std::string caption;
+    GetWindowText(caption);
+    title_ = VormString(caption);
+  } else {
+    SetWindowText(title_.c_str());
+  }
   wasFrozen_ = WordWindowFrozen();
   if (wasFrozen_) {
     // Word's window repaints once under the new dialog, then is locked again.

@@ -16,6 +16,7 @@
 #include "platform/testsupport/test_folders.h"
 #include "platform/win/commctrl.h"
 #include "platform/win/controls.h"
+#include "platform/win/driver_language.h"
 #include "platform/win/driver_noninteractive.h"
 #include "platform/win/driver_scripted.h"
 #include "platform/win/driver_terminal.h"
@@ -555,6 +556,24 @@ TEST(TerminalDriverTest, APasswordIsReadWithoutEcho) {
   EXPECT_EQ(code, IDOK);
   EXPECT_TRUE(Contains(seen, "set 1728 bob")) << seen;  // typed commands are echoed
   EXPECT_FALSE(Contains(seen, "hunter2")) << seen;      // the password never
+}
+
+// What a user typed is wiped where it lay: every byte of the text's room,
+// the part beyond its length too, with no reallocation that would leave a
+// copy; and a text grown a character at a time ends as typed.
+TEST(TerminalDriverTest, WhatWasTypedIsWipedWhereItLay) {
+  for (const std::string& typed : {std::string("hunter2"), std::string(300, 'p') + "-a long pass phrase"}) {
+    std::string text;
+    for (char c : typed) vorm::win::detail::AppendTyped(text, c);
+    EXPECT_EQ(text, typed);
+    const char* room = text.data();
+    const size_t capacity = text.capacity();
+    vorm::win::detail::WipeTyped(text);
+    EXPECT_TRUE(text.empty());
+    ASSERT_EQ(text.data(), room);
+    EXPECT_EQ(text.capacity(), capacity);
+    EXPECT_EQ(std::string(room, capacity), std::string(capacity, '\0')) << typed.size();
+  }
 }
 
 TEST(TerminalDriverTest, TheProgressWindowIsABarRedrawnInPlace) {

@@ -2,12 +2,15 @@
 
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iostream>
 #include <memory>
 #include <sstream>
 #include <stdexcept>
+#include <string>
+#include <system_error>
 
 #include "platform/com/runtime.h"
 #include "platform/win/dialogdriver.h"
@@ -20,6 +23,7 @@
 #include "platform/word/om/documents.h"
 #include "platform/word/om/range.h"
 #include "platform/word/om/selection.h"
+#include "platform/word/om/template.h"
 
 namespace vorm::word::host {
 
@@ -160,6 +164,7 @@ class Session {
   void open(const std::string& file, bool readOnly) {
     _variant_t name(file.c_str()), ro(readOnly);
     app_->GetDocuments()->Open(&name, om::Missing(), &ro);
+    noteMissingTemplate(file);
   }
   void create(const std::string& templateFile) {
     if (templateFile.empty()) {
@@ -295,13 +300,31 @@ class Session {
     if (found.empty() && path.size() == 1) walk(bar, 0, true);
     std::string what;
     for (const auto& p : path) what += (what.empty() ? "" : " > ") + p;
-    if (found.empty()) throw StepFailed("no command-bar button " + what);
+    if (found.empty()) throw StepFailed("no command-bar button " + what + missingTemplate_);
     if (found.size() > 1) throw StepFailed(std::to_string(found.size()) + " command-bar buttons are called " + what);
     found[0]->Execute();
   }
 
+  // A document whose attached template is not where it says has none of
+  // that template's menus and macros: the user is told at once, with the
+  // path looked for, and again when a button of that template is missing.
+  void noteMissingTemplate(const std::string& file) {
+    const _variant_t attached = app_->GetActiveDocument()->GetAttachedTemplate();
+    if (attached.vt != VT_DISPATCH || !attached.pdispVal) return;
+    const std::string path = om::Utf8(static_cast<BSTR>(Word::TemplatePtr(attached.pdispVal)->GetFullName()));
+    std::error_code error;
+    if (path.empty() || path == "Normal.dotm" || std::filesystem::is_regular_file(path, error)) return;
+    const std::string lookedFor = std::filesystem::absolute(path, error).lexically_normal().string();
+    missingTemplate_ = " (the template attached to " + file + " was not found: " + lookedFor + ")";
+    std::fprintf(stderr,
+                 "wordhost: the template attached to %s was not found: %s (its menus and macros are missing; "
+                 "--addin FILE loads a template by hand)\n",
+                 file.c_str(), lookedFor.c_str());
+  }
+
   Word::_ApplicationPtr app_;
   bool quit_ = false;
+  std::string missingTemplate_;
 };
 
 std::shared_ptr<vorm::win::ScriptedDriver> ScriptedAnswers() {

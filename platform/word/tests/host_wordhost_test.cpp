@@ -2,6 +2,7 @@
 // selects and types, clicks the template's button (the tests' add-in hears
 // the click), answers a message box, saves and quits; a failing step stops
 // the run with the step and its reason.
+#include <filesystem>
 #include <string>
 #include <utility>
 
@@ -15,7 +16,9 @@ namespace {
 
 using Outcome = vorm::testing::ProgramRun;
 
-Outcome RunWordHost(const std::string& arguments) { return vorm::testing::RunBuildProgram("wordhost", arguments); }
+Outcome RunWordHost(const std::string& arguments, const std::string& folder = std::string()) {
+  return vorm::testing::RunBuildProgram("wordhost", arguments, folder);
+}
 
 std::string Quote(const std::string& s) { return "'" + s + "'"; }
 
@@ -115,6 +118,28 @@ TEST(WordHostProgram, AFailingStepStopsTheRunWithItsLineAndReason) {
   Outcome missing = RunWordHost("--no-addins " + Quote(folder + "/absent.docx"));
   EXPECT_EQ(missing.status, 1);
   EXPECT_NE(missing.output.find("could not be found"), std::string::npos) << missing.output;
+}
+
+// A copy of a document whose template is attached by a relative path that
+// leads nowhere from where it runs: the user is told when it opens, with the
+// path looked for, and again when a button of that template is missing.
+TEST(WordHostProgram, ADocumentWhoseTemplateIsNotFoundSaysSoAndNamesThePathLookedFor) {
+  const std::string folder = vorm::testing::NewFolder("copied");
+  auto copy = vorm::word::Document::New();
+  copy->setAttachedTemplate("../home/vorm.dot");
+  copy->saveAs(folder + "/copy.docx");
+  const std::string script = vorm::testing::WriteFile(folder + "/s.script", "click \"&Vorm\" \"&Generate Report\"\n");
+  Outcome o = RunWordHost("--no-addins --script " + Quote(script) + " copy.docx", folder);
+  const std::string lookedFor = (std::filesystem::path(folder).parent_path() / "home/vorm.dot").string();
+  EXPECT_EQ(o.status, 1) << o.output;
+  EXPECT_NE(o.output.find("wordhost: the template attached to copy.docx was not found: " + lookedFor +
+                          " (its menus and macros are missing; --addin FILE loads a template by hand)\n"),
+            std::string::npos)
+      << o.output;
+  EXPECT_NE(o.output.find("no command-bar button &Vorm > &Generate Report (the template attached to copy.docx was "
+                          "not found: " + lookedFor + ")"),
+            std::string::npos)
+      << o.output;
 }
 
 }  // namespace

@@ -219,7 +219,7 @@ TEST_F(BridgeClientTest, AnOpenRefusedOnceLogsInFromTheAnswersFileAndKeepsNoPass
 TEST_F(BridgeClientTest, ARefusedStoredLoginIsSaidWithTheFirstQuestion) {
   RegisterBridge();
   StoreLogin("Modelling|Server(Host='modelhost')", "ann", "stale");
-  auto driver = vorm::testing::ScriptDialogs("messagebox ok text \"The user name or password is wrong.\"\n" +
+  auto driver = vorm::testing::ScriptDialogs("messagebox ok text \"The user name or password was not accepted.\"\n" +
                                              LoginEntry(kSecret));
   EXPECT_TRUE(ResolveBridgeArtifact(1, PlanRequest()).artifact);
   EXPECT_EQ(driver->RemainingAnswers(), 0u) << driver->TranscriptText();

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "base/logstream.h"
 #include "base/messageids.h"
 #include "base/system/graphic.h"
 #include "domains/attribute.h"
@@ -341,6 +342,20 @@ class BrokenArtifact : public Breaking<IArtifact> {
  private:
   IArtifact* real_;
 };
+
+// A template's huge path (8 MB were met): the failure quotes it cut with "…", so the
+// message stays a few hundred bytes and still says where more is said.
+TEST_F(FolvanRoadTest, AFailedOpenQuotesAHugeTemplateValueCut) {
+  const VormClass file = Class("Folvan", "File");
+  KQ_TUnboundedCollection<VormAttributeValue> arguments;
+  arguments.Append(Argument(file, "FilePath", kSample + "/" + std::string(64 << 10, 'x') + ".dat", VormValue::String));
+  VormStatus status;
+  EXPECT_FALSE(vorm::kdvi::LoadArtifact(VormObject::ConnectorMode, file, arguments, status).artifact);
+  const std::string said = status.getText().str();
+  EXPECT_LT(said.size(), 1000u) << said.substr(0, 1000);
+  EXPECT_NE(said.find("\u2026"), std::string::npos) << said;
+  EXPECT_NE(said.find(vorm::base::SeeTheLogText()), std::string::npos) << said;
+}
 
 TEST_F(FolvanRoadTest, AContainerLookupThatBreaksOtherwiseThanByACOMErrorFailsTheOpenOfItsDomain) {
   const VormClass file = Class("Folvan", "File");

@@ -10,6 +10,8 @@
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "base/messageids.h"
 #include "base/resources.h"
@@ -194,16 +196,23 @@ TEST_F(LoginTest, WithoutAnInstalledPromptALogInEndsAsCancelledAndSaysWhy) {
   EXPECT_NE(log.text().find("The log-in dialog is not available"), std::string::npos) << log.text();
 }
 
+// The question after a refused log-in offers the user name tried.
 TEST_F(LoginTest, CancelEndsWithItsStatusAndARefusedPendingLogInIsNotKept) {
   vorm::kdvi::SetPendingLoginDomain("Shelf");
   vorm::kdvi::SetPendingLoginUser("reader");
   vorm::kdvi::SetPendingLoginPassword(kWrong);
-  auto driver = AnswersFile("messagebox ok text \"The user name or password is wrong.\"\ndialog 487\n  click cancel\n");
+  auto driver = AnswersFile("messagebox ok text \"The user name or password was not accepted.\"\ndialog 487\n  click cancel\n");
   VormStatus status;
   VormObject city = Open(Class("Shelf", "Library"), "City", status);
   EXPECT_TRUE(city.isUndefined());
   EXPECT_EQ(status.getCode(), kStatusRemoteReportNotPrepared);
   EXPECT_FALSE(driver->Failed()) << TranscriptText(*driver);
+  const std::vector<vorm::win::TranscriptEntry> shown = driver->Transcript();
+  ASSERT_EQ(shown.size(), 2u) << TranscriptText(*driver);
+  std::string offered = "(no box 1728)";
+  for (const vorm::win::ControlState& control : shown[1].controls)
+    if (control.id == 1728) offered = control.text;
+  EXPECT_EQ(offered, "reader");
   VormString user, password;
   EXPECT_FALSE(vorm::kdvi::RecallLogin("Shelf|Library(Name='City')", user, password));
 }
@@ -212,7 +221,7 @@ TEST_F(LoginTest, CancelEndsWithItsStatusAndARefusedPendingLogInIsNotKept) {
 // remembered) and is refused: the first question again comes with why,
 // and the one typed then serves.
 TEST_F(LoginTest, ARefusedLogInNotTypedIsSaidWithTheFirstQuestionAgain) {
-  const std::string wrongSaid = "messagebox ok text \"The user name or password is wrong.\"\n";
+  const std::string wrongSaid = "messagebox ok text \"The user name or password was not accepted.\"\n";
   for (bool handedOver : {true, false}) {
     SCOPED_TRACE(handedOver ? "handed over" : "remembered");
     vorm::kdvi::ResetLogins();

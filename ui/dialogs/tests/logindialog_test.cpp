@@ -81,10 +81,10 @@ TEST(LoginDialogTest, AsTheDomainsPromptItAnswersOkWithTheTextsAndCancel) {
   const auto transcript = driver->Transcript();
   ASSERT_EQ(transcript.size(), 2u);
   EXPECT_EQ(transcript[0].title, Caption("Murrel"));
+  // The question offers the user name it is given, and no password.
   for (const auto& control : transcript[1].controls) {
-    if (control.id == kLoginUserNameEdit) {
-      EXPECT_EQ(control.text, "dave");
-    }
+    if (control.id == kLoginUserNameEdit) EXPECT_EQ(control.text, "kept");
+    if (control.id == kLoginPasswordEdit) EXPECT_EQ(control.text, "");
   }
   EXPECT_FALSE(driver->Failed());
 }

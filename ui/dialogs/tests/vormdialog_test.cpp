@@ -71,11 +71,12 @@ class RetitlingDialog : public VormDialog {
   }
 };
 
-TEST_F(VormDialogTest, TheTitleSetBeforeOpeningOrWhileOpenIsTheCaption) {
+TEST_F(VormDialogTest, TheTitleSetBeforeOpeningOrWhileOpenIsTheCaptionElseTheTemplatesStays) {
   auto driver = vorm::testing::ScriptDialogs(
       "dialog 9102 title \"before\"\n  click ok\n"
       "dialog 9102 title \"Login\"\n  click cancel\n"
-      "dialog 9102 title \"changed while open\"\n  click ok\n");
+      "dialog 9102 title \"changed while open\"\n  click ok\n"
+      "dialog 9102 title \"from the template\"\n  click ok\n");
   VormDialog plain(kTestTemplate);
   plain.setTitle(VormString("before"));
   EXPECT_EQ(plain.DoModal(), IDOK);
@@ -85,6 +86,10 @@ TEST_F(VormDialogTest, TheTitleSetBeforeOpeningOrWhileOpenIsTheCaption) {
   EXPECT_EQ(fromMessage.DoModal(), IDCANCEL);
   RetitlingDialog retitled;
   EXPECT_EQ(retitled.DoModal(), IDOK);
+  // No title set: the template's caption stays, and is the dialog's title.
+  VormDialog untitled(kTestTemplate);
+  EXPECT_EQ(untitled.DoModal(), IDOK);
+  EXPECT_EQ(untitled.getTitle(), VormString("from the template"));
   EXPECT_EQ(driver->RemainingAnswers(), 0u);
 }
 
