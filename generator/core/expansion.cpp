@@ -1159,6 +1159,8 @@ void VormDocumentGenerator::writeFieldPicture(const AnnotationCommand& entry, co
   ChoosePictureFile(graphic, kind,
                     PictureBaseName(report_->userPath(GetActiveDocumentFullName()),
                                     EnvironmentVariable("GenSuffix").getValue()));
+  // "Graphic sized": the report's picture takes the template picture's size.
+  graphic.setFlags(GraphicFlagsOf(field.getModifier().getSizeMode()));
   VormStatus evaluation;
   VormString link;
   const VormValue value = field.evaluate(evaluation, bindings_.bindings(), &graphic, link);
@@ -1172,9 +1174,12 @@ void VormDocumentGenerator::writeFieldPicture(const AnnotationCommand& entry, co
     return;
   }
   if (kind != PictureDomain::Local) domainPictures_.push_back(value.getGraphic().getFilename());
-  const PictureFormatRecord placement;
-  const VormStatus written = WriteDisplayPicture(*report_, text, value.getGraphic(), placement, inPlaceRegion,
-                                                 regionEnd + 1 - start);
+  VormGraphic picture = value.getGraphic();
+  picture.setFlags(graphic.getFlags());
+  const bool border = entry.partner != nullptr && entry.partner->pictureBorder;
+  const PictureFormatRecord placement = TemplatePicturePlacement(start + 1, regionEnd, border);
+  const VormStatus written =
+      WriteDisplayPicture(*report_, text, picture, placement, inPlaceRegion, regionEnd + 1 - start);
   if (!written.isOk()) errorReport_.markError(written, LoadResourceString(kMsgPictureNotEvaluated), Cursor(), true);
 }
 
