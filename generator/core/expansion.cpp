@@ -14,6 +14,7 @@
 #include <climits>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -106,6 +107,19 @@ bool InOneRow(int start, int end) {
 }
 
 bool IsParagraphMark(int position) { return position >= 0 && RangeText(position, position + 1).str() == "\r"; }
+
+// The report's copy of a bridge OPEN's mark, the comment just before the
+// report cursor, reads "<DUMMY_WOA_OPEN>": the bridge binds that OPEN again
+// through its session, not from the text.
+void NameBridgeOpenMark(VormReportDocument& report) {
+  VormStatus entered;
+  report.switchToReport(entered);
+  Word::_DocumentPtr document = CurrentWordApplication()->GetActiveDocument();
+  _variant_t start(Cursor() - 1), end(Cursor());
+  Word::CommentsPtr comments = document->Range(&start, &end)->GetComments();
+  if (comments->GetCount() > 0) comments->Item(1)->GetRange()->PutText(_bstr_t(kDummyOpenText));
+  report.switchToTemplate();
+}
 
 }  // namespace
 
@@ -752,11 +766,13 @@ void VormDocumentGenerator::expandOpen(int& count) {
   const bool keepMark = !reportMode_ || (local.isOk() && open.countEmptyTextArguments() == 0 &&
                                          !open.hasComputedArguments());
   const int end = keepMark ? mark + 1 : mark;
+  const bool markTransferred = keepMark && copyPosition_ < end;
   if (copyPosition_ < end && !transferTo(*entry, end, pendingFirst_)) {
     markText(LoadResourceString(kMsgSaveRefused), 0);
     return;
   }
   if (inPlace(*entry) && !keepMark) dropReportCopyTo(mark + 1);
+  if (bridge && bound && markTransferred) NameBridgeOpenMark(*report_);
   pendingFirst_ = false;
   copyPosition_ = mark + 1;
   list.next(true);
@@ -806,14 +822,13 @@ VormObject VormDocumentGenerator::objectOfCommandText(const VormString& text, in
   VormStatus local;
   if (value.rfind("C:", 0) == 0 || value.rfind("S:", 0) == 0) {
     const bool open = value[0] == 'C';
-    VormObjectSet objects;
-    if (open) {
-      Connector connector(local, text);
-      if (local.isOk()) objects = connector.evaluate(local, bindings_.bindings(), false);
-    } else {
-      Stipulator limit(local, text);
-      if (local.isOk()) objects = limit.evaluate(local, bindings_.bindings(), false);
-    }
+    // A text that does not read is marked; one that reads but finds no
+    // object gives the undefined object, which the caller's commands
+    // answer for.
+    std::unique_ptr<Connector> connector;
+    std::unique_ptr<Stipulator> limit;
+    if (open) connector = std::make_unique<Connector>(local, text);
+    else limit = std::make_unique<Stipulator>(local, text);
     if (!local.isOk()) {
       status_ = local;
       markText(VormString(LoadResourceString(open ? kMsgOpenInLinkNotRead : kMsgLimitNotRead).str() + " [" +
@@ -821,7 +836,9 @@ VormObject VormDocumentGenerator::objectOfCommandText(const VormString& text, in
                position);
       return VormObject();
     }
-    return objects.Length() > 0 ? objects[0] : VormObject();
+    const VormObjectSet objects = open ? connector->evaluate(local, bindings_.bindings(), false)
+                                       : limit->evaluate(local, bindings_.bindings(), false);
+    return local.isOk() && objects.Length() > 0 ? objects[0] : VormObject();
   }
   VormObject object(text, local);
   if (!local.isOk() || object.isUndefined()) {
