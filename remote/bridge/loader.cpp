@@ -10,6 +10,7 @@
 #include "base/messageids.h"
 #include "base/resources.h"
 #include "platform/win/asciitext.h"
+#include "remote/alias/aliasfile.h"
 #include "remote/bridge/credentials.h"
 #include "remote/bridge/open.h"
 #include "remote/bridge/session.h"
@@ -343,6 +344,7 @@ void BridgeDomainLoader::addDomain(IBridgeDomain* domain, VormStatus& status) {
     name = Text(domain->GetName()).c_str();
     // Registration reads the bridge's own alias folder, as the domain does.
     AliasFile aliases(name, kBridgeAliasFolder);
+    vorm::remote::ReportAliasLineProblem(aliases);
     if (aliases.isHidden("", "")) return;
     VormStatus made;
     auto* created = new VormDaskinDomain(made, domain, name, Text(domain->GetDescription()).c_str());
