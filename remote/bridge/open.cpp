@@ -223,9 +223,12 @@ BridgeOpenResult ResolveBridgeArtifact(int mode, const BridgeOpenRequest& reques
     RememberLocatorText(id, text);
     return {artifact, id};
   } catch (const _com_error& error) {
-    throw BridgeErrorStatus(error, kMsgBridgeResolvingLocator);
+    // The bridge's resolving of the locator says so itself (Ask,
+    // AskForLogin); what fails around it (the template, its arguments, its
+    // text) fails while opening the object.
+    throw BridgeErrorStatus(error, kMsgBridgeOpeningObject);
   } catch (const std::exception&) {
-    throw UnexpectedBridgeStatus(kMsgBridgeResolvingLocator);
+    throw UnexpectedBridgeStatus(kMsgBridgeOpeningObject);
   }
 }
 

@@ -105,6 +105,11 @@ TEST_F(BridgeClientTest, ABridgeThatIsNotRegisteredIsToldAtEachAttemptNotAtStart
     ResolveBridgeArtifact(1, request);
   });
   EXPECT_EQ(status.getCode(), kStatusNotAvailable);
+  // The locator's template could not be made: the OPEN failed before any
+  // locator was resolved.
+  EXPECT_NE(status.getText().str().find(LoadResourceString(kMsgBridgeOpeningObject).str()), std::string::npos)
+      << status.getText().c_str();
+  EXPECT_EQ(status.getText().str().find(LoadResourceString(kMsgBridgeResolvingLocator).str()), std::string::npos);
 }
 
 TEST_F(BridgeClientTest, SessionsByProgIdAndByMoniker) {
