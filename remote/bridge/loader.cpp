@@ -274,11 +274,15 @@ class SchemaLoad {
         const VormString name = Text(argument->GetName()).c_str();
         const bool isLogin = name == "UserName" || name == "Password";
         login = login || isLogin;
-        if (!argument->GetIsKey() && !(isLogin && kind == kConnectorTemplate)) continue;
-        if (isLogin && kind == kConstructorTemplate) continue;
+        const bool connector = kind == kConnectorTemplate;
+        const bool key = argument->GetIsKey() != 0;
+        if (!connector && (!key || isLogin)) continue;
+        // Every argument of the connector template names a type of the
+        // domain, kept or not: one that names none fails the arguments.
         const VormString typeName = Text(argument->GetTypeName()).c_str();
         VormClass argumentClass(handle_, typeName, status);
         if (!status.isOk()) return;
+        if (connector && !key && !isLogin) continue;
         VormAttribute attribute(name, kStringKind, argumentClass);
         attribute.setValueKind(ArgumentValueKind(argument->GetKind()));
         attribute.setAlias(domain_.aliases().getValue(typeName, ("ARG." + std::string(name.c_str())).c_str()));

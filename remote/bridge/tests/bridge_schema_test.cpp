@@ -71,6 +71,12 @@ constexpr const char* kFixture = R"({"domains": [
    "artifacts": []},
   {"name": "Tangled", "description": "A type whose base the bridge does not know",
    "types": [{"name": "Knot", "bases": ["Ghost"], "properties": ["Label"]}], "artifacts": []},
+  {"name": "Stray", "description": "A connector argument of a type the domain does not have",
+   "types": [{"name": "Crate", "properties": ["Label"],
+              "connector": [{"name": "Crate", "source": "Stray", "arguments": [
+                {"name": "Name", "type": "Crate", "key": true, "kind": 0},
+                {"name": "Hint", "type": "Nowhere", "kind": 0}]}]}],
+   "artifacts": []},
   {"name": "Loose", "description": "A type whose relationships the bridge cannot list",
    "types": [{"name": "Loop", "properties": ["Label"], "unreadable": ["relationships"]}], "artifacts": []},
   {"name": "Gorvane", "description": "Test projects",
@@ -190,6 +196,18 @@ TEST_F(BridgeSchemaTest, ListsTheBridgeCannotGiveAreReportedAsWhatWasBeingDone) 
     EXPECT_TRUE(cls.getAttributes().IsEmpty());
     EXPECT_EQ(Names(cls.getUnaryRelations()), (std::vector<std::string>{"Next"}));
   }
+}
+
+// Every argument of a connector template must name a type of the domain,
+// the ones not kept included: one that names none fails the class's
+// arguments, which is shown; the class itself loads.
+TEST_F(BridgeSchemaTest, AConnectorArgumentOfATypeWithoutAClassFailsTheArguments) {
+  auto driver = vorm::testing::ScriptDialogs("messagebox ok text \"Stray.Crate Arguments\"\n");
+  VormStatus status;
+  VormClass crate(Domain("Stray"), "Crate", status);
+  EXPECT_TRUE(status.isOk()) << status.getText().c_str();
+  EXPECT_EQ(driver->RemainingAnswers(), 0u) << driver->TranscriptText();
+  EXPECT_FALSE(driver->Failed()) << driver->TranscriptText();
 }
 
 TEST_F(BridgeSchemaTest, ACleanForgetsTheLoadedOpenAndTheClasses) {
