@@ -14,8 +14,10 @@
 
 #include "base/messageids.h"
 #include "base/resources.h"
+#include "base/settings.h"
 #include "base/settingstore.h"
 #include "domains/domain.h"
+#include "domains/extensionfile.h"
 #include "platform/testsupport/test_dialogs.h"
 #include "platform/testsupport/test_folders.h"
 #include "remote/alias/aliasfile.h"
@@ -256,6 +258,20 @@ TEST_F(BridgeSchemaTest, AStoredOpenRootsTheFourToolsDomainsAtTheArtifactItNames
     EXPECT_TRUE(SelectBridgeDomainRoot(Domain(c.domain), c.value));
     EXPECT_EQ(Count(std::string("--- Domain clean: remote domain ") + c.domain), cleansBefore + 2);
   }
+}
+
+// Extension files that do not read leave one log line after the rooting:
+// the status's code as its message says it, then its text.
+TEST_F(BridgeSchemaTest, AnExtensionFileThatDoesNotReadIsLoggedByItsCodesMessage) {
+  SetCurrentDocumentPath("/models/plan.docx");
+  const std::string home = EnvironmentVariable("VORM_HOME").getValue().str();
+  vorm::testing::WriteFile(home + "/domains/DOMAIN.EXT", "CLASS\n");
+  VormStatus expected;
+  LoadDomainExtensions(expected, "Zelt");
+  ASSERT_FALSE(expected.isOk());
+  EXPECT_TRUE(SelectBridgeDomainRoot(Domain("Zelt"), "a.mdl"));
+  const std::string line = expected.getCodeMessage().str() + ": " + expected.getText().str();
+  EXPECT_NE(log_.str().find(line), std::string::npos) << log_.str();
 }
 
 TEST_F(BridgeSchemaTest, AnOpenInsideAModelRootsItsDomainAtTheTopContainer) {
