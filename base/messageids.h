@@ -397,6 +397,7 @@ inline constexpr unsigned kMsgBridgeToolDeclined = 55409;
 inline constexpr unsigned kMsgBridgeObjectArguments = 55404;
 inline constexpr unsigned kMsgBridgeFindingRoot = 55410;
 inline constexpr unsigned kMsgBridgeRefreshingDomain = 55411;
+inline constexpr unsigned kMsgBridgeCleaningDomain = 55412;
 inline constexpr unsigned kMsgUnexpectedError = 55402;
 inline constexpr unsigned kMsgBridgeLoginCancelled = 55403;
 // The same text, "while opening an object of the remote data bridge.", for a

@@ -133,7 +133,17 @@ void VormDaskinDomain::refresh() {
 
 void VormDaskinDomain::clean() {
   std::cerr << "--- Domain clean: remote domain " << getName().c_str() << std::endl;
-  BridgeObjectCache::instance().purge(getName());
+  // A clean never fails towards its caller, as a refresh does not: the
+  // bridge's failure to let go of its objects is logged.
+  try {
+    BridgeObjectCache::instance().purge(getName());
+  } catch (const _com_error& error) {
+    std::cerr << BridgeErrorStatus(error, kMsgBridgeCleaningDomain).getText().c_str() << std::endl;
+  } catch (const std::exception&) {
+    VormStatus failed = UnexpectedBridgeStatus(kMsgBridgeCleaningDomain);
+    failed.appendText(getName());
+    std::cerr << failed.getText().c_str() << std::endl;
+  }
   deleteClasses();
   root_ = nullptr;
   // The OPEN whose schema was loaded is gone with the classes: the next OPEN
