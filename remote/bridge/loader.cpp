@@ -36,6 +36,8 @@ void ShowAndReset(VormStatus& status, const std::string& where) {
 
 // A bridge error while making one member: what was being made, its name and
 // the bridge's description.
+// A blank parts the name from the bridge's description, which would
+// otherwise run on from it ("Archivethe bridge ...").
 VormStatus MemberError(const _com_error& error, unsigned what, const std::string& name) {
   return VormStatus(kStatusNotAvailable, LoadResourceString(kMsgDataServiceError), LoadResourceString(what),
                     VormString((name + " " + MaskPasswordsInText(Text(error.Description()))).c_str()));
