@@ -29,8 +29,8 @@
 //   write never leaves a cut page;
 // - only the blank lines after the last "</html>" are cut, so a page whose
 //   script or comment holds "</html>" keeps what follows it;
-// - a page without "charset=" gets a declaration of UTF-8 and a page
-//   without "</html>" is kept whole.
+// - a page without "charset=" is declared UTF-8 when its bytes are UTF-8,
+//   else windows-1252, and a page without "</html>" is kept whole.
 #pragma once
 
 #include <string>
