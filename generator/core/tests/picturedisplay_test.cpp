@@ -5,9 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <fstream>
 #include <string>
-#include <utility>
 
 #include "document/documentmap.h"
 #include "document/gendoc.h"
@@ -33,16 +31,7 @@ class PictureDisplayTest : public GeneratorTest {
  protected:
   // The Shop domain with one thing in the store, its picture the file given.
   static void OneThingShowing(const std::string& picture) {
-    vorm::testing::ResetDomains();
-    std::string data = vorm::testing::ShopData();
-    for (const auto& [from, to] : {std::pair<std::string, std::string>{"Stock=T1,B1,N1,B2", "Stock=T1"},
-                                   {"Picture=lamp.png", "Picture=" + picture}})
-      data.replace(data.find(from), from.size(), to);
-    const std::string path = vorm::testing::NewFolder("shop-picture") + "/shop.dat";
-    std::ofstream(path) << data;
-    VormStatus status;
-    new vorm::testing::ShopDomain(status, path);  // the domain registry owns it
-    ASSERT_TRUE(status.isOk());
+    shop::ReplaceShopData({{"Stock=T1,B1,N1,B2", "Stock=T1"}, {"Picture=lamp.png", "Picture=" + picture}});
   }
 
   // A template over the store's stock whose DISPLAY (of that graphic
