@@ -67,6 +67,16 @@ std::string FileProblem(const std::string& path, std::string& lines) {
 
 bool StartsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
 
+// "The alias file <path>, <what><then>".
+VormString AboutFile(const VormString& path, const std::string& what, const char* then) {
+  VormString text("The alias file ");
+  text.append(path);
+  text.append(", ");
+  text.append(VormString(what));
+  text.append(then);
+  return text;
+}
+
 // The zero-ended texts of a list the profile functions filled.
 std::vector<std::string> ListItems(const std::vector<char>& buffer) {
   std::vector<std::string> items;
@@ -103,20 +113,8 @@ bool AliasFile::usable() {
     checked_ = true;
     std::string lines;
     const std::string why = error_.isEmpty() && !path_.isEmpty() ? FileProblem(path_.str(), lines) : "";
-    if (!why.empty()) {
-      error_ = VormString("The alias file ");
-      error_.append(path_);
-      error_.append(", ");
-      error_.append(VormString(why));
-      error_.append("; the domain keeps the names its tool gives.");
-    }
-    if (!lines.empty()) {
-      lineProblem_ = VormString("The alias file ");
-      lineProblem_.append(path_);
-      lineProblem_.append(", ");
-      lineProblem_.append(VormString(lines));
-      lineProblem_.append("; the line is passed over.");
-    }
+    if (!why.empty()) error_ = AboutFile(path_, why, "; the domain keeps the names its tool gives.");
+    if (!lines.empty()) lineProblem_ = AboutFile(path_, lines, "; the line is passed over.");
   }
   return error_.isEmpty() && !path_.isEmpty();
 }
