@@ -112,6 +112,21 @@ TEST_F(BridgeClientTest, ABridgeThatIsNotRegisteredIsToldAtEachAttemptNotAtStart
   EXPECT_EQ(status.getText().str().find(LoadResourceString(kMsgBridgeResolvingLocator).str()), std::string::npos);
 }
 
+// A moniker that cannot be bound (no bridge registered) says so in a
+// message and in the status, and leaves no session.
+TEST_F(BridgeClientTest, AMonikerThatCannotBeBoundLeavesNoSession) {
+  auto driver = vorm::testing::ScriptDialogs("messagebox ok text \"remote data bridge is not available\"\n");
+  VormStatus status;
+  ConnectBridgeByMoniker(status);
+  EXPECT_EQ(driver->RemainingAnswers(), 0u) << driver->TranscriptText();
+  EXPECT_EQ(status.getCode(), kStatusNotAvailable);
+  EXPECT_EQ(status.getText().str().rfind(LoadResourceString(kMsgBridgeMonikerFailed).str(), 0), 0u)
+      << status.getText().c_str();
+  EXPECT_EQ(GetBridgeSessionState(), BridgeSessionState::kNone);
+  EXPECT_FALSE(IsMonikerBridgeSession());
+  EXPECT_TRUE(IsBridgeSessionLost());
+}
+
 TEST_F(BridgeClientTest, SessionsByProgIdAndByMoniker) {
   RegisterBridge();
   IDaskinSessionPtr first = GetBridgeSession();
