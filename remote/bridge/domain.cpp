@@ -238,7 +238,7 @@ VormDaskinObject::VormDaskinObject(VormStatus& status, const VormClass& cls,
   } catch (const VormStatus& failure) {
     status = failure;
   } catch (const std::exception&) {
-    status = UnexpectedBridgeStatus(kMsgBridgeLoginCancelled);
+    status = UnexpectedBridgeStatus(kMsgBridgeOpeningObject);
   }
   if (!status.isOk()) {
     class_ = VormClass::undefinedClass();

@@ -128,7 +128,7 @@ IBridgeArtifactPtr AskForLogin(const BridgeOpenRequest& request, long kind, cons
     const vorm::domains::LoginAnswer answer = prompt->ask(userName, password);
     if (answer == vorm::domains::LoginAnswer::kCancel) {
       text.clear();
-      throw VormStatus(kStatusRemoteReportNotPrepared, kMsgBridgeLoginCancelled);
+      throw VormStatus(kStatusRemoteReportNotPrepared, kMsgBridgeOpeningObject);
     }
     if (answer != vorm::domains::LoginAnswer::kOk) return nullptr;
     text = BuildLocatorText(request, kind, userName.str(), password.str());
