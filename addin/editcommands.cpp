@@ -50,10 +50,14 @@ int AddVormCommand() {
         Tell(kMsgNoCommandAroundSelection);
         return 0;
       }
-      const long blank = PrepareSelectionForCommand();
+      const CommandPadding padding = PrepareSelectionForCommand();
       WordOperation operation(false, false);
-      // Nothing added: the blank put before the selected command goes again.
-      if (EditorLauncherHandle->runAddCommand() == 0) RemoveCommandPadding(blank);
+      // The blank put before a selected command never stays: nothing added,
+      // it goes again; added, the new command encloses the old one without it.
+      if (EditorLauncherHandle->runAddCommand() == 0)
+        RemoveCommandPadding(padding);
+      else
+        RemoveCommandPaddingAfterAdd(padding);
       operation.end(false, false);
     } else {
       if (SelectionInDisplay()) {

@@ -407,8 +407,11 @@ inline constexpr unsigned kMsgBridgeToolDeclined = 55409;
 inline constexpr unsigned kMsgBridgeObjectArguments = 55404;
 inline constexpr unsigned kMsgBridgeFindingRoot = 55410;
 inline constexpr unsigned kMsgBridgeRefreshingDomain = 55411;
+inline constexpr unsigned kMsgBridgeCleaningDomain = 55412;
 inline constexpr unsigned kMsgUnexpectedError = 55402;
-inline constexpr unsigned kMsgBridgeLoginCancelled = 55403;
+// "while opening an object of the remote data bridge.": a failure of an OPEN
+// outside the bridge's resolving of its locator, a cancelled log-in among them.
+inline constexpr unsigned kMsgBridgeOpeningObject = 55403;
 inline constexpr unsigned kMsgBridgeReadingValue = 55405;
 inline constexpr unsigned kMsgBridgeRenderingPicture = 55413;
 inline constexpr unsigned kMsgBridgeMakingClass = 55418;

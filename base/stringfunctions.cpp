@@ -336,19 +336,28 @@ VormString RemoveLineFeedsAfterReturns(const VormString& text) {
   return VormString(out);
 }
 
+// The set of punctuation follows the language setting alone: every ASCII
+// punctuation character when it names a double-byte language (JPN, CHS, CHT,
+// KOR), else the ten characters below, whatever the locale and its code page.
+// A UTF-8 or locale-chosen double-byte handler still steps over whole
+// characters, so that no byte inside a character is taken for punctuation.
 VormString BlankPunctuation(const VormString& text) {
+  static const std::string_view ten = "!$(),.:;?_";
   VormString copy = text;
   if (!Multibyte()) {
-    static const std::string_view punctuation = "!$(),.:;?_";
     for (int i = 0; i < copy.length(); ++i) {
-      if (punctuation.find(copy.c_str()[i]) != std::string_view::npos) *copy.at(i) = ' ';
+      if (ten.find(copy.c_str()[i]) != std::string_view::npos) *copy.at(i) = ' ';
     }
     return copy;
   }
+  const bool wideSet = GetCharacterHandler()->namesDoubleByteLanguage();
   CharacterCursor cursor(NewCharacterCursorImpl());
   cursor.setText(copy);
   for (; cursor.isNotByte(0); cursor.next()) {
-    if (cursor.isWidePunctuation()) cursor.replaceBytes(' ');
+    const bool blank = wideSet ? cursor.isWidePunctuation() != 0
+                               : cursor.characterLength() == 1 &&
+                                     ten.find(copy.c_str()[cursor.bytePosition()]) != std::string_view::npos;
+    if (blank) cursor.replaceBytes(' ');
   }
   return copy;
 }

@@ -58,8 +58,9 @@ VormString InLetterCase(const VormString& text, LetterCase letterCase);
 VormString CollapseWhiteSpace(const VormString& text);
 // Leaves out the line feed of every carriage-return/line-feed pair.
 VormString RemoveLineFeedsAfterReturns(const VormString& text);
-// Punctuation becomes blanks: the ten characters ! $ ( ) , . : ; ? _ with
-// single-byte characters, every ASCII punctuation character otherwise.
+// Punctuation becomes blanks: every ASCII punctuation character when the
+// language setting names a double-byte language, else the ten characters
+// ! $ ( ) , . : ; ? _ (the same under any locale).
 VormString BlankPunctuation(const VormString& text);
 VormString StripLeading(const VormString& text, char c);
 VormString StripTrailing(const VormString& text, char c);

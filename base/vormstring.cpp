@@ -98,7 +98,10 @@ void VormString::insertAfter(char c, int position) { insert(c, position + 1); }
 void VormString::insertAfter(const char* text, int position) { insert(text, position + 1); }
 void VormString::insertAfter(const VormString& text, int position) { insert(text.c_str(), position + 1); }
 
-void VormString::append(char c) { text_.push_back(c); }
+// A zero byte appends nothing, as inserting it does: the text holds none.
+void VormString::append(char c) {
+  if (c != '\0') text_.push_back(c);
+}
 void VormString::append(const char* text) { text_.append(View(text)); }
 void VormString::append(const VormString& text) { text_.append(text.text_); }
 

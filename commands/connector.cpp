@@ -324,6 +324,10 @@ VormObjectSet Connector::evaluate(VormStatus& status, const BindingStack& bindin
   if (!ArgumentValues(assignments_.get(), bindings, false, values, status)) return result;
   VormObject object(getClass(), values, status, argumentMode_);
   if (!status.isOk()) return result;
+  // A domain that answers success but makes no object has opened nothing:
+  // the OPEN fails with "undefined object" and an empty set, rather than
+  // handing on an undefined object whose every attribute would read empty
+  // and hide the fault from the template's user.
   if (object.isUndefined()) {
     status = VormStatus(kStatusNotAvailable, kMsgUndefinedObject);
     return result;

@@ -199,7 +199,9 @@ void ReadPictureFormat(PictureFormatRecord& record, bool withFlags, bool withCro
 
 void ApplyPictureFormat(const VormGraphic& graphic, const PictureFormatRecord& record) {
   if (GetShowFieldCodes()) SetShowFieldCodes(false);
-  if (graphic.getFlags() != 1) return;
+  if (record.border) SetInlinePictureBorder();
+  // A template region without a picture has no size to give.
+  if (graphic.getFlags() != 1 || record.width <= 0 || record.height <= 0) return;
   SizeInlinePicture(record.width, record.height, 0, 0, record.cropLeft, record.cropRight, record.cropTop,
                     record.cropBottom, false, false);
 }

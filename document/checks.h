@@ -76,13 +76,17 @@ struct PictureFormatRecord {
   unsigned flags = 0;
   float width = 0, height = 0;
   float cropLeft = 0, cropRight = 0, cropTop = 0, cropBottom = 0;
+  // The template's picture has its border on: the picture put in its place
+  // gets one too.
+  bool border = false;
 };
 // Reads the format of the selection's first picture (field codes hidden
 // first, as the picture shows then): all flag bits with `withFlags`, the size,
 // and the crops with `withCrops` (else they stay 0).
 void ReadPictureFormat(PictureFormatRecord& record, bool withFlags, bool withCrops);
 // Gives the selection's first picture the record's size and crops when the
-// graphic asks for an explicit size (its flags are 1).
+// graphic asks for an explicit size (its flags are 1) and the record has a
+// size; and its border when the record has one.
 void ApplyPictureFormat(const VormGraphic& graphic, const PictureFormatRecord& record);
 
 namespace vorm::document {

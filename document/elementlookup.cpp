@@ -168,25 +168,31 @@ bool CursorIsInCommand() {
   return inCommand;
 }
 
-long PrepareSelectionForCommand() {
+CommandPadding PrepareSelectionForCommand() {
   WordOperation operation;
   const WordSelectionRange remembered = WordSelectionRange::current();
   VormStatus status;
   int mode = 2;
   std::unique_ptr<VorWordGenericVormElement> element(FindElementAtCursor(status, 0, true, true, mode));
   if (status.isOk() && element && !element->isSelection() && GetSelectionStart() == remembered.start()) {
+    CommandPadding padding;
+    Word::CommentsPtr marks;
+    GetCommentsInRange(marks, remembered.start(), remembered.start() + 1);
+    if (marks && marks->GetCount() > 0) padding.command = marks->Item(1);
     MoveCursorTo(status, remembered.start());
     InsertText(" ");
     SelectRange(status, remembered.start(), remembered.end() + 1);
     operation.end(false, false);
-    return remembered.start();
+    padding.blank = remembered.start();
+    return padding;
   }
   operation.end(true, false);
   remembered.select(status);
-  return -1;
+  return CommandPadding{};
 }
 
-void RemoveCommandPadding(long blank) {
+void RemoveCommandPadding(const CommandPadding& padding) {
+  const long blank = padding.blank;
   if (blank < 0 || GetDocumentRangeText(blank, blank + 1).str() != " ") return;
   WordOperation operation;
   const LONG end = GetSelectionEnd();
@@ -195,6 +201,22 @@ void RemoveCommandPadding(long blank) {
   DeleteAtSelection(1, 1);
   // The selection ran to the end of the command after the blank.
   SelectRange(status, static_cast<int>(blank), static_cast<int>(end > blank ? end - 1 : blank));
+  operation.end(false, false);
+}
+
+void RemoveCommandPaddingAfterAdd(const CommandPadding& padding) {
+  if (padding.blank < 0 || !padding.command) return;
+  // The blank stands right before the selected command's mark, which the
+  // new command's marks may have moved.
+  const long blank = padding.command->GetReference()->GetStart() - 1;
+  if (blank < 0 || GetDocumentRangeText(blank, blank + 1).str() != " ") return;
+  WordOperation operation;
+  const LONG start = GetSelectionStart(), end = GetSelectionEnd();
+  VormStatus status;
+  SelectRange(status, static_cast<int>(blank), static_cast<int>(blank) + 1);
+  DeleteAtSelection(1, 1);
+  const auto shifted = [blank](LONG position) { return static_cast<int>(position > blank ? position - 1 : position); };
+  SelectRange(status, shifted(start), shifted(end));
   operation.end(false, false);
 }
 
@@ -207,7 +229,11 @@ bool SelectionFitsOneElement() {
     if (atStart->isMaster() && (remembered.start() == atStart->startPosition() + 1 ||
                                 remembered.end() == atStart->endPosition() + 1)) {
       fits = false;
-    } else if (!atStart->isField()) {
+    } else if (atStart->isField()) {
+      // A selection that starts inside a DISPLAY takes no command around it,
+      // wherever it ends: a command cannot stand inside a DISPLAY's value.
+      fits = false;
+    } else {
       std::unique_ptr<VorWordGenericVormElement> atEnd = RegionAt(remembered.end());
       fits = atEnd && *atStart == *atEnd;
     }

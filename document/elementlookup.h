@@ -8,6 +8,8 @@
 
 #include <memory>
 
+#include "platform/word/om/wordom.h"
+
 class VormStatus;
 class VormWordMarker;
 class VorWordGenericVormElement;
@@ -30,15 +32,28 @@ void BareCursorSearch(VormStatus& status, VormWordMarker& start, VormWordMarker&
 // The selection is exactly what the lookup designates as a command (the
 // command selected, or the cursor just after its start mark).
 bool CursorIsInCommand();
+// The blank PrepareSelectionForCommand put before a selected command (-1:
+// none) and that command's mark, which finds the blank again wherever an
+// add moved it.
+struct CommandPadding {
+  long blank = -1;
+  Word::CommentPtr command;
+};
 // When the selection starts at a command's start mark, a blank is put
 // there and taken into the selection, so a new command does not nest
-// against the old one's mark. Answers where the blank went, or -1.
-long PrepareSelectionForCommand();
+// against the old one's mark.
+CommandPadding PrepareSelectionForCommand();
 // An add that wrote nothing takes that blank out again and selects what
 // was selected before it, so the document is exactly as it was.
-void RemoveCommandPadding(long blank);
+void RemoveCommandPadding(const CommandPadding& padding);
+// After an add wrote its command, the blank before the selected command goes
+// too: the new command encloses the old one without it, and the selection
+// keeps its place in the text.
+void RemoveCommandPaddingAfterAdd(const CommandPadding& padding);
 // Both ends of the selection lie in the same element (OPEN commands count
-// as their enclosing region).
+// as their enclosing region), the start is not inside a DISPLAY, and the
+// selection neither begins right after a MASTER's start mark nor ends right
+// after its end mark.
 bool SelectionFitsOneElement();
 // The cursor stands in a DISPLAY command.
 bool SelectionInDisplay();

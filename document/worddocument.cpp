@@ -157,6 +157,9 @@ void VormWordDocument::setOpenContext(VormStatus& status, int documentId, const 
              options.optionFlag ? 1 : 0, options.fifthValue, options.sixthValue);
 }
 
+// The reason follows the quoted name after "; " rather than a bare ";":
+// the reason is a sentence of its own, and without the blank the message
+// would read "...name";the word processor...".
 void VormWordDocument::refuseSave(VormStatus& status, unsigned reason) const {
   status = VormStatus(kStatusFileRefused, kMsgSaveRefused);
   VormString name(" \"");

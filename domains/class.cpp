@@ -37,6 +37,12 @@ Item FindByName(const KQ_TCollection<Item>& list, const VormString& name, VormSt
   return undefined;
 }
 
+// A data-service or bridge type lists the members of its base types among
+// its own, so a class of those domains holds its whole member list itself.
+// Its lists with inherited items would hold every inherited member twice,
+// and a look-up there would answer the base class's copy or the class's own
+// depending on which class's members were loaded first. The lists and the
+// look-ups by name (findAttribute, findUnaryRelation) take the own lists.
 bool OwnListsOnly(const VormClassDefinition* definition) {
   return definition->domain.isKdviDomain() || definition->domain.isDaskinDomain();
 }

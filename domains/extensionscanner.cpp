@@ -39,8 +39,8 @@ ExtensionToken Keyword(const std::string& word) {
 
 DomainExtensionScanner::DomainExtensionScanner(const std::string& text) {
   text_.reserve(text.size());
-  for (char c : text)
-    if (c != '\r') text_.push_back(c);
+  for (std::size_t i = 0; i < text.size(); ++i)
+    if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) text_.push_back(text[i]);
 }
 
 ExtensionToken DomainExtensionScanner::next() {

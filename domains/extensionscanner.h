@@ -28,7 +28,9 @@ enum class ExtensionToken {
 
 class DomainExtensionScanner {
  public:
-  // Carriage returns are dropped before scanning.
+  // The text as a file read in text mode gives it: a carriage return right
+  // before a line feed is dropped. Any other carriage return starts no token:
+  // it is echoed and skipped, so it parts the words on either side.
   explicit DomainExtensionScanner(const std::string& text);
 
   ExtensionToken next();

@@ -141,5 +141,8 @@ void RunScriptClass(VormStatus& status, const VormString& pattern, const VormRel
     VormClass cls = object.getClass(classStatus);
     if (classStatus.isOk() && cls.isKindOf(relation.getToClass())) result.Append(object);
   }
+  // No name matched: the empty set with a good status. A folder that holds
+  // no matching file is an empty listing, as a REPEAT over an empty folder
+  // gives no rows; only a folder that cannot be listed fails.
   status = OkStatus();
 }

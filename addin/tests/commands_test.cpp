@@ -13,6 +13,7 @@
 #include "addin/tests/shell_support.h"
 #include "base/helptopics.h"
 #include "document/wordoperation.h"
+#include "domains/tests/testdomains.h"
 #include "platform/testsupport/test_folders.h"
 #include "platform/win/messagebox.h"
 #include "platform/word/model/document.h"
@@ -391,6 +392,8 @@ TEST_F(CommandsAtTheCursor, AddingACommandChecksWhereItWouldGo) {
       {16, 16, "messagebox ok text \"A command cannot be added inside a DISPLAY command.\"\n"},
       // From the REPEAT into the LINK.
       {10, 27, "messagebox ok text \"A new command cannot be put around this selection.\"\n"},
+      // From inside the DISPLAY to after it.
+      {16, 22, "messagebox ok text \"A new command cannot be put around this selection.\"\n"},
       {10, 12, "dialog 415 title \"Add a Command\"\n  click cancel\n"},
       {2, 2, "dialog 415 title \"Add a Command\"\n  click cancel\n"},
   };
@@ -402,6 +405,33 @@ TEST_F(CommandsAtTheCursor, AddingACommandChecksWhereItWouldGo) {
     EXPECT_EQ(CommandEditMode, 2);
     EXPECT_EQ(WordOperationDepth(), 0);
   }
+}
+
+// Adding a LIMIT around a selected OPEN, the first OPEN its source: the blank put before the OPEN's
+// mark, so that the new command does not start right against it, goes again
+// once the command is written, as it does when the add is cancelled.
+TEST_F(Commands, AddingACommandAroundASelectedCommandLeavesNoBlankBehind) {
+  vorm::testing::ResetDomains();
+  vorm::testing::MakeShopDomain();
+  Saved([](vorm::word::Document& d) {
+    AppendText(d, "x");
+    AppendComment(d, "OPEN", "C:shop:Shop:Store:StoreName=^SMain");
+    AppendText(d, "y");
+    AppendComment(d, "OPEN", "C:b:Shop:Book:Code=^Ashop:Shop:Store::StoreName");
+    AppendText(d, "Items");
+  });
+  const auto mainText = [&] { return TextOf(app->GetActiveDocument()->GetContent()->GetText()); };
+  const std::string before = mainText();
+  ASSERT_EQ(before.find(' '), std::string::npos) << ShowText(before);
+  app->GetSelection()->SetRange(3, 4);  // the second OPEN's mark
+  Answer("dialog 415\n  radio 1652\n  click ok\n"
+         "dialog 429\n  set 1665 main\n  click ok\n");
+  AddVormCommand();
+  EXPECT_NE(CommentTexts().find("S:main:Shop:Store:shop:Shop:Store::"), std::string::npos) << CommentTexts();
+  const std::string after = mainText();
+  EXPECT_EQ(after.find(' '), std::string::npos) << ShowText(after);
+  EXPECT_EQ(after.substr(0, 2), "xy");
+  vorm::testing::ResetDomains();
 }
 
 TEST_F(CommandsAtTheCursor, ACommandStartsByClosingBracketsAnEarlierOneLeftOpen) {

@@ -249,14 +249,19 @@ std::unique_ptr<CharacterHandler> MakeCharacterHandler(const std::string& langua
   codeset.erase(std::remove(codeset.begin(), codeset.end(), '_'), codeset.end());
   if (code.empty()) {
     // A locale in a double-byte code set speaks for a user without a setting.
+    std::unique_ptr<CharacterHandler> fromLocale;
     if (codeset == "SJIS" || codeset == "SHIFTJIS" || codeset == "CP932" || codeset == "WINDOWS31J")
-      return std::make_unique<JapaneseCharacterHandler>("JPN");
-    if (codeset == "GBK" || codeset == "GB2312" || codeset == "CP936" || codeset == "EUCCN")
-      return std::make_unique<DoubleByteCharacterHandler>("CHS", 936);
-    if (codeset == "BIG5" || codeset == "BIG5HKSCS" || codeset == "CP950")
-      return std::make_unique<DoubleByteCharacterHandler>("CHT", 950);
-    if (codeset == "EUCKR" || codeset == "CP949" || codeset == "UHC")
-      return std::make_unique<DoubleByteCharacterHandler>("KOR", 949);
+      fromLocale = std::make_unique<JapaneseCharacterHandler>("JPN");
+    else if (codeset == "GBK" || codeset == "GB2312" || codeset == "CP936" || codeset == "EUCCN")
+      fromLocale = std::make_unique<DoubleByteCharacterHandler>("CHS", 936);
+    else if (codeset == "BIG5" || codeset == "BIG5HKSCS" || codeset == "CP950")
+      fromLocale = std::make_unique<DoubleByteCharacterHandler>("CHT", 950);
+    else if (codeset == "EUCKR" || codeset == "CP949" || codeset == "UHC")
+      fromLocale = std::make_unique<DoubleByteCharacterHandler>("KOR", 949);
+    if (fromLocale) {
+      fromLocale->markChosenByLocale();
+      return fromLocale;
+    }
   }
   unsigned singleByte = SingleByteCodePage(codeset);
   if (singleByte != 0) return std::make_unique<SingleByteCharacterHandler>("C", singleByte);

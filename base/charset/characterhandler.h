@@ -73,6 +73,12 @@ class CharacterHandler {
   const char* languageCode() const { return languageCode_.c_str(); }
   // The code page whose texts this handler steps over.
   unsigned codePage() const { return codePage_; }
+  // True when the language setting named this handler's language ("JPN",
+  // "CHS", "CHT", "KOR"); false when the process locale chose it for a user
+  // without a setting. The language, not the locale, decides which
+  // characters are punctuation (see BlankPunctuation).
+  bool namesDoubleByteLanguage() const { return maxCharacterBytes() == 2 && !chosenByLocale_; }
+  void markChosenByLocale() { chosenByLocale_ = true; }
 
  protected:
   CharacterHandler(const char* languageCode, unsigned codePage);
@@ -80,6 +86,7 @@ class CharacterHandler {
  private:
   std::string languageCode_;
   unsigned codePage_;
+  bool chosenByLocale_ = false;
 };
 
 class SingleByteCharacterHandler : public CharacterHandler {

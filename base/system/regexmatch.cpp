@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -37,12 +38,37 @@ class CLocale {
   locale_t previous_;
 };
 
+// The language's limits, narrower than glibc's: counts of a repetition go up
+// to 255, and a pattern has at most nine groups.
+constexpr int kMaxRepeat = 255;
+constexpr int kMaxGroups = 9;
+
+// The pattern up to its end: its zero byte or its first line feed.
+std::string PatternText(const std::string& pattern) { return pattern.substr(0, pattern.find('\n')); }
+
+// Whether the counts of the repetition "\{m\}", "\{m,\}" or "\{m,n\}" that
+// starts after `open` (the position of its '{') stay within the limit.
+bool RepeatWithinLimit(const std::string& text, size_t open) {
+  size_t close = text.find("\\}", open);
+  if (close == std::string::npos) return true;  // glibc refuses it
+  std::string counts = text.substr(open + 1, close - open - 1);
+  size_t start = 0;
+  while (start <= counts.size()) {
+    size_t comma = counts.find(',', start);
+    std::string number = counts.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+    if (number.find_first_not_of("0123456789") != std::string::npos) return true;  // glibc refuses it
+    if (number.size() > 3 || (!number.empty() && std::stoi(number) > kMaxRepeat)) return false;
+    if (comma == std::string::npos) break;
+    start = comma + 1;
+  }
+  return true;
+}
+
 // Rewrites our pattern language into a POSIX basic expression for glibc:
 // glibc gives \+ \? \| \w \W \b \B \` \' meanings of their own, ours make
 // them plain characters; \n is a line feed; ^ and $ anchor only at the ends.
-bool Translate(const std::string& pattern, std::string& out) {
-  size_t end = pattern.find('\n');
-  std::string text = pattern.substr(0, end);
+bool Translate(const std::string& text, std::string& out) {
+  int groups = 0;
   for (size_t i = 0; i < text.size(); ++i) {
     char c = text[i];
     if (c == '[') {
@@ -57,6 +83,8 @@ bool Translate(const std::string& pattern, std::string& out) {
     } else if (c == '\\') {
       if (i + 1 >= text.size()) return false;  // nothing to escape
       char next = text[++i];
+      if (next == '(' && ++groups > kMaxGroups) return false;
+      if (next == '{' && !RepeatWithinLimit(text, i)) return false;
       if (std::string_view("(){}<>123456789.*[\\^$").find(next) != std::string_view::npos) {
         out.push_back('\\');
         out.push_back(next);
@@ -82,9 +110,11 @@ bool Translate(const std::string& pattern, std::string& out) {
 
 bool MatchRegularExpression(const VormString& subject, const VormString& pattern) {
   CLocale locale;
-  if (!pattern.isEmpty()) {
+  // A pattern that begins with a line feed is the empty pattern.
+  const std::string text = PatternText(pattern.str());
+  if (!text.empty()) {
     std::string translated;
-    if (!Translate(pattern.str(), translated)) return false;
+    if (!Translate(text, translated)) return false;
     auto compiled = std::make_unique<Compiled>();
     if (regcomp(&compiled->regex, translated.c_str(), REG_NOSUB) != 0) return false;
     compiled->valid = true;

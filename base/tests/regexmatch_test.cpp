@@ -39,6 +39,12 @@ TEST(MatchRegularExpression, PatternLanguage) {
       {"x", "x\\", false},         // nothing to escape
       {"abc\ndef", "abc\nxyz", true},  // the pattern ends at its line feed
       {"\xC3\xA9", "^..$", true},  // bytes, not characters
+      {"aaa", "a\\{256\\}", false},  // beyond: does not compile
+      {"aaa", "a\\{1,255\\}", true},
+      {"aaa", "a\\{1,256\\}", false},
+      {"aaa", "a\\{0256\\}", false},
+      {"abcdefghi", "\\(a\\)\\(b\\)\\(c\\)\\(d\\)\\(e\\)\\(f\\)\\(g\\)\\(h\\)\\(i\\)", true},  // nine groups
+      {"abcdefghij", "\\(a\\)\\(b\\)\\(c\\)\\(d\\)\\(e\\)\\(f\\)\\(g\\)\\(h\\)\\(i\\)\\(j\\)", false},  // a tenth
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.subject) + " / " + c.pattern);
@@ -54,6 +60,11 @@ TEST(MatchRegularExpression, EmptyPatternReusesTheLastOne) {
   EXPECT_FALSE(MatchRegularExpression("xyz", ""));
   EXPECT_FALSE(MatchRegularExpression("abc", "[a"));  // a failed compile keeps the last good one
   EXPECT_TRUE(MatchRegularExpression("abc", ""));
+  // A pattern that begins with a line feed is empty, whatever follows it.
+  EXPECT_FALSE(MatchRegularExpression("xyz", "\nxyz"));
+  EXPECT_TRUE(MatchRegularExpression("abc", "\nxyz"));
+  vorm::base::ResetRegularExpression();
+  EXPECT_FALSE(MatchRegularExpression("anything", "\n"));
 }
 
 TEST(MatchRegularExpression, LongPatternsAndTheHostLocale) {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "base/charset/characterhandler.h"
 #include "base/stringfunctions.h"
 #include "base/tests/handler_scope.h"
 
@@ -203,6 +204,23 @@ TEST(StringFunctions, LineFeedsAndPunctuation) {
   HandlerScope scope(ShiftJis());
   EXPECT_EQ(S(BlankPunctuation("a-b.c")), "a b c");
   EXPECT_EQ(S(BlankPunctuation(VormString(std::string(kSjisBackslashTrail) + "/"))), std::string(kSjisBackslashTrail) + " ");
+}
+
+// Without a language setting the ten characters are blanked whatever the
+// locale's code set chose: the same template gives the same report under a
+// UTF-8, a Latin-1 or a Shift-JIS locale.
+TEST(StringFunctions, BlankPunctuationFollowsTheLanguageNotTheLocale) {
+  for (const char* codeset : {"UTF-8", "ISO-8859-1", "", "SJIS"}) {
+    SCOPED_TRACE(codeset);
+    HandlerScope scope(vorm::base::MakeCharacterHandler("", codeset));
+    EXPECT_EQ(S(BlankPunctuation("P-100, don't (x_y)!")), "P-100  don't  x y  ");
+  }
+  HandlerScope scope(vorm::base::MakeCharacterHandler("", "UTF-8"));
+  EXPECT_EQ(S(BlankPunctuation("\xC3\xA9.\xE2\x80\x94;")), "\xC3\xA9 \xE2\x80\x94 ");
+  HandlerScope sjis(vorm::base::MakeCharacterHandler("", "SJIS"));
+  EXPECT_EQ(S(BlankPunctuation(VormString(std::string(kSjisBackslashTrail) + "/."))), std::string(kSjisBackslashTrail) + "/ ");
+  HandlerScope korean(vorm::base::MakeCharacterHandler("kor", "UTF-8"));
+  EXPECT_EQ(S(BlankPunctuation("P-100")), "P 100");
 }
 
 TEST(StringFunctions, StripAndBookmarkNames) {

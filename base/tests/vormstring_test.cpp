@@ -26,6 +26,8 @@ TEST(VormString, EditsClipPositionsAsDocumented) {
       {"insert null text", "abc", [](VormString& s) { s.insert(static_cast<const char*>(nullptr), 1); }, "abc"},
       {"prepend string", "bc", [](VormString& s) { s.prepend(VormString("a")); }, "abc"},
       {"append char", "ab", [](VormString& s) { s.append('c'); }, "abc"},
+      {"append a zero byte", "ab", [](VormString& s) { s.append('\0'); }, "ab"},
+      {"insert a zero byte", "ab", [](VormString& s) { s.insert('\0', 1); }, "ab"},
       {"remove past the end", "abc", [](VormString& s) { s.remove(5, 2); }, "abc"},
       {"remove before the start", "abc", [](VormString& s) { s.remove(-3, 1); }, "bc"},
       {"remove nothing", "abc", [](VormString& s) { s.remove(1, 0); }, "abc"},

@@ -204,6 +204,7 @@ TEST_F(DocumentMapTest, SavingIsRefusedForReadOnlyDocumentsAndDocumentsOnlyTheMa
   ASSERT_TRUE(status.isOk());
   EXPECT_TRUE(document.isReadOnly());
   document.save(status);
+  // A blank after the semicolon on purpose: the reason reads as a clause of its own.
   EXPECT_EQ(Describe(status), "3:M40234 \"" + one + "\"; M40257");
   document.setDocumentFlag(status);
   EXPECT_EQ(Describe(status), "63:M40257");

@@ -171,6 +171,13 @@ TEST_F(ElementTest, TheCursorOrSelectionDesignatesAnElement) {
   Select(2, 9);
   EXPECT_TRUE(SelectionFitsOneElement());
   EXPECT_EQ(Selected(), std::make_pair(2L, 9L));
+  Select(5, 9);
+  EXPECT_FALSE(SelectionFitsOneElement()) << "from inside the DISPLAY to after it";
+  EXPECT_EQ(Selected(), std::make_pair(5L, 9L));
+  Select(5, 6);
+  EXPECT_FALSE(SelectionFitsOneElement()) << "inside the DISPLAY";
+  Select(4, 8);
+  EXPECT_TRUE(SelectionFitsOneElement()) << "the whole DISPLAY";
 }
 
 TEST_F(ElementTest, ADocumentWithoutCommandsIsOneElementAndAReviewerNoteIsNoCommand) {

@@ -270,6 +270,9 @@ TEST_F(ScriptClassTest, FolderListingsAreMadeInProcessAndFilteredByClass) {
   EXPECT_EQ(list("docs/*.txt", "FolderObject"), (Names{"sub.txt"}));
   EXPECT_EQ(list("docs", "FileObject"), (Names{"a.txt", "abc", "B.TXT", "c.csv"}));
   EXPECT_EQ(list("docs/?.csv", "DirectoryObject"), (Names{"c.csv"}));
+  // A pattern that matches nothing in a folder that exists is an empty
+  // listing with a good status, not a failed one (a deliberate difference
+  // from a listing command, which fails when it finds no file).
   EXPECT_EQ(list("docs/*.none", "DirectoryObject"), Names{});
   // Names as a folder listing matches them: ".*" at the end also takes a
   // name without an extension.

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "domains/extensionscanner.h"
@@ -184,6 +185,27 @@ TEST(ExtensionParserTest, SyntaxErrorsEndTheParseWithTheirLine) {
   ParseDomainExtensionText("EXISTING_CLASS Shop.Thing\n\nEND_CLASS", actions);
   testing::internal::GetCapturedStderr();
   EXPECT_EQ(actions.calls.back(), "finishAddition(END_CLASS)");
+}
+
+// Read as text: only the carriage return of a line end goes; any other
+// parts two words and is echoed.
+TEST(ExtensionScannerTest, ACarriageReturnOutsideALineEndSeparatesWords) {
+  testing::internal::CaptureStdout();
+  DomainExtensionScanner scanner("EXISTING_CLASS\rFolvan.File\r\r\nEND_CLASS\r\n");
+  const std::pair<ExtensionToken, const char*> expected[] = {
+      {ExtensionToken::ExistingClass, "EXISTING_CLASS"}, {ExtensionToken::Ident, "Folvan.File"},
+      {ExtensionToken::Eol, "\n"},                      {ExtensionToken::EndClass, "END_CLASS"},
+      {ExtensionToken::Eol, "\n"},                      {ExtensionToken::End, ""},
+  };
+  for (const auto& [token, text] : expected) {
+    SCOPED_TRACE(text);
+    EXPECT_EQ(scanner.next(), token);
+    EXPECT_EQ(scanner.tokenText(), text);
+  }
+  EXPECT_EQ(scanner.lineNumber(), 3);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "\r\r");
+  RecordingActions actions;
+  EXPECT_TRUE(ParseDomainExtensionText("EXISTING_CLASS\rFolvan.File\r\n\r\nEND_CLASS\r\n", actions)) << actions.error;
 }
 
 TEST(ExtensionParserTest, CommentsAndEmptyLinesAloneParse) {

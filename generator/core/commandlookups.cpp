@@ -95,7 +95,10 @@ bool FindMasterBefore(AnnotationCommandList& list, AnnotationCommand*& out, Vorm
     }
     VormString masterName;
     if (!MasterRepeatName(*entry, masterName, status)) break;
-    if (masterName == name && (!entry->isEnd || SeekPartnerBackward(list))) {
+    // Only a closed MASTER region before the entry counts: from its end the
+    // partner seek finds its start. A MASTER start met first means the entry
+    // lies inside that region, where its REPEAT has not been decided yet.
+    if (masterName == name && entry->isEnd && SeekPartnerBackward(list)) {
       out = &list.current();
       found = true;
     }

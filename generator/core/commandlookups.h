@@ -24,8 +24,9 @@ bool IsRepeatOfMaster(AnnotationCommandList& list);
 // A MASTER text in REPEAT form: the letter R, cut before "TABLEINFO".
 VormString MasterAsRepeatText(const VormString& masterText);
 // The MASTER whose REPEAT is named `name`: the first MASTER inside the
-// current region, or the first before the current entry. The current entry
-// is kept.
+// current region, or the start of the closed MASTER region whose end is the
+// first MASTER before the current entry (a MASTER start met first, around
+// the entry, is not found). The current entry is kept.
 bool FindMasterInside(AnnotationCommandList& list, AnnotationCommand*& out, VormStatus& status, const VormString& name);
 bool FindMasterBefore(AnnotationCommandList& list, AnnotationCommand*& out, VormStatus& status, const VormString& name);
 // The MASTER by which an OMIT (inside its region) or an OTHERWISE (before

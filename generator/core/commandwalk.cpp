@@ -1,7 +1,6 @@
 // The generator's walks before the expansion: the structure check, the
 // leading LINK, the evaluation walk with its LINK and LIMIT regions, and the
 // operations that add LINK regions and recursion levels to the command list.
-#include <cctype>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -56,9 +55,12 @@ bool IsBridgeObject(const VormObject& object) {
 
 }  // namespace
 
+// Only the last character goes: "x10" at level 11 is "x111". So no level's
+// name can come back as an earlier level's (a relation "Part2" gives
+// SubPart21, then SubPart22, never SubPart21 again at level 21).
 VormString RecursionName(const VormString& oldName, int level) {
   std::string name = oldName.str();
-  while (!name.empty() && std::isdigit(static_cast<unsigned char>(name.back()))) name.pop_back();
+  if (!name.empty()) name.pop_back();
   return VormString(name + IntToString(level).str());
 }
 

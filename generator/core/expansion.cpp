@@ -15,6 +15,7 @@
 #include <exception>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -107,6 +108,19 @@ bool InOneTable(int start, int end) {
 }
 
 bool IsParagraphMark(int position) { return position >= 0 && RangeText(position, position + 1).str() == "\r"; }
+
+// The report's copy of a bridge OPEN's mark, the comment just before the
+// report cursor, reads "<DUMMY_WOA_OPEN>": the bridge binds that OPEN again
+// through its session, not from the text.
+void NameBridgeOpenMark(VormReportDocument& report) {
+  VormStatus entered;
+  report.switchToReport(entered);
+  Word::_DocumentPtr document = CurrentWordApplication()->GetActiveDocument();
+  _variant_t start(Cursor() - 1), end(Cursor());
+  Word::CommentsPtr comments = document->Range(&start, &end)->GetComments();
+  if (comments->GetCount() > 0) comments->Item(1)->GetRange()->PutText(_bstr_t(kDummyOpenText));
+  report.switchToTemplate();
+}
 
 }  // namespace
 
@@ -829,11 +843,13 @@ void VormDocumentGenerator::expandOpen(int& count) {
   const bool keepMark = !reportMode_ || (local.isOk() && open.countEmptyTextArguments() == 0 &&
                                          !open.hasComputedArguments());
   const int end = keepMark ? mark + 1 : mark;
+  const bool markTransferred = keepMark && copyPosition_ < end;
   if (copyPosition_ < end && !transferTo(*entry, end, pendingFirst_)) {
     markText(LoadResourceString(kMsgSaveRefused), 0);
     return;
   }
   if (inPlace(*entry) && !keepMark) dropReportCopyTo(mark + 1);
+  if (bridge && bound && markTransferred) NameBridgeOpenMark(*report_);
   pendingFirst_ = false;
   copyPosition_ = mark + 1;
   list.next(true);
@@ -887,14 +903,13 @@ VormObject VormDocumentGenerator::objectOfCommandText(const VormString& text, in
   VormStatus local;
   if (value.rfind("C:", 0) == 0 || value.rfind("S:", 0) == 0) {
     const bool open = value[0] == 'C';
-    VormObjectSet objects;
-    if (open) {
-      Connector connector(local, text);
-      if (local.isOk()) objects = connector.evaluate(local, bindings_.bindings(), false);
-    } else {
-      Stipulator limit(local, text);
-      if (local.isOk()) objects = limit.evaluate(local, bindings_.bindings(), false);
-    }
+    // A text that does not read is marked; one that reads but finds no
+    // object gives the undefined object, which the caller's commands
+    // answer for.
+    std::unique_ptr<Connector> connector;
+    std::unique_ptr<Stipulator> limit;
+    if (open) connector = std::make_unique<Connector>(local, text);
+    else limit = std::make_unique<Stipulator>(local, text);
     if (!local.isOk()) {
       status_ = local;
       markText(VormString(LoadResourceString(open ? kMsgOpenInLinkNotRead : kMsgLimitNotRead).str() + " [" +
@@ -902,7 +917,9 @@ VormObject VormDocumentGenerator::objectOfCommandText(const VormString& text, in
                position);
       return VormObject();
     }
-    return objects.Length() > 0 ? objects[0] : VormObject();
+    const VormObjectSet objects = open ? connector->evaluate(local, bindings_.bindings(), false)
+                                       : limit->evaluate(local, bindings_.bindings(), false);
+    return local.isOk() && objects.Length() > 0 ? objects[0] : VormObject();
   }
   VormObject object(text, local);
   if (!local.isOk() || object.isUndefined()) {
@@ -1249,6 +1266,8 @@ void VormDocumentGenerator::writeFieldPicture(const AnnotationCommand& entry, co
   ChoosePictureFile(graphic, kind,
                     PictureBaseName(report_->userPath(GetActiveDocumentFullName()),
                                     EnvironmentVariable("GenSuffix").getValue()));
+  // "Graphic sized": the report's picture takes the template picture's size.
+  graphic.setFlags(GraphicFlagsOf(field.getModifier().getSizeMode()));
   VormStatus evaluation;
   VormString link;
   const VormValue value = field.evaluate(evaluation, bindings_.bindings(), &graphic, link);
@@ -1262,9 +1281,12 @@ void VormDocumentGenerator::writeFieldPicture(const AnnotationCommand& entry, co
     return;
   }
   if (kind != PictureDomain::Local) domainPictures_.push_back(value.getGraphic().getFilename());
-  const PictureFormatRecord placement;
-  const VormStatus written = WriteDisplayPicture(*report_, text, value.getGraphic(), placement, inPlaceRegion,
-                                                 regionEnd + 1 - start);
+  VormGraphic picture = value.getGraphic();
+  picture.setFlags(graphic.getFlags());
+  const bool border = entry.partner != nullptr && entry.partner->pictureBorder;
+  const PictureFormatRecord placement = TemplatePicturePlacement(start + 1, regionEnd, border);
+  const VormStatus written =
+      WriteDisplayPicture(*report_, text, picture, placement, inPlaceRegion, regionEnd + 1 - start);
   if (!written.isOk()) errorReport_.markError(written, LoadResourceString(kMsgPictureNotEvaluated), Cursor(), true);
 }
 

@@ -586,8 +586,8 @@ void ReturnFreedMemory();
 // a full stop unless it ends in one; no reason: that the run stopped early.
 VormString ReasonAsSentence(const VormString& why);
 
-// The new name of a recursion level's REPEAT: the old name without its
-// trailing level number, followed by the new level.
+// The new name of a recursion level's REPEAT: the old name without its last
+// character, followed by the new level.
 VormString RecursionName(const VormString& oldName, int level);
 
 // Marks the TABLEINFO sections whose MASTER marks the saved tables name:

@@ -103,6 +103,8 @@ bool LeavesEmpty(const Assignment& kept) {
 // do not read.
 bool BindItems(Connector& open, const std::string& itemText) {
   std::vector<LocatorItem> items;
+  // Items that do not all read (one without "=") bind nothing: binding the
+  // rest by position would give an argument another argument's value.
   if (!ReadLocatorItems(itemText, items)) {
     std::cerr << "The locator's values for the class " << open.getClass().getName().str()
               << " cannot be read; its OPEN command is left as it is." << std::endl;
@@ -210,6 +212,9 @@ bool VormDocumentGenerator::bindLocator(AnnotationCommandList& list, const VormS
     if (!read.isOk() || open.countEmptyTextArguments() == 0) continue;
     std::string items;
     const VormClass cls = open.getClass();
+    // An OPEN the locator does not cover, its class under another domain
+    // included, goes to the editor: left as it is, its empty argument would
+    // open nothing in the report.
     if (!LocatorItemsFor(locator, cls.getDomain().getName(), cls.getName(), items)) {
       VormString text = entry->textString();
       if (CurrentOpenCommandEditor().edit(text)) entry->setText(text);

@@ -80,6 +80,14 @@ void ChoosePictureFile(VormGraphic& graphic, PictureDomain domain, const VormStr
 
 int GraphicFlagsOf(int graphicOption) { return graphicOption == 0 || graphicOption == 1 ? graphicOption : 2; }
 
+PictureFormatRecord TemplatePicturePlacement(int start, int end, bool border) {
+  Select(start, end);
+  PictureFormatRecord placement;
+  ReadPictureFormat(placement, true, true);
+  placement.border = border;
+  return placement;
+}
+
 int DisplayProgressPosition(int steps, int entries) { return entries > 0 ? steps * 80 / entries + 20 : 20; }
 
 VormStatus WriteDisplayPicture(VormReportDocument& report, const VormString& pictureText, const VormGraphic& picture,

@@ -46,6 +46,11 @@ void ChoosePictureFile(VormGraphic& graphic, PictureDomain domain, const VormStr
 // anything else 2.
 int GraphicFlagsOf(int graphicOption);
 
+// The placement the template's picture gives the report's: the picture
+// between the DISPLAY's marks [start, end) of the template (selected), its
+// size and crops, and `border` (the DISPLAY end entry's picture border).
+PictureFormatRecord TemplatePicturePlacement(int start, int end, bool border);
+
 // The expansion's progress position: steps x 80 / entries + 20.
 int DisplayProgressPosition(int steps, int entries);
 

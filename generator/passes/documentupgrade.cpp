@@ -95,7 +95,9 @@ class UpgradeProgress {
  private:
   ProgressWindow& window_;
   bool improve_;
-  // Per run: a later upgrade shows its progress from the start again.
+  // Per run: a later upgrade shows its progress from the start again, as
+  // its own bar; a value kept from an earlier upgrade would leave the bar
+  // still until the new one passed where the old one ended.
   int last_ = 0;
 };
 
@@ -160,6 +162,9 @@ VormStatus UpgradeDocumentCommands(const VormGenDoc& document, ErrorReport& erro
       RewriteEntries(list, path, errors, window, status);
       SetCurrentDocumentPath("");
       if (errors.hasEntries()) {
+        // The summary goes into a message report of its own, not into the
+        // template, so the template's field-code view need not be put back
+        // first; the Word operation puts it back when it ends.
         if (AskYesNo(kMsgAddErrorSummary))
           errors.writeErrorSummary(path, VormString());
         else

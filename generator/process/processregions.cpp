@@ -137,6 +137,8 @@ void VormAbstractDocumentProcess::evaluateReplicator(const VormElement& element)
   replicatorStarted(element, node, replicator);
   const int start = node.isNull() ? 0 : node.wordElement()->startPosition();
   const int afterStart = start + 1;
+  // The REPEAT region is not put on the clipboard: nothing here reads such
+  // a copy, and the user's clipboard keeps what the user put there.
   RepeatMark saved(afterStart);
   {
     ScopedAccount account("ReplicatorEvaluation");

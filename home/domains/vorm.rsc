@@ -591,6 +591,7 @@
 55409	The tool did not show the object.
 55410	while finding the root object of a bridge domain. 
 55411	while refreshing the bridge domain. 
+55412	while cleaning the bridge domain. 
 55413	while reading a picture of the remote data bridge. 
 55415	while resolving a locator of the remote data bridge. 
 55416	while loading the domains of the remote data bridge. 

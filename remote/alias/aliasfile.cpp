@@ -8,11 +8,13 @@
 #include <sys/stat.h>
 
 #include <fstream>
+#include <iostream>
 #include <sstream>
 #include <vector>
 
 #include "base/messageids.h"
 #include "base/resources.h"
+#include "base/status.h"
 #include "base/stringfunctions.h"
 #include "platform/win/profile.h"
 #include "remote/alias/aliaslines.h"
@@ -50,8 +52,8 @@ bool NamesAFile(const VormString& name) {
 }
 
 // Why the file gives no aliases, or "" (a missing file gives none, and is
-// no error).
-std::string FileProblem(const std::string& path) {
+// no error); `lines` receives the first line that does not parse, or "".
+std::string FileProblem(const std::string& path, std::string& lines) {
   struct stat info {};
   if (::stat(path.c_str(), &info) != 0) return "";
   if (S_ISDIR(info.st_mode)) return "is a folder";
@@ -59,10 +61,21 @@ std::string FileProblem(const std::string& path) {
   std::ostringstream text;
   if (in) text << in.rdbuf();
   if (!in.is_open() || in.bad()) return "cannot be read";
-  return vorm::remote::CheckAliasLines(text.str());
+  lines = vorm::remote::CheckAliasLines(text.str());
+  return "";
 }
 
 bool StartsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
+
+// "The alias file <path>, <what><then>".
+VormString AboutFile(const VormString& path, const std::string& what, const char* then) {
+  VormString text("The alias file ");
+  text.append(path);
+  text.append(", ");
+  text.append(VormString(what));
+  text.append(then);
+  return text;
+}
 
 // The zero-ended texts of a list the profile functions filled.
 std::vector<std::string> ListItems(const std::vector<char>& buffer) {
@@ -98,14 +111,10 @@ AliasFile::AliasFile(const VormString& domainName, const VormString& folder) : d
 bool AliasFile::usable() {
   if (!checked_) {
     checked_ = true;
-    const std::string why = error_.isEmpty() && !path_.isEmpty() ? FileProblem(path_.str()) : "";
-    if (!why.empty()) {
-      error_ = VormString("The alias file ");
-      error_.append(path_);
-      error_.append(", ");
-      error_.append(VormString(why));
-      error_.append("; the domain keeps the names its tool gives.");
-    }
+    std::string lines;
+    const std::string why = error_.isEmpty() && !path_.isEmpty() ? FileProblem(path_.str(), lines) : "";
+    if (!why.empty()) error_ = AboutFile(path_, why, "; the domain keeps the names its tool gives.");
+    if (!lines.empty()) lineProblem_ = AboutFile(path_, lines, "; the line is passed over.");
   }
   return error_.isEmpty() && !path_.isEmpty();
 }
@@ -113,6 +122,11 @@ bool AliasFile::usable() {
 VormString AliasFile::getError() {
   usable();
   return error_;
+}
+
+VormString AliasFile::getLineProblem() {
+  usable();
+  return lineProblem_;
 }
 
 const AliasFile::Section& AliasFile::readSection(const VormString& name) {
@@ -176,5 +190,12 @@ bool stripHidePrefix(VormString& text) {
 namespace vorm::remote {
 
 void ResetAliasHome() { KnownHome().clear(); }
+
+void ReportAliasLineProblem(AliasFile& aliases) {
+  const VormString problem = aliases.getLineProblem();
+  if (problem.isEmpty()) return;
+  std::cerr << "*** Warning: " << problem.str() << std::endl;
+  VormStatus(kStatusNotAvailable, problem).show();
+}
 
 }  // namespace vorm::remote

@@ -15,10 +15,13 @@
 // cannot be used gives no aliases at all (the domain loads with the names the
 // tool gives) and getError says why: no home folder (VORM_HOME undefined or
 // empty, which would otherwise put the file under the root folder), a domain
-// name that cannot name a file, an unreadable file, or a line that does not
-// parse (the file and the line number are named). A section too large for the
-// reader's 4096-byte buffer reads as empty, as the settings files' own reader
-// does.
+// name that cannot name a file, or an unreadable file. A line that does not
+// parse is passed over, as the settings files' reader passes over it, and
+// getLineProblem names the file and the line; the rest of the file counts,
+// its HIDE keys included. Lines before the first section belong to no
+// section and are passed over silently. A section too large for the
+// reader's 4096-byte buffer reads as empty, as the settings files' own
+// reader does.
 #pragma once
 
 #include <map>
@@ -53,6 +56,9 @@ class AliasFile {
   // Why the file gives no aliases; "" when it gives its own (a missing file
   // included). Checks the file on first use.
   VormString getError();
+  // The first line of the file that does not parse, with the file and its
+  // number; "" when every line does. Checks the file on first use.
+  VormString getLineProblem();
 
   // The section as read on its first use; the same name in another letter
   // case is read again. An empty name is the domain's own section.
@@ -79,6 +85,7 @@ class AliasFile {
   VormString domainName_;
   VormString path_;
   VormString error_;
+  VormString lineProblem_;
   bool checked_ = false;
   std::map<std::string, Section> sections_;
 };
@@ -87,6 +94,11 @@ class AliasFile {
 bool stripHidePrefix(VormString& text);
 
 namespace vorm::remote {
+
+// Tells the start-up about the alias file's first line that does not parse,
+// when it has one: a warning line in the log (standard error) and the status
+// shown to the user, both naming the file and the line.
+void ReportAliasLineProblem(AliasFile& aliases);
 
 // Forgets the home folder found by the first alias file. For tests.
 void ResetAliasHome();

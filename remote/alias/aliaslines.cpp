@@ -1,6 +1,6 @@
 // The line check of alias files; see aliaslines.h. Blank lines, comments
-// (';' first), section lines and key lines inside a section place; the
-// checks below are what does not.
+// (';' first), lines before the first section, section lines and key lines
+// inside a section place; the checks below are what does not.
 #include "remote/alias/aliaslines.h"
 
 #include <string_view>
@@ -27,7 +27,9 @@ std::string CheckLine(std::string_view raw, bool& inSection) {
     inSection = true;
     return "";
   }
-  if (!inSection) return "a line before the first section";
+  // Before the first section a line belongs to none: the profile
+  // functions pass over it, and so does the check.
+  if (!inSection) return "";
   if (Trim(line.substr(0, line.find('='))).empty()) return "a line without a key before its =";
   return "";
 }

@@ -117,23 +117,38 @@ VormDaskinDomain::~VormDaskinDomain() { clean(); }
 
 void VormDaskinDomain::makeSchema(VormStatus& status) { BridgeDomainLoader::instance().loadSchema(*this, status); }
 
-void VormDaskinDomain::refresh() {
-  std::cerr << "--- Domain refresh: remote domain " << getName().c_str() << std::endl;
+namespace {
+
+// Runs the bridge's part of a refresh or clean; its failure (`what` names
+// the work) is logged, never passed to the caller.
+template <class Work>
+void LogBridgeFailure(const VormString& domain, unsigned what, Work work) {
   try {
-    if (BridgeObjectCache::instance().processChanges(getName())) clean();
+    work();
   } catch (const _com_error& error) {
-    // A refresh never fails towards its caller; the cache was purged.
-    std::cerr << BridgeErrorStatus(error, kMsgBridgeRefreshingDomain).getText().c_str() << std::endl;
+    std::cerr << BridgeErrorStatus(error, what).getText().c_str() << std::endl;
   } catch (const std::exception&) {
-    VormStatus failed = UnexpectedBridgeStatus(kMsgBridgeRefreshingDomain);
-    failed.appendText(getName());
+    VormStatus failed = UnexpectedBridgeStatus(what);
+    failed.appendText(domain);
     std::cerr << failed.getText().c_str() << std::endl;
   }
 }
 
+}  // namespace
+
+// A refresh never fails towards its caller; the cache was purged.
+void VormDaskinDomain::refresh() {
+  std::cerr << "--- Domain refresh: remote domain " << getName().c_str() << std::endl;
+  LogBridgeFailure(getName(), kMsgBridgeRefreshingDomain, [this] {
+    if (BridgeObjectCache::instance().processChanges(getName())) clean();
+  });
+}
+
 void VormDaskinDomain::clean() {
   std::cerr << "--- Domain clean: remote domain " << getName().c_str() << std::endl;
-  BridgeObjectCache::instance().purge(getName());
+  // A clean never fails towards its caller, as a refresh does not: the
+  // bridge's failure to let go of its objects is logged.
+  LogBridgeFailure(getName(), kMsgBridgeCleaningDomain, [this] { BridgeObjectCache::instance().purge(getName()); });
   deleteClasses();
   root_ = nullptr;
   // The OPEN whose schema was loaded is gone with the classes: the next OPEN
@@ -223,7 +238,7 @@ VormDaskinObject::VormDaskinObject(VormStatus& status, const VormClass& cls,
   } catch (const VormStatus& failure) {
     status = failure;
   } catch (const std::exception&) {
-    status = UnexpectedBridgeStatus(kMsgBridgeLoginCancelled);
+    status = UnexpectedBridgeStatus(kMsgBridgeOpeningObject);
   }
   if (!status.isOk()) {
     class_ = VormClass::undefinedClass();

@@ -10,6 +10,7 @@
 #include "base/messageids.h"
 #include "base/resources.h"
 #include "platform/win/asciitext.h"
+#include "remote/alias/aliasfile.h"
 #include "remote/bridge/credentials.h"
 #include "remote/bridge/open.h"
 #include "remote/bridge/session.h"
@@ -35,6 +36,8 @@ void ShowAndReset(VormStatus& status, const std::string& where) {
 
 // A bridge error while making one member: what was being made, its name and
 // the bridge's description.
+// A blank parts the name from the bridge's description, which would
+// otherwise run on from it ("Archivethe bridge ...").
 VormStatus MemberError(const _com_error& error, unsigned what, const std::string& name) {
   return VormStatus(kStatusNotAvailable, LoadResourceString(kMsgDataServiceError), LoadResourceString(what),
                     VormString((name + " " + MaskPasswordsInText(Text(error.Description()))).c_str()));
@@ -273,11 +276,15 @@ class SchemaLoad {
         const VormString name = Text(argument->GetName()).c_str();
         const bool isLogin = name == "UserName" || name == "Password";
         login = login || isLogin;
-        if (!argument->GetIsKey() && !(isLogin && kind == kConnectorTemplate)) continue;
-        if (isLogin && kind == kConstructorTemplate) continue;
+        const bool connector = kind == kConnectorTemplate;
+        const bool key = argument->GetIsKey() != 0;
+        if (!connector && (!key || isLogin)) continue;
+        // Every argument of the connector template names a type of the
+        // domain, kept or not: one that names none fails the arguments.
         const VormString typeName = Text(argument->GetTypeName()).c_str();
         VormClass argumentClass(handle_, typeName, status);
         if (!status.isOk()) return;
+        if (connector && !key && !isLogin) continue;
         VormAttribute attribute(name, kStringKind, argumentClass);
         attribute.setValueKind(ArgumentValueKind(argument->GetKind()));
         attribute.setAlias(domain_.aliases().getValue(typeName, ("ARG." + std::string(name.c_str())).c_str()));
@@ -343,6 +350,7 @@ void BridgeDomainLoader::addDomain(IBridgeDomain* domain, VormStatus& status) {
     name = Text(domain->GetName()).c_str();
     // Registration reads the bridge's own alias folder, as the domain does.
     AliasFile aliases(name, kBridgeAliasFolder);
+    vorm::remote::ReportAliasLineProblem(aliases);
     if (aliases.isHidden("", "")) return;
     VormStatus made;
     auto* created = new VormDaskinDomain(made, domain, name, Text(domain->GetDescription()).c_str());

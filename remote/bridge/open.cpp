@@ -128,7 +128,7 @@ IBridgeArtifactPtr AskForLogin(const BridgeOpenRequest& request, long kind, cons
     const vorm::domains::LoginAnswer answer = prompt->ask(userName, password);
     if (answer == vorm::domains::LoginAnswer::kCancel) {
       text.clear();
-      throw VormStatus(kStatusRemoteReportNotPrepared, kMsgBridgeLoginCancelled);
+      throw VormStatus(kStatusRemoteReportNotPrepared, kMsgBridgeOpeningObject);
     }
     if (answer != vorm::domains::LoginAnswer::kOk) return nullptr;
     text = BuildLocatorText(request, kind, userName.str(), password.str());
@@ -223,9 +223,12 @@ BridgeOpenResult ResolveBridgeArtifact(int mode, const BridgeOpenRequest& reques
     RememberLocatorText(id, text);
     return {artifact, id};
   } catch (const _com_error& error) {
-    throw BridgeErrorStatus(error, kMsgBridgeResolvingLocator);
+    // The bridge's resolving of the locator says so itself (Ask,
+    // AskForLogin); what fails around it (the template, its arguments, its
+    // text) fails while opening the object.
+    throw BridgeErrorStatus(error, kMsgBridgeOpeningObject);
   } catch (const std::exception&) {
-    throw UnexpectedBridgeStatus(kMsgBridgeResolvingLocator);
+    throw UnexpectedBridgeStatus(kMsgBridgeOpeningObject);
   }
 }
 

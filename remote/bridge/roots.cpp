@@ -40,7 +40,8 @@ IBridgeArtifactPtr TopContainer(IBridgeArtifactPtr artifact) {
 
 void ApplyExtensions(VormDaskinDomain& domain, VormStatus& status) {
   LoadDomainExtensions(status, domain.getName());
-  if (!status.isOk()) std::cerr << status.getCode() << ": " << status.getText().c_str() << std::endl;
+  // The code as its message says it, as the data-service domains log it.
+  if (!status.isOk()) std::cerr << status.getCodeMessage().c_str() << ": " << status.getText().c_str() << std::endl;
 }
 
 bool OffersTypes(IBridgeArtifact* artifact) {

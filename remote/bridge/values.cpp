@@ -98,7 +98,7 @@ std::string AnswerEntry(const std::vector<vorm::bridge::TextSegment>& answer, co
   char text[128];
   std::snprintf(text, sizeof text, "%s(%s) ", segment, key);
   throw VormStatus(kStatusNotAvailable, LoadResourceCString(kMsgDataServiceError),
-                   LoadResourceCString(kMsgBridgeLoginCancelled), VormString(text), LoadResourceCString(kMsgBridgeAnswerLacks));
+                   LoadResourceCString(kMsgBridgeOpeningObject), VormString(text), LoadResourceCString(kMsgBridgeAnswerLacks));
 }
 
 bool Inside(const std::string& path, const std::string& folder) {

@@ -14,6 +14,8 @@ DomainAliases::~DomainAliases() = default;
 
 bool DomainAliases::isHidden() const { return file_->isHidden(VormString(), VormString()); }
 
+void DomainAliases::reportLineProblem() const { vorm::remote::ReportAliasLineProblem(*file_); }
+
 VormString DomainAliases::getAlias(const VormString& section, const VormString& name) const {
   return file_->getAlias(section, name);
 }

@@ -23,6 +23,8 @@ class DomainAliases {
   DomainAliases& operator=(const DomainAliases&) = delete;
 
   bool isHidden() const;
+  // Reports the file's first line that does not parse (ReportAliasLineProblem).
+  void reportLineProblem() const;
   // Section "" is the domain's own section.
   VormString getAlias(const VormString& section, const VormString& name) const;
   VormString getAka(const VormString& section, const VormString& name) const;

@@ -20,7 +20,9 @@ VormKDVIDomain::VormKDVIDomain(VormStatus& status, IDomain* domain, const VormSt
   if (!aka.isEmpty()) setAka(aka);
 }
 
-VormKDVIDomain::~VormKDVIDomain() = default;
+// Going, a domain cleans as a refresh's clean does: its objects leave the
+// core's caches and the log says so.
+VormKDVIDomain::~VormKDVIDomain() { clean(); }
 
 void VormKDVIDomain::makeSchema(VormStatus& status) {
   // The loader throws for a domain without types; the framework's schema
@@ -52,9 +54,9 @@ void VormKDVIDomain::clean() {
   setSchemaConnector(VormString());
 }
 
+// The data services select nothing in a tool: no object, and no failure.
 VormObjectSet VormKDVIDomain::getSelectedObject(VormStatus& status) {
-  status = VormStatus(kStatusCommandFailed, "VormKDVIDomain::getSelectedObject: ");
-  status.appendText(kMsgNotSupported);
+  status = OkStatus();
   return VormObjectSet();
 }
 

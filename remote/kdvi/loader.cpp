@@ -12,6 +12,8 @@
 #include "domains/attribute.h"
 #include "domains/classdefinition.h"
 #include "domains/relation.h"
+#include "remote/alias/aliasfile.h"
+#include "remote/kdvi/aliases.h"
 #include "remote/kdvi/comtext.h"
 #include "remote/kdvi/kdvidomain.h"
 #include "remote/kdvi/session.h"
@@ -119,7 +121,9 @@ void VormKDVIDomainLoader::loadDomains(VormStatus& status) {
 void VormKDVIDomainLoader::loadDomain(IDomain* domain, VormStatus& status) {
   VormString name = Text(domain->GetName());
   try {
-    if (DomainAliases(name).isHidden()) return;
+    const DomainAliases aliases(name);
+    aliases.reportLineProblem();
+    if (aliases.isHidden()) return;
     VormString description = Text(domain->GetDescription());
     // The registry owns the domain from its construction on.
     auto* made = new VormKDVIDomain(status, domain, name, description);

@@ -396,6 +396,9 @@ void VormRemoteObject::getSchema(const VormClass& cls, const KQ_TCollection<Vorm
   std::unique_ptr<LegacySchemaReader>& reader = DynamicSchemaReader();
   if (!reader) reader = std::make_unique<LegacySchemaReader>();
   reader->parse(status, path);
+  // Extension files only for a schema that was read: they would add to a
+  // domain that is not there, and their reading starts from a good status,
+  // which would hide the schema's failure from the log line below.
   if (status.isOk()) LoadDomainExtensions(status, domain);
   if (!status.isOk())
     std::cerr << status.getCodeMessage().c_str() << ": " << status.getText().c_str() << std::endl;

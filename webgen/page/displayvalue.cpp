@@ -263,6 +263,8 @@ void PageWalk::writeFormattedText(const NodePtr& span, const std::string& fileNa
   }
   if (!ok) {
     if (generationStatus_.isOk()) generationStatus_ = VormStatus(kStatusCommandFailed, VormString(fileName));
+    // The formatted text's own message (62101), not the page's (40529): it
+    // is the DISPLAY's file that could not be read, not the page.
     VormString context = LoadResourceString(kMsgFormattedTextNotLoaded);
     context.append(": ");
     context.append(Utf8(loaded->GetparseError()->Getreason()));
@@ -281,6 +283,9 @@ void PageWalk::writeFormattedText(const NodePtr& span, const std::string& fileNa
     const size_t dot = src.rfind('.');
     const std::string extension = dot == std::string::npos ? "" : src.substr(dot + 1);
     const fs::path source = sourceFolder / src;
+    // A picture named outside the formatted text's folder is not copied
+    // into the page's folder: a text could otherwise publish any file the
+    // user can read. A copy that fails is reported, not passed over.
     if (!IsInside(source, sourceFolder)) {
       report_.addText(VormString("A picture outside the formatted text's folder is not copied: " + src));
       RemoveAttribute(image, "src");

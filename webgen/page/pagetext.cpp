@@ -147,11 +147,9 @@ std::string IndentedStyle(const std::string& style, double step) {
   return style.substr(0, first) + FormatStyleNumber(value + step) + style.substr(end);
 }
 
-std::string NextLevelName(const std::string& name, int previous, int level) {
-  const std::string number = std::to_string(previous);
+std::string NextLevelName(const std::string& name, int level) {
   std::string base = name;
-  if (base.size() >= number.size() && base.compare(base.size() - number.size(), number.size(), number) == 0)
-    base.erase(base.size() - number.size());
+  if (!base.empty()) base.pop_back();
   return base + std::to_string(level);
 }
 

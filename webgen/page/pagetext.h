@@ -44,9 +44,9 @@ double TabIntervalOf(const std::string& bodyStyle);
 // or appended when the style has none.
 std::string IndentedStyle(const std::string& style, double step);
 
-// The name of recursion level `level`: the name of level `previous` with
-// its whole level number replaced (SubChildren10 -> SubChildren11).
-std::string NextLevelName(const std::string& name, int previous, int level);
+// The name of recursion level `level`: the previous level's name without
+// its last character, followed by the level (SubChildren10 -> SubChildren111).
+std::string NextLevelName(const std::string& name, int level);
 
 // The box of a VML shape from its style ("width:144pt;height:72pt"), in
 // inches; 0 by 0 when either size lacks a number in "in" or "pt".

@@ -89,8 +89,11 @@ CommentNodes FindComments(const NodePtr& root) {
 }
 
 // Anchors and comment paragraphs paired by the comment number both carry,
-// in the anchors' order. A page whose anchors or comments lack the numbers
-// is paired by position, the n-th anchor with the n-th comment.
+// in the anchors' order, rather than by position alone: a page whose
+// comment list is not in the order of its anchors (an edited page) would
+// otherwise give each command another command's text. A page whose anchors
+// or comments lack the numbers is paired by position, the n-th anchor with
+// the n-th comment.
 std::vector<CommentPair> PairComments(const std::vector<NodePtr>& anchors, const std::vector<NodePtr>& comments) {
   std::map<std::string, NodePtr> byNumber;
   bool numbered = true;

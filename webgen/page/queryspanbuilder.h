@@ -48,8 +48,12 @@ bool IsCommentReference(const NodePtr& node);
 // Every "img" that follows a VML shape outside a DISPLAY span becomes a
 // script that writes the image only where VML is not shown.
 void WriteImageScripts(const NodePtr& root);
-// The text of such a script for the markup of an image (double quotes
-// inside it are removed, so that the script string cannot be ended early).
+// The text of such a script for the markup of an image: a carriage return,
+// then document.write of the markup between "<![if !vml]>" and
+// "<![endif]>", a carriage return and "// ". Backslashes and double quotes
+// inside the markup are escaped with a backslash rather than removed, so
+// that the script string cannot be ended early and the image's attributes
+// keep their quotes; its line ends become blanks.
 std::string ImageScriptText(const std::string& imageMarkup);
 
 }  // namespace vorm::webgen

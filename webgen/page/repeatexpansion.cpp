@@ -503,7 +503,7 @@ void PageWalk::buildLevelBlock(const VormObject& object, const NodePtr& clone, c
   if (level > 0) {
     Replicator deeper(repeat);
     deeper.setSourceName(previousName);
-    levelName = NextLevelName(previousName.str(), level, next);
+    levelName = NextLevelName(previousName.str(), next);
     deeper.setName(levelName);
     deeper.setCount(next);
     image = deeper.writeImage(status);

@@ -51,6 +51,9 @@ class ErrorReport : public PageReport {
 
 // The error page of a page: "ERR" before the name's last "." (appended when
 // there is no "." after its first character), so report.htm has reportERR.htm.
+// Only the file's name is looked at: a "." in a folder's name ("my.site/
+// report") is not the page's extension, and the error page stays beside
+// the page.
 std::string ErrorPagePath(const std::string& pagePath);
 
 }  // namespace vorm::webgen

@@ -186,6 +186,9 @@ bool IsExistingPath(const VormString& path) {
 
 }  // namespace
 
+// MaxRecursionLevel absent, 0 or not a number gives the default limit, not
+// no limit: a relation that leads back to the objects it came from would
+// otherwise add levels until memory ran out.
 int RecursionLimitFromSetting(const std::string& value) {
   const long level = std::strtol(value.c_str(), nullptr, 10);
   return level > 0 ? static_cast<int>(level) : kDefaultMaxRecursionLevel;

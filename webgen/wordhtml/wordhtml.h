@@ -16,6 +16,21 @@
 //
 // The file is replaced whole (a new file renamed over it) or left as it
 // was; the blank lines after the last "</html>" are cut, nothing else.
+//
+// Where this differs from a plain byte-for-byte rewrite in place, and why:
+// - a non-breaking space in the text is kept ("&#160;") instead of dropped,
+//   so "a&nbsp;b" stays two words;
+// - every HTML entity becomes a character reference instead of passing
+//   unchanged, since an XML parser knows only the five of XML;
+// - a paragraph with blanks between two tags gets xml:space="preserve" and
+//   loses only the blanks at its ends, since the load drops text of white
+//   space only and the words would run together;
+// - the file is replaced through a new file renamed over it, so a failed
+//   write never leaves a cut page;
+// - only the blank lines after the last "</html>" are cut, so a page whose
+//   script or comment holds "</html>" keeps what follows it;
+// - a page without "charset=" is declared UTF-8 when its bytes are UTF-8,
+//   else windows-1252, and a page without "</html>" is kept whole.
 #pragma once
 
 #include <string>

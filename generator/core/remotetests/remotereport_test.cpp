@@ -193,6 +193,9 @@ TEST_F(ShippedBridgeSampleTest, AnOpenByTheSamplesPlainKeysFillsTheReport) {
   EXPECT_TRUE(result.isOk()) << result.getText().str();
   for (const std::string& marker : report.markers) ADD_FAILURE() << marker;
   EXPECT_EQ(text, "Box{C} Blue box/End//");
+  // The report's copy of the bridge OPEN's mark stands for a bridge OPEN,
+  // which the bridge binds again through its session.
+  EXPECT_NE(Comments().find("=<DUMMY_WOA_OPEN>"), std::string::npos) << Comments();
 }
 
 TEST_F(RemoteReportTest, ABridgeOpenWhoseKeyNamesNoFileIsRefusedBeforeTheBridgeIsAsked) {

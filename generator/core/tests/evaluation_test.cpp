@@ -344,13 +344,14 @@ TEST_F(WalkTest, AnOpenThatFindsNoObjectIsMarkedAndTheWalkGoesOn) {
   EXPECT_EQ(report.markers[0], "0:M40440");
 }
 
-TEST_F(WalkTest, ARecursionLevelReplacesTheWholeTrailingNumber) {
+TEST_F(WalkTest, ARecursionLevelReplacesTheLastCharacterOfTheName) {
   struct Case {
     const char* name;
     int level;
     const char* expected;
   } cases[] = {
-      {"Sub1", 2, "Sub2"}, {"x9", 10, "x10"}, {"x10", 11, "x11"}, {"Parts", 1, "Parts1"}, {"", 1, "1"},
+      {"Sub1", 2, "Sub2"},         {"x9", 10, "x10"}, {"x10", 11, "x111"}, {"x111", 12, "x1112"},
+      {"SubPart21", 2, "SubPart22"}, {"", 1, "1"},
   };
   for (const Case& c : cases) EXPECT_EQ(RecursionName(c.name, c.level), c.expected) << c.name;
 }

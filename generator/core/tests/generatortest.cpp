@@ -77,10 +77,12 @@ std::string Nested(const std::string& innerSection) {
          "End\r";
 }
 
-void ReplaceShopData(const std::string& from, const std::string& to) {
+void ReplaceShopData(const std::string& from, const std::string& to) { ReplaceShopData({{from, to}}); }
+
+void ReplaceShopData(const std::vector<std::pair<std::string, std::string>>& changes) {
   vorm::testing::ResetDomains();
   std::string data = vorm::testing::ShopData();
-  data.replace(data.find(from), from.size(), to);
+  for (const auto& [from, to] : changes) data.replace(data.find(from), from.size(), to);
   const std::string path = vorm::testing::NewFolder("shop-changed") + "/shop.dat";
   std::ofstream(path) << data;
   VormStatus status;

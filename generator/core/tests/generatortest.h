@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "document/tests/document_support.h"
@@ -96,6 +97,8 @@ std::string Display(const std::string& field);
 std::string Nested(const std::string& innerSection);
 // The Shop domain again, over its data with `from` replaced by `to`.
 void ReplaceShopData(const std::string& from, const std::string& to);
+// The same with each change made in turn.
+void ReplaceShopData(const std::vector<std::pair<std::string, std::string>>& changes);
 
 }  // namespace shop
 

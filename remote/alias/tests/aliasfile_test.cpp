@@ -10,6 +10,7 @@
 
 #include "base/resources.h"
 #include "base/settingstore.h"
+#include "platform/testsupport/test_dialogs.h"
 #include "platform/testsupport/test_folders.h"
 #include "remote/alias/settingfolder.h"
 
@@ -201,30 +202,56 @@ TEST_F(AliasFileTest, SettingFoldersNameTheMissingSetting) {
   }
 }
 
-TEST_F(AliasFileTest, AFileThatDoesNotParseIsNamedWithItsLineAndGivesNoAliases) {
+// A line the settings files' reader cannot place is passed over, as that
+// reader passes over it, and named with its file and number; the rest of the
+// file counts, so a HIDE after a bad line still hides. Lines before the
+// first section belong to none and are passed over silently.
+TEST_F(AliasFileTest, ALineThatDoesNotParseIsNamedAndPassedOverAndTheRestCounts) {
   const struct {
     std::string text;
-    const char* line;
+    const char* line;  // "" for none
   } cases[] = {
-      {"ALIAS=Loose\n[Folvan]\nALIAS=Files\n", "line 1: a line before the first section"},
-      {"[Folvan]\nALIAS=Files\n[file\nALIAS=Document\n", "line 3: a section name without its closing ]"},
-      {"[Folvan]\nALIAS=Files\n\n[ ]\n", "line 4: an empty section name"},
-      {"; heading\n[Folvan]\n=Files\n", "line 3: a line without a key before its ="},
-      {std::string("[Folvan]\r\nALIAS=Fi\0les\r\n", 24), "line 2: a zero byte in the line"},
+      {"ALIAS=Loose\n# comment\n[Folvan]\nALIAS=Files\nHIDE\n", ""},
+      {"[Folvan]\nALIAS=Files\nHIDE\n[file\nALIAS=Document\n", "line 4: a section name without its closing ]"},
+      {"[Folvan]\nALIAS=Files\nHIDE\n[ ]\nX=1\n", "line 4: an empty section name"},
+      {"; heading\n[Folvan]\n=Files\nALIAS=Files\nHIDE\n", "line 3: a line without a key before its ="},
+      {std::string("[Folvan]\r\nALIAS=Files\r\nAKA=Fi") + '\0' + "les\r\nHIDE\r\n", "line 3: a zero byte in the line"},
   };
   for (const auto& c : cases) {
-    const std::string& text = c.text;
-    const std::string path = Write(kDataServiceAliasFolder, "Folvan", text);
+    SCOPED_TRACE(c.line);
+    const std::string path = Write(kDataServiceAliasFolder, "Folvan", c.text);
     AliasFile aliases("Folvan", kDataServiceAliasFolder);
-    const std::string error = aliases.getError().str();
-    EXPECT_NE(error.find(path), std::string::npos) << error;
-    EXPECT_NE(error.find(c.line), std::string::npos) << error;
-    EXPECT_EQ(aliases.getAlias("", ""), "") << "no aliases from a file that does not parse";
-    EXPECT_FALSE(aliases.isHidden("", ""));
-    std::map<std::string, int> order;
-    aliases.loadSectionOrder(order);
-    EXPECT_TRUE(order.empty());
+    EXPECT_EQ(aliases.getError(), "");
+    const std::string problem = aliases.getLineProblem().str();
+    if (*c.line == '\0') {
+      EXPECT_EQ(problem, "");
+    } else {
+      EXPECT_NE(problem.find(path), std::string::npos) << problem;
+      EXPECT_NE(problem.find(c.line), std::string::npos) << problem;
+    }
+    EXPECT_EQ(aliases.getAlias("", ""), "Files");
+    EXPECT_TRUE(aliases.isHidden("", "")) << "a bad line never makes the domain show";
   }
+}
+
+// The start-up says so: a warning line in the log and a message naming the
+// file and the line; a file whose lines all parse says nothing.
+TEST_F(AliasFileTest, TheStartUpTellsOfALineThatDoesNotParse) {
+  const std::string path = Write(kDataServiceAliasFolder, "Folvan", "[Folvan]\nHIDE\n[file\n");
+  AliasFile aliases("Folvan", kDataServiceAliasFolder);
+  auto driver = vorm::testing::ScriptDialogs("messagebox ok text \"" + path + ", line 3\"\n");
+  ::testing::internal::CaptureStderr();
+  vorm::remote::ReportAliasLineProblem(aliases);
+  const std::string log = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(log.find("*** Warning: The alias file " + path + ", line 3: a section name without its closing ]"),
+            std::string::npos)
+      << log;
+  EXPECT_EQ(driver->RemainingAnswers(), 0u) << driver->TranscriptText();
+
+  Write(kDataServiceAliasFolder, "Folvan", "[Folvan]\nHIDE\n");
+  AliasFile good("Folvan", kDataServiceAliasFolder);
+  auto quiet = vorm::testing::ScriptDialogs();
+  vorm::remote::ReportAliasLineProblem(good);
 }
 
 TEST_F(AliasFileTest, ADomainNameThatCouldLeaveTheFolderNamesNoFile) {

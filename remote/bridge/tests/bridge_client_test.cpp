@@ -105,6 +105,26 @@ TEST_F(BridgeClientTest, ABridgeThatIsNotRegisteredIsToldAtEachAttemptNotAtStart
     ResolveBridgeArtifact(1, request);
   });
   EXPECT_EQ(status.getCode(), kStatusNotAvailable);
+  // The locator's template could not be made: the OPEN failed before any
+  // locator was resolved.
+  EXPECT_NE(status.getText().str().find(LoadResourceString(kMsgBridgeOpeningObject).str()), std::string::npos)
+      << status.getText().c_str();
+  EXPECT_EQ(status.getText().str().find(LoadResourceString(kMsgBridgeResolvingLocator).str()), std::string::npos);
+}
+
+// A moniker that cannot be bound (no bridge registered) says so in a
+// message and in the status, and leaves no session.
+TEST_F(BridgeClientTest, AMonikerThatCannotBeBoundLeavesNoSession) {
+  auto driver = vorm::testing::ScriptDialogs("messagebox ok text \"remote data bridge is not available\"\n");
+  VormStatus status;
+  ConnectBridgeByMoniker(status);
+  EXPECT_EQ(driver->RemainingAnswers(), 0u) << driver->TranscriptText();
+  EXPECT_EQ(status.getCode(), kStatusNotAvailable);
+  EXPECT_EQ(status.getText().str().rfind(LoadResourceString(kMsgBridgeMonikerFailed).str(), 0), 0u)
+      << status.getText().c_str();
+  EXPECT_EQ(GetBridgeSessionState(), BridgeSessionState::kNone);
+  EXPECT_FALSE(IsMonikerBridgeSession());
+  EXPECT_TRUE(IsBridgeSessionLost());
 }
 
 TEST_F(BridgeClientTest, SessionsByProgIdAndByMoniker) {

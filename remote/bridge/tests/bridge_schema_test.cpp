@@ -14,8 +14,10 @@
 
 #include "base/messageids.h"
 #include "base/resources.h"
+#include "base/settings.h"
 #include "base/settingstore.h"
 #include "domains/domain.h"
+#include "domains/extensionfile.h"
 #include "platform/testsupport/test_dialogs.h"
 #include "platform/testsupport/test_folders.h"
 #include "remote/alias/aliasfile.h"
@@ -71,6 +73,12 @@ constexpr const char* kFixture = R"({"domains": [
    "artifacts": []},
   {"name": "Tangled", "description": "A type whose base the bridge does not know",
    "types": [{"name": "Knot", "bases": ["Ghost"], "properties": ["Label"]}], "artifacts": []},
+  {"name": "Stray", "description": "A connector argument of a type the domain does not have",
+   "types": [{"name": "Crate", "properties": ["Label"],
+              "connector": [{"name": "Crate", "source": "Stray", "arguments": [
+                {"name": "Name", "type": "Crate", "key": true, "kind": 0},
+                {"name": "Hint", "type": "Nowhere", "kind": 0}]}]}],
+   "artifacts": []},
   {"name": "Loose", "description": "A type whose relationships the bridge cannot list",
    "types": [{"name": "Loop", "properties": ["Label"], "unreadable": ["relationships"]}], "artifacts": []},
   {"name": "Gorvane", "description": "Test projects",
@@ -192,6 +200,18 @@ TEST_F(BridgeSchemaTest, ListsTheBridgeCannotGiveAreReportedAsWhatWasBeingDone) 
   }
 }
 
+// Every argument of a connector template must name a type of the domain,
+// the ones not kept included: one that names none fails the class's
+// arguments, which is shown; the class itself loads.
+TEST_F(BridgeSchemaTest, AConnectorArgumentOfATypeWithoutAClassFailsTheArguments) {
+  auto driver = vorm::testing::ScriptDialogs("messagebox ok text \"Stray.Crate Arguments\"\n");
+  VormStatus status;
+  VormClass crate(Domain("Stray"), "Crate", status);
+  EXPECT_TRUE(status.isOk()) << status.getText().c_str();
+  EXPECT_EQ(driver->RemainingAnswers(), 0u) << driver->TranscriptText();
+  EXPECT_FALSE(driver->Failed()) << driver->TranscriptText();
+}
+
 TEST_F(BridgeSchemaTest, ACleanForgetsTheLoadedOpenAndTheClasses) {
   VormDomainHandle zelt = Domain("Zelt");
   VormStatus status;
@@ -238,6 +258,20 @@ TEST_F(BridgeSchemaTest, AStoredOpenRootsTheFourToolsDomainsAtTheArtifactItNames
     EXPECT_TRUE(SelectBridgeDomainRoot(Domain(c.domain), c.value));
     EXPECT_EQ(Count(std::string("--- Domain clean: remote domain ") + c.domain), cleansBefore + 2);
   }
+}
+
+// Extension files that do not read leave one log line after the rooting:
+// the status's code as its message says it, then its text.
+TEST_F(BridgeSchemaTest, AnExtensionFileThatDoesNotReadIsLoggedByItsCodesMessage) {
+  SetCurrentDocumentPath("/models/plan.docx");
+  const std::string home = EnvironmentVariable("VORM_HOME").getValue().str();
+  vorm::testing::WriteFile(home + "/domains/DOMAIN.EXT", "CLASS\n");
+  VormStatus expected;
+  LoadDomainExtensions(expected, "Zelt");
+  ASSERT_FALSE(expected.isOk());
+  EXPECT_TRUE(SelectBridgeDomainRoot(Domain("Zelt"), "a.mdl"));
+  const std::string line = expected.getCodeMessage().str() + ": " + expected.getText().str();
+  EXPECT_NE(log_.str().find(line), std::string::npos) << log_.str();
 }
 
 TEST_F(BridgeSchemaTest, AnOpenInsideAModelRootsItsDomainAtTheTopContainer) {

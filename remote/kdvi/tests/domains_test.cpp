@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "base/messageids.h"
 #include "base/status.h"
 #include "commands/remoteschema.h"
 #include "domains/domain.h"
@@ -109,6 +110,20 @@ TEST_F(MoreDomainsTest, ACleanForgetsTheOpenWhoseSchemaWasLoaded) {
   const std::string said = log.text();
   EXPECT_NE(said.find("--- Domain refresh: remote domain Murrel\n"), std::string::npos) << said;
   EXPECT_NE(said.find("--- Domain clean: remote domain Murrel\n"), std::string::npos) << said;
+}
+
+// A domain that goes cleans first, as the bridge's does, and selects
+// nothing without failing.
+TEST_F(MoreDomainsTest, ADomainCleansAsItGoesAndSelectsNothing) {
+  VormStatus status;
+  auto* domain = new vorm::kdvi::VormKDVIDomain(status, nullptr, "Scratch", "a domain of this test");
+  status = VormStatus(kStatusCommandFailed, "before");
+  EXPECT_EQ(domain->getSelectedObject(status).Length(), 0u);
+  EXPECT_TRUE(status.isOk()) << status.getText().c_str();
+  CapturedLog log;
+  GetDomainRegistry().removeDomain(VormDomainHandle(domain));
+  const std::string said = log.text();
+  EXPECT_NE(said.find("--- Domain clean: remote domain Scratch\n"), std::string::npos) << said;
 }
 
 }  // namespace

@@ -23,6 +23,12 @@ namespace {
 
 class CommentEditorTest : public BuilderTest {
  protected:
+  // The marks are written without the blank a user's setting may ask for
+  // after each: the expected positions do not depend on the environment.
+  void SetUp() override {
+    BuilderTest::SetUp();
+    BindSettingOverride("AddSpaceAfterAnnotation", "FALSE");
+  }
   PairedCommandList Read() { return PairedCommandList(app->GetActiveDocument()->GetComments()); }
   // "position:tag[/]" for every entry of the document's list, "/" on ends.
   std::string Entries() {

@@ -103,11 +103,12 @@ TEST(WebPageText, RecursionLevelsIndentAndRename) {
   EXPECT_EQ(IndentedStyle("color:red", 0.5), "color:red;margin-left:0.50in");
   EXPECT_EQ(IndentedStyle("margin-left:10pt;padding:0in", 0.5), "margin-left:10pt;padding:0in");
 
-  EXPECT_EQ(NextLevelName("SubChildren1", 1, 2), "SubChildren2");
-  // The whole level number goes, not only its last digit.
-  EXPECT_EQ(NextLevelName("SubChildren10", 10, 11), "SubChildren11");
-  // A relation name that ends in a digit keeps it.
-  EXPECT_EQ(NextLevelName("SubPart21", 1, 2), "SubPart22");
+  EXPECT_EQ(NextLevelName("SubChildren1", 2), "SubChildren2");
+  // Only the last character goes: the tenth level's name is followed by
+  // SubChildren111, and a name without a number loses a letter.
+  EXPECT_EQ(NextLevelName("SubChildren10", 11), "SubChildren111");
+  EXPECT_EQ(NextLevelName("SubPart21", 2), "SubPart22");
+  EXPECT_EQ(NextLevelName("Foo", 2), "Fo2");
 }
 
 TEST(WebPageText, PictureBoxesAndFitting) {
