@@ -12,6 +12,7 @@
 
 #include "platform/com/runtime.h"
 #include "platform/testsupport/test_folders.h"
+#include "adapters/testcore/typecheck.h"
 #include "platform/tools/modelserver/client_interfaces.h"
 #include "platform/win/modules.h"
 #include "platform/win/picturefile.h"
@@ -102,6 +103,37 @@ TEST_F(ModelRoad, AModelIsFoundByItsPathAndWalkedThroughItsRelationships) {
   EXPECT_EQ(Value(Related(packages.front(), "Container").front(), "Name"), "Shop");
 }
 
+// Every property of the example model, read through the core from the
+// model server itself, has the VARIANT type the registration gives it; a
+// reading of another width than the server writes would also be caught by
+// the sanitizer build here (a 16-bit count read from a 64-bit slot wrote
+// past its value).
+TEST_F(ModelRoad, EveryPropertyReadFromTheServerHasItsRegisteredType) {
+  const adaptertest::PropertyTypeCheck check = adaptertest::CheckPropertyTypes(
+      {Model()}, {VORM_SOURCE_DIR "/adapters/modelserver/tests/data/registration.txt"}, 1500);
+  std::string mismatches;
+  for (const std::string& line : check.mismatches) mismatches += line + "\n";
+  EXPECT_TRUE(check.mismatches.empty()) << mismatches;
+  EXPECT_TRUE(check.failures.empty()) << *check.failures.begin();
+  for (const char* number : {"ConnectorView.BendpointCount", "UMLPoint.x", "UMLPoint.y", "ContainerView.LeftMargin"})
+    EXPECT_TRUE(check.numbersRead.count(number)) << number << " was not read";
+}
+
+// The example object's attribute links hold their values as expressions.
+TEST_F(ModelRoad, TheExampleAttributeLinksHoldExpressions) {
+  IArtifactPtr order = session_->ResolveLocator(
+      _bstr_t(("Mox|Model(Path='" + kModel + "')|NamedModelElement(FullyQualifiedName='order1')").c_str()));
+  ASSERT_TRUE(order);
+  const std::vector<IArtifactPtr> links = Related(order, "AttributeLinks");
+  ASSERT_EQ(links.size(), 2u);
+  for (const IArtifactPtr& link : links) {
+    const std::vector<IArtifactPtr> value = Related(link, "Value");
+    ASSERT_EQ(value.size(), 1u) << Value(link, "Name");
+    EXPECT_EQ(Text(value.front()->GetType()->GetName()), "Expression") << Value(link, "Name");
+  }
+  EXPECT_EQ(Value(Related(links.front(), "Value").front(), "ExpandedValue"), "42");
+}
+
 TEST_F(ModelRoad, AModelFileTheServerCannotReadIsRefusedWithWhatIsWrongAndWhere) {
   const std::string path = vorm::testing::WriteFile(vorm::testing::NewFolder("models") + "/big.json",
                                                     "{\"model\": \"m\", \"elements\": [\n"
@@ -130,7 +162,9 @@ TEST_F(ModelRoad, AnElementIsFoundByItsQualifiedName) {
     const char* locator;
     const char* type;
   } cases[] = {{"Package(FullyQualifiedName='Orders')", "Package"},
-               {"Class(FullyQualifiedName='Orders::OrderLine')", "Class"}};
+               {"Class(FullyQualifiedName='Orders::OrderLine')", "Class"},
+               // A name that goes on from the model's own name.
+               {"Package(FullyQualifiedName='Shop::Orders')", "Package"}};
   for (const auto& c : cases) {
     IArtifactPtr found = session_->ResolveLocator(_bstr_t(("Mox|Model(Path='" + kModel + "')|" + c.locator).c_str()));
     ASSERT_TRUE(found) << c.locator;
@@ -178,6 +212,28 @@ TEST_F(ModelRoad, OneBrokenReferenceCostsOnlyItsOwnItem) {
       _bstr_t(("Mox|Model(Path='" + path + "')|NamedModelElement(FullyQualifiedName='N')").c_str()));
   ASSERT_TRUE(node);
   EXPECT_EQ(Names(Related(node, "Residents")), (std::vector<std::string>{"C1", "C2"}));
+}
+
+// A classifier's element residences are what a search of its model finds
+// about it, element residences only: the classifier's own list is not
+// read, a note the search also finds is left out, and a classifier the
+// search finds nothing about has none.
+TEST_F(ModelRoad, ElementResidencesAreTheResidencesASearchOfTheModelFinds) {
+  const std::string folder = vorm::testing::NewFolder("residences");
+  const std::string path = vorm::testing::WriteFile(folder + "/model.json", R"({"model": "m", "elements": [
+      {"id": "m", "kind": "Model", "values": {"Name": "M"}},
+      {"id": "part", "kind": "Class", "container": "m", "values": {"Name": "Part",
+       "SearchResult": ["res", "note"]}},
+      {"id": "other", "kind": "Class", "container": "m", "values": {"Name": "Other",
+       "ElementResidenceRelationships": ["res"]}},
+      {"id": "res", "kind": "ElementResidence", "container": "m", "values": {"Name": "Resides"}},
+      {"id": "note", "kind": "Note", "container": "m", "values": {"Name": "Remark"}}]})");
+  const std::string model = "Mox|Model(Path='" + path + "')|NamedModelElement(FullyQualifiedName=";
+  IArtifactPtr part = session_->ResolveLocator(_bstr_t((model + "'Part')").c_str()));
+  IArtifactPtr other = session_->ResolveLocator(_bstr_t((model + "'Other')").c_str()));
+  ASSERT_TRUE(part && other);
+  EXPECT_EQ(Names(Related(part, "ElementResidenceRelationships")), (std::vector<std::string>{"Resides"}));
+  EXPECT_TRUE(Related(other, "ElementResidenceRelationships").empty());
 }
 
 TEST_F(ModelRoad, TheMembersTheAdapterWorksOutAnswerThroughTheCore) {
