@@ -156,7 +156,7 @@ bool LocateTestInput(FRWInternalObject* context, FRWArguments& arguments, FRWInt
   IUnknownPtr input = QueryTool(ToolObject(inputs, 2, DISPATCH_PROPERTYGET, {I4(index)}), iid::TestInput);
   cBusArtifactFact fact(owner, CTestInput::Descriptor().typeName, &result, nullptr);
   fact.loopPosition = &index;
-  return MakeArtifact<CTestInput>(input, fact);
+  return MakeLocatedArtifact<CTestInput>(input, fact);
 }
 
 const TypeEntry kTestInputMembers[] = {

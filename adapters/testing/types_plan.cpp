@@ -169,8 +169,8 @@ Implementation ImplementationOf(CItem& item, const OLECHAR* kind) {
   return implementation;
 }
 
-IUnknownPtr ImplementingScriptObject(CItem& item, const OLECHAR* kind) {
-  const Implementation implementation = ImplementationOf(item, kind);
+// The repository's script of an implementation text.
+IUnknownPtr LookUpScript(CItem& item, const Implementation& implementation) {
   return ToolObject(Holder(item, From::kRepository), 20, DISPATCH_METHOD, {_variant_t(implementation.text)});
 }
 
@@ -183,15 +183,18 @@ LookupFailure LookupFailureOf(const CItem& item) {
                                                                      : LookupFailure::kLeavesEmpty;
 }
 
-// The script of an implementation text in the project's repository.
+// The script of an implementation text in the project's repository. A
+// failing read of the implementation fails the relationship for every
+// item; only the repository's lookup may leave a test case's empty.
 void AddImplementingScript(CItem& item, const OLECHAR* kind, FRWArtifactAdapterCollection* result) {
+  const Implementation implementation = ImplementationOf(item, kind);
   if (LookupFailureOf(item) == LookupFailure::kFails) {
-    MakeOne<CScript>(ImplementingScriptObject(item, kind), &item, nullptr, result);
+    MakeOne<CScript>(LookUpScript(item, implementation), &item, nullptr, result);
     return;
   }
   IUnknownPtr script;
   try {
-    script = ImplementingScriptObject(item, kind);
+    script = LookUpScript(item, implementation);
   } catch (const _com_error&) {
     return;
   } catch (long) {
