@@ -172,6 +172,7 @@ void ReportElementFailure(CDomainObject& element, unsigned messageId, QueryResul
 
 bool EmitElement(std::string_view className, CDomainObject* model, const ToolObject& tool, int index,
                  CDomainObject& parent, QueryResult& result) {
+  if (!tool) return true;  // no tool object: no element, and nothing written
   std::unique_ptr<CDomainObject> element = CreateObjectByClassName(className, result);
   if (!element) return true;
   element->SetExtraText(std::string());

@@ -225,8 +225,8 @@ bool AnswerEachItem(CDomainObject& element, const ToolObject& collection, Answer
 // The one way an attribute answers a related element: makes an element of
 // `className` for the tool object, caches it (or finds the cached one of its
 // key) and appends its escaped key as a line. False when the answer must
-// stop here (a failure was written); an unknown class name writes nothing
-// and gives true.
+// stop here (a failure was written); an unknown class name, or no tool
+// object, writes nothing and gives true.
 bool EmitElement(std::string_view className, CDomainObject* model, const ToolObject& tool, int index,
                  CDomainObject& parent, QueryResult& result);
 
