@@ -90,6 +90,8 @@ FRWObjectReference<CTestCaseFolder> FindByQualifiedName(const std::u16string& pa
   const std::u16string head = path.substr(0, separator);
   if (!folders) _com_issue_error(E_POINTER);
   for (long position = 1; position <= ToolNumber(folders, 1, DISPATCH_PROPERTYGET); ++position) {
+    // An item that is no folder cannot be the one the path names: it is
+    // stepped over, so that a folder after it is still found.
     IUnknownPtr folder = QueryTool(ToolObject(folders, 2, DISPATCH_PROPERTYGET, {I4(position)}), iid::TestCaseFolder);
     if (!folder || FolderName(folder) != head) continue;
     FRWObjectReference<CTestCaseFolder> found(new CTestCaseFolder());
