@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -13,6 +15,7 @@
 #include "platform/com/runtime.h"
 #include "platform/testsupport/test_folders.h"
 #include "adapters/testcore/typecheck.h"
+#include "platform/testsupport/test_errors.h"
 #include "platform/tools/modelserver/client_interfaces.h"
 #include "platform/win/modules.h"
 #include "platform/win/picturefile.h"
@@ -309,6 +312,49 @@ TEST_F(ModelRoad, ADiagramPictureIsWrittenInEachFormat) {
   for (const auto& entry : fs::directory_iterator(fs::temp_directory_path()))
     EXPECT_NE(entry.path().filename().string().rfind("QYX", 0), 0u) << entry.path();
   fs::remove_all(out);
+}
+
+// What a picture gives when the renderer does not draw the diagram: a
+// refused format (DV_E_FORMATETC) gives a blank picture in the format asked
+// for; any other failure of the renderer is message 279 with the
+// renderer's own description, and no picture.
+TEST_F(ModelRoad, ARendererThatDoesNotDrawGivesABlankPictureOrMessage279) {
+  StartTool();
+  const std::string folder = vorm::testing::NewFolder("refused");
+  std::ifstream in(kModel);
+  const std::string shop((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const struct {
+    const char* code;
+    const char* format;
+    bool drawn;         // a picture file is written
+    const char* says;   // what the failure says; empty when none
+  } cases[] = {
+      {"0x80040064", "EMF", true, ""},
+      {"0x80040064", "PNG", true, ""},
+      {"0x80004005", "EMF", false, "Error getting Diagram."},
+      {"0x80004005", "PNG", false, "Error getting Diagram."},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.code) + " " + c.format);
+    const std::string path = folder + "/model" + std::to_string(++n) + ".json";
+    vorm::testing::WriteFile(path, "{\"failures\": {\"Render\": \"" + std::string(c.code) + "\"}," + shop.substr(1));
+    IArtifactPtr model = session_->ResolveLocator(_bstr_t(("Mox|Model(Path='" + path + "')").c_str()));
+    ASSERT_TRUE(model);
+    IArtifactPtr diagram = Related(model, "OwnedDiagrams").front();
+    IPictureFormatPtr format = diagram->GetType()->GetPictureFormats()->GetItem(_variant_t(c.format));
+    const std::string target = folder + "/picture" + std::to_string(n) + "." + c.format;
+    BSTR answer = nullptr;
+    const HRESULT hr = diagram->raw_RenderPicture(format, _bstr_t(("File(Path='" + target + "')").c_str()), &answer);
+    SysFreeString(answer);
+    const std::string description = vorm::testing::TakeErrorDescription();
+    EXPECT_EQ(SUCCEEDED(hr), c.drawn) << description;
+    EXPECT_EQ(fs::exists(target), c.drawn);
+    if (!c.drawn) {
+      EXPECT_NE(description.find(c.says), std::string::npos) << description;
+      EXPECT_NE(description.find("The model server refuses Render"), std::string::npos) << description;
+    }
+  }
 }
 
 // Only the running tool draws diagrams. Without it a picture fails with the
