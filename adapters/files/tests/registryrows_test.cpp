@@ -7,21 +7,13 @@
 #include <string>
 
 #include "platform/win/modules.h"
+#include "adapters/testcore/registryrows.h"
 #include "platform/win/registry.h"
 
 namespace {
 
-std::string Registry(HKEY root, const std::string& key, const std::string& value) {
-  std::string text;
-  return vorm::win::ReadRegistryString(root, key, value, text) ? text : "<none>";
-}
-
-bool KeyExists(HKEY root, const std::string& key) {
-  HKEY opened = nullptr;
-  if (RegOpenKeyA(root, key.c_str(), &opened) != ERROR_SUCCESS) return false;
-  RegCloseKey(opened);
-  return true;
-}
+using adaptertest::KeyExists;
+using adaptertest::RegistryText;
 
 HRESULT Call(const char* library, const char* entry) {
   HMODULE module = LoadLibraryA(library);
@@ -44,10 +36,10 @@ TEST(AdapterRegistryRows, TheThreeAdaptersWriteTheSameRows) {
   for (const auto& a : adapters) {
     const std::string classKey = std::string("CLSID\\") + a.clsid;
     const std::string adapterKey = std::string("SOFTWARE\\Halvern Software\\KDVI\\Adapters\\") + a.domain;
-    EXPECT_EQ(Registry(HKEY_CLASSES_ROOT, classKey + "\\InprocServer32", "ThreadingModel"), "Apartment") << a.domain;
+    EXPECT_EQ(RegistryText(HKEY_CLASSES_ROOT, classKey + "\\InprocServer32", "ThreadingModel"), "Apartment") << a.domain;
     EXPECT_TRUE(KeyExists(HKEY_CLASSES_ROOT, classKey + "\\Programmable")) << a.domain;
-    EXPECT_EQ(Registry(HKEY_LOCAL_MACHINE, adapterKey, "Name"), a.domain);
-    EXPECT_EQ(Registry(HKEY_LOCAL_MACHINE, adapterKey, "ConnectData"), a.clsid) << a.domain;
+    EXPECT_EQ(RegistryText(HKEY_LOCAL_MACHINE, adapterKey, "Name"), a.domain);
+    EXPECT_EQ(RegistryText(HKEY_LOCAL_MACHINE, adapterKey, "ConnectData"), a.clsid) << a.domain;
   }
 }
 
