@@ -80,6 +80,21 @@ std::string DecimalText(DecimalParts d) {
   return d.negative && !zero ? "-" + digits : digits;
 }
 
+// The decimal text of a whole number of any width (a byte aside); none for
+// any other type.
+std::optional<std::string> WholeNumberText(const VARIANT& v) {
+  switch (v.vt) {
+    case VT_I1: return std::to_string(static_cast<int>(v.cVal));
+    case VT_I2: return std::to_string(v.iVal);
+    case VT_I4: case VT_INT: return std::to_string(v.lVal);
+    case VT_I8: return std::to_string(v.llVal);
+    case VT_UI2: return std::to_string(v.uiVal);
+    case VT_UI4: case VT_UINT: return std::to_string(v.ulVal);
+    case VT_UI8: return std::to_string(v.ullVal);
+    default: return std::nullopt;
+  }
+}
+
 }  // namespace
 
 std::optional<double> VariantNumber(const VARIANT& v) {
@@ -108,30 +123,11 @@ std::optional<double> VariantNumber(const VARIANT& v) {
 CoreValueText VariantToText(const _variant_t& value) {
   CoreValueText out;
   const VARIANT& v = value;
+  if (const std::optional<std::string> whole = WholeNumberText(v)) {
+    out.text = VormString(*whole);
+    return out;
+  }
   switch (v.vt) {
-    case VT_I1:
-      out.text = VormString(std::to_string(static_cast<int>(v.cVal)));
-      break;
-    case VT_I2:
-      out.text = VormString(std::to_string(v.iVal));
-      break;
-    case VT_I4:
-    case VT_INT:
-      out.text = VormString(std::to_string(v.lVal));
-      break;
-    case VT_I8:
-      out.text = VormString(std::to_string(v.llVal));
-      break;
-    case VT_UI2:
-      out.text = VormString(std::to_string(v.uiVal));
-      break;
-    case VT_UI4:
-    case VT_UINT:
-      out.text = VormString(std::to_string(v.ulVal));
-      break;
-    case VT_UI8:
-      out.text = VormString(std::to_string(v.ullVal));
-      break;
     case VT_R4:
       out.text = Printf("%f", static_cast<double>(v.fltVal));
       break;
