@@ -262,6 +262,9 @@ void MurqRecord::LoadEntity() {
   IDispatchPtr tool = ObjectOf(CallMember(database_->Session(), Murrel::kSessionRecordById,
                                           {_variant_t(entry->name.c_str()), _variant_t(static_cast<long>(LeadingNumber(id_)))}));
   if (!tool) _com_issue_error(E_POINTER);
+  // Kept as the IDispatch the tracker answers: every call on a record goes
+  // through IDispatch by member number, so the record interface of its own
+  // would be asked for and never called.
   toolRecord_ = tool;
 }
 
