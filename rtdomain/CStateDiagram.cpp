@@ -4,6 +4,7 @@
 #include <string>
 
 #include "rtdomain/CLogicalPackage.h"
+#include "rtdomain/componentmembers.h"
 #include "rtdomain/messages.h"
 
 namespace vorm::rt {
@@ -11,6 +12,8 @@ namespace vorm::rt {
 namespace {
 
 namespace k = rtkinds;
+
+constexpr char kStateDiagramKind[] = "StateDiagram";
 
 // The state machine the diagram belongs to: its owner's, for a classifier
 // that owns it, or the one a state that owns it lies in. Null when none.
@@ -115,6 +118,14 @@ void CStateDiagram::Construct(CDomainObject* model, const QueryRequest& request,
         Attach(model, dispatch.get(), result, GetIndex(), nullptr);
       return false;
     });
+    // A state diagram that is no machine's own (a composite state's
+    // sub-diagram, given out by "SubDiagram") is found by its id among all
+    // the model's diagrams, as a deployment diagram is, so that its key
+    // builds it again after "#Clean#".
+    if (!IsBound() && result.Ok()) {
+      const ToolObject found = FindToolDiagram(id, result);
+      if (found && IsToolKind(found, kStateDiagramKind)) Attach(model, found.get(), result, GetIndex(), nullptr);
+    }
   } catch (const ToolError& error) {
     ReportToolError(*this, error, result);
   }
