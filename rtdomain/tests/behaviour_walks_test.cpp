@@ -153,7 +153,8 @@ TEST_F(Behaviour, StateDiagramsByPackageAndClassifierName) {
       {"Ctl", "Pump", Key("CStateDiagram", "D-1")},
       {"Ctl", "OnlyProto", Key("CStateDiagram", "D-5")},
       {"Ctl", "pump", Message(kMsgNoDiagramAtPath, "pump", "Ctl") + "\n" + refused},
-      {"Ctl", "NoDiag", Message(kMsgNoDiagramAtPath, "NoDiag", "Ctl") + "\n" + refused},
+      // A classifier whose machine has no diagram: that is what is said.
+      {"Ctl", "NoDiag", Message(kMsgStateMachineWithoutDiagram, "CStateDiagram") + "\n" + refused},
       // An unknown package leaves the element without a tool object.
       {"Nowhere", "Pump", Message(kMsgNoPackageAtPath, "Nowhere") + "\n" + noToolObject + refused},
       {"Ctl::Nowhere", "Pump", Message(kMsgNoPackageAtPath, "Ctl::Nowhere") + "\n" + noToolObject + refused},
