@@ -143,8 +143,9 @@ TEST_F(Collaborations, ListsAreOneKeyPerItemInToolOrder) {
        Lines({Key("CMessage", "MS-1"), Key("CMessage", "MS-2"), Key("CMessage", "MS-3")})},
       {"CCapsuleRole", "CPR-1", "PortRoles", Key("CPortRole", "PR-1")},
       {"CCapsuleStructure", "CA-1", "Ports", Lines({Key("CPort", "PT-1"), Key("CPort", "PT-2")})},
-      // An end without a message is passed over.
-      {"CInteractionInstance", "II-1", "Messages", Lines({Key("CMessage", "MS-1"), Key("CMessage", "MS-2")})},
+      // An end without a message is a member without key: the list ends there.
+      {"CInteractionInstance", "II-1", "Messages",
+       Lines({Key("CMessage", "MS-1"), Message(kMsgCollectionMemberInvalid, "CInteractionInstance")}), false},
       // Only the interaction that has a diagram gives a line.
       {"CCollaboration", "CO-1", "SequenceDiagrams", Key("CSequenceDiagram", "SD-2")},
   };
