@@ -18,6 +18,7 @@ namespace k = rtkinds;
 // "No capsule named %1 is found in %2".
 constexpr unsigned kMsgNoCapsuleAtPath = 6502;
 constexpr char kCapsuleKind[] = "Capsule";
+constexpr char kCapsuleRoleKind[] = "CapsuleRole";
 
 const ToolObject& CapsuleLevel(const CDomainObject& element) {
   return static_cast<const CCapsule&>(element).CapsuleObject();
@@ -43,6 +44,26 @@ void AnswerStructureDiagram(CDomainObject& element, const ToolObject& level, Que
   }
 }
 
+// The capsule roles of the structure. The structure's classifier roles
+// may hold items of other kinds (its ports' roles): those are left out,
+// where making a capsule role of each would fail the whole reply on the
+// first of them. A failing capsule role ends the list.
+void AnswerCapsuleRoles(CDomainObject& element, const ToolObject& level, QueryResult& result) {
+  const ToolObject structure = level.Object(kStructure);
+  if (!structure) return;
+  const ToolObject roles = structure.Object(k::collaboration::ClassifierRoles);
+  if (!roles) return;
+  CDomainObject* model = RequireModel(element, result);
+  if (model == nullptr) return;
+  AnswerEachItem(
+      element, roles,
+      [&](const ToolObject& role, short index) {
+        return role.Text(k::object::IdentifyClass) != kCapsuleRoleKind ||
+               EmitElement("CCapsuleRole", model, role, index, element, result);
+      },
+      result);
+}
+
 constexpr AttributeRow kCapsuleRows[] = {
     Through(kStructure, {"Ports", k::capsulestructure::Ports, AnswerForm::Elements, "CPort"}),
     {"Structure", kStructure, AnswerForm::Element, "CCapsuleStructure"},
@@ -50,7 +71,9 @@ constexpr AttributeRow kCapsuleRows[] = {
     Describe({"Diagram", kStructure, AnswerForm::Custom, nullptr, ToolFailure::Describe, ElementModel::Own,
               &AnswerStructureDiagram},
              Described::One, kStructureDiagramClass),
-    Through(kStructure, {"CapsuleRoles", k::collaboration::ClassifierRoles, AnswerForm::Elements, "CCapsuleRole"}),
+    Describe({"CapsuleRoles", kStructure, AnswerForm::Custom, nullptr, ToolFailure::Describe, ElementModel::Own,
+              &AnswerCapsuleRoles},
+             Described::Many, "CCapsuleRole"),
 };
 
 }  // namespace

@@ -54,6 +54,9 @@ void CCollaborationDiagram::Connect(CDomainObject* model, const QueryRequest& re
                           kMsgNoCollaborationDiagram, result);
 }
 
+// A package or classifier the tool gives no collaborations collection has
+// no collaborations: it is walked as empty, and a diagram not found in the
+// others is reported as not found (6521, 6522), not as a failed tool call.
 bool ForEachPackageCollaboration(const ToolObject& package, const std::function<bool(const ToolObject&)>& visit) {
   if (!ForEachItem(package.Object(k::logicalpackage::Collaborations),
                    [&](const ToolObject& collaboration, short) { return visit(collaboration); }))

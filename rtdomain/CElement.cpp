@@ -45,7 +45,9 @@ constexpr AttributeRow kElementRows[] = {
 
 // The substitute identifiers of tool elements without a unique one: one
 // number per tool object (held, so that its address is not reused), so the
-// same object keeps its key however often it is wrapped.
+// same object keeps its key however often it is wrapped. Without one, every
+// such element would get the same empty id and so no key of its own, and
+// could not be answered at all.
 struct SubstituteIds {
   int counter = 0;
   std::map<IUnknown*, std::pair<ToolObject, int>> numbers;

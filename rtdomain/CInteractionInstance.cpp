@@ -1,6 +1,7 @@
 // CInteractionInstance: see CInteractionInstance.h.
 #include "rtdomain/CInteractionInstance.h"
 
+#include "rtdomain/messages.h"
 #include "rtdomain/modelmembers.h"
 #include "rtdomain/request.h"
 
@@ -14,13 +15,17 @@ const ToolObject& InteractionInstanceLevel(const CDomainObject& element) {
   return static_cast<const CInteractionInstance&>(element).InteractionInstanceObject();
 }
 
-// Messages: the message of each message end at the instance; an end
-// without a message is passed over.
+// Messages: the message of each message end at the instance. An end
+// without a message is a member without key: its failure line ends the list.
 void AnswerMessages(CDomainObject& element, const ToolObject& level, QueryResult& result) {
   CDomainObject* model = element.GetModel(1);
   ForEachItem(level.Object(k::interactioninstance::MessageEnds), [&](const ToolObject& end, short index) {
     const ToolObject message = end.Object(k::messageend::Message);
-    return !message || EmitElement("CMessage", model, message, index, element, result);
+    if (!message) {
+      ReportElementFailure(element, kMsgCollectionMemberInvalid, result);
+      return false;
+    }
+    return EmitElement("CMessage", model, message, index, element, result);
   });
 }
 

@@ -183,6 +183,9 @@ void AnswerDependedOnBy(CDomainObject& element, const ToolObject& level, QueryRe
       },
       result, looped);
   if (!root) return;
+  // A null entry of the tool's list is no package and is passed over: it
+  // cannot depend on this one, and failing the list for it would lose the
+  // packages that do.
   ForEachItem(root.Object(pk::GetAllLogicalPackages), [&](const ToolObject& candidate, short index) {
     const std::string candidateId = candidate.Text(k::element::GetUniqueID);
     if (candidateId == id || !DependsOn(candidate, candidateId, id)) return true;

@@ -4,13 +4,17 @@
 #include <string>
 
 #include "rtdomain/CLogicalPackage.h"
+#include "rtdomain/componentmembers.h"
 #include "rtdomain/messages.h"
+#include "rtdomain/modelmembers.h"
 
 namespace vorm::rt {
 
 namespace {
 
 namespace k = rtkinds;
+
+constexpr char kStateDiagramKind[] = "StateDiagram";
 
 // The state machine the diagram belongs to: its owner's, for a classifier
 // that owns it, or the one a state that owns it lies in. Null when none.
@@ -34,6 +38,9 @@ void AnswerHasStateMachine(CDomainObject&, const ToolObject& level, QueryResult&
   result.Write(kQuerySucceeded, OwningMachine(level) ? "True" : "False");
 }
 
+// "StateMachine" and "HasStateMachine" answer the diagram's machine, found
+// through its owner, where the old answers were nothing and "False" for
+// every diagram: a report that asks for a state diagram's machine gets it.
 constexpr AttributeRow kCStateDiagramRows[] = {
     Describe(CustomRow("StateMachine", k::diagram::Parent, &AnswerStateMachine), Described::One, "CStateMachine"),
     Describe(CustomRow("HasStateMachine", k::diagram::Parent, &AnswerHasStateMachine), Described::Text),
@@ -91,18 +98,33 @@ void CStateDiagram::Connect(CDomainObject* model, const QueryRequest& request, Q
       return ReportElementFailure(*this, kMsgNoToolObject, result);
     }
     bool found = false;
+    bool withoutDiagram = false;
     ForEachClassifier(package, kPackageClassifiers, [&](const ToolObject& classifier, short) {
       if (classifier.Text(k::element::Name) != name || !classifier.Object(k::classifier::StateMachine)) return true;
       found = true;
-      if (const ToolObject diagram = MachineDiagram(classifier)) Attach(model, diagram.get(), result, GetIndex(), nullptr);
+      if (const ToolObject diagram = MachineDiagram(classifier)) {
+        Attach(model, diagram.get(), result, GetIndex(), nullptr);
+      } else {
+        withoutDiagram = true;
+      }
       return false;
     });
-    if (!found || (!IsBound() && result.Ok())) result.WriteLine(kQueryFailed, FormatDomainMessage(kMsgNoDiagramAtPath, name, path));
+    // The classifier's machine without a diagram is said as such, not as a
+    // diagram of the classifier's name that the package lacks.
+    if (withoutDiagram) {
+      result.WriteLine(kQueryFailed, FormatDomainMessage(kMsgStateMachineWithoutDiagram, GetClassName()));
+    } else if (!found || (!IsBound() && result.Ok())) {
+      result.WriteLine(kQueryFailed, FormatDomainMessage(kMsgNoDiagramAtPath, name, path));
+    }
   } catch (const ToolError& error) {
     ReportToolError(*this, error, result);
   }
 }
 
+// A tool failure while the model's classifier collections are read is the
+// element's tool-call failure (6106, with the tool's description), like a
+// failure during the search, rather than the request's unexpected failure
+// (6020), which would hide what the tool said.
 void CStateDiagram::Construct(CDomainObject* model, const QueryRequest& request, QueryResult& result) {
   const ToolObject toolModel = SearchedModel(model, result);
   const std::string id = request.Argument(1);
@@ -115,6 +137,14 @@ void CStateDiagram::Construct(CDomainObject* model, const QueryRequest& request,
         Attach(model, dispatch.get(), result, GetIndex(), nullptr);
       return false;
     });
+    // A state diagram that is no machine's own (a composite state's
+    // sub-diagram, given out by "SubDiagram") is found by its id among all
+    // the model's diagrams, as a deployment diagram is, so that its key
+    // builds it again after "#Clean#".
+    if (!IsBound() && result.Ok()) {
+      const ToolObject found = FindToolDiagram(id, result);
+      if (found && IsToolKind(found, kStateDiagramKind)) Attach(model, found.get(), result, GetIndex(), nullptr);
+    }
   } catch (const ToolError& error) {
     ReportToolError(*this, error, result);
   }

@@ -4,9 +4,10 @@
 // dispatch interface, a "#Construct#" that looks the element up and asks it
 // for the class's own interface, and the nine attributes of a model
 // element. Their related elements are answered by the rows of
-// behaviourunit.h: a related element the tool does not give is said with
-// the "cannot make an element" message naming the related class (one
-// attribute of the synchronization answers nothing instead).
+// behaviourunit.h: a related element the tool does not give answers
+// nothing, and with the setting ZeltRTDomainLegacyAnswers, as older
+// versions did, the "cannot make an element" message naming the related
+// class.
 #pragma once
 
 #include "rtdomain/CModelElement.h"

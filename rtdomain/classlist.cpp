@@ -214,6 +214,9 @@ constexpr RegistrationOf kClassUnits[] = {
 
 void BindHooks(DomainHooks& hooks) {
   hooks.firstRefresh = [](QueryResult&) {};
+  // The settings read so far (the use-case-diagram form, the legacy answers)
+  // are read again on their next use, so that a changed setting takes effect
+  // at the next refresh without the process starting again.
   hooks.refresh = [](QueryResult&) { ForgetDomainSettings(); };
   hooks.clean = [](QueryResult&) { CModel::Disconnect(); };
   hooks.getSelected = &ReadToolSelection;

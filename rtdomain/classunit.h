@@ -43,6 +43,9 @@ enum class AnswerForm {
   MixedElement,   // the object the member answers, its class chosen from the tool object
   Elements,       // the collection the member answers, each member an element of `related`
   MixedElements,  // the collection, each member's class chosen from the tool object
+  // As MixedElements, but a member that fails does not end the list: the
+  // members after it are still answered (a diagram's model elements).
+  MixedElementsPastFailures,
   Strings,        // the string collection the member answers, as text elements
   Custom,         // the row's own function answers
 };
@@ -187,16 +190,24 @@ void ReportToolError(CDomainObject& element, const ToolError& error, QueryResult
 void ReportElementFailure(CDomainObject& element, unsigned messageId, QueryResult& result);
 
 // Each item of the collection (from 1, null items passed over) answered by
+// Where a list of elements ends when one of its items fails.
+enum class ListEnd {
+  AtAFailedItem,    // the failed item's line is the last of the answer
+  AfterTheLastItem  // the items after it are still answered
+};
+
 // `answer(item, index)` with the status of a fresh answer: an item that
-// fails writes its failure line (a failed tool call with its description)
-// and the items after it are still answered. False, with the reply's
-// status a failure, when an item failed.
+// fails writes its failure line (a failed tool call with its description),
+// and the list ends there, or goes on to its last item with
+// ListEnd::AfterTheLastItem. False, with the reply's status a failure, when
+// an item failed.
 template <class Answer>
-bool AnswerEachItem(CDomainObject& element, const ToolObject& collection, Answer&& answer, QueryResult& result) {
+bool AnswerEachItem(CDomainObject& element, const ToolObject& collection, Answer&& answer, QueryResult& result,
+                    ListEnd end = ListEnd::AtAFailedItem) {
   if (!collection) return true;
   bool failed = false;
   const short count = collection.Short(rtkinds::collection::Count);
-  for (short i = 1; i <= count; ++i) {
+  for (short i = 1; i <= count && !(failed && end == ListEnd::AtAFailedItem); ++i) {
     const ToolObject item = collection.Object(rtkinds::collection::GetAt, {_variant_t(i)});
     if (!item) continue;
     result.SetStatus(kQuerySucceeded);
@@ -214,16 +225,18 @@ bool AnswerEachItem(CDomainObject& element, const ToolObject& collection, Answer
 // The one way an attribute answers a related element: makes an element of
 // `className` for the tool object, caches it (or finds the cached one of its
 // key) and appends its escaped key as a line. False when the answer must
-// stop here (a failure was written); an unknown class name writes nothing
-// and gives true.
+// stop here (a failure was written); an unknown class name, or no tool
+// object, writes nothing and gives true.
 bool EmitElement(std::string_view className, CDomainObject* model, const ToolObject& tool, int index,
                  CDomainObject& parent, QueryResult& result);
 
 // Each item of the collection (from 1, null items passed over) as an
 // element of the class its tool kind calls for. An item that fails writes
-// its failure line and the items after it are still answered; the reply
-// then ends as a failure.
-void WrapEachItem(CElement& element, CDomainObject* model, const ToolObject& collection, QueryResult& result);
+// its failure line and ends the list (or, with ListEnd::AfterTheLastItem,
+// the items after it are still answered); the reply then ends as a failure.
+// An item of a kind no class wraps is left out and fails nothing.
+void WrapEachItem(CElement& element, CDomainObject* model, const ToolObject& collection, QueryResult& result,
+                  ListEnd end = ListEnd::AtAFailedItem);
 
 // The end of answering a related element once it is attached: refused when
 // the attach failed or left it without key, else cached (or the cached one

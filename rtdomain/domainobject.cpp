@@ -65,6 +65,8 @@ bool CDomainObject::GetAttributeStrict(const std::string& name, QueryResult& res
   return false;
 }
 
+// An unknown attribute writes its message once, whichever level of a class
+// (a class variant's included) looked it up last: one failure, one line.
 bool CDomainObject::GetAttribute(const QueryRequest& request, QueryResult& result) {
   const std::string name = request.Argument(0);
   if (const AttributeMap::Entry* entry = Attributes().Find(name)) {

@@ -122,6 +122,8 @@ std::string BuildRequestKey(const QueryRequest& request) {
 bool ElementCache::Add(std::unique_ptr<CDomainObject>& element, QueryResult& result) {
   if (!element) return true;
   if (!element->IsValid()) {
+    // A line of its own, as every failure line of a reply ends, so that a
+    // line written after it never runs on from the message.
     result.WriteLine(kQueryFailed, FormatDomainMessage(kMsgElementWithoutKey));
     return false;
   }

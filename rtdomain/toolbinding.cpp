@@ -78,8 +78,10 @@ bool BindTool(bool& started) {
 bool ToolBound() { return static_cast<bool>(ToolApplication()); }
 
 void AdoptRunningTool(const ToolObject& application) {
-  if (ToolBound() || !application) return;
-  ToolApplication() = application;
+  if (!application) return;
+  if (!ToolBound()) ToolApplication() = application;
+  // The user works in the tool now, even in one the library started: a
+  // later "#Clean#" lets it run.
   g_ownsTool = false;
 }
 

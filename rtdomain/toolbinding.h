@@ -26,8 +26,9 @@ bool BindTool(bool& started);
 // Whether a binding is held.
 bool ToolBound();
 
-// Takes a running tool as the binding when none is held; it stays its
-// user's. A binding already held (the same tool) keeps its owner.
+// Takes a running tool as the binding when none is held. Either way the
+// tool is its user's from now on: "#Clean#" lets it run, even when the
+// library started it.
 void AdoptRunningTool(const ToolObject& application);
 
 // Ends the binding; a tool the library started is told to exit first.

@@ -7,7 +7,6 @@
 #include "adapters/changerequest/adapterinstance.h"
 #include "adapters/framework/adaptermodule.h"
 #include "platform/com/atl/module.h"
-#include "platform/win/registry.h"
 
 namespace {
 
@@ -16,7 +15,6 @@ using murrel::CMurrelAdapterInstance;
 constexpr const char* kAdapterKey = "Murrel";
 constexpr const char* kAdapterName = "Murrel";
 constexpr const char* kConnectData = "{FD61CD3B-397C-4CEF-9E9D-E8E1DF3ADC0A}";
-constexpr const char* kClassKey = "CLSID\\{FD61CD3B-397C-4CEF-9E9D-E8E1DF3ADC0A}\\Programmable";
 
 const vorm::atl::ObjectMapEntry kObjects[] = {
     vorm::atl::ObjectEntry<CMurrelAdapterInstance>(
@@ -37,10 +35,8 @@ class CMurrelApp {
 CMurrelApp theApp;
 
 HRESULT WriteKeys() {
-  HKEY programmable = nullptr;
-  const LONG result = RegCreateKeyA(HKEY_CLASSES_ROOT, kClassKey, &programmable);
-  if (result != ERROR_SUCCESS) return HRESULT_FROM_WIN32(result);
-  RegCloseKey(programmable);
+  const HRESULT hr = WriteProgrammableKey(kConnectData);
+  if (FAILED(hr)) return hr;
   return WriteAdapterKey(kAdapterKey, kAdapterName, kConnectData);
 }
 

@@ -47,6 +47,9 @@ bool MurqQuery::Locate(FRWInternalObject* context, FRWArguments& arguments, FRWI
   return result.SetTypeById(entry->queryTypeId, query, nullptr, database->Container());
 }
 
+// A stored query that cannot be built is left out of the list, and the
+// log says which and why: a query that vanishes from a report without a
+// word would leave its user nothing to go on.
 bool MurqDatabase::ListQueries(FRWArtifactAdapterCollection* collection) {
   IDispatchPtr workspace = Workspace(*this);
   for (const std::optional<std::string>& name : TextsOf(CallMember(workspace, Murrel::kWorkspaceQueryNames))) {

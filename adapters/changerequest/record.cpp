@@ -20,11 +20,16 @@ constexpr const char* kAttachments = "Attachments";
 
 std::string CacheKey(const std::string& typeName, const std::string& id) { return typeName + "-%-" + id; }
 
-// Names of secrets that no template is served, whatever field holds them.
-bool IsSecretName(const std::string& name) {
-  std::string lower = name;
-  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return lower.find("password") != std::string::npos;
+std::string Lowered(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+// The one secret a record holds: a user's password hash, which no template
+// is served. Other fields are the database's own data, whatever their
+// names ("password_policy" of a defect reads as any other field).
+bool IsSecretField(const std::string& recordType, const std::string& name) {
+  return Lowered(recordType) == "users" && Lowered(name) == "encrypted_password";
 }
 
 // The attachment's id: its identifying text up to the first line feed; none without one.
@@ -96,6 +101,8 @@ IDispatchPtr FindEntityByDisplayName(MurqDatabase& database, const std::string& 
     return ObjectOf(CallMember(database.Session(), Murrel::kSessionFindByDisplayName,
                                {_variant_t(typeName.c_str()), _variant_t(name.c_str())}));
   } catch (const _com_error& e) {
+    // Only "not found" means no record; any other failure of the tracker
+    // fails the request, so that a broken tracker never reads as data.
     if (IsNotFound(e)) return nullptr;
     throw;
   }
@@ -255,6 +262,9 @@ void MurqRecord::LoadEntity() {
   IDispatchPtr tool = ObjectOf(CallMember(database_->Session(), Murrel::kSessionRecordById,
                                           {_variant_t(entry->name.c_str()), _variant_t(static_cast<long>(LeadingNumber(id_)))}));
   if (!tool) _com_issue_error(E_POINTER);
+  // Kept as the IDispatch the tracker answers: every call on a record goes
+  // through IDispatch by member number, so the record interface of its own
+  // would be asked for and never called.
   toolRecord_ = tool;
 }
 
@@ -270,7 +280,9 @@ std::shared_ptr<FieldValue> MurqRecord::GetFieldValue(const std::string& tracker
   try {
     field = ObjectOf(CallMember(ToolRecord(), Murrel::kRecordField, {_variant_t(trackerName.c_str())}));
   } catch (const _com_error& e) {
-    if (IsNotFound(e)) return nullptr;  // the record has no such field
+    // The record has no such field: no value. Any other failure of the
+    // tracker fails the request instead of reading as an empty field.
+    if (IsNotFound(e)) return nullptr;
     throw;
   }
   if (!field) return nullptr;
@@ -311,7 +323,7 @@ std::string MurqRecord::GetDbid() {
 bool MurqRecord::GetNamedValue(const std::string& requested, VARIANT* value, FRWArtifactAdapterCollection* collection) {
   const bool latestOnly = requested == "Latesthistory";
   const std::string name = latestOnly ? kHistory : requested;
-  if (IsSecretName(name)) return false;
+  if (IsSecretField(GetRecordType(), name)) return false;
   if (GetRecordType() == kAttachments && name == "FullPath") {
     SetTextValue(value, AttachmentFullPath());
     return true;

@@ -217,6 +217,8 @@ bool StartsWith(const std::string& text, std::size_t pos, const char* word) {
 
 // The quote that closes a quoted field opened before `from`: the next
 // quote character that is not doubled; the text's end when there is none.
+// A doubled quote stands for one quote of the value, so that a value can
+// hold the quote character (the format itself had no way to).
 std::size_t ClosingQuote(std::string_view text, std::size_t from, char quote, bool& doubled) {
   for (;;) {
     const std::size_t found = text.find(quote, from);

@@ -1,6 +1,7 @@
 // libQYXFolvan.so: the file-system adapter as the data-services core loads
 // it. The module serves the one adapter class; registration writes its
-// class and ProgID keys and the adapter key under which the core finds it:
+// class and ProgID keys, the empty "Programmable" key, and the adapter key
+// under which the core finds it:
 //   HKEY_LOCAL_MACHINE\SOFTWARE\Halvern Software\KDVI\Adapters\Folvan
 //     Name "Folvan", ConnectData "{2BECF0C4-AFE0-4085-A91F-F28718F9FBB1}"
 // Writing the key again keeps the adapter's settings there (settings.h);
@@ -37,7 +38,10 @@ class CFolvanApp {
 
 CFolvanApp theApp;
 
-HRESULT WriteKeys() { return WriteAdapterKey(kAdapterKey, kAdapterName, kConnectData); }
+HRESULT WriteKeys() {
+  const HRESULT hr = WriteProgrammableKey(kConnectData);
+  return FAILED(hr) ? hr : WriteAdapterKey(kAdapterKey, kAdapterName, kConnectData);
+}
 HRESULT RemoveKeys() { return RemoveAdapterKey(kAdapterKey); }
 
 }  // namespace

@@ -37,6 +37,15 @@ HRESULT WriteAdapterKey(const char* key, const char* name, const char* connectDa
   return HRESULT_FROM_WIN32(result);
 }
 
+HRESULT WriteProgrammableKey(const char* classId) {
+  HKEY programmable = nullptr;
+  const std::string path = std::string("CLSID\\") + classId + "\\Programmable";
+  const LONG result = RegCreateKeyA(HKEY_CLASSES_ROOT, path.c_str(), &programmable);
+  if (result != ERROR_SUCCESS) return HRESULT_FROM_WIN32(result);
+  RegCloseKey(programmable);
+  return S_OK;
+}
+
 HRESULT RemoveAdapterKey(const char* key) {
   const LONG result = RegDeleteTreeA(HKEY_LOCAL_MACHINE, FRWAdapterKey(key).c_str());
   if (result != ERROR_SUCCESS && result != ERROR_FILE_NOT_FOUND) return HRESULT_FROM_WIN32(result);

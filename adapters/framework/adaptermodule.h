@@ -20,6 +20,10 @@ inline constexpr const char* kFRWAdaptersKey = "SOFTWARE\\Halvern Software\\KDVI
 std::string FRWAdapterKey(const char* key);
 
 HRESULT WriteAdapterKey(const char* key, const char* name, const char* connectData);
+// The empty "Programmable" key of the adapter's class
+// (HKEY_CLASSES_ROOT\CLSID\<classId>\Programmable), which every adapter
+// writes with its class; `classId` in braces.
+HRESULT WriteProgrammableKey(const char* classId);
 HRESULT RemoveAdapterKey(const char* key);
 
 // The exports of an adapter library whose COM module is `module`; `writeKeys`

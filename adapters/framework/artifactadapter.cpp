@@ -8,6 +8,7 @@
 #include "adapters/framework/collection.h"
 #include "adapters/framework/errors.h"
 #include "platform/com/atl/object.h"
+#include "platform/com/oleauto.h"
 
 namespace {
 
@@ -26,6 +27,34 @@ void ClearOut(Out** out) {
 
 HRESULT QueryArtifact(FRWArtifactAdapter* adapter, IArtifactAdapter** artifact) {
   return adapter->GetUnknown()->QueryInterface(IArtifactAdapter::iid, reinterpret_cast<void**>(artifact));
+}
+
+// Numbers, not truth values: a number registered as a flag (or a flag as a
+// number) is handed on as the adapter gives it, since its text would change.
+bool IsNumberType(VARTYPE vt) {
+  switch (vt) {
+    case VT_I1: case VT_I2: case VT_I4: case VT_I8: case VT_INT:
+    case VT_UI1: case VT_UI2: case VT_UI4: case VT_UI8: case VT_UINT:
+    case VT_R4: case VT_R8: case VT_CY:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// A number leaves the artifact in the type its property was registered
+// with: the platform's `long` is 64 bits (VT_I8), so a getter that fills a
+// 32-bit property from a `long` would otherwise hand the core a VT_I8 where
+// the registration promised VT_I4. A value the registered type cannot hold
+// keeps its own type (and still reads as a number); texts, truth values,
+// dates, objects and empty values are left alone.
+void ConvertToRegisteredType(VARIANT& value, VARTYPE registered) {
+  if (registered == value.vt || !IsNumberType(registered) || !IsNumberType(value.vt)) return;
+  VARIANT converted;
+  VariantInit(&converted);
+  if (FAILED(VariantChangeType(&converted, &value, 0, registered))) return;
+  VariantClear(&value);
+  value = converted;
 }
 
 // Copies a fresh value to the caller's out value: a text up to its first
@@ -205,11 +234,13 @@ HRESULT FRWArtifactAdapter::GetProperty(short typeId, short propertyId, VARIANT*
     FRWInternalObjectType* type = object_->GetType();
     if (FRWPropertyRouter* router = type ? type->FindProperty(typeId, propertyId) : nullptr) {
       router->Get(&fresh, object_);
+      ConvertToRegisteredType(fresh, type->FindPropertyType(typeId, propertyId));
     } else {
       FRWInternalObjectType* declaring = TypeContainer()->GetTypeById(typeId);
       if (!declaring) return E_FAIL;
       const _bstr_t name = declaring->GetPropertyName(propertyId);
       if (!object_->GetProperty(name, typeId, propertyId, &fresh)) return S_FALSE;
+      ConvertToRegisteredType(fresh, declaring->FindPropertyType(typeId, propertyId));
     }
     return CopyOut(value, fresh);
   });

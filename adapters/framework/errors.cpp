@@ -34,8 +34,32 @@ HRESULT FRWReportError(const std::u16string& description, HRESULT hr) {
   return hr;
 }
 
+namespace {
+
+// The description of a failure raised without one because something the
+// request needs was missing or could not be converted: what is missing, in
+// place of whatever error information the thread still holds from an
+// earlier call.
+const char* MissingThingText(HRESULT hr) {
+  switch (hr) {
+    case E_POINTER:
+      return "An object or value the request needs is missing.";
+    case DISP_E_TYPEMISMATCH:
+    case DISP_E_BADVARTYPE:
+      return "A value is not of the type the request needs.";
+    case DISP_E_OVERFLOW:
+      return "A value is too large for the type the request needs.";
+    default:
+      return nullptr;
+  }
+}
+
+}  // namespace
+
 vorm::atl::ErrorAnswer FRWComErrorAnswer(const _com_error& error) {
   _bstr_t description = error.Description();
+  if (description.length() == 0)
+    if (const char* missing = MissingThingText(error.Error())) return {error.Error(), missing};
   if (description.length() == 0) {
     IErrorInfo* current = nullptr;
     if (GetErrorInfo(0, &current) == S_OK && current) {

@@ -60,6 +60,7 @@ short FRWTypeDeclarationTable::RegisterProperty(short typeId, const OLECHAR* nam
   short id = 0;
   FRWCheck(registrar_->RegisterProperty(typeId, Text(name), valueType, flags, further, 0, 1, &id),
            registrar_.GetInterfacePtr());
+  if (FRWInternalObjectType* type = id != 0 ? container_.GetTypeById(typeId) : nullptr) type->SetPropertyType(id, valueType);
   return id;
 }
 
@@ -85,6 +86,7 @@ short FRWTypeRegistration::DeclareProperty(const OLECHAR* name, VARTYPE valueTyp
   short id = 0;
   FRWCheck(registrar_->RegisterProperty(typeId_, Text(name), valueType, flags, further, writable ? 1 : 0, 0, &id),
            registrar_.GetInterfacePtr());
+  if (id != 0 && type_) type_->SetPropertyType(id, valueType);
   return id;
 }
 

@@ -66,6 +66,21 @@ FRWGraphicsRouter* FRWInternalObjectType::FindGraphic(short formatId) const {
   return nullptr;
 }
 
+void FRWInternalObjectType::SetPropertyType(long id, VARTYPE valueType) {
+  if (id < 1) return;
+  if (propertyTypes_.size() < static_cast<size_t>(id)) propertyTypes_.resize(static_cast<size_t>(id), VT_EMPTY);
+  propertyTypes_[static_cast<size_t>(id - 1)] = valueType;
+}
+
+VARTYPE FRWInternalObjectType::FindPropertyType(short declaringTypeId, short propertyId) const {
+  for (const FRWInternalObjectType* type = this; type; type = type->baseType_) {
+    if (type->typeId_ != declaringTypeId) continue;
+    if (propertyId < 1 || static_cast<size_t>(propertyId) > type->propertyTypes_.size()) return VT_EMPTY;
+    return type->propertyTypes_[static_cast<size_t>(propertyId - 1)];
+  }
+  return VT_EMPTY;
+}
+
 void FRWInternalObjectType::SetPropertyRouter(std::unique_ptr<FRWPropertyRouter> router, long id) { Store(properties_, std::move(router), id); }
 void FRWInternalObjectType::SetMethodRouter(std::unique_ptr<FRWMethodRouter> router, long id) { Store(methods_, std::move(router), id); }
 void FRWInternalObjectType::SetRelationshipRouter(std::unique_ptr<FRWRelatedArtifactRouter> router, long id) {

@@ -73,6 +73,11 @@ class FRWInternalObjectType : public FRWBaseObject {
   FRWRelatedArtifactRouter* FindRelationship(short declaringTypeId, short relationshipId) const;
   FRWGraphicsRouter* FindGraphic(short formatId) const;
 
+  // The VARIANT type a property was registered with (VT_EMPTY when unknown):
+  // a value read leaves the artifact in that type (ConvertToRegisteredType).
+  void SetPropertyType(long id, VARTYPE valueType);
+  VARTYPE FindPropertyType(short declaringTypeId, short propertyId) const;
+
   // Store a router at its 1-based id (replacing one stored before); the type owns it.
   void SetPropertyRouter(std::unique_ptr<FRWPropertyRouter> router, long id);
   void SetMethodRouter(std::unique_ptr<FRWMethodRouter> router, long id);
@@ -116,6 +121,7 @@ class FRWInternalObjectType : public FRWBaseObject {
   std::unique_ptr<FRWInternalObjectFactory> factory_;
   std::unique_ptr<FRWInternalObjectRegistrationMethod> registration_;
   Table<FRWPropertyRouter> properties_;
+  std::vector<VARTYPE> propertyTypes_;  // by 1-based property id
   Table<FRWMethodRouter> methods_;
   Table<FRWLocatorRouter> locators_;
   Table<FRWRelatedArtifactRouter> relationships_;

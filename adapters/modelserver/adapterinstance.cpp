@@ -9,6 +9,7 @@
 #include "adapters/modelserver/serverids.h"
 #include "adapters/modelserver/settings.h"
 #include "adapters/modelserver/typemap.h"
+#include "platform/com/errorinfo.h"
 #include "platform/com/runtime.h"
 
 namespace zeltpask {
@@ -69,7 +70,12 @@ void CZeltPaskAdapterInstance::FindRunningTool() {
   _com_ptr_t<IMoniker> moniker;
   if (FAILED(GetRunningObjectTable(0, &table)) || FAILED(CreateItemMoniker(u"!", kToolItem, &moniker))) return;
   IUnknown* running = nullptr;
-  if (FAILED(table->GetObject(moniker, &running)) || running == nullptr) return;
+  if (FAILED(table->GetObject(moniker, &running)) || running == nullptr) {
+    // The tool not running is no failure: its lookup's error information
+    // must not describe a later failure that has none of its own.
+    SetErrorInfo(0, nullptr);
+    return;
+  }
   const IUnknownPtr object(running, false);
   application_ = QueryOptional(object, IID_ToolApplication);
 }

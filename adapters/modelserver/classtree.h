@@ -72,6 +72,10 @@ class CClassifier : public TypeLevel<CNestedModelElement, IID_Classifier> {
   ZP_TYPE_UNIT(Classifier, u"NestedModelElement")
  public:
   IUnknownPtr GetNestedClassifierCollection() override;
+  // The element residences whose resident is the classifier, as a search of
+  // its model finds them; E_POINTER when the model offers no search or no
+  // criteria.
+  bool GetElementResidenceRelationships(FRWArtifactAdapterCollection* result);
 };
 ZP_LEVEL(Actor, Classifier, "{70EECC9E-E5DB-42F0-B72E-A242BA13F39B}")
 ZP_LEVEL(Artifact, Classifier, "{788BAFB9-CAEE-4857-B88F-67FA04E02558}")

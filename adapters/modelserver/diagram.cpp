@@ -112,6 +112,8 @@ bool CDiagram::RenderToFile(const _bstr_t& path) {
   }
   instance.ResumeDataAccess();
   if (hr == kCannotDrawThatWay) {
+    // A refusal of the format is no failure of the call: the line says what
+    // happened (a blank picture follows), not that the call threw.
     if (instance.IsTracing()) instance.TraceError(u"The diagram renderer cannot draw this diagram as a metafile.");
     return false;
   }

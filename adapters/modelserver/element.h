@@ -19,6 +19,7 @@
 #include "adapters/modelserver/resolve.h"
 #include "adapters/modelserver/slotcall.h"
 #include "adapters/modelserver/typeunit.h"
+#include "platform/tools/modelserver/client_interfaces.h"
 
 namespace zeltpask {
 
@@ -82,29 +83,41 @@ class CElement : public FRWInternalCOMObject {
     if (level == nullptr) _com_issue_error(E_POINTER);
     return level;
   }
+  // Each reading of a slot checks, when it is compiled, that the server's
+  // contract declares that form at that slot: a reading of another width
+  // would write past its value.
+  template <class C, int Slot, ModelServer::SlotKind Kind>
+  static constexpr bool kDeclaredAs = ModelServer::SlotKindAt(C::kOwnIid, Slot) == Kind;
+
   template <class C, int Slot>
   HRESULT ReadText(VARIANT* value) {
+    static_assert(kDeclaredAs<C, Slot, ModelServer::SlotKind::kText>, "the contract declares no text at this slot");
     return DeliverValue(value, _variant_t(NonNullText(InvokeForText(Level<C>(), C::kOwnIid, Slot))));
   }
   template <class C, int Slot>
   HRESULT ReadBool(VARIANT* value) {
+    static_assert(kDeclaredAs<C, Slot, ModelServer::SlotKind::kBool>, "the contract declares no flag at this slot");
     const VARIANT_BOOL flag = InvokeForValue<VARIANT_BOOL>(Level<C>(), C::kOwnIid, Slot);
     return DeliverValue(value, _variant_t(flag != 0));
   }
   template <class C, int Slot>
   HRESULT ReadLong(VARIANT* value) {
+    static_assert(kDeclaredAs<C, Slot, ModelServer::SlotKind::kLong>, "the contract declares no long at this slot");
     return DeliverValue(value, _variant_t(static_cast<int>(InvokeForValue<long>(Level<C>(), C::kOwnIid, Slot)), VT_I4));
   }
   template <class C, int Slot>
   HRESULT ReadShort(VARIANT* value) {
+    static_assert(kDeclaredAs<C, Slot, ModelServer::SlotKind::kShort>, "the contract declares no short at this slot");
     return DeliverValue(value, _variant_t(InvokeForValue<short>(Level<C>(), C::kOwnIid, Slot)));
   }
   template <class C, int Slot>
   HRESULT ReadReal(VARIANT* value) {
+    static_assert(kDeclaredAs<C, Slot, ModelServer::SlotKind::kReal>, "the contract declares no real at this slot");
     return DeliverValue(value, _variant_t(InvokeForValue<double>(Level<C>(), C::kOwnIid, Slot)));
   }
   template <class C, int Slot, EnumConversion Convert>
   HRESULT ReadEnum(VARIANT* value) {
+    static_assert(kDeclaredAs<C, Slot, ModelServer::SlotKind::kLong>, "the contract declares no long at this slot");
     return DeliverValue(value, Convert(InvokeForValue<long>(Level<C>(), C::kOwnIid, Slot)));
   }
   template <class C, int Slot>

@@ -9,7 +9,6 @@
 #include "adapters/framework/adaptermodule.h"
 #include "adapters/modelserver/adapterinstance.h"
 #include "platform/com/atl/module.h"
-#include "platform/win/registry.h"
 
 namespace {
 
@@ -17,7 +16,7 @@ using zeltpask::CZeltPaskAdapterInstance;
 
 constexpr const char* kAdapterKey = "Zelt8";
 constexpr const char* kAdapterName = "Mox";
-constexpr const char* kClassKey = "CLSID\\{679DF0B0-03A2-4D5E-B656-66C4B76A919A}\\Programmable";
+constexpr const char* kClassId = "{679DF0B0-03A2-4D5E-B656-66C4B76A919A}";
 
 const vorm::atl::ObjectMapEntry kObjects[] = {
     vorm::atl::ObjectEntry<CZeltPaskAdapterInstance>(
@@ -38,10 +37,8 @@ class CZeltPaskApp {
 CZeltPaskApp theApp;
 
 HRESULT WriteKeys() {
-  HKEY programmable = nullptr;
-  const LONG result = RegCreateKeyA(HKEY_CLASSES_ROOT, kClassKey, &programmable);
-  if (result != ERROR_SUCCESS) return HRESULT_FROM_WIN32(result);
-  RegCloseKey(programmable);
+  const HRESULT hr = WriteProgrammableKey(kClassId);
+  if (FAILED(hr)) return hr;
   return WriteAdapterKey(kAdapterKey, kAdapterName, zeltpask::kVersionIndependentProgId);
 }
 

@@ -199,4 +199,19 @@ void WalkViewedElements(IUnknown* views, const IID& want, const IID* without, FR
   }
 }
 
+IUnknownPtr SearchAbout(IUnknown* holder, IUnknown* subject, CriteriaRestriction restrict) {
+  constexpr long kSearchWhat = 5;
+  constexpr long kSearchAnyKind = -1;
+  const IUnknownPtr search = QueryOptional(holder, IID_ModelLookup);
+  if (!search) _com_issue_error(E_POINTER);
+  const IUnknownPtr criteria = QueryOptional(
+      InvokeForObject(search, IID_ModelLookup, slot::kLookupNewCriteria, kSearchWhat, kSearchAnyKind),
+      IID_SearchCriteria);
+  if (!criteria) _com_issue_error(E_POINTER);
+  restrict(criteria);
+  const IUnknownPtr about = QueryOptional(subject, IID_ModelObject);
+  return InvokeForObject(search, IID_ModelLookup, slot::kLookupSearch, about.GetInterfacePtr(),
+                         criteria.GetInterfacePtr());
+}
+
 }  // namespace zeltpask

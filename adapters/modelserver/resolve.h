@@ -21,6 +21,15 @@ IUnknownPtr ResolveReference(IUnknown* reference);
 // The object's IUMLElement, or null when it has none.
 IUnknownPtr AsUmlElement(IUnknown* object);
 
+// Sets the restrictions of new search criteria.
+using CriteriaRestriction = void (*)(IUnknown* criteria);
+
+// What a search of `holder` (a model or an activity graph that offers the
+// element search) finds about `subject`, with new criteria (any element of
+// any kind) restricted by `restrict`. E_POINTER when the holder offers no
+// search or gives no criteria.
+IUnknownPtr SearchAbout(IUnknown* holder, IUnknown* subject, CriteriaRestriction restrict);
+
 // Whether the adapter serves the element's kind (false for null, for an
 // element without kind, and for kinds of no type, after tracing 291).
 bool IsServedElement(IUnknown* element);

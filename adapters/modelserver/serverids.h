@@ -72,6 +72,7 @@ inline constexpr int kLookupFind = 7;
 inline constexpr int kLookupNewCriteria = 8;
 inline constexpr int kLookupSearch = 9;
 inline constexpr int kCriteriaRestrict = 7;
+inline constexpr int kCriteriaRestrictFurther = 8;
 inline constexpr int kPointCoordinates = 7;
 // IUMLElement
 inline constexpr int kElementContainer = 8;

@@ -5,15 +5,18 @@
 // errors; a vertex outside any state machine or activity graph answers
 // nothing.
 #include "adapters/modelserver/classtree.h"
+#include "adapters/modelserver/resolve.h"
 #include "adapters/modelserver/serverids.h"
 
 namespace zeltpask {
 namespace {
 
 // The search the tool runs for a vertex's swimlanes, handed on unchanged.
-constexpr long kSearchWhat = 5;
-constexpr long kSearchAnyKind = -1;
 constexpr long kRestrictToPartitionsOf = 283;
+
+void RestrictToPartitions(IUnknown* criteria) {
+  Invoke(criteria, IID_SearchCriteria, slot::kCriteriaRestrict, kRestrictToPartitionsOf);
+}
 
 IUnknownPtr ContainerOf(IUnknown* element) {
   const IUnknownPtr uml = AsUmlElement(element);
@@ -47,16 +50,7 @@ bool CStateVertex::GetSwimlanes(FRWArtifactAdapterCollection* result) {
   IUnknown* vertex = Level<CStateVertex>();
   const IUnknownPtr graph = NearestContainer(vertex, IID_ActivityGraph);
   if (!graph) return true;
-  const IUnknownPtr search = QueryOptional(graph, IID_ModelLookup);
-  if (!search) _com_issue_error(E_POINTER);
-  const IUnknownPtr criteria = QueryOptional(
-      InvokeForObject(search, IID_ModelLookup, slot::kLookupNewCriteria, kSearchWhat, kSearchAnyKind),
-      IID_SearchCriteria);
-  if (!criteria) _com_issue_error(E_POINTER);
-  Invoke(criteria, IID_SearchCriteria, slot::kCriteriaRestrict, kRestrictToPartitionsOf);
-  const IUnknownPtr subject = QueryOptional(vertex, IID_ModelObject);
-  const IUnknownPtr found = InvokeForObject(search, IID_ModelLookup, slot::kLookupSearch, subject.GetInterfacePtr(),
-                                            criteria.GetInterfacePtr());
+  const IUnknownPtr found = SearchAbout(graph, vertex, &RestrictToPartitions);
   WalkElements(found, &IID_Partition, result);
   return true;
 }

@@ -20,7 +20,10 @@
 namespace zeltpask {
 namespace {
 
-// Slots of the model server's interfaces read here.
+// Slots of the model server's interfaces read here: those its contract
+// (client_interfaces.h) declares for profiles, tagged-value sets and tag
+// definitions, which number these interfaces' operations more closely than
+// the tool's older layout did.
 constexpr int kModelOwnedProfiles = 125;
 constexpr int kProfileTaggedValueSets = 19;
 constexpr int kSetDisplayName = 16;

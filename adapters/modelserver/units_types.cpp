@@ -186,7 +186,7 @@ ZP_MEMBERS(Classifier,
            R::Relationship(u"Associations", u"Association", 1, true, &CElement::ReadElements<CClassifier, 96>),
            R::Relationship(u"Generalizations", u"Generalization", 1, true, &CElement::ReadElements<CClassifier, 97>),
            R::Relationship(u"Collaborations", u"AbstractCollaboration", 1, true, &CElement::ReadElements<CClassifier, 98>),
-           R::Relationship(u"ElementResidenceRelationships", u"ElementResidence", 1, true, &CElement::ReadElements<CClassifier, 99>))
+           R::Relationship(u"ElementResidenceRelationships", u"ElementResidence", 1, true, &CClassifier::GetElementResidenceRelationships))
 ZP_NO_LOCATORS(Classifier)
 ZP_REGISTER(Classifier)
 
@@ -834,7 +834,7 @@ ZP_NO_LOCATORS(PositionalGeneralView)
 ZP_REGISTER(PositionalGeneralView)
 
 ZP_MEMBERS(DiagramView,
-           R::Property(u"Name", VT_BSTR, &CElement::ReadText<CDiagramView, 102>, kFlagName),
+           R::Property(u"Name", VT_BSTR, &CElement::ReadText<CDiagramView, 102>),
            R::Property(u"Orientation", VT_BSTR, &CElement::ReadEnum<CDiagramView, 104, &VariantFromOrientationKind>),
            R::Property(u"PaperSize", VT_I4, &CElement::ReadLong<CDiagramView, 106>),
            R::Property(u"ShowPageBreaks", VT_BOOL, &CElement::ReadBool<CDiagramView, 108>),

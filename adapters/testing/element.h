@@ -183,6 +183,15 @@ bool MakeArtifact(IUnknown* item, cBusArtifactFact& fact) {
   return fact.Deliver(element.Get());
 }
 
+// Makes the element a locator found: a locator never answers "found" with
+// nothing, so an item that is missing, or not of the kind asked for (null
+// once queried), fails with E_POINTER.
+template <class T>
+bool MakeLocatedArtifact(IUnknown* item, cBusArtifactFact& fact) {
+  if (!item) _com_issue_error(E_POINTER);
+  return MakeArtifact<T>(item, fact);
+}
+
 // How iterCollectionItems0 reads a collection.
 struct CollectionForm {
   const IID* collectionInterface;  // what the collection is asked for

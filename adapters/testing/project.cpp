@@ -152,6 +152,9 @@ void DeleteScript(CElement& e, FRWInternalObject* target, long) {
   IUnknownPtr repository = AsProject(e).GetRepository();
   if (!script || !repository) _com_issue_error(E_POINTER);
   const _bstr_t id = ToolText(script, 6, DISPATCH_PROPERTYGET);
+  // With the switch on, a refusal of the tool that is specific to its
+  // interface becomes the plain code 0, which the core reads as success: a
+  // script the tool did not delete would be reported deleted.
   ToolErrorSwitchGuard reportEveryFailure;
   ToolInvoke(repository, 16, DISPATCH_METHOD, {_variant_t(id)});
 }

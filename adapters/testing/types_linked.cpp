@@ -152,11 +152,13 @@ bool LocateTestInput(FRWInternalObject* context, FRWArguments& arguments, FRWInt
   long index = number.lVal;
   IUnknownPtr inputs = QueryTool(ToolObject(owner->Tool(), InputsId, DISPATCH_METHOD), iid::TestInputCollection);
   if (!inputs) return false;
+  // An index outside the list finds nothing (515), as with steps, rather
+  // than passing up the tool's refusal of the position.
   if (index < 1 || index > ToolNumber(inputs, 1, DISPATCH_PROPERTYGET)) return false;
   IUnknownPtr input = QueryTool(ToolObject(inputs, 2, DISPATCH_PROPERTYGET, {I4(index)}), iid::TestInput);
   cBusArtifactFact fact(owner, CTestInput::Descriptor().typeName, &result, nullptr);
   fact.loopPosition = &index;
-  return MakeArtifact<CTestInput>(input, fact);
+  return MakeLocatedArtifact<CTestInput>(input, fact);
 }
 
 const TypeEntry kTestInputMembers[] = {

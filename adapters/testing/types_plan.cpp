@@ -90,6 +90,8 @@ FRWObjectReference<CTestCaseFolder> FindByQualifiedName(const std::u16string& pa
   const std::u16string head = path.substr(0, separator);
   if (!folders) _com_issue_error(E_POINTER);
   for (long position = 1; position <= ToolNumber(folders, 1, DISPATCH_PROPERTYGET); ++position) {
+    // An item that is no folder cannot be the one the path names: it is
+    // stepped over, so that a folder after it is still found.
     IUnknownPtr folder = QueryTool(ToolObject(folders, 2, DISPATCH_PROPERTYGET, {I4(position)}), iid::TestCaseFolder);
     if (!folder || FolderName(folder) != head) continue;
     FRWObjectReference<CTestCaseFolder> found(new CTestCaseFolder());
@@ -169,8 +171,8 @@ Implementation ImplementationOf(CItem& item, const OLECHAR* kind) {
   return implementation;
 }
 
-IUnknownPtr ImplementingScriptObject(CItem& item, const OLECHAR* kind) {
-  const Implementation implementation = ImplementationOf(item, kind);
+// The repository's script of an implementation text.
+IUnknownPtr LookUpScript(CItem& item, const Implementation& implementation) {
   return ToolObject(Holder(item, From::kRepository), 20, DISPATCH_METHOD, {_variant_t(implementation.text)});
 }
 
@@ -183,15 +185,18 @@ LookupFailure LookupFailureOf(const CItem& item) {
                                                                      : LookupFailure::kLeavesEmpty;
 }
 
-// The script of an implementation text in the project's repository.
+// The script of an implementation text in the project's repository. A
+// failing read of the implementation fails the relationship for every
+// item; only the repository's lookup may leave a test case's empty.
 void AddImplementingScript(CItem& item, const OLECHAR* kind, FRWArtifactAdapterCollection* result) {
+  const Implementation implementation = ImplementationOf(item, kind);
   if (LookupFailureOf(item) == LookupFailure::kFails) {
-    MakeOne<CScript>(ImplementingScriptObject(item, kind), &item, nullptr, result);
+    MakeOne<CScript>(LookUpScript(item, implementation), &item, nullptr, result);
     return;
   }
   IUnknownPtr script;
   try {
-    script = ImplementingScriptObject(item, kind);
+    script = LookUpScript(item, implementation);
   } catch (const _com_error&) {
     return;
   } catch (long) {

@@ -7,6 +7,7 @@
 #include "adapters/versioncontrol/readers.h"
 #include "adapters/versioncontrol/services.h"
 #include "adapters/versioncontrol/types.h"
+#include "platform/com/errorinfo.h"
 #include "platform/com/raisingcall.h"
 #include "platform/com/runtime.h"
 
@@ -110,6 +111,9 @@ IKvApplicationPtr CKestroveAdapterInstance::GetApplication() {
   IKvApplicationPtr application;
   if (SUCCEEDED(GetActiveObject(Kestrove::CLSID_Application, nullptr, &running)) && running)
     application = running;
+  // A tool that is not running is no failure: its lookup's error
+  // information must not describe a later failure that has none of its own.
+  if (!application) SetErrorInfo(0, nullptr);
   if (!application) {
     IUnknownPtr created;
     vorm::com::CheckResult(created.CreateInstance(Kestrove::CLSID_Application, nullptr, CLSCTX_ALL), nullptr,

@@ -9,7 +9,6 @@
 #include "adapters/framework/adaptermodule.h"
 #include "adapters/versioncontrol/adapterinstance.h"
 #include "platform/com/atl/module.h"
-#include "platform/win/registry.h"
 
 namespace {
 
@@ -18,7 +17,6 @@ using kestrove::CKestroveAdapterInstance;
 constexpr const char* kAdapterKey = "Kestrove";
 constexpr const char* kAdapterName = "Kestrove";
 constexpr const char* kClassId = "{1D1C6A0C-7880-4D11-89FE-DDD6EA09B545}";
-constexpr const char* kClassKey = "CLSID\\{1D1C6A0C-7880-4D11-89FE-DDD6EA09B545}\\Programmable";
 
 const vorm::atl::ObjectMapEntry kObjects[] = {
     vorm::atl::ObjectEntry<CKestroveAdapterInstance>(
@@ -39,10 +37,8 @@ class CKestroveApp {
 CKestroveApp theApp;
 
 HRESULT WriteKeys() {
-  HKEY programmable = nullptr;
-  const LONG result = RegCreateKeyA(HKEY_CLASSES_ROOT, kClassKey, &programmable);
-  if (result != ERROR_SUCCESS) return HRESULT_FROM_WIN32(result);
-  RegCloseKey(programmable);
+  const HRESULT hr = WriteProgrammableKey(kClassId);
+  if (FAILED(hr)) return hr;
   return WriteAdapterKey(kAdapterKey, kAdapterName, kClassId);
 }
 

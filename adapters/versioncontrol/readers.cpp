@@ -118,6 +118,8 @@ void NamesFromArray(const _variant_t& array, FRWArtifactAdapterCollection* resul
   SafeArrayGetUBound(array.parray, 1, &upper);
   for (LONG i = lower; i <= upper; ++i) {
     _variant_t element;
+    // A name that cannot be read fails the list, E_FAIL included: ending
+    // the walk quietly would show the names before it as the whole list.
     vorm::com::CheckResult(SafeArrayGetElement(array.parray, &i, &element.GetVARIANT()), nullptr, GUID_NULL);
     AddText(result, Kind::Name, VariantText(element));
   }

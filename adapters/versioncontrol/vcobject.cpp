@@ -245,7 +245,10 @@ void RegisterMembers(FRWTypeRegistration& registration, std::span<const MemberRo
       FRWCheck(registrar->RegisterProperty(registration.GetTypeId(), _bstr_t(member.name), member.vt, member.flags, -1, 0, 0,
                                            &id),
                registrar);
-      if (id != 0) registration.GetType()->SetPropertyRouter(std::make_unique<MemberPropertyRouter>(member), id);
+      if (id != 0) {
+        registration.GetType()->SetPropertyType(id, member.vt);
+        registration.GetType()->SetPropertyRouter(std::make_unique<MemberPropertyRouter>(member), id);
+      }
     } else {
       FRWCheck(registrar->RegisterRelationship(registration.GetTypeId(), _bstr_t(member.name), member.mode, member.many, 0,
                                                _bstr_t(member.target), 0, 0, &id),

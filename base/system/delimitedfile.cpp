@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <string>
 #include <string_view>
 
 #include "base/charset/characterhandler.h"
@@ -102,6 +103,15 @@ VormString DelimitedRecord::getField(int index) const {
   const Span& span = fields_[static_cast<size_t>(index)];
   VormString field;
   if (span.end >= span.start) field.assignRange(text_, span.start, span.end);
+  if (span.doubled != 0) {
+    std::string single;
+    const std::string_view value(field.c_str(), static_cast<size_t>(field.length()));
+    for (size_t i = 0; i < value.size(); ++i) {
+      single.push_back(value[i]);
+      if (value[i] == span.doubled && i + 1 < value.size() && value[i + 1] == span.doubled) ++i;
+    }
+    field = VormString(single);
+  }
   int length = field.length();
   while (length > 0 && field.c_str()[length - 1] == ' ') --length;
   field.truncateAt(length);
@@ -250,9 +260,17 @@ std::vector<DelimitedRecord::Span> DelimitedFileReader::split(const VormString& 
     if (p >= length) break;
     DelimitedRecord::Span span{};
     if (t[p] == quoteDelimiter_) {
+      // A quote inside a quoted field is written twice and read as one, as
+      // the file-system adapter reads its data files.
       int close = p + 1;
-      while (close < length && t[close] != quoteDelimiter_) close += CharacterStepAt(t + close);
-      span = {p + 1, close - 1};
+      bool doubled = false;
+      for (;;) {
+        while (close < length && t[close] != quoteDelimiter_) close += CharacterStepAt(t + close);
+        if (close + 1 >= length || t[close + 1] != quoteDelimiter_) break;
+        doubled = true;
+        close += 2;
+      }
+      span = {p + 1, close - 1, doubled ? quoteDelimiter_ : '\0'};
       p = close < length ? close + 1 : length;
       // A field delimiter right after the closing quote ends the field;
       // anything else begins the next field.

@@ -22,7 +22,8 @@ class DelimitedRecord {
  public:
   struct Span {
     int start;
-    int end;  // last byte, included; below start for an empty field
+    int end;           // last byte, included; below start for an empty field
+    char doubled = 0;  // the quote character when the field holds doubled ones, each read as one
   };
 
   DelimitedRecord() = default;

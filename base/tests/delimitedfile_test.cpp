@@ -49,6 +49,11 @@ TEST(DelimitedFileReader, FieldsAndQuotes) {
       {"empty record", "a\n\nb\n", {{"a"}, {}, {"b"}}},
       {"trailing blanks trimmed", "#FIELD_DELIMITER ,\na  ,\tb\t,c\n", {{"a", "\tb\t", "c"}}},
       {"unclosed quote", "\"a b\n", {{"a b"}}},
+      // A doubled quote inside quotes is one quote, as the file-system
+      // adapter reads the same files; outside quotes it stays as written.
+      {"doubled quote", "#FIELD_DELIMITER ,\n\"He said \"\"hi\"\"\",x\n", {{"He said \"hi\"", "x"}}},
+      {"doubled quotes only", "#FIELD_DELIMITER ,\n\"\"\"\",\"a\"\"\"\"b \",\"\"\n", {{"\"", "a\"\"b", ""}}},
+      {"doubled outside quotes", "#FIELD_DELIMITER ,\nplain\"\"text,\"open \"\"\n", {{"plain\"\"text", "open \""}}},
       {"record delimiter", "#FIELD_DELIMITER ,\n#RECORD_DELIMITER ;\n\na,b;c,d;\n", {{"a", "b"}, {"c", "d"}}},
       {"tab by escape", "#FIELD_DELIMITER \\t\na b\tc\n", {{"a b", "c"}}},
       {"tab by octal", "#FIELD_DELIMITER \\011\na b\tc\n", {{"a b", "c"}}},

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -59,9 +60,9 @@ SortValue ReadSortValue(IArtifact* artifact, const std::string& property) {
   _variant_t value = artifact->GetPropertyValue(held);
   const VARIANT& v = value;
   CoreValueText text = VariantToText(value);
-  if (v.vt == VT_I2 || v.vt == VT_I4 || v.vt == VT_R4 || v.vt == VT_R8) {
+  if (const std::optional<double> number = VariantNumber(v)) {
     out.numeric = true;
-    out.number = std::strtod(text.text.c_str(), nullptr);
+    out.number = *number;
   }
   out.text = text.isDate ? text.dateSortText.str() : text.text.str();
   return out;

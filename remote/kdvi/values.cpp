@@ -2,6 +2,8 @@
 #include "remote/kdvi/values.h"
 
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <cstdio>
 #include <ctime>
 #include <exception>
@@ -43,21 +45,105 @@ VormString Printf(const char* format, double value) {
 
 }  // namespace
 
+namespace {
+
+// A decimal number as a VT_DECIMAL value lays it over the VARIANT: the
+// scale and sign bytes in the first reserved word, the high 32 bits of the
+// 96-bit magnitude in the other two, the low 64 bits in the value.
+struct DecimalParts {
+  unsigned scale = 0;
+  bool negative = false;
+  unsigned __int128 magnitude = 0;
+};
+
+DecimalParts DecimalOf(const VARIANT& v) {
+  DecimalParts d;
+  d.scale = v.wReserved1 & 0xFFu;
+  d.negative = (v.wReserved1 >> 8) & 0x80u;
+  const std::uint64_t high = static_cast<std::uint64_t>(v.wReserved2) | (static_cast<std::uint64_t>(v.wReserved3) << 16);
+  d.magnitude = (static_cast<unsigned __int128>(high) << 64) | static_cast<std::uint64_t>(v.llVal);
+  return d;
+}
+
+// The digits of a decimal number, the point `scale` places from the right.
+std::string DecimalText(DecimalParts d) {
+  std::string digits;
+  do {
+    digits.insert(digits.begin(), static_cast<char>('0' + static_cast<int>(d.magnitude % 10)));
+    d.magnitude /= 10;
+  } while (d.magnitude != 0);
+  if (d.scale > 0) {
+    if (digits.size() <= d.scale) digits.insert(0, d.scale + 1 - digits.size(), '0');
+    digits.insert(digits.size() - d.scale, ".");
+  }
+  const bool zero = digits.find_first_not_of("0.") == std::string::npos;
+  return d.negative && !zero ? "-" + digits : digits;
+}
+
+// The decimal text of a whole number of any width (a byte aside); none for
+// any other type.
+std::optional<std::string> WholeNumberText(const VARIANT& v) {
+  switch (v.vt) {
+    case VT_I1: return std::to_string(static_cast<int>(v.cVal));
+    case VT_I2: return std::to_string(v.iVal);
+    case VT_I4: case VT_INT: return std::to_string(v.lVal);
+    case VT_I8: return std::to_string(v.llVal);
+    case VT_UI2: return std::to_string(v.uiVal);
+    case VT_UI4: case VT_UINT: return std::to_string(v.ulVal);
+    case VT_UI8: return std::to_string(v.ullVal);
+    default: return std::nullopt;
+  }
+}
+
+}  // namespace
+
+std::optional<double> VariantNumber(const VARIANT& v) {
+  switch (v.vt) {
+    case VT_I1: return v.cVal;
+    case VT_I2: return v.iVal;
+    case VT_I4: case VT_INT: return v.lVal;
+    case VT_I8: return static_cast<double>(v.llVal);
+    case VT_UI1: return v.bVal;
+    case VT_UI2: return v.uiVal;
+    case VT_UI4: case VT_UINT: return v.ulVal;
+    case VT_UI8: return static_cast<double>(v.ullVal);
+    case VT_R4: return v.fltVal;
+    case VT_R8: return v.dblVal;
+    case VT_CY: return static_cast<double>(v.cyVal.int64) / 10000.0;
+    case VT_DECIMAL: return std::strtod(DecimalText(DecimalOf(v)).c_str(), nullptr);
+    case VT_BOOL: return v.boolVal != 0 ? 1.0 : 0.0;
+    default: return std::nullopt;
+  }
+}
+
+// Every number type a tool or adapter may hand over gives its text, so that
+// no value is lost for its width: whole numbers in decimal, reals as "%f",
+// currency and decimals with their own places. A byte stays the character
+// whose code it is, as the core's values have always been read.
 CoreValueText VariantToText(const _variant_t& value) {
   CoreValueText out;
   const VARIANT& v = value;
+  if (const std::optional<std::string> whole = WholeNumberText(v)) {
+    out.text = VormString(*whole);
+    return out;
+  }
   switch (v.vt) {
-    case VT_I2:
-      out.text = VormString(std::to_string(v.iVal));
-      break;
-    case VT_I4:
-      out.text = VormString(std::to_string(v.lVal));
-      break;
     case VT_R4:
       out.text = Printf("%f", static_cast<double>(v.fltVal));
       break;
     case VT_R8:
       out.text = Printf("%f", v.dblVal);
+      break;
+    case VT_CY: {
+      DecimalParts d;
+      d.negative = v.cyVal.int64 < 0;
+      d.magnitude = d.negative ? 0 - static_cast<std::uint64_t>(v.cyVal.int64) : static_cast<std::uint64_t>(v.cyVal.int64);
+      d.scale = 4;
+      out.text = VormString(DecimalText(d));
+      break;
+    }
+    case VT_DECIMAL:
+      out.text = VormString(DecimalText(DecimalOf(v)));
       break;
     case VT_BOOL:
       out.text = v.boolVal != 0 ? "True" : "False";

@@ -4,6 +4,8 @@
 // artifact in its tool. Failures come back in the status, with one log line.
 #pragma once
 
+#include <optional>
+
 #include "base/status.h"
 #include "base/vormstring.h"
 #include "domains/class.h"
@@ -19,6 +21,9 @@ struct CoreValueText {
 };
 
 CoreValueText VariantToText(const _variant_t& value);
+// The value of a number of any width or kind (whole, real, currency,
+// decimal, a truth value as 1 or 0); none for anything else.
+std::optional<double> VariantNumber(const VARIANT& value);
 // The artifact's identity locator text with every password shown as "****";
 // "" and a failing status when the core cannot give it.
 VormString GetObjectID(VormStatus& status, IArtifact* artifact);

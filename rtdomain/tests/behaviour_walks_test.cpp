@@ -64,6 +64,14 @@ TEST_F(Behaviour, SubDiagramsAreFoundThroughViewsThatLeadBack) {
                  {"CCompositeState", "S-2", "HasSubDiagram", true, "True"},
                  {"CCompositeState", "S-3", "HasSubDiagram", true, "False"},
                  {"CCompositeState", "L-A", "HasSubDiagram", true, "False"}});
+  // A sub-diagram's key builds it again after "#Clean#", as every key does.
+  Ask("#Clean#");
+  for (const char* id : {"D-1", "D-2", "D-3"}) {
+    SCOPED_TRACE(id);
+    const Answer built = Request("#Construct#", "CStateDiagram", kBehaviour, id);
+    EXPECT_TRUE(built.ok) << built.text;
+    EXPECT_EQ(built.text, Key("CStateDiagram", id));
+  }
 }
 
 TEST_F(Behaviour, TriggersAndEventsHaveKeysOfTheirOwn) {
@@ -111,7 +119,9 @@ TEST_F(Behaviour, ConstructionFindsItsClassOrSaysWhy) {
       {"CStateMachine", "C-2",
        Message(kMsgStateMachineWithoutDiagram, "CStateMachine") + "\n" + refused + " - CStateMachine"},
       {"CStateDiagram", "D-4", Key("CStateDiagram", "D-4")},
-      {"CStateDiagram", "D-2", Message(kMsgNoToolObject, "CStateDiagram") + "\n" + refused + " - CStateDiagram"},
+      // A composite state's sub-diagram is found by its id too.
+      {"CStateDiagram", "D-2", Key("CStateDiagram", "D-2")},
+      {"CStateDiagram", "nothing", Message(kMsgNoToolObject, "CStateDiagram") + "\n" + refused + " - CStateDiagram"},
   };
   for (const Construction& c : cases) {
     SCOPED_TRACE(std::string(c.className) + " " + c.id);
@@ -143,7 +153,8 @@ TEST_F(Behaviour, StateDiagramsByPackageAndClassifierName) {
       {"Ctl", "Pump", Key("CStateDiagram", "D-1")},
       {"Ctl", "OnlyProto", Key("CStateDiagram", "D-5")},
       {"Ctl", "pump", Message(kMsgNoDiagramAtPath, "pump", "Ctl") + "\n" + refused},
-      {"Ctl", "NoDiag", Message(kMsgNoDiagramAtPath, "NoDiag", "Ctl") + "\n" + refused},
+      // A classifier whose machine has no diagram: that is what is said.
+      {"Ctl", "NoDiag", Message(kMsgStateMachineWithoutDiagram, "CStateDiagram") + "\n" + refused},
       // An unknown package leaves the element without a tool object.
       {"Nowhere", "Pump", Message(kMsgNoPackageAtPath, "Nowhere") + "\n" + noToolObject + refused},
       {"Ctl::Nowhere", "Pump", Message(kMsgNoPackageAtPath, "Ctl::Nowhere") + "\n" + noToolObject + refused},

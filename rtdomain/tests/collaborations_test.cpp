@@ -143,8 +143,9 @@ TEST_F(Collaborations, ListsAreOneKeyPerItemInToolOrder) {
        Lines({Key("CMessage", "MS-1"), Key("CMessage", "MS-2"), Key("CMessage", "MS-3")})},
       {"CCapsuleRole", "CPR-1", "PortRoles", Key("CPortRole", "PR-1")},
       {"CCapsuleStructure", "CA-1", "Ports", Lines({Key("CPort", "PT-1"), Key("CPort", "PT-2")})},
-      // An end without a message is passed over.
-      {"CInteractionInstance", "II-1", "Messages", Lines({Key("CMessage", "MS-1"), Key("CMessage", "MS-2")})},
+      // An end without a message is a member without key: the list ends there.
+      {"CInteractionInstance", "II-1", "Messages",
+       Lines({Key("CMessage", "MS-1"), Message(kMsgCollectionMemberInvalid, "CInteractionInstance")}), false},
       // Only the interaction that has a diagram gives a line.
       {"CCollaboration", "CO-1", "SequenceDiagrams", Key("CSequenceDiagram", "SD-2")},
   };
@@ -234,12 +235,12 @@ TEST_F(Collaborations, CapsulesAnswerFromTheirStructure) {
   EXPECT_EQ(Attribute("Ports", ctl).text, Attribute("Ports", structure).text);
   EXPECT_EQ(Attribute("Connectors", ctl).text, Key("CConnector", "CN-1"));
   EXPECT_EQ(Attribute("Diagram", ctl).text, Key("CCollaborationDiagram", "CD-6"));
-  // Every role is asked to be a capsule role: those that are not say so,
-  // and the roles after them are still answered.
+  // Deliberately only the capsule roles: the structure's other classifier
+  // roles are left out, where making a capsule role of each would end the
+  // list at the first of them.
   const Answer roles = Attribute("CapsuleRoles", ctl);
-  EXPECT_FALSE(roles.ok);
-  EXPECT_EQ(roles.text, Lines({Message(kMsgNoToolObject, "CCapsuleRole"), Key("CCapsuleRole", "CPR-1"),
-                               Message(kMsgNoToolObject, "CCapsuleRole")}));
+  EXPECT_TRUE(roles.ok);
+  EXPECT_EQ(roles.text, Key("CCapsuleRole", "CPR-1"));
   // Without a structure there is nothing to answer; a structure without a
   // diagram has no diagram and is keyed by its own id.
   for (const char* attribute : {"Ports", "Structure", "Connectors", "Diagram", "CapsuleRoles"}) {

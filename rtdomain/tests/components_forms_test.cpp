@@ -207,13 +207,15 @@ TEST_F(ComponentForms, RelatedElementsComeInTheToolsOrder) {
 }
 
 TEST_F(ComponentForms, ListedDiagramsAreNumberedByTheirPlaceAmongAll) {
-  // Lib's fourth diagram, "Third", is answered last (after "Main" and the
-  // failure of "Loose", which has no items); its key, numbered by its
-  // place, is built again from its parts.
+  // Lib's diagrams are answered up to "Loose", which has no items: its
+  // failure ends the list. "Main", the first, is numbered by its place and
+  // its key is built again from its parts; so is the fourth, "Third".
   const Answer diagrams = Of("lib", "ComponentDiagrams");
-  const std::string third = diagrams.text.substr(diagrams.text.rfind('\n') + 1);
-  EXPECT_EQ(Attribute("Name", third).text, "Third");
-  EXPECT_EQ(Construct("CComponentDiagram", "CD-4"), third);
+  EXPECT_FALSE(diagrams.ok);
+  const std::string main = diagrams.text.substr(0, diagrams.text.find('\n'));
+  EXPECT_EQ(Attribute("Name", main).text, "Main");
+  EXPECT_EQ(diagrams.text, main + "\n" + Message(kMsgToolCallFailed, "CComponentPackage"));
+  EXPECT_EQ(Attribute("Name", Construct("CComponentDiagram", "CD-4")).text, "Third");
 }
 
 TEST_F(ComponentForms, TextListsAreTextElementsEmptyAndNullTextsIncluded) {
@@ -267,14 +269,13 @@ TEST_F(ComponentForms, ToolFailuresAreDescribedOrEndTheRequest) {
     if (c.answer) expected += std::string("\n") + c.answer;
     EXPECT_EQ(answer.text, expected);
   }
-  // A list goes on after an item that fails; the reply is a failure.
+  // A list ends at an item that fails; the reply is a failure.
   const Answer mixed = Attribute("ComponentDiagrams", Connect("CComponentPackage", "Mixed"));
   EXPECT_FALSE(mixed.ok);
-  EXPECT_EQ(mixed.text, Message(kMsgToolCallFailed, "CComponentPackage") + "\nThe items cannot be read\n" +
-                               Connect("CComponentDiagram", "Lib", "Main"));
+  EXPECT_EQ(mixed.text, Message(kMsgToolCallFailed, "CComponentPackage") + "\nThe items cannot be read");
   // A missing collection is a failed call on a missing object, told
-  // without a description: a component diagram's items (the list goes on),
-  // a deployment package's diagrams.
+  // without a description: a component diagram's items (the list ends
+  // there), a deployment package's diagrams.
   struct MissingCase {
     const char* element;
     const char* attribute;
@@ -282,8 +283,7 @@ TEST_F(ComponentForms, ToolFailuresAreDescribedOrEndTheRequest) {
   };
   const MissingCase missing[] = {
       {"lib", "ComponentDiagrams",
-       Connect("CComponentDiagram", "Lib", "Main") + "\n" + Message(kMsgToolCallFailed, "CComponentPackage") + "\n" +
-           Construct("CComponentDiagram", "CD-4")},
+       Connect("CComponentDiagram", "Lib", "Main") + "\n" + Message(kMsgToolCallFailed, "CComponentPackage")},
       {"racks", "DeploymentDiagram", Message(kMsgToolCallFailed, "CDeploymentPackage")},
   };
   for (const MissingCase& c : missing) {

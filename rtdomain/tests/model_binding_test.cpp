@@ -205,11 +205,15 @@ TEST_F(SelectionReader, AnswersTheModelAndTheFirstSelectedElement) {
   }
 }
 
-TEST_F(SelectionReader, ReadingTheSelectionLeavesAStartedToolTheLibrarys) {
+// A selection read from the tool the library started hands the tool to
+// the user: "#Clean#" no longer closes it.
+TEST_F(SelectionReader, ReadingTheSelectionHandsAStartedToolToTheUser) {
   const std::string model = ConnectModel(kWalks);
   EXPECT_THAT(Ask("#GetSelected#").text, StartsWith(model + "\n"));
   Ask("#Clean#");
-  EXPECT_FALSE(FindRunningTool());
+  const ToolObject running = FindRunningTool();
+  ASSERT_TRUE(running);
+  running.Invoke(rtkinds::application::Exit);
 }
 
 }  // namespace

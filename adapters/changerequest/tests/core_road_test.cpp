@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "adapters/changerequest/tests/trackerfixture.h"
+#include "adapters/testcore/typecheck.h"
 
 namespace murrel::testing {
 namespace {
@@ -45,6 +46,19 @@ std::string ReadGolden(const char* name) {
 }
 
 class CoreRoadTest : public TrackerTest {};
+
+// Every property of the example database's records and queries, read
+// through the core, has the VARIANT type the registration gives it.
+TEST_F(CoreRoadTest, EveryPropertyReadThroughTheCoreHasItsRegisteredType) {
+  const adaptertest::PropertyTypeCheck check = adaptertest::CheckPropertyTypes(
+      {Database()}, {VORM_SOURCE_DIR "/adapters/changerequest/tests/data/members.txt",
+                     VORM_SOURCE_DIR "/adapters/changerequest/tests/data/database-members.txt"});
+  std::string mismatches;
+  for (const std::string& line : check.mismatches) mismatches += line + "\n";
+  EXPECT_TRUE(check.mismatches.empty()) << mismatches;
+  EXPECT_TRUE(check.failures.empty()) << *check.failures.begin();
+  EXPECT_GT(check.artifacts, 5u);
+}
 
 TEST_F(CoreRoadTest, TheRegistrationListsEveryTypeAndMember) {
   IDomainPtr domain = session_->GetDomains()->GetItem(_variant_t("Murrel"));

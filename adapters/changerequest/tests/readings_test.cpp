@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <filesystem>
 #include <fstream>
@@ -15,7 +16,7 @@
 #include <vector>
 
 #include "adapters/changerequest/tests/trackerfixture.h"
-#include <sqlite3.h>
+#include "platform/tools/tracker/store.h"
 
 #include "platform/testsupport/test_folders.h"
 
@@ -286,6 +287,24 @@ TEST_F(ReadingsTest, ComparisonFiltersGoToTheTrackerWhenItGivesWhatTheCoreKeeps)
     else
       EXPECT_NE(log.find("cannot take the filter of Defect (" + c.said), std::string::npos) << log;
   }
+}
+
+// Only a user's password hash is kept from templates: a field of another
+// record whose name speaks of passwords is the database's data and reads.
+TEST_F(ReadingsTest, OnlyTheUsersPasswordHashIsASecret) {
+  const std::string sql =
+      "INSERT INTO fields(record_type, name, kind, ref_type) VALUES ('defect', 'password_policy', 1, NULL),"
+      " ('users', 'encrypted_password', 1, NULL);"
+      "INSERT INTO field_values(record_type, dbid, field, value) VALUES ('defect', 1, 'password_policy', 'yearly'),"
+      " ('users', 1, 'encrypted_password', 'c2VjcmV0');";
+  ASSERT_EQ(sqlite3_exec(vorm::tracker::Store::Open(folder_ + "/Defects.db")->handle(), sql.c_str(), nullptr, nullptr,
+                         nullptr),
+            SQLITE_OK);
+  IArtifactPtr database = Database();
+  IArtifactPtr defect = Defect(database, "1");
+  ASSERT_TRUE(defect);
+  EXPECT_EQ(Value(defect, "password_policy"), "yearly");
+  EXPECT_EQ(Values(Related(database, "Users"), "Encrypted_password"), (Texts{"", "", ""}));
 }
 
 TEST_F(ReadingsTest, UsersGroupsAndHistoryReadWithoutPasswordHashes) {

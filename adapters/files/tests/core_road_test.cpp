@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "adapters/testcore/typecheck.h"
 #include "platform/com/errorinfo.h"
 #include "platform/testsupport/test_errors.h"
 #include "platform/com/runtime.h"
@@ -189,6 +190,20 @@ TEST_F(CoreRoadTest, EveryPropertyOfEachTypeReads) {
   EXPECT_EQ(Value(record, "Field02"), "Screw, M4");
   EXPECT_EQ(Value(record, "Field05"), "<FIELD INDEX OUT OF RANGE>");
   EXPECT_EQ(Text(record->GetContainer()->GetType()->GetName()), "File");
+}
+
+// Every property of the sample folder's files, folders and records, read
+// through the core, has the VARIANT type the registration gives it.
+TEST_F(CoreRoadTest, EveryPropertyReadThroughTheCoreHasItsRegisteredType) {
+  const adaptertest::PropertyTypeCheck check = adaptertest::CheckPropertyTypes(
+      {Resolve("Folvan|Directory(DirectoryPath=" + Quoted(kSample) + ")"),
+       Resolve("Folvan|File(FilePath=" + Quoted(kSample + "/data/parts.dat") + ")|FileRecord(Position=4)")},
+      {VORM_SOURCE_DIR "/adapters/files/tests/data/members.txt"}, 200);
+  std::string mismatches;
+  for (const std::string& line : check.mismatches) mismatches += line + "\n";
+  EXPECT_TRUE(check.mismatches.empty()) << mismatches;
+  EXPECT_TRUE(check.failures.empty()) << *check.failures.begin();
+  EXPECT_TRUE(check.numbersRead.count("FileRecord.Position"));
 }
 
 TEST_F(CoreRoadTest, ContentsAndRecordsWalk) {

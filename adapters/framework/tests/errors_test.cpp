@@ -33,8 +33,8 @@ TEST_F(ErrorsTest, FrameworkExceptionGivesItsMessage) {
 
 TEST_F(ErrorsTest, ComErrorKeepsItsHResultAndDescription) {
   // Without any description: the HRESULT and an empty text.
-  HRESULT hr = FRWComMethod([]() -> HRESULT { _com_issue_error(E_POINTER); });
-  EXPECT_EQ(hr, E_POINTER);
+  HRESULT hr = FRWComMethod([]() -> HRESULT { _com_issue_error(E_ACCESSDENIED); });
+  EXPECT_EQ(hr, E_ACCESSDENIED);
   EXPECT_EQ(TakeErrorDescription(), "");
   // The thread's error information stands in for a missing one.
   hr = FRWComMethod([]() -> HRESULT {
@@ -43,6 +43,29 @@ TEST_F(ErrorsTest, ComErrorKeepsItsHResultAndDescription) {
   });
   EXPECT_EQ(hr, RPC_E_DISCONNECTED);
   EXPECT_EQ(TakeErrorDescription(), "the tool went away");
+}
+
+// Something missing, or a value that cannot be converted, is said as such:
+// never with the error information an earlier call left on the thread (a
+// tool's running-object lookup that fell back to starting it).
+TEST_F(ErrorsTest, AMissingThingIsSaidInsteadOfTheThreadsEarlierError) {
+  const struct {
+    HRESULT code;
+    const char* text;
+  } cases[] = {
+      {E_POINTER, "An object or value the request needs is missing."},
+      {DISP_E_TYPEMISMATCH, "A value is not of the type the request needs."},
+      {DISP_E_BADVARTYPE, "A value is not of the type the request needs."},
+      {DISP_E_OVERFLOW, "A value is too large for the type the request needs."},
+  };
+  for (const auto& c : cases) {
+    const HRESULT hr = FRWComMethod([&]() -> HRESULT {
+      FRWReportError(u"No object of class {X} is running.", MK_E_UNAVAILABLE);
+      _com_issue_error(c.code);
+    });
+    EXPECT_EQ(hr, c.code);
+    EXPECT_EQ(TakeErrorDescription(), c.text);
+  }
 }
 
 TEST_F(ErrorsTest, BareCodesPassUnchanged) {

@@ -6,12 +6,16 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "platform/com/runtime.h"
 #include "platform/testsupport/test_folders.h"
+#include "adapters/testcore/typecheck.h"
+#include "platform/testsupport/test_errors.h"
 #include "platform/tools/modelserver/client_interfaces.h"
 #include "platform/win/modules.h"
 #include "platform/win/picturefile.h"
@@ -102,6 +106,37 @@ TEST_F(ModelRoad, AModelIsFoundByItsPathAndWalkedThroughItsRelationships) {
   EXPECT_EQ(Value(Related(packages.front(), "Container").front(), "Name"), "Shop");
 }
 
+// Every property of the example model, read through the core from the
+// model server itself, has the VARIANT type the registration gives it; a
+// reading of another width than the server writes would also be caught by
+// the sanitizer build here (a 16-bit count read from a 64-bit slot wrote
+// past its value).
+TEST_F(ModelRoad, EveryPropertyReadFromTheServerHasItsRegisteredType) {
+  const adaptertest::PropertyTypeCheck check = adaptertest::CheckPropertyTypes(
+      {Model()}, {VORM_SOURCE_DIR "/adapters/modelserver/tests/data/registration.txt"}, 1500);
+  std::string mismatches;
+  for (const std::string& line : check.mismatches) mismatches += line + "\n";
+  EXPECT_TRUE(check.mismatches.empty()) << mismatches;
+  EXPECT_TRUE(check.failures.empty()) << *check.failures.begin();
+  for (const char* number : {"ConnectorView.BendpointCount", "UMLPoint.x", "UMLPoint.y", "ContainerView.LeftMargin"})
+    EXPECT_TRUE(check.numbersRead.count(number)) << number << " was not read";
+}
+
+// The example object's attribute links hold their values as expressions.
+TEST_F(ModelRoad, TheExampleAttributeLinksHoldExpressions) {
+  IArtifactPtr order = session_->ResolveLocator(
+      _bstr_t(("Mox|Model(Path='" + kModel + "')|NamedModelElement(FullyQualifiedName='order1')").c_str()));
+  ASSERT_TRUE(order);
+  const std::vector<IArtifactPtr> links = Related(order, "AttributeLinks");
+  ASSERT_EQ(links.size(), 2u);
+  for (const IArtifactPtr& link : links) {
+    const std::vector<IArtifactPtr> value = Related(link, "Value");
+    ASSERT_EQ(value.size(), 1u) << Value(link, "Name");
+    EXPECT_EQ(Text(value.front()->GetType()->GetName()), "Expression") << Value(link, "Name");
+  }
+  EXPECT_EQ(Value(Related(links.front(), "Value").front(), "ExpandedValue"), "42");
+}
+
 TEST_F(ModelRoad, AModelFileTheServerCannotReadIsRefusedWithWhatIsWrongAndWhere) {
   const std::string path = vorm::testing::WriteFile(vorm::testing::NewFolder("models") + "/big.json",
                                                     "{\"model\": \"m\", \"elements\": [\n"
@@ -130,7 +165,9 @@ TEST_F(ModelRoad, AnElementIsFoundByItsQualifiedName) {
     const char* locator;
     const char* type;
   } cases[] = {{"Package(FullyQualifiedName='Orders')", "Package"},
-               {"Class(FullyQualifiedName='Orders::OrderLine')", "Class"}};
+               {"Class(FullyQualifiedName='Orders::OrderLine')", "Class"},
+               // A name that goes on from the model's own name.
+               {"Package(FullyQualifiedName='Shop::Orders')", "Package"}};
   for (const auto& c : cases) {
     IArtifactPtr found = session_->ResolveLocator(_bstr_t(("Mox|Model(Path='" + kModel + "')|" + c.locator).c_str()));
     ASSERT_TRUE(found) << c.locator;
@@ -178,6 +215,28 @@ TEST_F(ModelRoad, OneBrokenReferenceCostsOnlyItsOwnItem) {
       _bstr_t(("Mox|Model(Path='" + path + "')|NamedModelElement(FullyQualifiedName='N')").c_str()));
   ASSERT_TRUE(node);
   EXPECT_EQ(Names(Related(node, "Residents")), (std::vector<std::string>{"C1", "C2"}));
+}
+
+// A classifier's element residences are what a search of its model finds
+// about it, element residences only: the classifier's own list is not
+// read, a note the search also finds is left out, and a classifier the
+// search finds nothing about has none.
+TEST_F(ModelRoad, ElementResidencesAreTheResidencesASearchOfTheModelFinds) {
+  const std::string folder = vorm::testing::NewFolder("residences");
+  const std::string path = vorm::testing::WriteFile(folder + "/model.json", R"({"model": "m", "elements": [
+      {"id": "m", "kind": "Model", "values": {"Name": "M"}},
+      {"id": "part", "kind": "Class", "container": "m", "values": {"Name": "Part",
+       "SearchResult": ["res", "note"]}},
+      {"id": "other", "kind": "Class", "container": "m", "values": {"Name": "Other",
+       "ElementResidenceRelationships": ["res"]}},
+      {"id": "res", "kind": "ElementResidence", "container": "m", "values": {"Name": "Resides"}},
+      {"id": "note", "kind": "Note", "container": "m", "values": {"Name": "Remark"}}]})");
+  const std::string model = "Mox|Model(Path='" + path + "')|NamedModelElement(FullyQualifiedName=";
+  IArtifactPtr part = session_->ResolveLocator(_bstr_t((model + "'Part')").c_str()));
+  IArtifactPtr other = session_->ResolveLocator(_bstr_t((model + "'Other')").c_str()));
+  ASSERT_TRUE(part && other);
+  EXPECT_EQ(Names(Related(part, "ElementResidenceRelationships")), (std::vector<std::string>{"Resides"}));
+  EXPECT_TRUE(Related(other, "ElementResidenceRelationships").empty());
 }
 
 TEST_F(ModelRoad, TheMembersTheAdapterWorksOutAnswerThroughTheCore) {
@@ -253,6 +312,49 @@ TEST_F(ModelRoad, ADiagramPictureIsWrittenInEachFormat) {
   for (const auto& entry : fs::directory_iterator(fs::temp_directory_path()))
     EXPECT_NE(entry.path().filename().string().rfind("QYX", 0), 0u) << entry.path();
   fs::remove_all(out);
+}
+
+// What a picture gives when the renderer does not draw the diagram: a
+// refused format (DV_E_FORMATETC) gives a blank picture in the format asked
+// for; any other failure of the renderer is message 279 with the
+// renderer's own description, and no picture.
+TEST_F(ModelRoad, ARendererThatDoesNotDrawGivesABlankPictureOrMessage279) {
+  StartTool();
+  const std::string folder = vorm::testing::NewFolder("refused");
+  std::ifstream in(kModel);
+  const std::string shop((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const struct {
+    const char* code;
+    const char* format;
+    bool drawn;         // a picture file is written
+    const char* says;   // what the failure says; empty when none
+  } cases[] = {
+      {"0x80040064", "EMF", true, ""},
+      {"0x80040064", "PNG", true, ""},
+      {"0x80004005", "EMF", false, "Error getting Diagram."},
+      {"0x80004005", "PNG", false, "Error getting Diagram."},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.code) + " " + c.format);
+    const std::string path = folder + "/model" + std::to_string(++n) + ".json";
+    vorm::testing::WriteFile(path, "{\"failures\": {\"Render\": \"" + std::string(c.code) + "\"}," + shop.substr(1));
+    IArtifactPtr model = session_->ResolveLocator(_bstr_t(("Mox|Model(Path='" + path + "')").c_str()));
+    ASSERT_TRUE(model);
+    IArtifactPtr diagram = Related(model, "OwnedDiagrams").front();
+    IPictureFormatPtr format = diagram->GetType()->GetPictureFormats()->GetItem(_variant_t(c.format));
+    const std::string target = folder + "/picture" + std::to_string(n) + "." + c.format;
+    BSTR answer = nullptr;
+    const HRESULT hr = diagram->raw_RenderPicture(format, _bstr_t(("File(Path='" + target + "')").c_str()), &answer);
+    SysFreeString(answer);
+    const std::string description = vorm::testing::TakeErrorDescription();
+    EXPECT_EQ(SUCCEEDED(hr), c.drawn) << description;
+    EXPECT_EQ(fs::exists(target), c.drawn);
+    if (!c.drawn) {
+      EXPECT_NE(description.find(c.says), std::string::npos) << description;
+      EXPECT_NE(description.find("The model server refuses Render"), std::string::npos) << description;
+    }
+  }
 }
 
 // Only the running tool draws diagrams. Without it a picture fails with the

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/win/modules.h"
+#include "adapters/testcore/registryrows.h"
 #include "platform/win/registry.h"
 
 namespace {
@@ -14,17 +15,8 @@ constexpr const char* kAdapterKey = "SOFTWARE\\Halvern Software\\KDVI\\Adapters\
 constexpr const char* kOtherAdapterKey = "SOFTWARE\\Halvern Software\\KDVI\\Adapters\\Other";
 constexpr const char* kClsid = "{679DF0B0-03A2-4D5E-B656-66C4B76A919A}";
 
-std::string Registry(HKEY root, const std::string& key, const std::string& value) {
-  std::string text;
-  return vorm::win::ReadRegistryString(root, key, value, text) ? text : "<none>";
-}
-
-bool KeyExists(HKEY root, const std::string& key) {
-  HKEY opened = nullptr;
-  if (RegOpenKeyA(root, key.c_str(), &opened) != ERROR_SUCCESS) return false;
-  RegCloseKey(opened);
-  return true;
-}
+using adaptertest::KeyExists;
+using adaptertest::RegistryText;
 
 using Entry = HRESULT (*)();
 
@@ -52,7 +44,7 @@ TEST(ZeltPaskModule, RegistrationWritesTheClassAndTheAdapterKeyAndRemovesOnlyIts
        "QYXZeltPask.QYXZeltPaskAdapterInstance.1"},
       {HKEY_CLASSES_ROOT, "QYXZeltPask.QYXZeltPaskAdapterInstance.1\\CLSID", "", kClsid},
   };
-  for (const auto& c : cases) EXPECT_EQ(Registry(c.root, c.key, c.value), c.expected) << c.key;
+  for (const auto& c : cases) EXPECT_EQ(RegistryText(c.root, c.key, c.value), c.expected) << c.key;
   EXPECT_TRUE(KeyExists(HKEY_CLASSES_ROOT, clsidKey + "\\Programmable"));
 
   // Another adapter under the same parent keeps its key.
@@ -60,7 +52,7 @@ TEST(ZeltPaskModule, RegistrationWritesTheClassAndTheAdapterKeyAndRemovesOnlyIts
   ASSERT_EQ(unreg(), S_OK);
   EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, kAdapterKey));
   EXPECT_FALSE(KeyExists(HKEY_CLASSES_ROOT, clsidKey));
-  EXPECT_EQ(Registry(HKEY_LOCAL_MACHINE, kOtherAdapterKey, "Name"), "Other");
+  EXPECT_EQ(RegistryText(HKEY_LOCAL_MACHINE, kOtherAdapterKey, "Name"), "Other");
 
   // Alone, the adapter takes its empty parents with it.
   ASSERT_EQ(RegDeleteTreeA(HKEY_LOCAL_MACHINE, kOtherAdapterKey), ERROR_SUCCESS);
@@ -74,7 +66,7 @@ TEST(ZeltPaskModule, RegistrationWritesTheClassAndTheAdapterKeyAndRemovesOnlyIts
   ASSERT_EQ(reg(), S_OK);
   ASSERT_EQ(unreg(), S_OK);
   EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, "SOFTWARE\\Halvern Software\\KDVI\\Adapters"));
-  EXPECT_EQ(Registry(HKEY_LOCAL_MACHINE, "SOFTWARE\\Halvern Software\\KDVI", "Version"), "5");
+  EXPECT_EQ(RegistryText(HKEY_LOCAL_MACHINE, "SOFTWARE\\Halvern Software\\KDVI", "Version"), "5");
 }
 
 }  // namespace

@@ -192,6 +192,12 @@ TEST_F(Specials, AQualifiedNameIsLookedUpInsideTheModel) {
     unsigned long message;
   } cases[] = {
       {u"P::C", "M::P::C", true, 0},      {u"M::P::C", "M::P::C", true, 0},
+      // Deliberately not the model itself: the model is the locator's own
+      // context, which the core cannot take as an element of itself.
+      {u"M", "M::M", false, kMsgNoSuchElement},
+      // Deliberately qualified: a name that only begins with the model's text
+      // is an element of the model ("M2" in "M"), where a text comparison
+      // would take it as it stands.
       {u"M2::X", "M::M2::X", false, kMsgNoSuchElement},
       {u"", "M::", false, kMsgNoSuchElement},
       {u"Twice", "M::Twice", false, kMsgAmbiguousName},

@@ -151,5 +151,43 @@ TEST_F(Faults, AScriptLookupThatFailsIsAConfiguredTestCasesErrorButLeavesATestCa
   }
 }
 
+// The tool cannot read a test case's implementation (DISPID 9): every
+// implementation relationship fails with it, the scripts as the suite, where
+// only the repository's lookup may leave a test case without its script.
+TEST_F(Faults, AnImplementationTheToolCannotReadFailsEveryImplementationRelationship) {
+  Remake(
+      "INSERT INTO fault(obj, dispid, hresult, description) VALUES (20, 9, -2147467259, 'Implementation locked');");
+  IArtifactPtr testCase = Below("TestCase(UID='TC-1')");
+  ASSERT_TRUE(testCase);
+  for (const char* relationship : {"ImplementingScript", "ManualImplementingScript", "ImplementingSuite"}) {
+    SCOPED_TRACE(relationship);
+    HRESULT failure = S_OK;
+    EXPECT_TRUE(Related(testCase, relationship, &failure).empty());
+    EXPECT_EQ(failure, E_FAIL);
+  }
+}
+
+// A locator never answers "found" with nothing: an item of a test case's
+// inputs that is no test input fails the locator, where a test input is
+// found and one past the list is not found.
+TEST_F(Faults, ATestInputLocatorRefusesAnItemThatIsNoTestInput) {
+  Remake("INSERT INTO rel(owner, rel, pos, target) VALUES (20, 'TestInputs', 3, 11);");
+  const struct {
+    const char* locator;
+    HRESULT expected;  // S_OK: found
+  } cases[] = {
+      {"TestCase(UID='TC-1')|TestInput(CollIndex=1)", S_OK},
+      {"TestCase(UID='TC-1')|TestInput(CollIndex=3)", E_POINTER},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.locator);
+    if (c.expected == S_OK) {
+      EXPECT_TRUE(Below(c.locator));
+    } else {
+      EXPECT_EQ(Refusal(ProjectLocator("user1", "pw1") + "|" + c.locator), c.expected);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace wrenmarktest

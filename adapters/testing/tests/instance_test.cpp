@@ -80,8 +80,9 @@ class Instance : public ::testing::Test {
   }
 
   // Opens the project through Direct; null (with `failure` set) when it fails.
-  FRWObjectReference<CProject> Open(const std::string& password = "pw1", HRESULT* failure = nullptr) {
-    Arguments arguments({{u"Path", path_}, {u"UserName", "user1"}, {u"Password", password}});
+  FRWObjectReference<CProject> Open(const std::string& password = "pw1", HRESULT* failure = nullptr,
+                                    const std::string& user = "user1") {
+    Arguments arguments({{u"Path", path_}, {u"UserName", user}, {u"Password", password}});
     FRWInternalObjectReference result;
     result.SetContainerPointer(instance_);
     const HRESULT hr = FRWComMethod([&] { return CProject::LocateDirect(arguments, result) ? S_OK : S_FALSE; });
@@ -134,11 +135,23 @@ TEST_F(Instance, TheArgumentReportGivesPathAndUserButNeverThePassword) {
   EXPECT_EQ(sink.written[3], "<null>");
 }
 
-TEST_F(Instance, AWrongPasswordIsRefusedAsAccessDenied) {
-  HRESULT failure = S_OK;
-  EXPECT_FALSE(Open("pw2", &failure));
-  EXPECT_EQ(failure, E_ACCESSDENIED);
-  EXPECT_TRUE(instance_->OpenProjects().empty());
+TEST_F(Instance, AWrongPasswordIsRefusedAsAccessDeniedAndNoUserNameIsPending) {
+  const struct {
+    const char* user;
+    const char* password;
+    HRESULT expected;
+  } cases[] = {
+      {"user1", "pw2", E_ACCESSDENIED},
+      // No user name: the caller is to ask for the log-in first.
+      {"", "pw1", E_PENDING},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.user);
+    HRESULT failure = S_OK;
+    EXPECT_FALSE(Open(c.password, &failure, c.user));
+    EXPECT_EQ(failure, c.expected);
+    EXPECT_TRUE(instance_->OpenProjects().empty());
+  }
 }
 
 // A write the tool refuses is the writer's failure, whatever its facility;

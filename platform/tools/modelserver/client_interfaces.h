@@ -19,6 +19,7 @@
 // sides cannot drift apart. The kinds and the operation each one declares:
 //   Text        get_<op>(BSTR*)                      a text, never null
 //   Bool        get_<op>(VARIANT_BOOL*)              VARIANT_TRUE or VARIANT_FALSE
+//   Short       get_<op>(short*)                     a 16-bit number
 //   Long        get_<op>(long*)                      a number or an enumeration value
 //   Real        get_<op>(double*)
 //   Variant     get_<op>(VARIANT*)
@@ -84,6 +85,7 @@ struct IUMLDiagram;
 #define VORM_MS_DECLARE(slot, kind, op, key) VORM_MS_DECLARE_##kind(op)
 #define VORM_MS_DECLARE_Text(op) virtual HRESULT get_##op(BSTR* value) = 0;
 #define VORM_MS_DECLARE_Bool(op) virtual HRESULT get_##op(VARIANT_BOOL* value) = 0;
+#define VORM_MS_DECLARE_Short(op) virtual HRESULT get_##op(short* value) = 0;
 #define VORM_MS_DECLARE_Long(op) virtual HRESULT get_##op(long* value) = 0;
 #define VORM_MS_DECLARE_Real(op) virtual HRESULT get_##op(double* value) = 0;
 #define VORM_MS_DECLARE_Variant(op) virtual HRESULT get_##op(VARIANT* value) = 0;
@@ -2058,7 +2060,7 @@ struct IUMLView : IUMLExtensibleElement {
   P(75) \
   P(76) \
   P(77) \
-  M(78, Long, BendpointCount, BendpointCount) \
+  M(78, Short, BendpointCount, BendpointCount) \
   M(79, Elements, BoundByEndViews, BoundByEndViews) \
   P(80) \
   M(81, Reference, FromView, FromView) \
@@ -2536,3 +2538,45 @@ _COM_SMARTPTR_TYPEDEF(IZeltDiagramRender, uuidof<IZeltDiagramRender>());
 #define VORM_MS_SMARTPTR(I, B) _COM_SMARTPTR_TYPEDEF(I, uuidof<I>());
 VORM_MS_ELEMENT_INTERFACES(VORM_MS_SMARTPTR)
 #undef VORM_MS_SMARTPTR
+
+// The form of every slot of the element interfaces, worked out from the
+// member lists when a caller is compiled: a caller that reads a slot by its
+// number (the model-server adapter) checks that it reads the form and
+// width the server writes there, so the two cannot disagree.
+namespace ModelServer {
+
+enum class SlotKind {
+  kNone, kText, kBool, kShort, kLong, kReal, kVariant, kElement, kElements,
+  kReference, kReferences, kDocument, kPoints, kScoped, kPointCoordinate
+};
+
+constexpr SlotKind SlotKindIn(const IDispatch*, int) { return SlotKind::kNone; }
+
+#define VORM_MS_KIND_CASE(slot, kind, op, key) \
+  case slot:                                   \
+    return SlotKind::k##kind;
+#define VORM_MS_KIND_SKIP(slot)
+#define VORM_MS_KIND_LEVEL(I, B)                                          \
+  constexpr SlotKind SlotKindIn(const I*, int slot) {                     \
+    switch (slot) {                                                       \
+      VORM_MS_MEMBERS_##I(VORM_MS_KIND_CASE, VORM_MS_KIND_SKIP)           \
+      default:                                                            \
+        return SlotKindIn(static_cast<const B*>(nullptr), slot);          \
+    }                                                                     \
+  }
+VORM_MS_ELEMENT_INTERFACES(VORM_MS_KIND_LEVEL)
+#undef VORM_MS_KIND_LEVEL
+#undef VORM_MS_KIND_SKIP
+#undef VORM_MS_KIND_CASE
+
+// The form of a slot of the element interface of `iid` (its own or one it
+// inherits); kNone for a placeholder or an interface that is not one of them.
+constexpr SlotKind SlotKindAt(const IID& iid, int slot) {
+#define VORM_MS_KIND_BY_IID(I, B) \
+  if (iid == I::iid) return SlotKindIn(static_cast<const I*>(nullptr), slot);
+  VORM_MS_ELEMENT_INTERFACES(VORM_MS_KIND_BY_IID)
+#undef VORM_MS_KIND_BY_IID
+  return SlotKind::kNone;
+}
+
+}  // namespace ModelServer

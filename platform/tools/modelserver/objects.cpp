@@ -289,6 +289,7 @@ class ElementObject : public vorm::atl::ServerObject<Dispatchless<IJYLModelObjec
   // The readings of the member kinds, by fixture key.
   HRESULT Text(REFIID iid, const char* key, BSTR* out);
   HRESULT Bool(REFIID iid, const char* key, VARIANT_BOOL* out);
+  HRESULT Short(REFIID iid, const char* key, short* out);
   HRESULT Long(REFIID iid, const char* key, long* out);
   HRESULT Real(REFIID iid, const char* key, double* out);
   HRESULT Variant(REFIID iid, const char* key, VARIANT* out);
@@ -338,6 +339,7 @@ class Impl_IDispatch : public Dispatchless<T>, public TearOff {
   HRESULT get_##op(Type out) override { return this->owner_->Reader(kLevelIid, #key, out); }
 #define VORM_MS_SERVE_Text(op, key) VORM_MS_SERVE_OUT(op, key, Text, BSTR*)
 #define VORM_MS_SERVE_Bool(op, key) VORM_MS_SERVE_OUT(op, key, Bool, VARIANT_BOOL*)
+#define VORM_MS_SERVE_Short(op, key) VORM_MS_SERVE_OUT(op, key, Short, short*)
 #define VORM_MS_SERVE_Long(op, key) VORM_MS_SERVE_OUT(op, key, Long, long*)
 #define VORM_MS_SERVE_Real(op, key) VORM_MS_SERVE_OUT(op, key, Real, double*)
 #define VORM_MS_SERVE_Variant(op, key) VORM_MS_SERVE_OUT(op, key, Variant, VARIANT*)
@@ -473,6 +475,16 @@ HRESULT ElementObject::Bool(REFIID iid, const char* key, VARIANT_BOOL* out) {
     const nlohmann::json* value = Value(key);
     const bool set = value != nullptr && (value->is_boolean() ? value->get<bool>() : WholeNumber(value) != 0);
     return OutValue(out, set ? VARIANT_TRUE : VARIANT_FALSE);
+  });
+}
+
+HRESULT ElementObject::Short(REFIID iid, const char* key, short* out) {
+  return Guard(iid, [&] {
+    const nlohmann::json* value = Value(key);
+    const long number = WholeNumber(value);
+    if (number < SHRT_MIN || number > SHRT_MAX)
+      throw ServerError(DISP_E_OVERFLOW, "The model holds a number too large for its member: " + value->dump());
+    return OutValue(out, static_cast<short>(number));
   });
 }
 

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "base/messageids.h"
@@ -345,6 +346,61 @@ TEST(VariantToTextTest, CoreValuesBecomeText) {
   vorm::kdvi::CoreValueText date = vorm::kdvi::VariantToText(_variant_t(38051.588298611, VT_DATE));
   EXPECT_TRUE(date.isDate);
   EXPECT_EQ(date.dateSortText, "2004-03-05 14:07:09 Friday");
+}
+
+_variant_t Typed(VARTYPE vt, std::int64_t bits) {
+  _variant_t out;
+  VARIANT& v = out.GetVARIANT();
+  v.vt = vt;
+  v.llVal = bits;
+  return out;
+}
+
+// A decimal number laid over the VARIANT as the type has it: scale and
+// sign in the first reserved word, the 96-bit magnitude after.
+_variant_t Decimal(std::uint64_t low, unsigned scale, bool negative) {
+  _variant_t out = Typed(VT_DECIMAL, static_cast<std::int64_t>(low));
+  out.GetVARIANT().wReserved1 = static_cast<WORD>(scale | (negative ? 0x8000u : 0u));
+  return out;
+}
+
+// A number of any width reads as its value, for the text and for the sort
+// alike: a 32-bit property filled from a 64-bit `long` comes as VT_I8 and
+// was read as nothing. A byte stays one character, as the core's values
+// have always been read.
+TEST(VariantToTextTest, EveryNumberTypeGivesItsValueAndSortsAsANumber) {
+  struct Case {
+    _variant_t value;
+    const char* text;
+    double number;
+  };
+  CY currency;
+  currency.int64 = -123456;
+  _variant_t money(currency);
+  const Case cases[] = {
+      {Typed(VT_I1, -7), "-7", -7},
+      {Typed(VT_I8, 5000000000LL), "5000000000", 5e9},
+      {Typed(VT_I8, 3), "3", 3},
+      {Typed(VT_INT, 12), "12", 12},
+      {Typed(VT_UI2, 65535), "65535", 65535},
+      {Typed(VT_UI4, 4000000000LL), "4000000000", 4e9},
+      {Typed(VT_UINT, 9), "9", 9},
+      {Typed(VT_UI8, 7), "7", 7},
+      {_variant_t(1.5f), "1.500000", 1.5},
+      {money, "-12.3456", -12.3456},
+      {Decimal(12345, 2, false), "123.45", 123.45},
+      {Decimal(5, 3, true), "-0.005", -0.005},
+      {_variant_t(true), "True", 1},
+      {Typed(VT_UI1, 'A'), "A", 'A'},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(vorm::kdvi::VariantToText(c.value).text, c.text) << c.text;
+    const std::optional<double> number = vorm::kdvi::VariantNumber(c.value);
+    ASSERT_TRUE(number.has_value()) << c.text;
+    EXPECT_DOUBLE_EQ(*number, c.number) << c.text;
+  }
+  EXPECT_FALSE(vorm::kdvi::VariantNumber(_variant_t("12")).has_value());
+  EXPECT_FALSE(vorm::kdvi::VariantNumber(_variant_t()).has_value());
 }
 
 TEST(PictureFileTest, NamesBecomeOnePathComponentAndAnswersMustLieInTheFolder) {

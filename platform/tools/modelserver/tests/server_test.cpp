@@ -361,6 +361,24 @@ std::string ContainerChain(int elements, const std::string& top = "m") {
   return text + "]}";
 }
 
+// A connector's bend-point count is a 16-bit number: the server writes
+// exactly a short, and refuses a count a short cannot hold.
+TEST_F(ModelServerTest, ABendPointCountIsAShort) {
+  const std::string path = WriteModel(R"({"model": "m", "elements": [
+    {"id": "m", "kind": "Model", "values": {"Name": "M"}},
+    {"id": "c", "kind": "ConnectorView", "container": "m", "values": {"BendpointCount": 3}},
+    {"id": "d", "kind": "ConnectorView", "container": "m", "values": {"BendpointCount": 70000}}]})");
+  IJYLModelDocumentPtr document = Open(path);
+  struct {
+    short count = 0;
+    short after = 0x5A5A;  // untouched by a reading of the count
+  } read;
+  ASSERT_EQ(As<IUMLConnectorView>(Find(document, "{c}"))->get_BendpointCount(&read.count), S_OK);
+  EXPECT_EQ(read.count, 3);
+  EXPECT_EQ(read.after, 0x5A5A);
+  EXPECT_EQ(As<IUMLConnectorView>(Find(document, "{d}"))->get_BendpointCount(&read.count), DISP_E_OVERFLOW);
+}
+
 TEST_F(ModelServerTest, AModelFileThatCannotBeReadFailsToOpenNamingTheFile) {
   const std::string nestedDeep = std::string(200000, '[') + std::string(200000, ']');
   const struct {

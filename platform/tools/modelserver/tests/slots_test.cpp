@@ -18,6 +18,7 @@ using vorm::testing::SlotCase;
 #define OP_NAME(kind, op) OP_NAME_##kind(op)
 #define OP_NAME_Text(op) get_##op
 #define OP_NAME_Bool(op) get_##op
+#define OP_NAME_Short(op) get_##op
 #define OP_NAME_Long(op) get_##op
 #define OP_NAME_Real(op) get_##op
 #define OP_NAME_Variant(op) get_##op
