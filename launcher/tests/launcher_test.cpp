@@ -605,9 +605,11 @@ TEST_F(RemoteReportRun, TheLoginReachesTheDomainWithoutPassingThroughTheRegistry
                 home + "/template/Shelf/library-books.doc");
   const std::string choose = "dialog 458\n  select 1030 \"Books of a library\"\n  check 1723 on\n  click ok\n";
   const std::string chooseDocument = "dialog 458\n  select 1030 \"Books of a library\"\n  click ok\n";
+  // A cancelled log-in ends the page's run at once: the add-in says that it
+  // was cancelled and where what it wrote was kept.
   const std::string cancelLogin =
       choose + "messagebox ok text \"The user name or password was not accepted.\"\ndialog 487\n  click cancel\n"
-               "dialog 487\n  click cancel\n";
+               "messagebox ok text \"The log-in was cancelled. Generating the web page was cancelled\"\n";
   struct Case {
     const char* password;
     std::string answers;
@@ -620,10 +622,8 @@ TEST_F(RemoteReportRun, TheLoginReachesTheDomainWithoutPassingThroughTheRegistry
       // Refused: the question comes again, saying why. Cancelled, it ends
       // the run as a cancel: the earlier page is kept as it was, or none is
       // left, and no report is claimed.
-      {"wrong", cancelLogin, true, kExitNothingMade, "vormreport: No report was made: The log-in was cancelled.\n",
-       true},
-      {"wrong", cancelLogin, false, kExitNothingMade, "vormreport: No report was made: The log-in was cancelled.\n",
-       false},
+      {"wrong", cancelLogin, true, kExitNothingMade, "vormreport: No report was made: The log-in was cancelled.", true},
+      {"wrong", cancelLogin, false, kExitNothingMade, "vormreport: No report was made: The log-in was cancelled.", false},
       // As a document the same: the add-in says so too, and no document is left.
       {"wrong",
        chooseDocument + "messagebox ok text \"The user name or password was not accepted.\"\ndialog 487\n  click cancel\n"
