@@ -1,8 +1,9 @@
 // Harness for alias files: the input is a domain's alias file, read as the
 // data-service domains read it. Every section the file names is looked up
 // with its keys, and what comes back is checked against the reader's
-// promises: a file it reports as unusable gives nothing at all, and every
-// key listed in a section's order has a value there.
+// promises: a readable file is usable, a line that does not parse is named
+// exactly when the line check finds one, and every key listed in a
+// section's order has a value there.
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -56,8 +57,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   vorm::fuzz::WriteScratch("home/domains/kdvi/Fuzzed.als", data, size);
   AliasFile aliases(kDomain, kDataServiceAliasFolder);
   if (aliases.getPath() != VormString(path)) vorm::fuzz::Fail("the alias file is not where it was written");
+  // A file written where it is looked for is always usable: a line that does
+  // not parse is passed over and named, the rest of the file counts.
   const bool usable = aliases.getError().isEmpty();
-  if (usable != vorm::remote::CheckAliasLines(text).empty()) vorm::fuzz::Fail("the error does not follow the line check");
+  if (!usable) vorm::fuzz::Fail("a readable file was reported unusable");
+  if (aliases.getLineProblem().isEmpty() != vorm::remote::CheckAliasLines(text).empty())
+    vorm::fuzz::Fail("the line problem does not follow the line check");
   std::map<std::string, int> order;
   aliases.loadSectionOrder(order);
   if (!usable && !order.empty()) vorm::fuzz::Fail("a file reported unusable gave a section order");
