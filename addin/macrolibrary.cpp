@@ -105,10 +105,9 @@ int mGenerateWebPage() {
     try {
       SaveActiveDocumentAsWebPage(false, page.working());
     } catch (const _com_error& error) {
-      // A full disk, a folder refused: said in the word processor's words.
-      const VormString why = FormatResourceString(kMsgWebPageNotSaved, vorm::wordops::Text(error.Description()));
-      ShowMessage(why.c_str(), MB_OK | MB_ICONERROR);
-      return why;
+      // A full disk, a folder refused: the step, the page and the word
+      // processor's reason, shown and logged.
+      throw SaveFailure(SaveStep::kPage, page.page(), vorm::wordops::Text(error.Description()));
     }
     LONG ready = 0;
     lindel->Init(&ready);

@@ -1013,7 +1013,8 @@ TEST_F(TableSections, PageOverARecordTheDomainRefusesShowsNoPlaceholders) {
       },
       records.c_str());
   ASSERT_TRUE(std::filesystem::exists(folder + "/shape0ERR.htm")) << run.output;
-  const std::string shown = vorm::testing::PageStructure(folder + "/shape0.htm");
+  // A page with errors is kept beside the place of the page, under its own name.
+  const std::string shown = vorm::testing::PageStructure(folder + "/shape0Failed.htm");
   EXPECT_EQ(shown.find(" x"), std::string::npos) << shown;
   EXPECT_NE(shown.find("Long"), std::string::npos) << shown;
   EXPECT_NE(shown.find("End"), std::string::npos) << shown;
