@@ -175,7 +175,7 @@ TEST_F(PageFailure, AFailedRunKeepsTheEarlierPageAndItsPicturesAndFailsItsStep) 
     size_t room;
     const char* said;
   } disks[] = {{(unfilled + filled) / 2, "No web page was made: The web page could not be saved: "},
-               {unfilled / 2, "The web page could not be saved: "}};
+               {unfilled / 2, "Saving the page of "}};
   for (const auto& disk : disks) {
     SCOPED_TRACE("room for " + std::to_string(disk.room) + " bytes");
     {
