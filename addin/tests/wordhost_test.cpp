@@ -53,11 +53,13 @@ class WordHostProgram : public ::testing::Test {
     ASSERT_TRUE(library);
     ASSERT_EQ(Entry("DllRegisterServer")(), S_OK);  // in this test's registry, which the program shares
     // The file-system domain is left out unless a test registers it: other
-    // tests of this program may have registered it in the shared registry.
+    // tests of this program may have registered it in the shared registry,
+    // and get it back at the end.
+    dataServicesBefore = DataServicesRegistered();
     RegisterDataServices(false);
   }
   void TearDown() override {
-    RegisterDataServices(false);
+    RegisterDataServices(dataServicesBefore);
     if (library) {
       Entry("DllUnregisterServer")();
       FreeLibrary(library);
@@ -67,6 +69,13 @@ class WordHostProgram : public ::testing::Test {
   using Server = HRESULT (*)();
   Server Entry(const char* name) { return reinterpret_cast<Server>(GetProcAddress(library, name)); }
 
+  // Whether the data-services core is registered.
+  static bool DataServicesRegistered() {
+    HKEY key = nullptr;
+    if (RegOpenKeyExA(HKEY_CLASSES_ROOT, "KDVICore.Session", 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
+    RegCloseKey(key);
+    return true;
+  }
   // Registers (or unregisters) the servers of the file-system domain as the
   // set-up program does.
   static void RegisterDataServices(bool on) {
@@ -100,6 +109,7 @@ class WordHostProgram : public ::testing::Test {
 
   std::string root;
   HMODULE library = nullptr;
+  bool dataServicesBefore = false;
 };
 
 // In a sanitizer build the programs a user or a test starts leave dynamic
