@@ -254,8 +254,11 @@ class TableSections : public ::testing::Test {
     setenv("VORM_HOME", (root + "/home").c_str(), 1);
     ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
     for (const char* server : {"libVormWord.so", "libKDVICore.so", "libVormScripting.so", "libVormImaging.so",
-                               "libQYXFolvan.so", "libMSXML.so", "libLindel.so"})
+                               "libQYXFolvan.so", "libMSXML.so"})
       ASSERT_TRUE(vorm::testing::RegisterBuildServer(server)) << server;
+    // The web-page generator for this test only: the later tests of the
+    // process expect none.
+    ASSERT_EQ(WebPageGenerator("DllRegisterServer"), S_OK);
     // The finished page goes to the desktop's opener: this test's does nothing.
     const std::string tools = vorm::testing::NewFolder("opener");
     vorm::testing::WriteFile(tools + "/xdg-open", "#!/bin/sh\nexit 0\n");
@@ -264,9 +267,19 @@ class TableSections : public ::testing::Test {
     setenv("PATH", (tools + ":" + path).c_str(), 1);
   }
   void TearDown() override {
+    WebPageGenerator("DllUnregisterServer");
     setenv("PATH", path.c_str(), 1);
     unsetenv("VORM_HOME");
     CoUninitialize();
+  }
+  // Runs an entry of the web-page generator's server library.
+  static HRESULT WebPageGenerator(const char* entry) {
+    HMODULE library = LoadLibraryA((vorm::testing::BuildLibraryFolder() + "/libLindel.so").c_str());
+    if (library == nullptr) return E_FAIL;
+    auto call = reinterpret_cast<HRESULT (*)()>(GetProcAddress(library, entry));
+    const HRESULT hr = call ? call() : E_FAIL;
+    FreeLibrary(library);
+    return hr;
   }
 
   // A folder of the road's own with the data and every template

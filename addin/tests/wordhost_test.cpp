@@ -66,11 +66,13 @@ class WordHostProgram : public ::testing::Test {
     ASSERT_TRUE(library);
     ASSERT_EQ(Entry("DllRegisterServer")(), S_OK);  // in this test's registry, which the program shares
     // The file-system domain is left out unless a test registers it: other
-    // tests of this program may have registered it in the shared registry.
+    // tests of this program may have registered it in the shared registry,
+    // and get it back at the end.
+    dataServicesBefore = DataServicesRegistered();
     RegisterDataServices(false);
   }
   void TearDown() override {
-    RegisterDataServices(false);
+    RegisterDataServices(dataServicesBefore);
     if (library) {
       Entry("DllUnregisterServer")();
       FreeLibrary(library);
@@ -80,6 +82,13 @@ class WordHostProgram : public ::testing::Test {
   using Server = HRESULT (*)();
   Server Entry(const char* name) { return reinterpret_cast<Server>(GetProcAddress(library, name)); }
 
+  // Whether the data-services core is registered.
+  static bool DataServicesRegistered() {
+    HKEY key = nullptr;
+    if (RegOpenKeyExA(HKEY_CLASSES_ROOT, "KDVICore.Session", 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
+    RegCloseKey(key);
+    return true;
+  }
   // Registers (or unregisters) the servers of the file-system domain as the
   // set-up program does.
   static void RegisterDataServices(bool on) {
@@ -113,6 +122,7 @@ class WordHostProgram : public ::testing::Test {
 
   std::string root;
   HMODULE library = nullptr;
+  bool dataServicesBefore = false;
 };
 
 // In a sanitizer build the programs a user or a test starts leave dynamic
@@ -1014,6 +1024,31 @@ TEST_F(WordHostProgram, GeneratesAReportWithADiagramWhenTheSettingStartsTheModel
 }
 
 #ifdef VORM_ZELTRT_LIBRARY
+// The home set-up writes in the machine's settings, for the length of one
+// test: what was there before (a value or none) is put back at the end.
+struct HomeInRegistry {
+  static constexpr const char* kKey = "SOFTWARE\\Halvern Software\\VormWord";
+  explicit HomeInRegistry(const std::string& home) {
+    hadValue = vorm::win::ReadRegistryString(HKEY_LOCAL_MACHINE, kKey, "VORM_HOME", before);
+    written = vorm::win::WriteRegistryString(HKEY_LOCAL_MACHINE, kKey, "VORM_HOME", home) == ERROR_SUCCESS;
+  }
+  ~HomeInRegistry() {
+    if (hadValue) {
+      vorm::win::WriteRegistryString(HKEY_LOCAL_MACHINE, kKey, "VORM_HOME", before);
+      return;
+    }
+    HKEY key = nullptr;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kKey, 0, KEY_SET_VALUE, &key) != ERROR_SUCCESS) return;
+    RegDeleteValueA(key, "VORM_HOME");
+    RegCloseKey(key);
+  }
+  HomeInRegistry(const HomeInRegistry&) = delete;
+  HomeInRegistry& operator=(const HomeInRegistry&) = delete;
+  bool hadValue = false;
+  bool written = false;
+  std::string before;
+};
+
 // The real-time model example as a user runs it after set-up: the domain
 // library beside its description in the home, the modelling tool
 // registered, the example's script played in its folder. The report holds
@@ -1027,10 +1062,10 @@ TEST_F(WordHostProgram, GeneratesAReportOverTheRealTimeModelWhichAnotherWordProc
   std::filesystem::copy(SourceFolder("examples/rtmodel"), folder, std::filesystem::copy_options::recursive);
   std::filesystem::create_symlink(VORM_ZELTRT_LIBRARY, root + "/home/domains/libZeltRT.so");
   ASSERT_TRUE(vorm::testing::RegisterBuildServer("libZeltRTModeller.so"));
-  // The domain library finds its home where set-up writes it.
-  ASSERT_EQ(vorm::win::WriteRegistryString(HKEY_LOCAL_MACHINE, "SOFTWARE\\Halvern Software\\VormWord", "VORM_HOME",
-                                           root + "/home"),
-            ERROR_SUCCESS);
+  // The domain library finds its home where set-up writes it; the value
+  // goes again at the end, as the later tests of this process expect none.
+  const HomeInRegistry home(root + "/home");
+  ASSERT_TRUE(home.written);
   setenv("SaveGraphics", "TRUE", 1);  // the picture is stored in the report
   vorm::testing::WriteFile(folder + "/run.answers", "");
   Outcome o = vorm::testing::RunBuildProgram("wordhost", "--answers run.answers --script plant.script plant.docx", folder);

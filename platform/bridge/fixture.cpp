@@ -111,11 +111,12 @@ ArtifactEntry ReadArtifact(const json& a) {
 }
 
 DomainEntry ReadDomain(const json& d) {
-  DomainEntry domain{Text(d, "name"), Text(d, "description"), {}, {}, {}, {}};
+  DomainEntry domain{Text(d, "name"), Text(d, "description"), {}, {}, {}, {}, true};
   if (auto login = d.find("login"); login != d.end()) {
     domain.userName = Text(*login, "userName");
     domain.password = Text(*login, "password");
   }
+  if (auto types = d.find("types"); types != d.end() && types->is_null()) domain.typesAnswered = false;
   for (const json& t : d.value("types", json::array())) domain.types.push_back(ReadType(t));
   for (const json& a : d.value("artifacts", json::array())) domain.artifacts.push_back(ReadArtifact(a));
   return domain;

@@ -82,6 +82,7 @@ struct DomainEntry {
   std::optional<std::string> password;
   std::vector<TypeEntry> types;
   std::vector<ArtifactEntry> artifacts;
+  bool typesAnswered = true;  // "types": null: the domain answers no type collection
 
   const TypeEntry* findType(const std::string& name) const;
   const ArtifactEntry* findArtifact(const std::string& id) const;
@@ -100,5 +101,8 @@ std::shared_ptr<const Fixture> LoadFixture(const std::string& path);
 // HKEY_LOCAL_MACHINE\SOFTWARE\Halvern Software\Daskin, value "Fixture".
 inline constexpr const char* kBridgeKey = "SOFTWARE\\Halvern Software\\Daskin";
 inline constexpr const char* kFixtureValue = "Fixture";
+// A value "Gone" there that is not empty makes every session answer its
+// domains with RPC_E_DISCONNECTED, as a bridge server that went away.
+inline constexpr const char* kGoneValue = "Gone";
 
 }  // namespace vorm::bridge

@@ -352,6 +352,7 @@ class Domain : public Object<IBridgeDomain> {
   HRESULT get_Description(BSTR* text) override { return Out(text, domain_->entry().description); }
   HRESULT get_ArtifactTypes(IBridgeTypeCollection** types) override {
     return Guard(IBridgeDomain::iid, [&] {
+      if (!domain_->entry().typesAnswered) return Out(types, IBridgeTypeCollectionPtr());
       std::vector<std::string> names;
       for (const TypeEntry& type : domain_->entry().types) names.push_back(type.name);
       return Out(types, MakeTypes(domain_, names));

@@ -15,6 +15,7 @@
 #include "platform/com/runtime.h"
 #include "platform/win/registry.h"
 #include "platform/win/taskmem.h"
+#include "platform/win/winerror.h"
 
 namespace vorm::bridge {
 namespace {
@@ -68,6 +69,9 @@ namespace {
 
 HRESULT BridgeSession::get_Domains(IBridgeDomainCollection** domains) {
   if (domains == nullptr) return E_POINTER;
+  std::string gone;
+  if (vorm::win::ReadRegistryString(HKEY_LOCAL_MACHINE, kBridgeKey, kGoneValue, gone) && !gone.empty())
+    return Error("The bridge server has gone away", IDaskinSession::iid, RPC_E_DISCONNECTED);
   return GuardSession([&] {
     std::vector<IBridgeDomainPtr> items;
     for (const DomainEntry& entry : fixture_->domains) items.push_back(MakeDomainObject(domains_.at(entry.name)));

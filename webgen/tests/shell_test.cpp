@@ -141,6 +141,62 @@ TEST_F(LindelTest, MethodsBeforeInitAnswerThatNothingWasDoneAndTouchNothing) {
   EXPECT_EQ(vorm::testing::ReadFile(page), "<html/>");
 }
 
+// The paragraph texts of a page's file, in order, or "(none)" when there
+// is no file.
+std::string Paragraphs(const std::string& file) {
+  if (!fs::exists(file)) return "(none)";
+  const std::string text = vorm::testing::ReadFile(file);
+  std::string out;
+  for (size_t at = text.find("<p>"); at != std::string::npos; at = text.find("<p>", at + 1)) {
+    const size_t end = text.find("</p>", at);
+    out += (out.empty() ? "" : " ") + text.substr(at + 3, end - at - 3);
+  }
+  return out;
+}
+
+// Merging moves the source page's body into the target's before the child
+// the index names (at the end past the last); a source or target that does
+// not load, or has no body division, merges nothing and leaves both files
+// as they were.
+TEST_F(LindelTest, MergingMovesTheSourceBodyIntoTheTargetOrLeavesBothAsTheyWere) {
+  OfferXmlDocument();
+  SavedOutput saved;
+  ASSERT_EQ(Init(), 1);
+  const std::string kTarget = "<html><body><div><p>one</p><p>two</p></div></body></html>";
+  const std::string kSource = "<html><body><div><p>a</p><p>b</p></div></body></html>";
+  struct Case {
+    const char* name;
+    const char* source;  // nullptr: no file
+    const char* target;
+    long index;
+    LONG success;
+    const char* merged;  // the target's paragraphs afterwards
+    const char* dialogs;
+  } cases[] = {
+      {"before the first child", kSource.c_str(), kTarget.c_str(), 0, 1, "a b one two", ""},
+      {"between two children", kSource.c_str(), kTarget.c_str(), 1, 1, "one a b two", ""},
+      {"past the last child", kSource.c_str(), kTarget.c_str(), 5, 1, "one two a b", ""},
+      {"a source that is not there", nullptr, kTarget.c_str(), 0, 0, "one two", ""},
+      {"a source without a body division", "<html><body><p>x</p></body></html>", kTarget.c_str(), 0, 0, "one two", ""},
+      {"a target that is not there", kSource.c_str(), nullptr, 0, 0, "(none)", "messagebox ok\n"},
+  };
+  int run = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string folder = vorm::testing::NewFolder("merge" + std::to_string(run++));
+    const std::string source = folder + "/part.htm", target = folder + "/page.htm";
+    if (c.source) vorm::testing::WriteFile(source, c.source);
+    if (c.target) vorm::testing::WriteFile(target, c.target);
+    auto driver = vorm::testing::ScriptDialogs(c.dialogs);
+    LONG success = -1;
+    EXPECT_EQ(lindel->Merging(_bstr_t(source.c_str()), _bstr_t(target.c_str()), _bstr_t(""), c.index, &success), S_OK);
+    EXPECT_EQ(success, c.success);
+    EXPECT_EQ(driver->RemainingAnswers(), 0u) << driver->TranscriptText();
+    EXPECT_EQ(Paragraphs(target), c.merged);
+    if (c.source && c.success == 0) EXPECT_EQ(vorm::testing::ReadFile(source), c.source);
+  }
+}
+
 TEST_F(LindelTest, RegistryStringsReachOnlyTheProductsKey) {
   ASSERT_EQ(vorm::win::WriteRegistryString(HKEY_CURRENT_USER, kProductKey, "LOCATOR", "Murrel:1"), ERROR_SUCCESS);
   ASSERT_EQ(vorm::win::WriteRegistryString(HKEY_LOCAL_MACHINE, std::string(kProductKey) + "\\Sub", "V", "deep"),

@@ -227,6 +227,43 @@ TEST_F(RemoteReportTest, ARefreshLoadsTheBridgeDomainsWhenNoneIsRegistered) {
   EXPECT_EQ(GetDomainRegistry().getMainList().Length(), loaded);
 }
 
+// A refresh the bridge fails (its server went away) keeps the bridge's
+// failure for the caller and leaves no bridge domain registered: both of
+// the two registered, or none when they were dropped before; the other
+// domains stay.
+TEST_F(RemoteReportTest, AFailedBridgeRefreshLeavesNoBridgeDomain) {
+  using namespace vorm::generator;
+  const auto bridgeDomains = [] {
+    int count = 0;
+    auto& domains = GetDomainRegistry().getMainList();
+    for (std::uint32_t i = 0; i < domains.Length(); ++i) count += domains[i].isDaskinDomain() ? 1 : 0;
+    return count;
+  };
+  ASSERT_EQ(bridgeDomains(), 2);
+  const std::uint32_t others = GetDomainRegistry().getMainList().Length() - 2;
+  const auto gone = [](const char* value) {
+    vorm::win::WriteRegistryString(HKEY_LOCAL_MACHINE, vorm::bridge::kBridgeKey, vorm::bridge::kGoneValue, value);
+  };
+  for (const bool droppedBefore : {false, true}) {
+    SCOPED_TRACE(droppedBefore ? "none registered" : "both registered");
+    if (droppedBefore) ReloadFlaggedDomains();
+    gone("1");
+    VormStatus status;
+    ReloadAllRemoteDomains(status);
+    gone("");
+    EXPECT_FALSE(status.isOk());
+    EXPECT_NE(status.getText().str().find(LoadResourceString(kMsgBridgeLoadingDomains).str()), std::string::npos)
+        << status.getText().c_str();
+    EXPECT_FALSE(HasFlaggedDomains());
+    EXPECT_EQ(GetDomainRegistry().getMainList().Length(), others);
+  }
+  // The bridge back, a refresh registers its domains again.
+  VormStatus status;
+  ReloadAllRemoteDomains(status);
+  EXPECT_TRUE(status.isOk()) << status.getText().c_str();
+  EXPECT_EQ(bridgeDomains(), 2);
+}
+
 // A value the file-system domain refuses to read is marked with the
 // domain's own reason after the message that it could not be read: for a
 // file too large to read as text, its size and the limit. A file within

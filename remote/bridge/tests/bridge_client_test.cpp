@@ -127,6 +127,54 @@ TEST_F(BridgeClientTest, AMonikerThatCannotBeBoundLeavesNoSession) {
   EXPECT_TRUE(IsBridgeSessionLost());
 }
 
+// While it lives, the bridge's server has gone away: its sessions no longer
+// answer.
+class BridgeServerGone {
+ public:
+  BridgeServerGone() { Set("1"); }
+  ~BridgeServerGone() { Set(""); }
+  BridgeServerGone(const BridgeServerGone&) = delete;
+  BridgeServerGone& operator=(const BridgeServerGone&) = delete;
+
+ private:
+  static void Set(const char* value) {
+    vorm::win::WriteRegistryString(HKEY_LOCAL_MACHINE, vorm::bridge::kBridgeKey, vorm::bridge::kGoneValue, value);
+  }
+};
+
+// A held session whose server went away, made either way, is found lost
+// by the probe and let go without a word; the next use makes a new one
+// from the ProgID.
+TEST_F(BridgeClientTest, ASessionWhoseServerWentAwayIsDroppedSilentlyAndMadeAgain) {
+  RegisterBridge();
+  for (const bool byMoniker : {false, true}) {
+    SCOPED_TRACE(byMoniker ? "bound by moniker" : "made from the ProgID");
+    IDaskinSessionPtr held = GetBridgeSession();
+    ASSERT_TRUE(held);
+    if (byMoniker) {
+      VormStatus bound;
+      ConnectBridgeByMoniker(bound);
+      ASSERT_TRUE(bound.isOk()) << bound.getText().c_str();
+      held = GetBridgeSession();
+    }
+    EXPECT_FALSE(IsBridgeSessionLost()) << "a session that answers is kept";
+    auto quiet = vorm::testing::ScriptDialogs();
+    {
+      BridgeServerGone gone;
+      EXPECT_TRUE(IsBridgeSessionLost());
+      EXPECT_EQ(GetBridgeSessionState(), BridgeSessionState::kNone);
+      EXPECT_FALSE(IsMonikerBridgeSession());
+      EXPECT_TRUE(IsBridgeSessionLost()) << "nothing is held to ask again";
+    }
+    EXPECT_TRUE(quiet->Transcript().empty()) << quiet->TranscriptText();
+    IDaskinSessionPtr again = GetBridgeSession();
+    ASSERT_TRUE(again);
+    EXPECT_NE(again, held);
+    EXPECT_EQ(GetBridgeSessionState(), BridgeSessionState::kFromProgId);
+    EXPECT_FALSE(IsBridgeSessionLost());
+  }
+}
+
 TEST_F(BridgeClientTest, SessionsByProgIdAndByMoniker) {
   RegisterBridge();
   IDaskinSessionPtr first = GetBridgeSession();

@@ -108,11 +108,12 @@ class BridgeSchemaTest : public ::testing::Test {
     ASSERT_TRUE(vorm::base::LoadResourceStrings(VORM_SHIPPED_HOME "/domains/vorm.rsc"));
     ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
     const std::string home = vorm::testing::NewFolder("home");
+    home_ = home;
     std::filesystem::create_directories(home + "/domains/daskin");
     vorm::testing::WriteFile(home + "/domains/daskin/Layers.als", kLayersAliases);
     BindSettingOverride("VORM_HOME", home.c_str());
     ResetAliasHome();
-    RegisterBridgeServer(vorm::testing::WriteFile(vorm::testing::NewFolder("fixture") + "/layers.json", kFixture));
+    RegisterBridgeServer(vorm::testing::WriteFile(vorm::testing::NewFolder("fixture") + "/layers.json", FixtureText()));
     saved_ = std::cerr.rdbuf(log_.rdbuf());
     StartBridgeForTest();
   }
@@ -125,6 +126,9 @@ class BridgeSchemaTest : public ::testing::Test {
     CoUninitialize();
     vorm::base::ResetResourceStrings();
   }
+
+  // The bridge's data for the test.
+  virtual const char* FixtureText() const { return kFixture; }
 
   static VormDomainHandle Domain(const char* name) { return RegisteredDomain(name); }
   template <class Item>
@@ -140,6 +144,7 @@ class BridgeSchemaTest : public ::testing::Test {
     return count;
   }
 
+  std::string home_;
   std::ostringstream log_;
   std::streambuf* saved_ = nullptr;
   LoginDialogInstalled loginDialog_;
@@ -210,6 +215,56 @@ TEST_F(BridgeSchemaTest, AConnectorArgumentOfATypeWithoutAClassFailsTheArguments
   EXPECT_TRUE(status.isOk()) << status.getText().c_str();
   EXPECT_EQ(driver->RemainingAnswers(), 0u) << driver->TranscriptText();
   EXPECT_FALSE(driver->Failed()) << driver->TranscriptText();
+}
+
+// A domain's alias file with a line that does not parse: the start-up
+// names the file and the line, in a message and in the log, and the HIDE
+// of the file still holds, so the domain is not registered; the other
+// domains are.
+TEST_F(BridgeSchemaTest, AnAliasFileLineThatDoesNotParseIsNamedAtStartUpAndItsHideHolds) {
+  StopBridgeForTest();
+  const std::string file = home_ + "/domains/daskin/Sealed.als";
+  vorm::testing::WriteFile(file, "[Sealed]\nHIDE\n[broken\n");
+  ResetAliasHome();
+  auto driver = vorm::testing::ScriptDialogs("messagebox ok text \"" + file + ", line 3\"\n");
+  StartBridgeForTest();
+  EXPECT_EQ(driver->RemainingAnswers(), 0u) << driver->TranscriptText();
+  EXPECT_FALSE(driver->Failed()) << driver->TranscriptText();
+  EXPECT_EQ(Count("*** Warning: The alias file " + file + ", line 3"), 1) << log_.str();
+  VormStatus status;
+  VormDomainHandle sealed("Sealed", status);
+  EXPECT_FALSE(status.isOk()) << "a hidden domain is not registered";
+  EXPECT_TRUE(Domain("Zelt").getDomain());
+}
+
+// Domains whose bridge answers no type collection, or an empty one.
+class TypelessBridgeTest : public BridgeSchemaTest {
+ protected:
+  const char* FixtureText() const override {
+    return R"({"domains": [{"name": "Void", "description": "No type collection", "types": null},
+                           {"name": "Bare", "description": "An empty type collection", "types": []}]})";
+  }
+};
+
+// A domain without types loads no class: why is shown once, when its
+// classes are first asked for, and the domain stays registered, empty.
+TEST_F(TypelessBridgeTest, ADomainWithoutTypesLoadsNoClassAndSaysWhy) {
+  struct Case {
+    const char* domain;
+    const char* shown;
+  } cases[] = {
+      {"Void", "theArtifactTypes is NULL, domain: Void"},
+      {"Bare", "theArtifactTypes is empty, domain Bare"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.domain);
+    auto driver = vorm::testing::ScriptDialogs("messagebox ok text \"" + std::string(c.shown) + "\"\n");
+    VormDomainHandle domain = Domain(c.domain);
+    EXPECT_TRUE(domain.getDomain()->getClasses().IsEmpty());
+    EXPECT_EQ(driver->RemainingAnswers(), 0u) << driver->TranscriptText();
+    EXPECT_FALSE(driver->Failed()) << driver->TranscriptText();
+    EXPECT_TRUE(domain.getDomain()->getClasses().IsEmpty()) << "asked again, nothing more is shown";
+  }
 }
 
 TEST_F(BridgeSchemaTest, ACleanForgetsTheLoadedOpenAndTheClasses) {
