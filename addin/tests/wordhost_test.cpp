@@ -18,10 +18,12 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "addin/templates/templatecontent.h"
 #include "addin/tests/shell_support.h"
 #include "platform/testsupport/test_folders.h"
 #include "platform/testsupport/test_processes.h"
@@ -979,6 +981,54 @@ TEST_F(WordHostProgram, GeneratesAReportOverTheRealTimeModelWhichAnotherWordProc
   EXPECT_NE(flat.find("draw:mime-type=\"image/x-wmf\""), std::string::npos);
 }
 #endif
+
+// A whole number an adapter registers as a 32-bit integer shows in the
+// report as its digits, for each adapter: a number the add-in could not
+// read as text would leave the DISPLAY empty.
+TEST_F(WordHostProgram, AWholeNumberOfEachAdapterShowsInTheReport) {
+  struct Case {
+    const char* name;                      // the template's and its report's
+    std::vector<const char*> servers;      // registered for the run
+    std::function<void(const std::string&)> prepare;  // the tool's data in the folder
+    std::string open;                      // the template's OPEN
+    std::string field;                     // its DISPLAY's field
+    const char* shown;                     // what the report shows
+  };
+  const Case cases[] = {
+      {"groups",
+       {"libKDVICore.so", "libKestroveTool.so", "libQYXKestrove.so"},
+       [](const std::string& folder) {
+         std::filesystem::copy_file(SourceFolder("examples/versioncontrol/shop.sql"), folder + "/shop.sql");
+         std::ofstream(folder + "/shop.sql", std::ios::app)
+             << "INSERT INTO members VALUES ('shop', 'NumberOfAdditionalGroups', 3);\n";
+         ASSERT_EQ(vorm::win::WriteRegistryString(HKEY_LOCAL_MACHINE, "SOFTWARE\\Ostrel\\Kestrove\\CurrentVersion",
+                                                  "Store", folder + "/shop.sql"),
+                   ERROR_SUCCESS);
+       },
+       "C:r:Kestrove:ProjectDYX:TagName=" + vorm::addin::templates::StoredString("shop"),
+       "F:r:Kestrove:ProjectDYX::NumberOfAdditionalGroups:SAAA:", "Number 3."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string folder = vorm::testing::NewFolder(c.name);
+    for (const char* server : c.servers) ASSERT_TRUE(vorm::testing::RegisterBuildServer(server)) << server;
+    c.prepare(folder);
+    const std::string path = folder + "/" + c.name + ".docx";
+    vorm::addin::templates::WriteMarkedDocument(
+        path, "Number <OPEN|" + c.open + ">" + vorm::addin::templates::Display(c.field, "n") + ".\r",
+        root + "/home/vorm.dot");
+    vorm::testing::WriteFile(folder + "/run.script", "click \"&Vorm\" \"&Generate Report\"\nquit nosave\n");
+    vorm::testing::WriteFile(folder + "/run.answers", "");
+    Outcome o = vorm::testing::RunBuildProgram(
+        "wordhost", "--answers run.answers --script run.script " + std::string(c.name) + ".docx", folder);
+    o.output += LogText();
+    ASSERT_EQ(o.status, 0) << o.output;
+    auto report = vorm::word::Document::Open(folder + "/" + c.name + "Rpt.docx");
+    std::string text = report->text(vorm::word::Story::Main, 0, report->length(vorm::word::Story::Main));
+    text.erase(std::remove(text.begin(), text.end(), '\x05'), text.end());  // the marks' comment anchors
+    EXPECT_NE(text.find(c.shown), std::string::npos) << ::testing::PrintToString(text) << "\n" << o.output;
+  }
+}
 
 }  // namespace
 }  // namespace shelltest
