@@ -990,9 +990,17 @@ TEST_F(WordHostProgram, AWholeNumberOfEachAdapterShowsInTheReport) {
     const char* name;                      // the template's and its report's
     std::vector<const char*> servers;      // registered for the run
     std::function<void(const std::string&)> prepare;  // the tool's data in the folder
+    const char* answers;                   // the run's answers (a log-in)
     std::string open;                      // the template's OPEN
-    std::string field;                     // its DISPLAY's field
+    std::string body;                      // after it, the number's DISPLAY within
     const char* shown;                     // what the report shows
+  };
+  using vorm::addin::templates::Display;
+  using vorm::addin::templates::Section;
+  using vorm::addin::templates::StoredString;
+  const auto set = [](const std::string& variable, const std::string& type, const std::string& owner,
+                      const std::string& ownerType, const std::string& relationship) {
+    return variable + ":Gorvane:" + type + ":" + owner + ":Gorvane:" + ownerType + ":N=" + relationship + ":";
   };
   const Case cases[] = {
       {"groups",
@@ -1005,8 +1013,24 @@ TEST_F(WordHostProgram, AWholeNumberOfEachAdapterShowsInTheReport) {
                                                   "Store", folder + "/shop.sql"),
                    ERROR_SUCCESS);
        },
-       "C:r:Kestrove:ProjectDYX:TagName=" + vorm::addin::templates::StoredString("shop"),
-       "F:r:Kestrove:ProjectDYX::NumberOfAdditionalGroups:SAAA:", "Number 3."},
+       "", "C:r:Kestrove:ProjectDYX:TagName=" + StoredString("shop"),
+       Display("F:r:Kestrove:ProjectDYX::NumberOfAdditionalGroups:SAAA:", "n") + ".", "Number 3."},
+      {"steps",
+       {"libKDVICore.so", "libGorvane.so", "libQYXWrenmark.so"},
+       [](const std::string& folder) {
+         const vorm::testing::ProgramRun made = vorm::testing::RunBuildProgram(
+             "gorvaneproject", "'" + SourceFolder("examples/testmanager/project.sql") + "' project.db", folder);
+         ASSERT_EQ(made.status, 0) << made.output;
+       },
+       "dialog 487\n  set 1728 \"tester\"\n  set 1729 \"Br3w-Kt7\"\n  click ok\n",
+       "C:p:Gorvane:Project:Path=" + StoredString("project.db"),
+       Section(set("tp", "TestPlan", "p", "Project", "TestPlans"),
+               Section(set("f", "TestCaseFolder", "tp", "TestPlan", "TestCaseFolders"),
+                       Section(set("tc", "TestCase", "f", "TestCaseFolder", "TestCases"),
+                               Section(set("st", "Step", "tc", "TestCase", "DesignSteps"),
+                                       " " + Display("F:st:Gorvane:Step::CollIndex:SAAA:", "n") + ": " +
+                                           Display("F:st:Gorvane:Step::Description:SAAA:", "step"))))),
+       "2: Switch the kettle on"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -1015,10 +1039,9 @@ TEST_F(WordHostProgram, AWholeNumberOfEachAdapterShowsInTheReport) {
     c.prepare(folder);
     const std::string path = folder + "/" + c.name + ".docx";
     vorm::addin::templates::WriteMarkedDocument(
-        path, "Number <OPEN|" + c.open + ">" + vorm::addin::templates::Display(c.field, "n") + ".\r",
-        root + "/home/vorm.dot");
+        path, "Number <OPEN|" + c.open + ">" + c.body + "\r", root + "/home/vorm.dot");
     vorm::testing::WriteFile(folder + "/run.script", "click \"&Vorm\" \"&Generate Report\"\nquit nosave\n");
-    vorm::testing::WriteFile(folder + "/run.answers", "");
+    vorm::testing::WriteFile(folder + "/run.answers", c.answers);
     Outcome o = vorm::testing::RunBuildProgram(
         "wordhost", "--answers run.answers --script run.script " + std::string(c.name) + ".docx", folder);
     o.output += LogText();
