@@ -1031,6 +1031,15 @@ TEST_F(WordHostProgram, AWholeNumberOfEachAdapterShowsInTheReport) {
                                        " " + Display("F:st:Gorvane:Step::CollIndex:SAAA:", "n") + ": " +
                                            Display("F:st:Gorvane:Step::Description:SAAA:", "step"))))),
        "2: Switch the kettle on"},
+      {"views",
+       {"libKDVICore.so", "libJYLModelServer.so", "libQYXZeltPask.so"},
+       [](const std::string& folder) {
+         std::filesystem::copy_file(SourceFolder("examples/modelserver/shop.json"), folder + "/shop.json");
+       },
+       "", "C:d:Mox:Diagram:Path=" + StoredString("shop.json") + ",FullyQualifiedName=" + StoredString("Orders::Order classes"),
+       Section("v:Mox:PositionalGeneralView:d:Mox:Diagram:N=Children:",
+               " " + Display("F:v:Mox:PositionalGeneralView::ExtentX:SAAA:", "n") + " wide"),
+       "200 wide"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
