@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -1040,7 +1041,30 @@ TEST_F(WordHostProgram, AWholeNumberOfEachAdapterShowsInTheReport) {
        Section("v:Mox:PositionalGeneralView:d:Mox:Diagram:N=Children:",
                " " + Display("F:v:Mox:PositionalGeneralView::ExtentX:SAAA:", "n") + " wide"),
        "200 wide"},
+      {"defects",
+       {"libKDVICore.so", "libMurrelTracker.so", "libQYXMurrel.so"},
+       [](const std::string& folder) {
+         // The database where the tracker looks by default, in a data folder of the test's own.
+         RegDeleteTreeA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Murrel\\Tracker");
+         setenv("XDG_DATA_HOME", (folder + "/data").c_str(), 1);
+         const std::string database = folder + "/data/murrel/Defects.db";
+         vorm::testing::ProgramRun run = vorm::testing::RunBuildProgram(
+             "murreldb", "create '" + database + "' '" + SourceFolder("examples/tracker/defects.sql") + "'", folder);
+         ASSERT_EQ(run.status, 0) << run.output;
+         setenv("MURRELDB_PASSWORD", "Br3w-Kt7", 1);
+         run = vorm::testing::RunBuildProgram("murreldb", "password '" + database + "' ann", folder);
+         unsetenv("MURRELDB_PASSWORD");
+         ASSERT_EQ(run.status, 0) << run.output;
+       },
+       "dialog 487\n  set 1728 \"ann\"\n  set 1729 \"Br3w-Kt7\"\n  click ok\n",
+       "C:db:Murrel:MurqDatabase:Name=" + StoredString("Defects"),
+       Section("d:Murrel:Defect:db:Murrel:MurqDatabase:N=Allopen:",
+               " " + Display("F:d:Murrel:Defect::Id:SAAA:", "id") + " effort " +
+                   Display("F:d:Murrel:Defect::Effort:SAAA:", "n")),
+       "DEF00001 effort 5"},
   };
+  std::optional<std::string> data;
+  if (const char* set = std::getenv("XDG_DATA_HOME")) data = set;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string folder = vorm::testing::NewFolder(c.name);
@@ -1059,6 +1083,11 @@ TEST_F(WordHostProgram, AWholeNumberOfEachAdapterShowsInTheReport) {
     std::string text = report->text(vorm::word::Story::Main, 0, report->length(vorm::word::Story::Main));
     text.erase(std::remove(text.begin(), text.end(), '\x05'), text.end());  // the marks' comment anchors
     EXPECT_NE(text.find(c.shown), std::string::npos) << ::testing::PrintToString(text) << "\n" << o.output;
+  }
+  if (data) {
+    setenv("XDG_DATA_HOME", data->c_str(), 1);
+  } else {
+    unsetenv("XDG_DATA_HOME");
   }
 }
 
