@@ -983,8 +983,10 @@ TEST_F(WordHostProgram, GeneratesAReportOverTheRealTimeModelWhichAnotherWordProc
 }
 #endif
 
-// A whole number an adapter registers as a 32-bit integer shows in the
-// report as its digits, for each adapter: a number the add-in could not
+// A whole number of each adapter shows in the report as its digits (a
+// version-control repository's count of groups, a test step's, a diagram
+// view's and a file record's 32-bit integers, a tracker's integer field,
+// which the tracker hands over as text): a number the add-in could not
 // read as text would leave the DISPLAY empty.
 TEST_F(WordHostProgram, AWholeNumberOfEachAdapterShowsInTheReport) {
   struct Case {
@@ -1062,6 +1064,18 @@ TEST_F(WordHostProgram, AWholeNumberOfEachAdapterShowsInTheReport) {
                " " + Display("F:d:Murrel:Defect::Id:SAAA:", "id") + " effort " +
                    Display("F:d:Murrel:Defect::Effort:SAAA:", "n")),
        "DEF00001 effort 5"},
+      {"records",
+       {"libKDVICore.so", "libVormScripting.so", "libVormImaging.so", "libQYXFolvan.so"},
+       [](const std::string& folder) {
+         std::filesystem::create_directories(folder + "/data");
+         vorm::testing::WriteFile(folder + "/data/parts.dat",
+                                  "#FIELD_DELIMITER ,\n#KEY_FIELDS 1\nP-100,Bracket,steel,4\nP-200,Hinge,brass,2\n");
+       },
+       "", "C:parts:Folvan:File:File.FilePath=" + StoredString("data/parts.dat"),
+       Section("row:Folvan:FileRecord:parts:Folvan:File:N=Records:",
+               " " + Display("F:row:Folvan:FileRecord::UniqueKey:SAAA:", "key") + " at " +
+                   Display("F:row:Folvan:FileRecord::Position:SAAA:", "n")),
+       "P-200 at 2"},
   };
   std::optional<std::string> data;
   if (const char* set = std::getenv("XDG_DATA_HOME")) data = set;
