@@ -108,9 +108,17 @@ const OLECHAR* ScriptListName(const std::u16string& relName) {
   return u"";
 }
 
+// Whether `index` lies within the list: a position outside it finds
+// nothing (515), as with steps and test inputs, rather than passing up the
+// tool's refusal of the position, so that the three locators by position
+// answer alike.
+bool WithinList(IUnknown* list, long index) {
+  return index >= 1 && index <= ToolNumber(list, 4, DISPATCH_PROPERTYGET);
+}
+
 // The entry at `index` of the owner's list that a Variant of `relName`
-// stands in; false when a log event's defect list cannot be had. The
-// position is not checked here: the tool refuses one outside its list.
+// stands in; false when a log event's defect list cannot be had or the
+// position lies outside the list.
 bool OwnersEntry(CItem& owner, int context, const std::u16string& relName, long index, _variant_t& entry) {
   IUnknownPtr list;
   switch (context) {
@@ -118,7 +126,7 @@ bool OwnersEntry(CItem& owner, int context, const std::u16string& relName, long 
       CItem* log = AsItem(owner.Container(), u"Log");
       if (!log || !owner.Tool()) return false;
       list = QueryTool(ToolObject(log->Tool(), 27, DISPATCH_METHOD, {_variant_t(owner.Tool())}), iid::List);
-      if (!list) return false;
+      if (!list || !WithinList(list, index)) return false;
       entry = ReadListEntry(list, index).value;
       return true;
     }
@@ -134,6 +142,7 @@ bool OwnersEntry(CItem& owner, int context, const std::u16string& relName, long 
       break;
   }
   if (!list) _com_issue_error(E_POINTER);
+  if (!WithinList(list, index)) return false;
   entry = ToolInvoke(list, 6, DISPATCH_METHOD, {I4(index)});
   return true;
 }

@@ -19,10 +19,13 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "addin/templates/templatecontent.h"
 #include "addin/tests/shell_support.h"
 #include "platform/testsupport/test_folders.h"
 #include "platform/testsupport/test_processes.h"
@@ -1113,6 +1116,128 @@ TEST_F(WordHostProgram, GeneratesAReportOverTheRealTimeModelWhichAnotherWordProc
   EXPECT_NE(flat.find("draw:mime-type=\"image/x-wmf\""), std::string::npos);
 }
 #endif
+
+// A whole number of each adapter shows in the report as its digits (a
+// version-control repository's count of groups, a test step's, a diagram
+// view's and a file record's 32-bit integers, a tracker's integer field,
+// which the tracker hands over as text): a number the add-in could not
+// read as text would leave the DISPLAY empty.
+TEST_F(WordHostProgram, AWholeNumberOfEachAdapterShowsInTheReport) {
+  struct Case {
+    const char* name;                      // the template's and its report's
+    std::vector<const char*> servers;      // registered for the run
+    std::function<void(const std::string&)> prepare;  // the tool's data in the folder
+    const char* answers;                   // the run's answers (a log-in)
+    std::string open;                      // the template's OPEN
+    std::string body;                      // after it, the number's DISPLAY within
+    const char* shown;                     // what the report shows
+  };
+  using vorm::addin::templates::Display;
+  using vorm::addin::templates::Section;
+  using vorm::addin::templates::StoredString;
+  const auto set = [](const std::string& variable, const std::string& type, const std::string& owner,
+                      const std::string& ownerType, const std::string& relationship) {
+    return variable + ":Gorvane:" + type + ":" + owner + ":Gorvane:" + ownerType + ":N=" + relationship + ":";
+  };
+  const Case cases[] = {
+      {"groups",
+       {"libKDVICore.so", "libKestroveTool.so", "libQYXKestrove.so"},
+       [](const std::string& folder) {
+         std::filesystem::copy_file(SourceFolder("examples/versioncontrol/shop.sql"), folder + "/shop.sql");
+         std::ofstream(folder + "/shop.sql", std::ios::app)
+             << "INSERT INTO members VALUES ('shop', 'NumberOfAdditionalGroups', 3);\n";
+         ASSERT_EQ(vorm::win::WriteRegistryString(HKEY_LOCAL_MACHINE, "SOFTWARE\\Ostrel\\Kestrove\\CurrentVersion",
+                                                  "Store", folder + "/shop.sql"),
+                   ERROR_SUCCESS);
+       },
+       "", "C:r:Kestrove:ProjectDYX:TagName=" + StoredString("shop"),
+       Display("F:r:Kestrove:ProjectDYX::NumberOfAdditionalGroups:SAAA:", "n") + ".", "Number 3."},
+      {"steps",
+       {"libKDVICore.so", "libGorvane.so", "libQYXWrenmark.so"},
+       [](const std::string& folder) {
+         const vorm::testing::ProgramRun made = vorm::testing::RunBuildProgram(
+             "gorvaneproject", "'" + SourceFolder("examples/testmanager/project.sql") + "' project.db", folder);
+         ASSERT_EQ(made.status, 0) << made.output;
+       },
+       "dialog 487\n  set 1728 \"tester\"\n  set 1729 \"Br3w-Kt7\"\n  click ok\n",
+       "C:p:Gorvane:Project:Path=" + StoredString("project.db"),
+       Section(set("tp", "TestPlan", "p", "Project", "TestPlans"),
+               Section(set("f", "TestCaseFolder", "tp", "TestPlan", "TestCaseFolders"),
+                       Section(set("tc", "TestCase", "f", "TestCaseFolder", "TestCases"),
+                               Section(set("st", "Step", "tc", "TestCase", "DesignSteps"),
+                                       " " + Display("F:st:Gorvane:Step::CollIndex:SAAA:", "n") + ": " +
+                                           Display("F:st:Gorvane:Step::Description:SAAA:", "step"))))),
+       "2: Switch the kettle on"},
+      {"views",
+       {"libKDVICore.so", "libJYLModelServer.so", "libQYXZeltPask.so"},
+       [](const std::string& folder) {
+         std::filesystem::copy_file(SourceFolder("examples/modelserver/shop.json"), folder + "/shop.json");
+       },
+       "", "C:d:Mox:Diagram:Path=" + StoredString("shop.json") + ",FullyQualifiedName=" + StoredString("Orders::Order classes"),
+       Section("v:Mox:PositionalGeneralView:d:Mox:Diagram:N=Children:",
+               " " + Display("F:v:Mox:PositionalGeneralView::ExtentX:SAAA:", "n") + " wide"),
+       "200 wide"},
+      {"defects",
+       {"libKDVICore.so", "libMurrelTracker.so", "libQYXMurrel.so"},
+       [](const std::string& folder) {
+         // The database where the tracker looks by default, in a data folder of the test's own.
+         RegDeleteTreeA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Murrel\\Tracker");
+         setenv("XDG_DATA_HOME", (folder + "/data").c_str(), 1);
+         const std::string database = folder + "/data/murrel/Defects.db";
+         vorm::testing::ProgramRun run = vorm::testing::RunBuildProgram(
+             "murreldb", "create '" + database + "' '" + SourceFolder("examples/tracker/defects.sql") + "'", folder);
+         ASSERT_EQ(run.status, 0) << run.output;
+         setenv("MURRELDB_PASSWORD", "Br3w-Kt7", 1);
+         run = vorm::testing::RunBuildProgram("murreldb", "password '" + database + "' ann", folder);
+         unsetenv("MURRELDB_PASSWORD");
+         ASSERT_EQ(run.status, 0) << run.output;
+       },
+       "dialog 487\n  set 1728 \"ann\"\n  set 1729 \"Br3w-Kt7\"\n  click ok\n",
+       "C:db:Murrel:MurqDatabase:Name=" + StoredString("Defects"),
+       Section("d:Murrel:Defect:db:Murrel:MurqDatabase:N=Allopen:",
+               " " + Display("F:d:Murrel:Defect::Id:SAAA:", "id") + " effort " +
+                   Display("F:d:Murrel:Defect::Effort:SAAA:", "n")),
+       "DEF00001 effort 5"},
+      {"records",
+       {"libKDVICore.so", "libVormScripting.so", "libVormImaging.so", "libQYXFolvan.so"},
+       [](const std::string& folder) {
+         std::filesystem::create_directories(folder + "/data");
+         vorm::testing::WriteFile(folder + "/data/parts.dat",
+                                  "#FIELD_DELIMITER ,\n#KEY_FIELDS 1\nP-100,Bracket,steel,4\nP-200,Hinge,brass,2\n");
+       },
+       "", "C:parts:Folvan:File:File.FilePath=" + StoredString("data/parts.dat"),
+       Section("row:Folvan:FileRecord:parts:Folvan:File:N=Records:",
+               " " + Display("F:row:Folvan:FileRecord::UniqueKey:SAAA:", "key") + " at " +
+                   Display("F:row:Folvan:FileRecord::Position:SAAA:", "n")),
+       "P-200 at 2"},
+  };
+  std::optional<std::string> data;
+  if (const char* set = std::getenv("XDG_DATA_HOME")) data = set;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string folder = vorm::testing::NewFolder(c.name);
+    for (const char* server : c.servers) ASSERT_TRUE(vorm::testing::RegisterBuildServer(server)) << server;
+    c.prepare(folder);
+    const std::string path = folder + "/" + c.name + ".docx";
+    vorm::addin::templates::WriteMarkedDocument(
+        path, "Number <OPEN|" + c.open + ">" + c.body + "\r", root + "/home/vorm.dot");
+    vorm::testing::WriteFile(folder + "/run.script", "click \"&Vorm\" \"&Generate Report\"\nquit nosave\n");
+    vorm::testing::WriteFile(folder + "/run.answers", c.answers);
+    Outcome o = vorm::testing::RunBuildProgram(
+        "wordhost", "--answers run.answers --script run.script " + std::string(c.name) + ".docx", folder);
+    o.output += LogText();
+    ASSERT_EQ(o.status, 0) << o.output;
+    auto report = vorm::word::Document::Open(folder + "/" + c.name + "Rpt.docx");
+    std::string text = report->text(vorm::word::Story::Main, 0, report->length(vorm::word::Story::Main));
+    text.erase(std::remove(text.begin(), text.end(), '\x05'), text.end());  // the marks' comment anchors
+    EXPECT_NE(text.find(c.shown), std::string::npos) << ::testing::PrintToString(text) << "\n" << o.output;
+  }
+  if (data) {
+    setenv("XDG_DATA_HOME", data->c_str(), 1);
+  } else {
+    unsetenv("XDG_DATA_HOME");
+  }
+}
 
 }  // namespace
 }  // namespace shelltest

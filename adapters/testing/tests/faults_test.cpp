@@ -167,24 +167,45 @@ TEST_F(Faults, AnImplementationTheToolCannotReadFailsEveryImplementationRelation
   }
 }
 
-// A locator never answers "found" with nothing: an item of a test case's
-// inputs that is no test input fails the locator, where a test input is
-// found and one past the list is not found.
-TEST_F(Faults, ATestInputLocatorRefusesAnItemThatIsNoTestInput) {
+// The three locators by position answer alike: an entry within its list is
+// found, a position outside it (0, negative, past the end, whatever the
+// tool would say of it) is not found (515), and an item of a test case's
+// inputs that is no test input fails the locator with E_POINTER: a locator
+// never answers "found" with nothing.
+TEST_F(Faults, LocatorsByPositionFindWithinTheListOnlyAndNeverFindNothing) {
   Remake("INSERT INTO rel(owner, rel, pos, target) VALUES (20, 'TestInputs', 3, 11);");
+  enum Answer { kFound, kNotFound, kNoItem };
   const struct {
     const char* locator;
-    HRESULT expected;  // S_OK: found
+    Answer expected;
   } cases[] = {
-      {"TestCase(UID='TC-1')|TestInput(CollIndex=1)", S_OK},
-      {"TestCase(UID='TC-1')|TestInput(CollIndex=3)", E_POINTER},
+      {"TestCase(UID='TC-1')|Step(CollIndex=3)", kFound},
+      {"TestCase(UID='TC-1')|Step(CollIndex=0)", kNotFound},
+      {"TestCase(UID='TC-1')|Step(CollIndex=-1)", kNotFound},
+      {"TestCase(UID='TC-1')|Step(CollIndex=4)", kNotFound},
+      {"TestCase(UID='TC-1')|Variant(RelName='TestCase.States',CollIndex=2)", kFound},
+      {"TestCase(UID='TC-1')|Variant(RelName='TestCase.States',CollIndex=0)", kNotFound},
+      {"TestCase(UID='TC-1')|Variant(RelName='TestCase.States',CollIndex=3)", kNotFound},
+      {"Script(UID='S-1')|Variant(RelName='Defines',CollIndex=1)", kFound},
+      {"Script(UID='S-1')|Variant(RelName='Defines',CollIndex=99)", kNotFound},
+      {"TestCase(UID='TC-1')|TestInput(CollIndex=1)", kFound},
+      {"TestCase(UID='TC-1')|TestInput(CollIndex=0)", kNotFound},
+      {"TestCase(UID='TC-1')|TestInput(CollIndex=4)", kNotFound},
+      {"TestCase(UID='TC-1')|TestInput(CollIndex=3)", kNoItem},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.locator);
-    if (c.expected == S_OK) {
+    if (c.expected == kFound) {
       EXPECT_TRUE(Below(c.locator));
+      continue;
+    }
+    std::string description;
+    const HRESULT refusal = Refusal(ProjectLocator("user1", "pw1") + "|" + c.locator, &description);
+    if (c.expected == kNoItem) {
+      EXPECT_EQ(refusal, E_POINTER);
     } else {
-      EXPECT_EQ(Refusal(ProjectLocator("user1", "pw1") + "|" + c.locator), c.expected);
+      EXPECT_TRUE(FAILED(refusal));
+      EXPECT_NE(description.find("Cannot locate artifact"), std::string::npos) << description;
     }
   }
 }

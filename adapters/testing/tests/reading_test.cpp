@@ -215,12 +215,6 @@ TEST_F(Reading, LocatorsFindWhatTheyNameAndNothingElse) {
     ASSERT_TRUE(found) << c.segments;
     EXPECT_EQ(Value(found, c.property), c.expected) << c.segments;
   }
-  // A position outside a list is refused by the tool, with its text.
-  std::string description;
-  EXPECT_TRUE(FAILED(
-      Refusal(ProjectLocator("user1", "pw1") + "|TestCase(UID='TC-1')|Variant(RelName='TestCase.States',CollIndex=3)",
-              &description)));
-  EXPECT_NE(description.find("out of range"), std::string::npos) << description;
 }
 
 }  // namespace
