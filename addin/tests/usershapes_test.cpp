@@ -63,12 +63,16 @@ const std::string kRows = "row:Folvan:FileRecord:parts:Folvan:File:N=Records:";
 //                 with the one above
 //   @S@ @X@       opening a cell: the cell spans two columns, and the cell
 //                 after it (written "@X@") is not there
+//   #             opening a paragraph (marks may stand before it): the
+//                 paragraph is numbered, in list 1
 // The merges are written into the saved file (the document model keeps
 // cell properties as it reads them and has no call for them).
 struct Builder {
   Document& doc;
   const std::string& markup;
   std::string master;
+  // Where the numbered paragraph being built begins, -1 when none.
+  int32_t listFrom = -1;
 
   std::string mark(const std::string& name) const {
     const std::string limit = "S:steel:Folvan:FileRecord:row:Folvan:FileRecord::==A:Folvan:FileRecord::Field03:Ssteel";
@@ -82,8 +86,15 @@ struct Builder {
   }
 
   size_t build(size_t i, int32_t& at, const char* stops) {
+    bool paragraphStart = true;
     while (i < markup.size() && !std::strchr(stops, markup[i])) {
       const char c = markup[i];
+      if (c == '#' && paragraphStart) {
+        listFrom = at;
+        ++i;
+        continue;
+      }
+      if (c != '<') paragraphStart = false;
       if (c == '[') {
         i = table(i + 1, at);
       } else if (c == '{') {
@@ -104,9 +115,18 @@ struct Builder {
       } else {
         const size_t next = markup.find_first_of(std::string("[{<\n") + stops, i);
         std::string text = markup.substr(i, next == std::string::npos ? std::string::npos : next - i);
-        if (next != std::string::npos && markup[next] == '\n') text += '\r';
+        const bool ends = next != std::string::npos && markup[next] == '\n';
+        if (ends) text += '\r';
         i += text.size();
         at += doc.insertText(Story::Main, at, text);
+        paragraphStart = ends;
+        if (ends && listFrom >= 0) {
+          vorm::word::ParagraphFormat listed;
+          listed.listId = 1;
+          listed.listLevel = 1;
+          doc.applyParagraphFormat(Story::Main, listFrom, at - 1, listed);
+          listFrom = -1;
+        }
       }
     }
     return i;
@@ -199,7 +219,9 @@ struct StructureReader {
           else if (x::Is(t, x::kW, "tab") || x::Is(t, x::kW, "br")) out += ' ';
       } else if (x::Is(n, x::kW, "p")) {
         text(n, out);
-        out += ' ';
+        // A hidden paragraph mark runs the paragraph on into the next.
+        const xmlNode* properties = x::Child(n, x::kW, "pPr");
+        if (!On(properties ? x::Child(properties, x::kW, "rPr") : nullptr, "vanish")) out += ' ';
       } else if (!x::Is(n, x::kW, "del") && !x::Is(n, x::kW, "pPr") && !x::Is(n, x::kW, "tcPr")) {
         text(n, out);
       }
@@ -228,6 +250,32 @@ struct StructureReader {
     out += " [" + rows + "] ";
   }
 };
+
+// The lines outside tables that show a list number and nothing else. A
+// line is a paragraph with its mark shown, together with the paragraphs
+// before it whose marks are hidden (a word processor runs them on into
+// it); its number is its last paragraph's.
+int StrayNumbers(const std::string& path) {
+  if (!std::filesystem::exists(path)) return -1;
+  const auto doc = Document::Open(path);
+  vorm::word::TextOptions shown;
+  shown.includeHidden = false;
+  int stray = 0;
+  bool lineShows = false;
+  for (int32_t at = 0; at < doc->length(Story::Main);) {
+    const auto [start, end] = doc->paragraphRange(Story::Main, at);
+    at = std::max(end, at + 1);
+    if (doc->cellIfAny(Story::Main, start)) continue;
+    const std::string text = doc->text(Story::Main, start, end - 1, shown);
+    lineShows = lineShows ||
+                std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) > ' '; });
+    if (doc->text(Story::Main, end - 1, end, shown).empty()) continue;
+    const vorm::word::ParagraphFormat format = doc->paragraphFormat(Story::Main, start, start);
+    if (format.listId.value_or(0) != 0 && format.listLevel.value_or(0) > 0 && !lineShows) ++stray;
+    lineShows = false;
+  }
+  return stray;
+}
 
 // One blank between words; none inside "[", "]", around "|" and "/".
 std::string Tidy(const std::string& text) {
@@ -272,6 +320,9 @@ struct UserShape {
   // text and back: it loses a cell's vertical merge, and a LIMIT left out
   // across a row's cells moves the cells after it (to be mended there).
   bool wrongOnMasterTables = false;
+  // Where the shape numbers paragraphs: the structure with list numbers
+  // (written as `StructureFromMarkup` reads it) over the first records.
+  const char* listed = nullptr;
 };
 
 const UserShape kUserShapes[] = {
@@ -308,6 +359,13 @@ const UserShape kUserShapes[] = {
      "Parts<O>\nTable<M0>\n[<R>{K}|{N}/<L>{M}|made<l><r>]<m>End",
      "Parts Table [K-1|Anvil/|/K-2|Bell/|/K-3|Chisel/steel|made] End",
      "Parts Table [K-1|Anvil/|/K-3|Chisel/steel|made/K-4|Drill/steel|made] End"},
+    // The blocks run on into each other: the end of the REPEAT stands before
+    // the paragraph's end, which is not part of the block.
+    {"numbered paragraphs ending the section, a plain one after",
+     "Parts<O>\nList\n<M><R>#Name {N}\n#Material {M}<r><m>\nEnd",
+     "Parts List Name Anvil Material ironName Bell Material bronzeName Chisel Material steel End",
+     "Parts List Name Anvil Material ironName Chisel Material steelName Drill Material steel End", false, false,
+     "Parts\nList\n#Name Anvil\n#Material ironName Bell\n#Material bronzeName Chisel\n#Material steel\nEnd"},
 };
 
 struct UserRoad {
@@ -380,6 +438,7 @@ TEST_P(UserShapes, KeepTheirStructureOnTheRoad) {
         },
         root + "/home/vorm.dot");
     WriteMerges(path);
+    if (shape.listed) vorm::testing::AddListNumbering(path);
     const std::string result = folder + (road.report ? "/shapeRpt.docx" : "/shape.docx");
     if (shape.refusedUnlessPasted && !road.pastes) {
       const Structure before = StructureOf(path);
@@ -405,6 +464,10 @@ TEST_P(UserShapes, KeepTheirStructureOnTheRoad) {
     const std::string firstStructure = structure;
     if (shape.wrongOnMasterTables && road.masterTables) continue;
     EXPECT_EQ(first.shown, shape.first);
+    if (shape.listed) {
+      EXPECT_EQ(firstStructure, vorm::testing::StructureFromMarkup(shape.listed)) << "the list numbers";
+      EXPECT_EQ(StrayNumbers(result), 0) << "numbers on empty lines";
+    }
     if (road.report) continue;
     // Within the document: twice more, the records changed for the second
     // run and put back for the third.
@@ -415,6 +478,7 @@ TEST_P(UserShapes, KeepTheirStructureOnTheRoad) {
     EXPECT_EQ(third.shown, shape.first) << "the third run";
     // Paragraphs, list numbers and tables as the first run left them.
     EXPECT_EQ(structure, firstStructure) << "the third run";
+    if (shape.listed) EXPECT_EQ(StrayNumbers(result), 0) << "numbers on empty lines after the third run";
     // The template's rows, which the document keeps hidden after the
     // blocks, keep their merges: a merge begun in the template's block
     // still begins there.

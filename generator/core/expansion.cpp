@@ -481,8 +481,10 @@ void VormDocumentGenerator::carryOverLeftRegion(AnnotationCommand& link) {
     return;
   }
   if (copyPosition_ < link.position) copyTo(link.position, pendingFirst_);
-  trackedInReport(leftRegionTracked(),
-                  [&] { CopyHiddenRenumbered(*report_, link.position, after - link.position, 0, true, false, 0); });
+  // The region keeps its paragraphs' list format as it stands: hidden, its
+  // paragraphs show no number, and when its object comes back the region
+  // is shown again as the user left it.
+  trackedInReport(leftRegionTracked(), [&] { CopyHidden(*report_, link.position, after - link.position, 0); });
   copyPosition_ = after;
 }
 
