@@ -5,8 +5,12 @@
 #include <cstring>
 #include <filesystem>
 #include <regex>
+#include <string>
+
+#include <unistd.h>
 
 #include "platform/testsupport/test_dialogs.h"
+#include "platform/testsupport/test_processes.h"
 #include "platform/win/driver_scripted.h"
 #include "platform/win/messagebox.h"
 #include "platform/word/docx/package.h"
@@ -56,6 +60,12 @@ std::vector<std::string> StoryParts(const std::string& file) {
   for (const char* part : {"word/document.xml", "word/comments.xml"})
     out.push_back(p.has(part) ? SortedRootTag(p.data(part)) : "");
   return out;
+}
+
+// The text of the main story of the file at `path`, as it is on disk.
+std::string DiskText(const std::string& path) {
+  const auto doc = vorm::word::Document::Open(path);
+  return doc->text(vorm::word::Story::Main, 0, doc->length(vorm::word::Story::Main));
 }
 
 }  // namespace
@@ -492,4 +502,96 @@ TEST_F(OmTest, AClosedDocumentOpenedAgainIsItsFileAsItIsThen) {
     EXPECT_EQ(MainText(Open(path)), std::string(c.text).insert(std::strlen(c.text) - 1, " more")) << c.what;
     app->GetActiveDocument()->Close();
   }
+}
+
+// Word processor A (this process) has the report open; B (the wordhost
+// program) makes a new report and saves it over A's: refused, naming the
+// file and A, while A holds it, also after A saved it (a save puts a new
+// file in the old one's place); once A closes it, B replaces it.
+TEST_F(OmTest, AReportAnotherWordProcessorHasOpenIsNotReplacedUnderIt) {
+  const std::string report = CopyOf("comments-rich-para.docx", "sampleRpt.docx");
+  const std::string folder = fs::path(report).parent_path().string();
+  const std::string source = CopyOf("comments-rich-para.docx", "sample.docx");
+  const std::string script = vorm::testing::WriteFile(
+      folder + "/b.script", "new \"" + source + "\"\ntype \"B's report \"\nsaveas \"" + report + "\"\nclose nosave\n");
+  const auto runB = [&] { return vorm::testing::RunBuildProgram("wordhost", "--no-addins --script '" + script + "'"); };
+
+  _DocumentPtr a = Open(report);
+  const std::string holder = "in use by process " + std::to_string(::getpid());
+  for (const bool afterSave : {false, true}) {
+    SCOPED_TRACE(afterSave ? "after A saved" : "as A opened it");
+    if (afterSave) {
+      a->GetContent()->InsertBefore("A's edit ");
+      a->Save();  // its own lock does not stop it
+    }
+    const std::string before = vorm::testing::ReadFile(report);
+    const vorm::testing::ProgramRun b = runB();
+    EXPECT_NE(b.status, 0) << b.output;
+    EXPECT_NE(b.output.find(report), std::string::npos) << b.output;
+    EXPECT_NE(b.output.find(holder), std::string::npos) << b.output;
+    EXPECT_EQ(vorm::testing::ReadFile(report), before);
+  }
+  _variant_t no(0);
+  a->Close(&no);
+  const vorm::testing::ProgramRun b = runB();
+  EXPECT_EQ(b.status, 0) << b.output;
+  EXPECT_EQ(DiskText(report).rfind("B's report ", 0), 0u);
+}
+
+// A has the report open; a program that honours no locks writes it anew;
+// A's save asks first. No (the default) keeps the file on disk and saves
+// A's version beside it; Yes replaces it; Cancel saves nothing. A save by
+// another document of the same word processor is no change by another.
+TEST_F(OmTest, ASaveOverAFileChangedOnDiskAsksFirst) {
+  const std::string other = vorm::testing::ReadFile(CopyOf("tbl-having-tables.docx", "other.docx"));
+  auto driver = vorm::testing::ScriptDialogs();
+  std::string error;
+  ASSERT_TRUE(driver->Add("messagebox no text \"changed by another program\"\n"
+                          "messagebox yes text \"changed by another program\"\n"
+                          "messagebox cancel text \"changed by another program\"\n",
+                          error))
+      << error;
+  const struct {
+    const char* answer;
+    bool diskKept;
+    const char* savedAs;  // the document's name afterwards; null when the save fails
+  } cases[] = {{"no", true, "report (2).docx"}, {"yes", false, "report.docx"}, {"cancel", true, nullptr}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.answer);
+    const std::string report = CopyOf("comments-rich-para.docx", "report.docx");
+    const std::string folder = fs::path(report).parent_path().string();
+    fs::remove(folder + "/report (2).docx");
+    _DocumentPtr a = Open(report);
+    vorm::testing::WriteFile(report, other);  // not the bytes A read
+    a->GetContent()->InsertBefore("Mine ");
+    const Raised r = Catch([&] { a->Save(); });
+    EXPECT_EQ(vorm::testing::ReadFile(report) == other, c.diskKept);
+    if (!c.savedAs) {
+      EXPECT_EQ(r.hr, vorm::word::om::kErrCommandFailed);
+      EXPECT_NE(r.description.find("cancelled"), std::string::npos) << r.description;
+      EXPECT_EQ(a->GetSaved(), VARIANT_FALSE);
+    } else {
+      EXPECT_EQ(r.hr, S_OK) << r.description;
+      EXPECT_EQ(std::string(a->GetName()), c.savedAs);
+      EXPECT_EQ(DiskText(folder + "/" + c.savedAs).rfind("Mine ", 0), 0u);
+    }
+    _variant_t no(0);
+    a->Close(&no);
+  }
+  const auto shown = driver->Transcript();
+  ASSERT_EQ(shown.size(), 3u);
+  EXPECT_NE(shown[0].text.find("\"report (2).docx\""), std::string::npos) << shown[0].text;
+  EXPECT_EQ(shown[0].style & MB_DEFMASK, static_cast<UINT>(MB_DEFBUTTON2));  // the default keeps the file on disk
+  EXPECT_EQ(driver->RemainingAnswers(), 0u);
+
+  // Two documents of this word processor on one file: the second's save is
+  // the first's file as it is now, and the first saves over it unasked.
+  const std::string shared = CopyOf("comments-rich-para.docx", "shared.docx");
+  _DocumentPtr first = Open(shared);
+  _DocumentPtr second = NewDocument("second");
+  _variant_t name(shared.c_str());
+  second->SaveAs(&name);
+  first->GetContent()->InsertBefore("first ");
+  first->Save();
+  EXPECT_EQ(DiskText(shared).rfind("first ", 0), 0u);
 }

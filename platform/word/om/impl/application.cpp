@@ -176,11 +176,14 @@ CDocument* CApplication::open(const std::string& file, bool readOnly) {
     model = Document::New();
     InsertHtml(*model, Story::Main, 0, ReadAll(path));
   } else if (!model) {
+    // Stamped before it is read: a change while it is read counts as a change.
+    stamp = StampOf(path);
     model = Document::Open(path);
   }
   const bool ro = readOnly || access(path.c_str(), W_OK) != 0;
   Ref<CDocument> doc(New<CDocument>(this, std::move(model), path, FileNameOf(path), ro, webPage), false);
   doc->setFileStamp(stamp);
+  if (!webPage) doc->holdFile();
   documents_.push_back(doc);
   active_ = doc.get();  // the caller announces it
   return doc.get();
@@ -218,6 +221,14 @@ CDocument* CApplication::add(const std::string& templateFile) {
   documents_.push_back(doc);
   active_ = doc.get();  // the caller announces it
   return doc.get();
+}
+
+void CApplication::fileWritten(CDocument* by, const std::string& path, const std::optional<FileStamp>& stamp) {
+  for (auto& d : documents_) {
+    if (d.get() == by || d->fullName() != path) continue;
+    d->setFileStamp(stamp);
+    if (stamp) d->holdFile();
+  }
 }
 
 void CApplication::closed(CDocument* doc) {

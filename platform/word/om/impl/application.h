@@ -60,6 +60,9 @@ class CApplication : public Object<CApplication, Word::_Application> {
   CDocument* open(const std::string& file, bool readOnly);
   CDocument* add(const std::string& templateFile);
   void closed(CDocument* doc);
+  // `by` saved to `path`, which now holds `stamp`: the other documents open
+  // on that file take it as the file they read.
+  void fileWritten(CDocument* by, const std::string& path, const std::optional<FileStamp>& stamp);
 
   const std::string& userName() const { return userName_; }
   const std::string& caption() const { return caption_; }

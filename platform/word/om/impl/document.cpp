@@ -5,6 +5,10 @@
 #include <ctime>
 #include <filesystem>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include "platform/win/messagebox.h"
 #include "platform/word/docx/package.h"
 #include "platform/word/html/web_page.h"
@@ -190,7 +194,20 @@ std::unique_ptr<Document> CDocument::releaseUnchangedModel() {
   return std::move(model_);
 }
 
+void CDocument::holdFile() {
+  releaseFile();
+  heldFile_ = ::open(fullName_.c_str(), O_RDONLY | O_CLOEXEC);
+  if (heldFile_ < 0) return;
+  if (::flock(heldFile_, LOCK_SH | LOCK_NB) != 0) releaseFile();
+}
+
+void CDocument::releaseFile() {
+  if (heldFile_ >= 0) ::close(heldFile_);
+  heldFile_ = -1;
+}
+
 void CDocument::shutDown() {
+  releaseFile();
   if (window_) {
     window_->disconnect();
     window_ = Ref<CWindow>();
@@ -227,12 +244,17 @@ void CDocument::saveTo(const std::string& path, bool webPage, docx::MainKind kin
     throw;
   }
   webPage_ = webPage;
+  if (fullName_ != path) releaseFile();
   fullName_ = path;
   name_ = FileNameOf(path);
   readOnly_ = false;
   forcedDirty_ = false;
   savedAt_ = m.changeCount();
   fileStamp_ = webPage ? std::nullopt : StampOf(path);
+  if (!webPage) holdFile();
+  // The other documents of this word processor open on the file take this
+  // save as theirs: a save within one process is never a change by another.
+  app().fileWritten(this, path, fileStamp_);
 }
 
 // ---- edits ----
@@ -647,7 +669,7 @@ HRESULT CDocument::raw_Save() {
     if (FolderOf(fullName_).empty())
       Fail(kErrCommandFailed, "Command failed: the document \"" + name_ + "\" has never been saved; save it with SaveAs.");
     if (readOnly_) Fail(kErrCommandFailed, "Command failed: the document \"" + fullName_ + "\" is read-only.");
-    saveTo(fullName_, webPage_, model().kind());
+    saveTo(askWhereToSave(fullName_), webPage_, model().kind());
   });
 }
 
@@ -668,7 +690,8 @@ HRESULT CDocument::raw_SaveAs(VARIANT* FileName, VARIANT* FileFormat, VARIANT*, 
         Fail(kErrBadParameter, "Bad parameter: the file format " + std::to_string(format) + " is not supported.");
       chosen = *known;
     }
-    saveTo(CallerPath(name), chosen.webPage, chosen.kind);
+    const std::string path = CallerPath(name);
+    saveTo(path == fullName_ ? askWhereToSave(path) : path, chosen.webPage, chosen.kind);
   });
 }
 
@@ -696,6 +719,38 @@ bool CDocument::askToSave() {
     case IDYES: return true;
     case IDNO: return false;
     default: Fail(kErrCommandFailed, "Command failed: closing \"" + name_ + "\" was cancelled.");
+  }
+}
+
+namespace {
+
+// "name (2).ext", "name (3).ext", ... beside `path`: the first free one.
+std::string NameBeside(const std::string& path) {
+  const std::filesystem::path p(path);
+  std::error_code ec;
+  for (int n = 2;; ++n) {
+    std::filesystem::path candidate = p;
+    candidate.replace_filename(p.stem().string() + " (" + std::to_string(n) + ")" + p.extension().string());
+    if (!std::filesystem::exists(candidate, ec)) return candidate.string();
+  }
+}
+
+}  // namespace
+
+std::string CDocument::askWhereToSave(const std::string& path) {
+  if (webPage_ || !fileStamp_) return path;
+  const std::optional<FileStamp> now = StampOf(path);
+  if (!now || *now == *fileStamp_) return path;  // unchanged, or gone: nothing on disk to keep
+  const std::string beside = NameBeside(path);
+  const std::string question = "\"" + FileNameOf(path) +
+                               "\" was changed by another program since you opened it. Replace it with your version?\n\n"
+                               "No keeps the file as it is on disk and saves your version beside it as \"" +
+                               FileNameOf(beside) + "\".";
+  switch (MessageBoxA(nullptr, question.c_str(), app().caption().c_str(),
+                      MB_YESNOCANCEL | MB_ICONEXCLAMATION | MB_DEFBUTTON2)) {
+    case IDYES: return path;
+    case IDNO: return beside;
+    default: Fail(kErrCommandFailed, "Command failed: saving \"" + name_ + "\" was cancelled; " + path + " was left as it is.");
   }
 }
 

@@ -82,9 +82,9 @@ class CDocument : public Object<CDocument, Word::_Document> {
   // Closes the document: the model goes, objects that refer to it answer
   // "Object has been deleted". Called by the application.
   void shutDown();
-  // The stamp of the file this document was last saved to as it wrote it
-  // (or of the file it was opened from, when it was opened from its kept
-  // model); nothing for a document never saved, or saved as a web page.
+  // The stamp of the file this document was opened from or last saved to,
+  // as it read or wrote it; nothing for a document never saved, or saved as
+  // a web page. A save over a file whose stamp differs asks first.
   void setFileStamp(std::optional<FileStamp> stamp) { fileStamp_ = stamp; }
   const std::optional<FileStamp>& fileStamp() const { return fileStamp_; }
   // On closing: the model, given up when it is the document its file was
@@ -92,6 +92,13 @@ class CDocument : public Object<CDocument, Word::_Document> {
   // document keeps its model for shutDown to free.
   std::unique_ptr<Document> releaseUnchangedModel();
   void forgetApplication() { app_ = nullptr; }
+  // Holds the document's file with a shared advisory lock (flock), as
+  // desktop word processors hold the files they have open: another program
+  // that honours locks does not replace it under us. Taken again after each
+  // save, since a save puts a new file in the old one's place; released on
+  // closing. A file another program holds exclusively is opened unlocked.
+  void holdFile();
+  void releaseFile();
   // Saves to `path` (the document then has that name), as a web page when
   // `webPage`, else as a package of that kind; later saves keep that format.
   void saveTo(const std::string& path, bool webPage, docx::MainKind kind);
@@ -218,6 +225,11 @@ class CDocument : public Object<CDocument, Word::_Document> {
   // Asks the user whether to save the changes before closing: true for Yes,
   // false for No; Cancel fails the Close.
   bool askToSave();
+  // The file to save to instead of `path` when it changed on disk since this
+  // document read or wrote it: `path` itself when it did not change, or when
+  // the user says to replace it; a new name beside it by default; Cancel
+  // fails the save.
+  std::string askWhereToSave(const std::string& path);
 
   CApplication* app_;
   std::unique_ptr<Document> model_;
@@ -228,6 +240,7 @@ class CDocument : public Object<CDocument, Word::_Document> {
   bool webPage_ = false;      // saved as (or opened from) a web page
   uint64_t savedAt_ = 0;
   std::optional<FileStamp> fileStamp_;
+  int heldFile_ = -1;  // the descriptor that carries the lock on the file
   std::unique_ptr<KeptReads> keptReads_;
   Ref<CWindow> window_;
   Anchor* anchors_ = nullptr;
