@@ -804,17 +804,14 @@ const ShapeCase kShapeCases[] = {
 
 // Faults of the report roads that this test found, not mended here: what
 // the road shows instead of what the shape gives (StructureFromMarkup).
-// The optimised road writes the paragraph after a table whose section
-// holds its footer row into a new row of the table; the report roads drop
-// the paragraph mark of a MASTER that ends its paragraph (generating within
-// the document keeps it).
+// The report roads drop the paragraph mark of a MASTER that ends its
+// paragraph (generating within the document keeps it).
 struct KnownFault {
   const char* road;
   const char* shape;
   const char* shown;
 };
 const KnownFault kKnownFaults[] = {
-    {"optimised", "a footer row before the end", "Parts\nTable\n[Key|Name/K-1|Anvil/K-2|Bell/K-3|Chisel/End|]"},
     {"plain", "a MASTER that ends a paragraph", "Parts\nParaItem K-1 is AnvilItem K-2 is BellItem K-3 is ChiselEnd"},
     {"optimised", "a MASTER that ends a paragraph", "Parts\nParaItem K-1 is AnvilItem K-2 is BellItem K-3 is ChiselEnd"},
     {"master tables", "a MASTER that ends a paragraph",
