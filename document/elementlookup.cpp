@@ -16,6 +16,8 @@
 #include "document/selectionrange.h"
 #include "document/wordelement.h"
 #include "document/wordoperation.h"
+#include "platform/word/om/comments.h"
+#include "platform/word/om/range.h"
 
 namespace {
 
