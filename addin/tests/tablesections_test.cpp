@@ -776,11 +776,12 @@ const ShapeCase kShapeCases[] = {
      "data", "Parts\nTable\n[Middle|row]End"},
     {"a footer row before the end over no record", "Parts<O>\nTable<M1>\n[Key|Name/<R>{K}|{N}<r>/Total|row]<m>End",
      "empty", "", "data", "Parts\nTable\nEnd"},
-    // Not mended yet: the page keeps a paragraph apart where a section
-    // begins or ends inside it (the document joins what stands before and
-    // after the marks), and so shows each such part on a line of its own.
+    // The page shows the paragraph mark between ENDREP and ENDMAST once
+    // after the last block, as the user's document does after generating
+    // within it; the reports drop that mark for now (field `page` until
+    // they show it too).
     {"a REPEAT that ends a paragraph and an end that opens the next", "Parts<O>\nIntro<M><R>Item {K} is {N}<r>\n<m>End",
-     "data", "Parts\nIntro\nItem K-1 is AnvilItem K-2 is BellItem K-3 is Chisel\nEnd"},
+     "data", "Parts\nIntroItem K-1 is AnvilItem K-2 is BellItem K-3 is Chisel\nEnd"},
     {"commands on paragraphs of their own", "Parts<O>\nIntro\n<M>\n<R>\nItem {K} is {N}\n<r>\n<m>\nEnd"},
     {"a MASTER that ends a paragraph", "Parts<O>\nPara<M>\n<R>Item {K} is {N}<r>\n<m>End", "data",
      "Parts\nPara\nItem K-1 is AnvilItem K-2 is BellItem K-3 is Chisel\nEnd"},
@@ -788,16 +789,14 @@ const ShapeCase kShapeCases[] = {
      "Parts<O>\n<W>Table<M1>\n[Key|Name/<R>{K}|{N}<r>]<m><w>\n<E>No records.<e>\nEnd"},
     {"a table section in an OMIT with an OTHERWISE after it over no record",
      "Parts<O>\n<W>Table<M1>\n[Key|Name/<R>{K}|{N}<r>]<m><w>\n<E>No records.<e>\nEnd", "empty"},
-    // Not mended yet, as above; in a list the text before the section's
-    // start even goes into every block.
-    {"blocks that begin and end inside a paragraph", "Parts<O>\nItems: <M><R>({N})\nmat {M}<r><m> after text.\nEnd",
-     "data", "Parts\nItems:\n(Anvil)\nmat iron\n(Bell)\nmat bronze\n(Chisel)\nmat steel\nafter text.\nEnd"},
+    // A block's first paragraph runs on from the text before the start or
+    // from the block before it, its last one into the next block or the
+    // text after the end.
+    {"blocks that begin and end inside a paragraph", "Parts<O>\nItems: <M><R>({N})\nmat {M}<r><m> after text.\nEnd"},
     {"numbered paragraphs in blocks that begin and end inside a paragraph",
-     "Parts<O>\n#Items: <M><R>({N})\n#mat {M}<r><m> after text.\nEnd", "data",
-     "Parts\n#Items: (Anvil)\n#mat iron\n#Items: (Bell)\n#mat bronze\n#Items: (Chisel)\n#mat steel\n#after text.\nEnd"},
+     "Parts<O>\n#Items: <M><R>({N})\n#mat {M}<r><m> after text.\nEnd"},
     {"bulleted paragraphs in blocks that begin and end inside a paragraph",
-     "Parts<O>\n*Items: <M><R>({N})\n*mat {M}<r><m> after text.\nEnd", "data",
-     "Parts\n*Items: (Anvil)\n*mat iron\n*Items: (Bell)\n*mat bronze\n*Items: (Chisel)\n*mat steel\n*after text.\nEnd"},
+     "Parts<O>\n*Items: <M><R>({N})\n*mat {M}<r><m> after text.\nEnd"},
     {"the end in the middle of a footer row", "Parts<O>\nTable<M1>\n[Key|Name/<R>{K}|{N}<r>/Total<m>|row]End"},
     {"the end at the end of a footer row", "Parts<O>\nTable<M1>\n[Key|Name/<R>{K}|{N}<r>/Total|row<m>]End"},
 };

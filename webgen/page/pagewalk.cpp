@@ -15,6 +15,7 @@
 #include "webgen/page/bookmarknames.h"
 #include "webgen/page/commandkind.h"
 #include "webgen/page/hiddenmarking.h"
+#include "webgen/page/joinedparagraphs.h"
 #include "webgen/page/pagetext.h"
 
 namespace vorm::webgen {
@@ -83,7 +84,9 @@ void PageWalk::countMasterBlocks(const NodePtr& body) {
 bool PageWalk::ProcessBody() {
   const NodePtr root = DocumentRoot(document_);
   const NodePtr body = SelectFirst(root, "body");
-  countMasterBlocks(Checked(body));
+  // The page is walked as it was made, its cut paragraphs in their parts.
+  UndoJoinedParagraphs(Checked(body));
+  countMasterBlocks(body);
   blocksDone_ = 0;
   int opens = 0;
   // The dates and lists are written after a failed walk too: the page is
@@ -92,6 +95,7 @@ bool PageWalk::ProcessBody() {
   context_.popBindings(opens);
   const NodePtr generated = SelectFirst(root, "body");
   ExpandDateTimeFields(generated);
+  JoinCutParagraphs(generated);
   RenumberLists(generated);
   ContinueLists(generated);
   NameBookmarksApart(generated);

@@ -3,6 +3,7 @@
 
 #include <strings.h>
 
+#include <cctype>
 #include <functional>
 #include <map>
 #include <string>
@@ -12,6 +13,7 @@
 #include "base/resources.h"
 #include "commands/modifier.h"
 #include "domains/value.h"
+#include "webgen/page/joinedparagraphs.h"
 
 namespace vorm::webgen {
 
@@ -403,6 +405,27 @@ void MoveSiblingsInto(NodePtr first, const NodePtr& stop, const NodePtr& target)
   }
 }
 
+// Whether `node` has a sibling on the given side that shows text: a mark
+// of another command is none.
+bool HasTextBeside(const NodePtr& node, bool after) {
+  for (NodePtr other = after ? Next(node) : Previous(node); other;
+       other = after ? other->GetnextSibling() : other->GetpreviousSibling()) {
+    if (IsCommentReference(other) || (IsElement(other) && SelectFirst(other, ".//a[@class='msocomanchor']"))) continue;
+    for (const char c : NodeText(other))
+      if (!std::isspace(static_cast<unsigned char>(c))) return true;
+  }
+  return false;
+}
+
+// A range whose start mark follows text in an item of a list, or whose end
+// mark is followed by text in an item of the same list: `t`/`et` are the
+// marks' holders directly in the items `u`/`eu`.
+bool CutsItems(const NodePtr& t, const NodePtr& u, const NodePtr& et, const NodePtr& eu) {
+  if (!IsNamed(u, "li") || !IsNamed(eu, "li") || QueryText(u) || QueryText(eu) || !(Parent(u) == Parent(eu)))
+    return false;
+  return HasTextBeside(t, false) || HasTextBeside(et, true);
+}
+
 // A list paragraph, as the Word-HTML conversion marks it: its first comment
 // says "list=true".
 bool IsListParagraph(const NodePtr& node) {
@@ -440,17 +463,21 @@ void Discovery::wrapRange(size_t i, CommandKind kind, const std::string& command
       et = eu;
       eu = Parent(eu);
     }
-    if (IsPlainWrapper(eu)) {
-      et = eu;
-      eu = Parent(eu);
-    }
   }
   while (!SelectFirst(up, endPattern) && !IsNamed(up, "body")) {
     t = u;
     u = up;
     up = Parent(u);
   }
-  if (IsPlainWrapper(u)) {
+  // Marks inside the items of one list cut their items as they cut
+  // paragraphs: the items stay, so that the text before the start and
+  // after the end is no part of the blocks.
+  const bool keepItems = !(kind == CommandKind::Repeat && tableFlag_) && CutsItems(t, u, et, eu);
+  if (!(kind == CommandKind::Repeat && tableFlag_) && !keepItems && IsPlainWrapper(eu)) {
+    et = eu;
+    eu = Parent(eu);
+  }
+  if (!keepItems && IsPlainWrapper(u)) {
     t = u;
     u = up;
     up = Parent(u);
@@ -465,6 +492,7 @@ void Discovery::wrapRange(size_t i, CommandKind kind, const std::string& command
     const NodePtr rest = Copy(u, false);
     InsertAfter(u, rest);
     MoveSiblingsInto(t, NodePtr(), rest);
+    MarkParagraphCut(u, rest);
     u = rest;
   }
   // Both marks in one paragraph: the range stays inside it, also when it
@@ -488,6 +516,7 @@ void Discovery::wrapRange(size_t i, CommandKind kind, const std::string& command
   }
   Append(span, lastPart);
   if (ChildCount(eu) == 0) Detach(eu);
+  else MarkParagraphCut(lastPart, eu);
 }
 
 // The nearest ancestor of `node` that is a table row; null when none.
