@@ -1,8 +1,8 @@
 // Sections shaped as users write them by hand, generated into a page and
 // generated again from it: table sections with a footer row, ENDMAST in the
 // last cell of a block of two rows, two sections in one table, numbered
-// paragraphs in a block, a block inside one paragraph, a bookmark in a
-// block. Each page must show every value and every piece of the user's
+// paragraphs in a block, a block inside one paragraph, blocks that begin
+// and end inside paragraphs, a bookmark in a block. Each page must show every value and every piece of the user's
 // text once, in the lines the document has, as one table where the
 // document has one, with its list numbered on and its anchors' names
 // apart; the same again after the page is generated from itself.
@@ -150,6 +150,24 @@ const std::vector<Shape>& Shapes() {
        ""},
        "Things / K-1 K-2 K-3 and more / End",
        0},
+      // The document has no paragraph mark where a section's marks stand
+      // inside a paragraph: the text before the start runs on into the
+      // first block, each block's last line into the next block's first,
+      // the last block into the text after the end.
+      {"a block that begins and ends inside paragraphs",
+       {kOpen + "Things\rItems: " + Master() + Repeat() + "(" + Show("Title") + ")\rmat " + Show("Note") +
+           EndRepeat() + EndMaster() + " after text.\rEnd",
+       {},
+       ""},
+       "Things / Items: (Anvil) / mat iron(Bell) / mat bronze(Chisel) / mat steel after text. / End",
+       0},
+      {"a block that ends its paragraph, the end opening the next",
+       {kOpen + "Things\rIntro" + Master() + Repeat() + "Item " + Show("Code") + EndRepeat() + "\r" + EndMaster() +
+           "End",
+       {},
+       ""},
+       "Things / IntroItem K-1Item K-2Item K-3 / End",
+       0},
       {"a bookmark in a block",
        {kOpen + "Things\r" + Master() + Repeat() + Show("Code") + " [[Mark|" + Show("Title") + "]]\r" + EndRepeat() +
            EndMaster() + "End",
@@ -207,6 +225,8 @@ TEST_F(SectionShapes, WithoutRecordsOnlyTheSectionsRowsGo) {
       {"text after ENDMAST in the last cell of a block of two rows", "Things / Table / End"},
       // The middle row's text stands before the second MASTER.
       {"two sections in one table", "Things / Table / Middle|row / End"},
+      // What stands before the start and after the end stays one paragraph.
+      {"a block that begins and ends inside paragraphs", "Things / Items: after text. / End"},
   };
   for (const auto& expected : cases) {
     SCOPED_TRACE(expected.what);
