@@ -470,8 +470,10 @@ void Discovery::wrapRange(size_t i, CommandKind kind, const std::string& command
     up = Parent(u);
   }
   // Marks inside the items of one list cut their items as they cut
-  // paragraphs: the items stay, so that the text before the start and
-  // after the end is no part of the blocks.
+  // paragraphs, rather than the range climbing over the items and taking
+  // them whole: the text before the start and after the end is then no
+  // part of the blocks (it went into every block), and the cut items show
+  // joined again (MarkParagraphCut).
   const bool keepItems = !(kind == CommandKind::Repeat && tableFlag_) && CutsItems(t, u, et, eu);
   if (!(kind == CommandKind::Repeat && tableFlag_) && !keepItems && IsPlainWrapper(eu)) {
     et = eu;
@@ -492,6 +494,7 @@ void Discovery::wrapRange(size_t i, CommandKind kind, const std::string& command
     const NodePtr rest = Copy(u, false);
     InsertAfter(u, rest);
     MoveSiblingsInto(t, NodePtr(), rest);
+    // The document has no paragraph mark here: the parts show joined.
     MarkParagraphCut(u, rest);
     u = rest;
   }
