@@ -161,6 +161,15 @@ const std::vector<Shape>& Shapes() {
        ""},
        "Things / Items: (Anvil) / mat iron(Bell) / mat bronze(Chisel) / mat steel after text. / End",
        0},
+      // So do the items of a numbered list: the text before the start is
+      // in no block.
+      {"numbered items that blocks begin and end inside",
+       {kOpen + "Things\r#Items: " + Master() + Repeat() + "(" + Show("Title") + ")\r#mat " + Show("Note") +
+           EndRepeat() + EndMaster() + " after text.\rEnd",
+       {},
+       ""},
+       "Things / 1. Items: (Anvil) / 2. mat iron(Bell) / 3. mat bronze(Chisel) / 4. mat steel after text. / End",
+       0},
       {"a block that ends its paragraph, the end opening the next",
        {kOpen + "Things\rIntro" + Master() + Repeat() + "Item " + Show("Code") + EndRepeat() + "\r" + EndMaster() +
            "End",

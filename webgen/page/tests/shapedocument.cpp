@@ -127,13 +127,28 @@ class PageLines {
     while (!out.empty() && out.back() == ' ') out.pop_back();
     return out;
   }
+  // The shown items of `node`'s list before `item`, in document order: in
+  // the list itself or in the spans the blocks stand in, not in a list
+  // inside one of them. True once `item` is met.
+  static bool CountBefore(const NodePtr& node, const NodePtr& item, int& count) {
+    for (const NodePtr& child : ChildrenOf(node)) {
+      if (child == item) return true;
+      if (child->GetnodeType() != MSXML::NODE_ELEMENT || Hidden(child)) continue;
+      const std::string name = NameOf(child);
+      if (name == "li") ++count;
+      else if (name == "span" && CountBefore(child, item, count)) return true;
+    }
+    return false;
+  }
+  // A list's item is numbered from the list's start; the blocks of a
+  // section may stand in spans between the list and its items.
   static std::string Number(const NodePtr& item) {
-    const NodePtr list = item->GetparentNode();
-    if (NameOf(list) != "ol") return "";
-    int number = std::atoi(AttributeOf(list, "start").c_str());
-    for (NodePtr before = item->GetpreviousSibling(); before; before = before->GetpreviousSibling())
-      if (before->GetnodeType() == MSXML::NODE_ELEMENT && NameOf(before) == "li" && !Hidden(before)) ++number;
-    return std::to_string(number) + ". ";
+    NodePtr list = item->GetparentNode();
+    while (list && NameOf(list) == "span") list = list->GetparentNode();
+    if (!list || NameOf(list) != "ol") return "";
+    int before = 0;
+    CountBefore(list, item, before);
+    return std::to_string(std::atoi(AttributeOf(list, "start").c_str()) + before) + ". ";
   }
   void walk(const NodePtr& node) {
     for (const NodePtr& child : ChildrenOf(node)) {
