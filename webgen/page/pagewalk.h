@@ -78,8 +78,10 @@ class PageWalk {
   void DeleteTemporaryImages();
 
   // ---- the body pass ----
-  // Counts the MASTER blocks of the body, walks it, writes the date fields
-  // and renumbers the lists. False when the walk failed.
+  // Shows the cut paragraphs of an earlier generation in their parts again,
+  // counts the MASTER blocks of the body, walks it, writes the date fields,
+  // joins the shown parts of cut paragraphs and renumbers the lists. False
+  // when the walk failed.
   bool ProcessBody();
 
   // Walks the command spans below `node`; `openCount` grows by the bindings

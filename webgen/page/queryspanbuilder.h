@@ -9,8 +9,11 @@
 // marks and the comment list. A range whose marks stand in one paragraph
 // stays inside it; a table section one of whose marks stands in a row of
 // its table wraps that table's rows of the section only, so that a footer
-// row or another section stays in the same table. Then the plain-image alternatives of VML
-// pictures become scripts, and the page is saved over its file.
+// row or another section stays in the same table. A paragraph (or list
+// item) that a mark cuts in two is split at the mark, and both parts are
+// marked so that the page shows them joined (joinedparagraphs.h). Then the
+// plain-image alternatives of VML pictures become scripts, and the page is
+// saved over its file.
 //
 // Failure: a DOM error while one comment is handled stops the discovery
 // with status kStatusCommandFailed (the mark and the error's description);
