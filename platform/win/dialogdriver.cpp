@@ -169,6 +169,18 @@ std::string DescribeShown(const ControlAction& action, const std::vector<Control
 
 namespace {
 
+// A step on a tree item named by its texts from the top ("tree", "hover").
+bool TreeItemStep(const std::vector<Token>& t, const std::string& verb, ControlAction::Kind kind,
+                  ControlAction& action, std::string& error) {
+  if (t.size() < 3) {
+    error = verb + " needs a control id and the item texts from the top";
+    return false;
+  }
+  action.kind = kind;
+  for (size_t i = 2; i < t.size(); ++i) action.path.push_back(t[i].text);
+  return true;
+}
+
 // "#N", unquoted: an item by its index from 0.
 bool IsListIndex(const Token& item) {
   return !item.quoted && item.text.size() > 1 && item.text[0] == '#' &&
@@ -253,15 +265,7 @@ bool ParseControlAction(const std::string& line, ControlAction& action, std::str
     }
     return true;
   }
-  if (verb == "tree") {
-    if (t.size() < 3) {
-      error = "tree needs a control id and the item texts from the top";
-      return false;
-    }
-    action.kind = ControlAction::Kind::SelectTreePath;
-    for (size_t i = 2; i < t.size(); ++i) action.path.push_back(t[i].text);
-    return true;
-  }
+  if (verb == "tree") return TreeItemStep(t, verb, ControlAction::Kind::SelectTreePath, action, error);
   if (verb == "cell") {
     char* end = nullptr;
     if (t.size() < 4) {
@@ -288,15 +292,7 @@ bool ParseControlAction(const std::string& line, ControlAction& action, std::str
     for (size_t i = 2; i < t.size(); ++i) action.path.push_back(t[i].text);
     return true;
   }
-  if (verb == "hover") {
-    if (t.size() < 3) {
-      error = "hover needs a control id and the item texts from the top";
-      return false;
-    }
-    action.kind = ControlAction::Kind::Hover;
-    for (size_t i = 2; i < t.size(); ++i) action.path.push_back(t[i].text);
-    return true;
-  }
+  if (verb == "hover") return TreeItemStep(t, verb, ControlAction::Kind::Hover, action, error);
   error = "unknown step \"" + t[0].text + "\" (set, check, radio, select, tree, cell, click, dblclick, rclick, hover, menu)";
   return false;
 }
