@@ -30,9 +30,11 @@ void RemoveEscapeBackslashes(VormString& path) {
 }
 
 VormString RebasePath(const VormString& path, const VormString& base) {
+  // The base's last folder, also when the base ends in a separator.
   VormString folder = ToLower(FileNamePart(StripTrailingSeparator(base)));
   // A folder name found inside a longer one ("proj" in "project") would cut
-  // the path in the middle of a name: only whole folders count.
+  // the path in the middle of a name: only whole folders count, and the
+  // name is taken as it is written, not as a pattern (base/README.md).
   int at = folder.isEmpty() ? -1 : FindComponent(ToLower(path), folder);
   if (at < 0) return path;
   VormString rest = path;

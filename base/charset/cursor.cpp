@@ -10,7 +10,9 @@
 using namespace vorm::base;
 
 // Walks one attached text by a table of character offsets built once: entry
-// i is where character i begins, the entry after the last is the length.
+// i is where character i begins, the entry after the last is the length. A
+// character cut short by the end of the text ends there: the handler never
+// counts the terminating zero as part of one (base/README.md).
 class StringWalker {
  public:
   StringWalker(VormString& text, const CharacterHandler* handler) : text_(&text), handler_(handler) {

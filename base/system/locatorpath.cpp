@@ -51,6 +51,9 @@ std::vector<Token> Tokenize(const std::string& text) {
       tokens.push_back({Blank, " "});
       p = end;
     } else if (In(IdentifierStart, c)) {
+      // A name or number that ends the text is a token like any other, so
+      // that "A(x='1')|B" or "A" fails as unfinished instead of reading as
+      // a locator without its last segment (base/README.md).
       size_t end = p;
       while (end < text.size() && IsIdentifierCharacter(text[end])) ++end;
       tokens.push_back({Identifier, text.substr(p, end - p)});

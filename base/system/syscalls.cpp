@@ -36,7 +36,8 @@ const SysDirEntry* sysReadDir(SysDirectory* directory) {
   WIN32_FIND_DATAA found;
   if (directory->search == INVALID_HANDLE_VALUE) {
     // The pattern names the directory itself, so the current directory of
-    // the process is never changed for the search.
+    // the process is never changed for the search: another thread using a
+    // relative path meanwhile would reach the wrong file (base/README.md).
     directory->search = FindFirstFileA((directory->path + "/*.*").c_str(), &found);
     if (directory->search == INVALID_HANDLE_VALUE) return nullptr;
   } else if (!FindNextFileA(directory->search, &found)) {

@@ -528,6 +528,8 @@ void VormDocumentGenerator::setReportDocument(std::unique_ptr<VormReportDocument
   report_ = std::move(report);
 }
 
+// The command goes with the message in its writer's words, not as its
+// stored text in brackets: the stored text is a form the user never wrote.
 void VormDocumentGenerator::markCommand(unsigned message, const AnnotationCommand& entry) {
   markText(WithCommand(message, entry), entry.position);
 }

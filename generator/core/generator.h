@@ -98,6 +98,10 @@ class VormDocumentGenerator : public VormAbstractGenerator {
   void setReportMode(int mode);
   const VormStatus& status() const { return status_; }
   void resetStatus() { status_ = OkStatus(); }
+  // The object a stored OPEN or LIMIT text, or an object image, names in
+  // the current bindings; undefined when it names none. A text that does
+  // not read, or an image of no object, is marked at `position`.
+  VormObject objectOfCommandText(const VormString& text, int position);
   BindingContext& bindings() { return bindings_; }
   void checkStructure();
   bool anchorLeadingLink();
@@ -458,7 +462,6 @@ class VormDocumentGenerator : public VormAbstractGenerator {
   // whether it did.
   bool copiedWithValue(const VormValue& value, const VormStatus& evaluation, const VormString& link, bool html,
                        bool inTableMaster, int end);
-  VormObject objectOfCommandText(const VormString& text, int position);
   // Copies the template from the copy position to `end` into the report;
   // the copy position follows.
   // With a value (the DISPLAY's whose placeholder ends at `end`) it may go

@@ -1,5 +1,5 @@
 // The common controls: tree view, list view (report view), tab control,
-// progress bar, the list view's header, and image lists. Each control tells
+// progress bar, the list view's header, tool tips, and image lists. Each control tells
 // its parent about user actions with WM_NOTIFY notices carrying the cause
 // where the platform gives one (a tree's selection change by mouse, by
 // keyboard or from code).
@@ -17,6 +17,7 @@
 #define WC_TABCONTROLA "SysTabControl32"
 #define WC_HEADERA "SysHeader32"
 #define PROGRESS_CLASSA "msctls_progress32"
+#define TOOLTIPS_CLASSA "tooltips_class32"
 
 // Common notices.
 #define NM_FIRST 0U
@@ -145,6 +146,8 @@ using HTREEITEM = _TREEITEM*;
 #define TVM_SORTCHILDREN (TV_FIRST + 19)
 #define TVM_ENSUREVISIBLE (TV_FIRST + 20)
 #define TVM_GETITEMHEIGHT (TV_FIRST + 28)
+#define TVM_SETTOOLTIPS (TV_FIRST + 24)
+#define TVM_GETTOOLTIPS (TV_FIRST + 25)
 #define TVM_GETITEMSTATE (TV_FIRST + 39)
 
 #define TVN_FIRST (0U - 400U)
@@ -479,6 +482,38 @@ using LPTCITEM = TCITEMA*;
 struct PBRANGE {
   int iLow;
   int iHigh;
+};
+
+// ---------------------------------------------------------------- tool tips
+//
+// A tool tip is a popup window owned by the window it explains (its tool).
+// A tree view without TVS_NOTOOLTIPS makes one when it is created: resting
+// the mouse on an item whose label the tree's width cuts off pops the tip
+// up with the item's whole text. Before it shows, the tip asks its tool for
+// the text (TTN_GETDISPINFOA) and tells it that it shows (TTN_SHOW), each a
+// WM_NOTIFY notice whose hwndFrom is the tip; a tool that switches the tip
+// off (TTM_ACTIVATE false) meanwhile keeps it from showing. A shown tip is
+// visible and its window text is the text shown; it tells its tool when it
+// goes (TTN_POP).
+
+#define TTM_ACTIVATE (WM_USER + 1)  // wParam: on or off; off hides a shown tip
+#define TTM_POP (WM_USER + 28)      // hides the tip
+#define TTM_POPUP (WM_USER + 34)    // shows the tip now, when it is on
+
+#define TTN_FIRST (0U - 520U)
+#define TTN_LAST (0U - 549U)
+#define TTN_GETDISPINFOA (TTN_FIRST - 0)
+#define TTN_SHOW (TTN_FIRST - 1)
+#define TTN_POP (TTN_FIRST - 2)
+#define TTN_NEEDTEXTA TTN_GETDISPINFOA
+
+struct NMTTDISPINFOA {
+  NMHDR hdr;
+  LPSTR lpszText;  // the text, or null for szText
+  char szText[80];
+  HINSTANCE hinst;
+  UINT uFlags;
+  LPARAM lParam;
 };
 
 // Accepted for compatibility; the common controls are always registered.

@@ -5,7 +5,10 @@
 // item from code notifies only the first time (until TVIS_EXPANDEDONCE is
 // set), so an owner can fill a branch lazily, while the user's expanding and
 // collapsing always notifies. A left-button press followed by a move of a
-// few pixels starts a drag (TVN_BEGINDRAG) instead of a click.
+// few pixels starts a drag (TVN_BEGINDRAG) instead of a click. Unless its
+// style says TVS_NOTOOLTIPS, the tree makes a tool tip when it is created:
+// the mouse resting on an item whose label the tree's width cuts off pops
+// it up with the item's whole text, and moving off the item hides it.
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -54,6 +57,9 @@ struct TreeData : ControlData {
   bool rightDown = false;
   POINT pressPoint{};
   HTREEITEM pressedItem = nullptr;
+  // The tool tip and the item it is shown for.
+  HWND tip = nullptr;
+  HTREEITEM tipItem = nullptr;
 
   Node* Get(HTREEITEM item) {
     auto it = nodes.find(item);
@@ -254,7 +260,13 @@ bool Select(HWND hwnd, TreeData& d, HTREEITEM item, UINT cause) {
   return true;
 }
 
+void HideTip(TreeData& d) {
+  d.tipItem = nullptr;
+  if (d.tip != nullptr) SendMessageA(d.tip, TTM_POP, 0, 0);
+}
+
 void DeleteNode(HWND hwnd, TreeData& d, Node* n) {
+  if (d.tipItem == n->handle) HideTip(d);
   HTREEITEM handle = n->handle;
   while (!n->kids.empty()) {
     DeleteNode(hwnd, d, n->kids.back());
@@ -383,6 +395,36 @@ HTREEITEM NextItem(HWND hwnd, TreeData& d, UINT code, HTREEITEM item) {
   return nullptr;
 }
 
+void MakeToolTip(HWND hwnd, TreeData& d) {
+  if (StyleOf(hwnd) & TVS_NOTOOLTIPS) return;
+  d.tip = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, "", WS_POPUP, 0, 0, 0, 0, hwnd, nullptr, nullptr, hwnd);
+}
+
+// The mouse rests at a point: the tip pops up for an item whose label runs
+// past the right edge, and goes when the mouse leaves that item.
+void Hover(HWND hwnd, TreeData& d, POINT p) {
+  UINT flags = 0;
+  HTREEITEM item = HitTest(hwnd, d, p, flags);
+  Node* n = (flags & (TVHT_ONITEMLABEL | TVHT_ONITEMICON)) ? d.Get(item) : nullptr;
+  RECT client{};
+  GetClientRect(hwnd, &client);
+  const bool cutOff = n != nullptr && Geometry(hwnd, d, n, d.RowOf(n)).labelRight > client.right;
+  if (!cutOff) {
+    if (d.tipItem != nullptr) HideTip(d);
+    return;
+  }
+  if (d.tip == nullptr || d.tipItem == n->handle) return;
+  HideTip(d);
+  d.tipItem = n->handle;
+  SendMessageA(d.tip, TTM_POPUP, 0, 0);
+}
+
+// The tip asks for its text: the whole label of the item it is shown for.
+void GiveTipText(TreeData& d, NMTTDISPINFOA& info) {
+  const Node* n = d.Get(d.tipItem);
+  info.lpszText = n != nullptr ? const_cast<LPSTR>(n->text.c_str()) : nullptr;
+}
+
 void Keyboard(HWND hwnd, TreeData& d, UINT key) {
   NMTVKEYDOWN nm{};
   nm.wVKey = static_cast<WORD>(key);
@@ -437,6 +479,23 @@ LRESULT TreeViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_NCCREATE:
       SetControl(hwnd, std::make_unique<TreeData>());
       break;
+    case WM_CREATE:
+      MakeToolTip(hwnd, *d);
+      return 0;
+    case TVM_GETTOOLTIPS:
+      return reinterpret_cast<LRESULT>(d->tip);
+    case TVM_SETTOOLTIPS: {
+      HWND old = d->tip;
+      d->tip = reinterpret_cast<HWND>(wParam);
+      d->tipItem = nullptr;
+      return reinterpret_cast<LRESULT>(old);
+    }
+    case WM_NOTIFY: {
+      auto* header = reinterpret_cast<NMHDR*>(lParam);
+      if (header != nullptr && header->hwndFrom == d->tip && d->tip != nullptr && header->code == TTN_GETDISPINFOA)
+        GiveTipText(*d, *reinterpret_cast<NMTTDISPINFOA*>(lParam));
+      return 0;
+    }
     case TVM_INSERTITEMA:
       return reinterpret_cast<LRESULT>(Insert(*d, reinterpret_cast<const TVINSERTSTRUCTA*>(lParam)));
     case TVM_DELETEITEM:
@@ -608,6 +667,7 @@ LRESULT TreeViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     }
     case WM_MOUSEMOVE: {
+      if (!(wParam & MK_LBUTTON)) Hover(hwnd, *d, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
       if (!d->leftDown || d->dragStarted || !(wParam & MK_LBUTTON) || !d->pressedItem) return 0;
       int dx = GET_X_LPARAM(lParam) - d->pressPoint.x, dy = GET_Y_LPARAM(lParam) - d->pressPoint.y;
       if (std::abs(dx) < GetSystemMetrics(SM_CXDRAG) && std::abs(dy) < GetSystemMetrics(SM_CYDRAG)) return 0;
@@ -671,10 +731,15 @@ LRESULT TreeViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_GETFONT:
       return reinterpret_cast<LRESULT>(d->font);
-    case WM_DESTROY:
+    case WM_DESTROY: {
       // Every item is announced as deleted, so owners can free their data.
       DeleteItem(hwnd, *d, TVI_ROOT);
+      d = ControlAs<TreeData>(hwnd);
+      HWND tip = d != nullptr ? d->tip : nullptr;
+      if (d != nullptr) d->tip = nullptr;
+      if (tip != nullptr && IsWindow(tip)) DestroyWindow(tip);
       return 0;
+    }
   }
   if (d && message == UserExpandMessage()) {
     Node* n = d->Get(reinterpret_cast<HTREEITEM>(lParam));

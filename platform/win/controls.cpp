@@ -23,6 +23,7 @@ LRESULT ListViewProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT HeaderProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT TabControlProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT ProgressProc(HWND, UINT, WPARAM, LPARAM);
+LRESULT ToolTipProc(HWND, UINT, WPARAM, LPARAM);
 
 UINT UserSelectMessage() {
   static const UINT message = RegisterWindowMessageA("Vorm.UserSelect");
@@ -392,6 +393,7 @@ void RegisterSystemClasses(State& s) {
   AddClass(s, WC_HEADERA, HeaderProc, CS_DBLCLKS, IDC_ARROW);
   AddClass(s, WC_TABCONTROLA, TabControlProc, CS_DBLCLKS, IDC_ARROW);
   AddClass(s, PROGRESS_CLASSA, ProgressProc, 0, IDC_ARROW);
+  AddClass(s, TOOLTIPS_CLASSA, ToolTipProc, CS_SAVEBITS, IDC_ARROW);
   AddClass(s, "#32770", DefDlgProcA, CS_DBLCLKS | CS_SAVEBITS, IDC_ARROW, 0x8002);
 }
 

@@ -151,6 +151,11 @@ std::string Describe(const ControlAction& action) {
     }
     case ControlAction::Kind::ChooseMenu:
       return action.id ? "menu " + id : "menu cancel";
+    case ControlAction::Kind::Hover: {
+      std::string out = "hover " + id;
+      for (const auto& p : action.path) out += " " + Quote(p);
+      return out;
+    }
   }
   return "";
 }
@@ -163,6 +168,18 @@ std::string DescribeShown(const ControlAction& action, const std::vector<Control
 }
 
 namespace {
+
+// A step on a tree item named by its texts from the top ("tree", "hover").
+bool TreeItemStep(const std::vector<Token>& t, const std::string& verb, ControlAction::Kind kind,
+                  ControlAction& action, std::string& error) {
+  if (t.size() < 3) {
+    error = verb + " needs a control id and the item texts from the top";
+    return false;
+  }
+  action.kind = kind;
+  for (size_t i = 2; i < t.size(); ++i) action.path.push_back(t[i].text);
+  return true;
+}
 
 // "#N", unquoted: an item by its index from 0.
 bool IsListIndex(const Token& item) {
@@ -248,15 +265,7 @@ bool ParseControlAction(const std::string& line, ControlAction& action, std::str
     }
     return true;
   }
-  if (verb == "tree") {
-    if (t.size() < 3) {
-      error = "tree needs a control id and the item texts from the top";
-      return false;
-    }
-    action.kind = ControlAction::Kind::SelectTreePath;
-    for (size_t i = 2; i < t.size(); ++i) action.path.push_back(t[i].text);
-    return true;
-  }
+  if (verb == "tree") return TreeItemStep(t, verb, ControlAction::Kind::SelectTreePath, action, error);
   if (verb == "cell") {
     char* end = nullptr;
     if (t.size() < 4) {
@@ -283,7 +292,8 @@ bool ParseControlAction(const std::string& line, ControlAction& action, std::str
     for (size_t i = 2; i < t.size(); ++i) action.path.push_back(t[i].text);
     return true;
   }
-  error = "unknown step \"" + t[0].text + "\" (set, check, radio, select, tree, cell, click, dblclick, rclick, menu)";
+  if (verb == "hover") return TreeItemStep(t, verb, ControlAction::Kind::Hover, action, error);
+  error = "unknown step \"" + t[0].text + "\" (set, check, radio, select, tree, cell, click, dblclick, rclick, hover, menu)";
   return false;
 }
 
@@ -490,9 +500,12 @@ ControlState DescribeControl(HWND c) {
       s.selection = static_cast<int>(SendMessageA(c, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
       break;
     }
-    case ControlKind::TreeView:
+    case ControlKind::TreeView: {
       TreeItems(c, TreeNext(c, TVGN_ROOT, nullptr), "", TreeNext(c, TVGN_CARET, nullptr), s);
+      HWND tip = reinterpret_cast<HWND>(SendMessageA(c, TVM_GETTOOLTIPS, 0, 0));
+      if (tip != nullptr && IsWindow(tip) && IsWindowVisible(tip)) s.tip = WindowText(tip);
       break;
+    }
     case ControlKind::ProgressBar: {
       PBRANGE range{};
       SendMessageA(c, PBM_GETRANGE, 0, reinterpret_cast<LPARAM>(&range));
@@ -578,6 +591,14 @@ std::string SelectTreeItemByPath(HWND tree, const std::vector<std::string>& path
   // An owner may end its edit as soon as a leaf is chosen, hiding the tree.
   if (user::SelectTreeItem(tree, found, TVC_BYMOUSE) || !IsWindowVisible(tree)) return "";
   return "did not select " + Quote(walked);
+}
+
+std::string HoverTreeItemByPath(HWND tree, const std::vector<std::string>& path) {
+  HTREEITEM found = nullptr;
+  std::string walked;
+  std::string why = FindTreeItemByPath(tree, path, found, walked);
+  if (!why.empty()) return why;
+  return user::HoverTreeItem(tree, found) ? "" : "could not point at " + Quote(walked);
 }
 
 std::string RightClickControl(HWND control, const ControlAction& action) {
@@ -669,6 +690,11 @@ std::string ApplyControlAction(HWND dialog, const ControlAction& action) {
     case ControlAction::Kind::SelectTreePath: {
       if (kind != ControlKind::TreeView) return name + " is a " + kindName + ", not a tree";
       std::string why = SelectTreeItemByPath(c, action.path);
+      return why.empty() ? "" : name + " " + why;
+    }
+    case ControlAction::Kind::Hover: {
+      if (kind != ControlKind::TreeView) return name + " is a " + kindName + ", not a tree";
+      std::string why = HoverTreeItemByPath(c, action.path);
       return why.empty() ? "" : name + " " + why;
     }
   }

@@ -59,6 +59,7 @@ struct ControlState {
   std::vector<std::string> items;  // list entries, tab texts, list-view rows, tree items as "a > b" paths
   int selection = -1;              // index into items
   int position = 0, low = 0, high = 0;  // progress bars
+  std::string tip;  // the tool tip shown over the control; "" when none shows
 };
 
 // One thing a user does to a control.
@@ -74,6 +75,7 @@ struct ControlAction {
     DoubleClick,
     RightClick,
     ChooseMenu,
+    Hover,
   };
   Kind kind = Kind::Click;
   int id = 0;        // the control; ChooseMenu: the command, 0 to dismiss the menu
@@ -82,7 +84,8 @@ struct ControlAction {
   bool on = true;    // SetCheck
   // SelectTreePath: item texts from the top; EditCell: the value;
   // RightClick: a tree item's texts from the top, or a list row's text
-  // (none: the control's empty space).
+  // (none: the control's empty space); Hover: a tree item's texts from the
+  // top, on whose label the mouse comes to rest.
   std::vector<std::string> path;
   int row = -1, column = -1;  // EditCell
 };
@@ -132,6 +135,9 @@ std::string SelectTreeItemByPath(HWND tree, const std::vector<std::string>& path
 // neither, the control's empty space; the control tells its owner as a
 // person's click would, and a context menu may open. "" or why not.
 std::string RightClickControl(HWND control, const ControlAction& action);
+// The mouse comes to rest on a tree item's label (reached as above), where
+// the tree may show its tool tip. "" or why not.
+std::string HoverTreeItemByPath(HWND tree, const std::vector<std::string>& path);
 ControlKind KindOfControl(HWND control);
 
 struct MessageBoxRequest {

@@ -59,6 +59,13 @@ const char* KindName(int kind) {
   return names[kind];
 }
 
+// " -> tip TEXT" for the tool tip control `id` shows, " -> no tip" for none.
+std::string TipShown(const std::vector<ControlState>& controls, int id) {
+  for (const ControlState& c : controls)
+    if (c.id == id && !c.tip.empty()) return " -> tip " + Quote(c.tip);
+  return " -> no tip";
+}
+
 std::string StaticTexts(const std::vector<ControlState>& controls) {
   std::string out;
   for (const auto& c : controls)
@@ -376,8 +383,11 @@ void ScriptedDriver::RunDialog(DialogView& dialog) {
         failure = at + "no popup menu opened for it";
         break;
       }
-      record(step);
+      const bool hover = e.steps[i].kind == ControlAction::Kind::Hover;
+      if (!hover) record(step);
       std::string why = dialog.Apply(e.steps[i]);
+      // What resting the mouse showed goes into the transcript with the step.
+      if (hover) record(why.empty() ? step + TipShown(dialog.Controls(), e.steps[i].id) : step);
       if (!why.empty()) failure = at + why;
     }
     if (failure.empty() && !dialog.Ended())

@@ -35,6 +35,9 @@
 //                             texts from the top, or the row of list or
 //                             grid ID by its text or #N; without an item,
 //                             the control's empty space
+//         hover ID TEXT...    rest the mouse on the label of the tree item
+//                             reached by these texts (the tree may show its
+//                             tool tip, recorded with the control)
 //         menu ID | menu cancel
 //                             the popup menu the step before opened
 //                             returns command ID, or is dismissed

@@ -57,7 +57,7 @@ struct WipedAtEnd {
 
 constexpr const char* kStepHelp =
     "steps: set ID TEXT | check ID on|off | radio ID | select ID TEXT|#N | tree ID TEXT... | cell ID ROW COLUMN "
-    "TEXT | click ID | rclick ID [TEXT...|#N] | ok | cancel | show\n";
+    "TEXT | click ID | rclick ID [TEXT...|#N] | hover ID TEXT... | ok | cancel | show\n";
 
 }  // namespace
 
@@ -145,6 +145,7 @@ void TerminalDriver::Show(DialogView& dialog) {
     out += Quote(c.text);
     if (c.kind == ControlKind::ProgressBar) out += " " + std::to_string(c.position) + " of " + std::to_string(c.low) + ".." + std::to_string(c.high);
     if (!c.enabled) out += " (disabled)";
+    if (!c.tip.empty()) out += " tip " + Quote(c.tip);
     out += "\n";
     for (size_t i = 0; i < c.items.size(); ++i)
       out += std::string(18, ' ') + (static_cast<int>(i) == c.selection ? "* " : "  ") + "#" + std::to_string(i) + " " +

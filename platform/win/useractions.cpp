@@ -301,6 +301,12 @@ bool RightClickTreeItem(HWND tree, HTREEITEM item) {
   return TreeItemPoint(tree, item, p) && RightClickAt(tree, p);
 }
 
+bool HoverTreeItem(HWND tree, HTREEITEM item) {
+  if (!Reachable(tree) || !item) return false;
+  POINT p{};
+  return TreeItemPoint(tree, item, p) && Mouse(tree, WM_MOUSEMOVE, p);
+}
+
 bool SelectTreeItem(HWND tree, HTREEITEM item, UINT cause) {
   if (!Reachable(tree) || !item) return false;
   if (cause == TVC_UNKNOWN)

@@ -40,6 +40,9 @@ bool DoubleClickItem(HWND control, int index);
 // and may open its context menu.
 bool RightClickItem(HWND control, int index);
 bool RightClickTreeItem(HWND tree, HTREEITEM item);
+// The mouse comes to rest on a tree item's label, no button held (its
+// collapsed parents opened first); the tree may show its tool tip.
+bool HoverTreeItem(HWND tree, HTREEITEM item);
 // Selects a tree item: TVC_BYMOUSE clicks its label, TVC_BYKEYBOARD moves to
 // it with the arrow keys (passing the items between), TVC_UNKNOWN selects it
 // from code. Collapsed parents are first expanded as a user would.

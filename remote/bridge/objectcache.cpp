@@ -4,6 +4,7 @@
 #include <set>
 #include <vector>
 
+#include "platform/com/comdef.h"
 #include "remote/bridge/credentials.h"
 
 namespace vorm::remote {
@@ -80,24 +81,36 @@ void BridgeObjectCache::clear() {
   watched.swap(watched_);
 }
 
-void BridgeObjectCache::purgeMap(Map& map, const std::string& prefix) {
+HRESULT BridgeObjectCache::purgeMap(Map& map, const std::string& prefix) {
   // A snapshot of the keys: removing an entry gives back a reference, which
   // may run code that reaches the cache again.
   std::vector<std::string> keys;
   for (const auto& [key, object] : map)
     if (key.compare(0, prefix.size(), prefix) == 0) keys.push_back(key);
+  HRESULT first = S_OK;
   for (const std::string& key : keys) {
     auto it = map.find(key);
     if (it == map.end()) continue;
     IUnknownPtr object = std::move(it->second);
     map.erase(it);
+    // Each entry is given back as the artifact it was stored as. One that
+    // is none is a failure, said once the walk is over rather than where it
+    // stands: it still leaves the cache, as the entries after it do, so that
+    // no entry of the domain outlives its purge to fail every later clean.
+    if (!object) continue;
+    IBridgeArtifactPtr artifact;
+    const HRESULT hr = object.QueryInterface(IBridgeArtifact::iid, &artifact);
+    if (FAILED(hr) && SUCCEEDED(first)) first = hr;
   }
+  return first;
 }
 
 void BridgeObjectCache::purge(const VormString& domain) {
   const std::string prefix = DomainKeyPrefix(domain);
-  purgeMap(objects_, prefix);
-  purgeMap(watched_, prefix);
+  const HRESULT objects = purgeMap(objects_, prefix);
+  const HRESULT watched = purgeMap(watched_, prefix);
+  const HRESULT hr = FAILED(objects) ? objects : watched;
+  if (FAILED(hr)) _com_issue_errorex(hr, nullptr, IBridgeArtifact::iid);
 }
 
 bool BridgeObjectCache::processChanges(const VormString& domain) {
@@ -127,13 +140,19 @@ bool BridgeObjectCache::processChanges(const VormString& domain) {
       if (IUnknownPtr(top) == IUnknownPtr(watched)) watched_.erase(key);
     }
   } catch (const _com_error&) {
-    purge(domain);
+    // The processing's own failure goes up; the purge's would hide it.
+    purgeMap(objects_, prefix);
+    purgeMap(watched_, prefix);
     throw;
   } catch (const std::exception&) {
-    purge(domain);
+    purgeMap(objects_, prefix);
+    purgeMap(watched_, prefix);
     throw;
   }
-  if (acknowledged || !seen) purgeMap(objects_, prefix);
+  if (acknowledged || !seen) {
+    const HRESULT hr = purgeMap(objects_, prefix);
+    if (FAILED(hr)) _com_issue_errorex(hr, nullptr, IBridgeArtifact::iid);
+  }
   return false;
 }
 

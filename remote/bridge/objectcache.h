@@ -32,7 +32,9 @@ class BridgeObjectCache {
   // The entry of the object map, else of the watched map; null when none.
   IUnknownPtr find(const VormString& key) const;
   void clear();
-  // Removes every entry of the domain (keys beginning "<domain>|").
+  // Removes every entry of the domain (keys beginning "<domain>|"); an
+  // entry that is not a bridge artifact leaves too, and then the purge goes
+  // up as a _com_error.
   void purge(const VormString& domain);
   // The change processing of a refresh of the domain. True when a report
   // says the whole domain changed: the caller then cleans the domain (which
@@ -45,7 +47,8 @@ class BridgeObjectCache {
  private:
   BridgeObjectCache() = default;
   using Map = std::map<std::string, IUnknownPtr>;
-  static void purgeMap(Map& map, const std::string& prefix);
+  // The first failure of an entry that is not an artifact, else S_OK.
+  static HRESULT purgeMap(Map& map, const std::string& prefix);
 
   Map objects_;
   Map watched_;

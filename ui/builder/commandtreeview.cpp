@@ -221,6 +221,13 @@ BOOL CommandTreeCtrl::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, 
   return DragDropTreeCtrl::OnChildNotify(message, wParam, lParam, result);
 }
 
+BOOL CommandTreeCtrl::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
+  const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+  if (header != nullptr && header->code <= TTN_FIRST && header->code >= TTN_LAST && ::IsWindow(header->hwndFrom))
+    ::SendMessage(header->hwndFrom, TTM_ACTIVATE, FALSE, 0);
+  return DragDropTreeCtrl::OnNotify(wParam, lParam, result);
+}
+
 void CommandTreeCtrl::OnLButtonUp(UINT flags, CPoint point) {
   DragDropTreeCtrl::OnLButtonUp(flags, point);
   if (!dropped()) return;

@@ -74,6 +74,9 @@ class CommandTreeCtrl : public DragDropTreeCtrl {
  protected:
   BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
   void OnLButtonUp(UINT flags, CPoint point) override;
+  // Every notice of a tool tip switches that tip off before the tree's own
+  // handling, so an item's tip never stays on.
+  BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
 
  private:
   bool isPlainOpen(HTREEITEM item) const;

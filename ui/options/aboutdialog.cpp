@@ -148,7 +148,9 @@ void AboutDialog::fill() {
     return;
   }
   // The resource library is read from the home's domains folder unless a
-  // resource folder is set, so that is where its files are listed from.
+  // resource folder is set, so that is where its files are listed from: the
+  // setting is optional, and its absence is no reason to show nothing
+  // (ui/options/README.md).
   const VormString domains = Joined(home, "domains");
   VormString resources = Setting(kResResourceVariable);
   if (resources.isEmpty()) resources = domains;

@@ -108,6 +108,9 @@ ReportTemplateChooser::ReportTemplateChooser(const VormString& domainName, const
 
 ReportTemplateChooser::~ReportTemplateChooser() = default;
 
+// A domain that is not loaded, or whose name could not name a folder or a
+// settings key, is told and ends the choice before anything is searched:
+// the name comes from another program's locator (ui/wizards/README.md).
 int ReportTemplateChooser::run() {
   VormStatus status;
   VormDomainHandle domain;
@@ -213,7 +216,8 @@ void TemplateChooserDialog::showMode(int mode) {
 }
 
 void TemplateChooserDialog::sortBy(int column, bool descending) {
-  // Ranks compare as numbers, so rank 10 comes after rank 9.
+  // Ranks compare as numbers, so rank 10 comes after rank 9, not before it
+  // as texts would (ui/wizards/README.md).
   auto text = [&](const TemplateRecord& r) { return column == kHiddenColumn ? std::string(r.hidden ? kHiddenMark : "") : r.title; };
   std::stable_sort(shown_.begin(), shown_.end(), [&](size_t a, size_t b) {
     const TemplateRecord& x = records_[descending ? b : a];

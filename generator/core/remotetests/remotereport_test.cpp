@@ -37,6 +37,7 @@
 #include "platform/word/om/documents.h"
 #include "remote/bridge/credentials.h"
 #include "remote/bridge/loader.h"
+#include "remote/bridge/session.h"
 #include "remote/kdvi/locate.h"
 #include "remote/kdvi/startup.h"
 #include "remote/kdvi/tests/kdvi_fixture.h"
@@ -332,6 +333,114 @@ TEST_F(FormattedNotesTest, AFormattedTextThatPutNothingOnTheClipboardWritesNothi
   EXPECT_EQ(vorm::testing::ClipboardText(), "the user's");
   // No question came (a marked error would have asked for a summary).
   EXPECT_TRUE(driver->Transcript().empty()) << driver->TranscriptText();
+}
+
+// The bridge's fixture with its box domain named "WOA": a template that
+// opens it has the bridge checked, bound again through its moniker and its
+// domains loaded again before the run when its session is not usable.
+class WoaBridgeTest : public RemoteReportTest {
+ protected:
+  std::string BridgeFixture() override {
+    std::string fixture = ReadAll(VORM_BRIDGE_FIXTURES "/bridge.json");
+    const std::string from = "\"name\": \"Archive\"";
+    const size_t at = fixture.find(from);
+    EXPECT_NE(at, std::string::npos);
+    if (at != std::string::npos) fixture.replace(at, from.size(), "\"name\": \"WOA\"");
+    return vorm::testing::WriteFile(vorm::testing::NewFolder("woa") + "/bridge.json", fixture);
+  }
+  static void ServerGone(bool gone) {
+    vorm::win::WriteRegistryString(HKEY_LOCAL_MACHINE, vorm::bridge::kBridgeKey, vorm::bridge::kGoneValue,
+                                   gone ? "1" : "");
+  }
+};
+
+// A run whose bridge session went away: found lost by the run's check and
+// let go without a word; while the server stays away the run ends with the
+// bridge's failure to load its domains, told once, and leaves none of them;
+// once it is back a run binds a new session and fills the report. An edit
+// command's quiet refresh that found the session lost in between leaves the
+// next run the same road; when no session can be made at all (the server's
+// library is gone), the run's binding says the bridge is not available and
+// the run ends with the binding's failure.
+TEST_F(WoaBridgeTest, ARunOverASessionWhoseServerWentAwayFailsCleanlyOrBindsAgain) {
+  const std::string layout = "Box<OPEN|C:b:WOA:Box:Name=^SBlue> " + Display("F:b:WOA:Box::Label:SAAA:") + "\rEnd\r";
+  const std::string libraryKey = "CLSID\\{AB27C3F9-46F8-487E-ACBD-75CA841EA8B2}\\InprocServer32";
+  std::string library;
+  ASSERT_TRUE(vorm::win::ReadRegistryString(HKEY_CLASSES_ROOT, libraryKey, "", library));
+  enum class Outcome { kFilled, kNotLoaded, kNotBound };
+  struct Row {
+    const char* what;
+    bool refreshedWhileGone;  // an edit command's refresh ran while the server was away
+    bool goneAtRun;
+    bool libraryGone;
+    Outcome outcome;
+  } rows[] = {
+      {"the server away at the run", false, true, false, Outcome::kNotLoaded},
+      {"the server back before the run", false, false, false, Outcome::kFilled},
+      {"lost at an edit command, the server back for the run", true, false, false, Outcome::kFilled},
+      {"lost at an edit command, the server still away", true, true, false, Outcome::kNotLoaded},
+      {"lost at an edit command, no session can be made", true, false, true, Outcome::kNotBound},
+  };
+  const std::string notAvailable = LoadResourceString(kMsgBridgeNotAvailable).str();
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    // A working session and the domains, from the ProgID as at start-up.
+    ReloadFlaggedDomains();
+    vorm::remote::ReleaseBridgeSession();
+    VormStatus loaded;
+    ReloadAllRemoteDomains(loaded);
+    ASSERT_TRUE(loaded.isOk()) << loaded.getText().c_str();
+    ASSERT_TRUE(HasFlaggedDomains());
+    auto quiet = vorm::testing::ScriptDialogs();
+    ServerGone(true);
+    if (row.refreshedWhileGone) {
+      VormStatus refreshed;
+      RefreshBridgeDomains(refreshed);
+      EXPECT_FALSE(refreshed.isOk());
+      EXPECT_FALSE(HasFlaggedDomains());
+    }
+    ServerGone(row.goneAtRun);
+    EXPECT_TRUE(quiet->Transcript().empty()) << "a lost session is let go without a word: " << quiet->TranscriptText();
+    if (row.libraryGone)
+      vorm::win::WriteRegistryString(HKEY_CLASSES_ROOT, libraryKey, "", folder + "/no-such-bridge.so");
+    // A run that fails tells the user why, once; a binding that fails says
+    // first that the bridge is not available.
+    std::string dialogs;
+    if (row.outcome == Outcome::kNotBound) dialogs = "messagebox ok text " + vorm::win::Quote(notAvailable) + "\n";
+    if (row.outcome != Outcome::kFilled) dialogs += "messagebox ok text \"remote data bridge\"\n";
+    const std::string text = Generate(layout, dialogs);
+    ServerGone(false);
+    vorm::win::WriteRegistryString(HKEY_CLASSES_ROOT, libraryKey, "", library);
+    EXPECT_EQ(driver->RemainingAnswers(), 0u) << driver->TranscriptText();
+    EXPECT_FALSE(driver->Failed()) << driver->TranscriptText();
+    switch (row.outcome) {
+      case Outcome::kFilled:
+        EXPECT_TRUE(result.isOk()) << result.getText().str();
+        EXPECT_EQ(text, "Box{C} Blue box/End//");
+        EXPECT_TRUE(HasFlaggedDomains());
+        EXPECT_TRUE(vorm::remote::IsMonikerBridgeSession());
+        break;
+      case Outcome::kNotLoaded:
+        EXPECT_EQ(result.getCode(), kStatusNotAvailable) << result.getText().str();
+        EXPECT_NE(result.getText().str().find(LoadResourceString(kMsgBridgeLoadingDomains).str()), std::string::npos)
+            << result.getText().str();
+        break;
+      case Outcome::kNotBound:
+        EXPECT_EQ(result.getCode(), kStatusNotAvailable) << result.getText().str();
+        EXPECT_EQ(result.getText().str().rfind(LoadResourceString(kMsgBridgeMonikerFailed).str(), 0), 0u)
+            << result.getText().str();
+        EXPECT_EQ(vorm::remote::GetBridgeSessionState(), vorm::remote::BridgeSessionState::kNone);
+        break;
+    }
+    if (row.outcome != Outcome::kFilled) {
+      EXPECT_EQ(text, "<no report>");
+      EXPECT_FALSE(HasFlaggedDomains());
+    }
+    for (const std::string& marker : report.markers) ADD_FAILURE() << marker;
+    report.markers.clear();
+    _variant_t no(0);
+    while (app->GetDocuments()->GetCount() > 0) app->GetActiveDocument()->Close(&no);
+  }
 }
 
 std::string Section(const std::string& repeat, const std::string& body) {

@@ -344,6 +344,42 @@ TEST_F(WalkTest, AnOpenThatFindsNoObjectIsMarkedAndTheWalkGoesOn) {
   EXPECT_EQ(report.markers[0], "0:M40440");
 }
 
+// Generation cannot reach these rows: a template's LIMIT without its end
+// fails the pairing check before anything is expanded, and a LINK comment's
+// text is an object image, never a stored OPEN or LIMIT text. So the
+// expansion runs over a list built by hand, and the look-up of a command
+// text is called directly.
+TEST_F(WalkTest, ALimitWithoutItsEndAndCommandTextsThatDoNotReadAreMarked) {
+  const std::string limit = "S:l:Shop:Thing:r:Shop:Thing::";
+  VormDocumentGenerator& walk = over(ListOf({limit}), 1);
+  walk.expandCommands();
+  EXPECT_EQ(walk.status().getCode(), kStatusDocumentNotGenerated);
+  // Named in the words the template shows, not as the stored text.
+  EXPECT_EQ(report.markers, std::vector<std::string>{"0:M40445 (LIMIT l)"});
+
+  struct Case {
+    const char* text;
+    bool found;
+    std::string marker;  // "" for none
+    bool failed;         // the run's status
+  } cases[] = {
+      {"C:shop:Shop:Store:StoreName=^SMain", true, "", false},
+      {"C:shop:Shop:Store:StoreName=^SNowhere", false, "", false},  // reads, names nothing
+      {"C:shop:Shop", false, "30:M40208 [C:shop:Shop]", true},
+      {"S:l:Shop", false, "30:M40206 [S:l:Shop]", true},
+      {"Shop:Thing:Code=T99", false, "30:M40207 [Shop:Thing:Code=T99] (report)", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    report.clearEntries();
+    VormDocumentGenerator& look = over(ListOf({}), 1);
+    const VormObject object = look.objectOfCommandText(c.text, 30);
+    EXPECT_EQ(!object.isUndefined(), c.found);
+    EXPECT_EQ(report.markers.empty() ? "" : report.markers.front(), c.marker);
+    EXPECT_EQ(!look.status().isOk(), c.failed) << look.status().getText().str();
+  }
+}
+
 TEST_F(WalkTest, ARecursionLevelReplacesTheLastCharacterOfTheName) {
   struct Case {
     const char* name;

@@ -187,7 +187,7 @@ TEST(AnswersScriptTest, ErrorsNameTheLine) {
 TEST(AnswersScriptTest, StepsReadBackAsWritten) {
   for (const char* step : {"set 1728 \"two words\"", "check 3 off", "radio 4", "select 5 #2", "select 5 \"#2\"",
                            "tree 6 \"Root\" \"Child\"", "click 1", "rclick 6 \"Root\" \"Child\"", "rclick 7 #3",
-                           "rclick 7", "menu 32010", "menu cancel"}) {
+                           "rclick 7", "hover 6 \"Root\" \"Child\"", "menu 32010", "menu cancel"}) {
     ControlAction action;
     std::string error;
     ASSERT_TRUE(ParseControlAction(step, action, error)) << step << ": " << error;
@@ -409,6 +409,33 @@ TEST_F(ScriptedDialogTest, ARightClickOpensTheControlsMenuWhichTheNextStepAnswer
     ASSERT_FALSE(failures.empty()) << c.steps;
     EXPECT_TRUE(Contains(failures.front(), c.failure)) << c.steps << " gave: " << failures.front();
   }
+}
+
+// A tree shows an item's whole text as a tip only where its width cuts the
+// label off, and not at all when its style asks for no tips; the driver
+// reads the tip with the tree and writes it after the step.
+TEST_F(ScriptedDialogTest, RestingOnACutOffTreeLabelShowsItsWholeTextAsATip) {
+  const std::string longText = "A label longer than the tree is wide";
+  auto driver = Script("dialog 78\n  hover 1008 Root\n  hover 1008 Root " + Quote(longText) +
+                       "\n  hover 1012 " + Quote(longText) + "\n  hover 1008 Root\n  click ok\n");
+  TestDialog dialog(78, "Tips");
+  HWND tree = dialog.Add(WC_TREEVIEWA, 1008, TVS_HASBUTTONS, "", 80);
+  AddTreeItem(tree, AddTreeItem(tree, TVI_ROOT, "Root"), longText.c_str());
+  HWND quiet = dialog.Add(WC_TREEVIEWA, 1012, TVS_NOTOOLTIPS, "", 40);
+  AddTreeItem(quiet, TVI_ROOT, longText.c_str());
+  dialog.Add(WC_BUTTONA, IDOK, BS_DEFPUSHBUTTON, "OK");
+  EXPECT_NE(SendMessageA(tree, TVM_GETTOOLTIPS, 0, 0), 0);
+  EXPECT_EQ(SendMessageA(quiet, TVM_GETTOOLTIPS, 0, 0), 0);
+
+  driver->RunDialog(dialog);
+
+  EXPECT_FALSE(driver->Failed()) << driver->TranscriptText();
+  auto transcript = driver->Transcript();
+  ASSERT_EQ(transcript.size(), 1u);
+  const std::vector<std::string> expected = {
+      "hover 1008 \"Root\" -> no tip", "hover 1008 \"Root\" " + Quote(longText) + " -> tip " + Quote(longText),
+      "hover 1012 " + Quote(longText) + " -> no tip", "hover 1008 \"Root\" -> no tip", "click 1"};
+  EXPECT_EQ(transcript[0].steps, expected);
 }
 
 TEST_F(ScriptedDialogTest, PassiveDialogsNeedNoAnswer) {

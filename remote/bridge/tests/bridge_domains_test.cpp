@@ -353,6 +353,37 @@ TEST_F(BridgeDomainsTest, ARefreshDropsChangedObjectsAndKeepsTheClasses) {
   EXPECT_EQ(log.find("--- Domain clean: remote domain Archive"), std::string::npos);
 }
 
+// The cache holds something under the domain that is no bridge artifact
+// (a bridge domain object): the clean's purge fails, which the clean logs
+// with its own message and keeps from its caller; every entry of the domain
+// leaves all the same, the other domains' stay, and the classes go.
+TEST_F(BridgeDomainsTest, ACleanWhosePurgeFailsIsLoggedAndStillForgetsTheDomain) {
+  VormDomainHandle archive = Domain("Archive");
+  OpenBox("Blue");
+  IBridgeDomainPtr stray = GetBridgeSession()->GetDomains()->GetItem(_variant_t(0L));
+  ASSERT_TRUE(stray);
+  BridgeObjectCache& cache = BridgeObjectCache::instance();
+  cache.insert("Archive|Box(Name='Stray')", stray, false);
+  cache.insert("Modelling|Model(Path='/stray')", stray, false);
+  ASSERT_TRUE(cache.find("Archive|Box(Name='Stray')"));
+  const std::size_t entries = cache.size(false) + cache.size(true);
+
+  archive.getDomain()->clean();
+
+  const std::string log = log_.str();
+  const std::string failed = VormStatus(kStatusNotAvailable, LoadResourceString(kMsgDataServiceError).str() +
+                                                                 LoadResourceString(kMsgBridgeCleaningDomain).str())
+                                 .getText()
+                                 .str();
+  EXPECT_NE(log.find("--- Domain clean: remote domain Archive"), std::string::npos) << log;
+  EXPECT_NE(log.find(failed), std::string::npos) << log;
+  EXPECT_FALSE(cache.find("Archive|Box(Name='Stray')"));
+  EXPECT_LT(cache.size(false) + cache.size(true), entries - 1) << "the blue box left too";
+  EXPECT_TRUE(cache.find("Modelling|Model(Path='/stray')")) << "another domain's entry stays";
+  EXPECT_FALSE(archive.getDomain()->isSchemaLoaded());
+  EXPECT_THROW(cache.purge("Modelling"), _com_error) << "a purge on its own says so";
+}
+
 TEST_F(BridgeDomainsTest, AnObjectIsShownInItsToolWhenTheToolCanShowIt) {
   VormStatus status;
   // The blue box's tool declines.

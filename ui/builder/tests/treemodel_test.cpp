@@ -16,6 +16,7 @@
 using namespace buildertest;
 using vorm::builder::CommandTreeItem;
 using vorm::builder::CommandTreeModel;
+using doctest::ScriptDialogs;
 
 namespace {
 
@@ -127,6 +128,71 @@ TEST_F(TreeModelTest, WrittenAndDeletedCommandsKeepTheListInStepWithTheDocument)
   for (AnnotationCommand* e = model.commands()->head(); e != nullptr; e = e->next) read.push_back(e->position);
   EXPECT_EQ(kept, read);
   EXPECT_EQ(read.size(), 2u);
+}
+
+// The item the cursor stands in: the command at or after it when it is
+// before the first, a REPEAT whose mark it is at, else the command before
+// it; a DISPLAY's when it is inside its value (the cursor then moves behind
+// the value), the REPEAT's when it is behind that REPEAT's end (the cursor
+// one further when it was just behind the end).
+TEST_F(TreeModelTest, TheItemAtTheCursorIsTheCommandItStandsIn) {
+  // OPEN at 0, MASTER 2, REPEAT 3, "r " 4-5, DISPLAY 6, "x" 7, ENDDISP 8,
+  // ENDREP 10, ENDMAST 11.
+  BuildTemplate();
+  ASSERT_EQ(model.rebuild(), 1);
+  Pass(false);
+  struct Case {
+    long cursor;
+    int type;  // -1: none found
+    bool behindEnd;
+    long cursorAfter;
+  } cases[] = {
+      {0, vorm::builder::kItemOpen, false, 0},     {2, vorm::builder::kItemOpen, false, 2},
+      {3, vorm::builder::kItemRepeat, false, 3},   {5, vorm::builder::kItemRepeat, false, 5},
+      {7, vorm::builder::kItemDisplay, false, 9},  {9, vorm::builder::kItemDisplay, false, 9},
+      {11, vorm::builder::kItemRepeat, true, 12},  {12, vorm::builder::kItemRepeat, true, 12},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.cursor);
+    Select(c.cursor, c.cursor);
+    CommandTreeItem* found = nullptr;
+    bool behindEnd = false;
+    ASSERT_TRUE(model.findItemAtCursor(found, behindEnd));
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->type, c.type);
+    EXPECT_EQ(behindEnd, c.behindEnd);
+    EXPECT_EQ(Selected().first, c.cursorAfter);
+  }
+}
+
+// Commands whose items are marked removed (gone from the document, not yet
+// merged away) count for nothing: when the first item left is an end, or
+// an end before the cursor has lost its start, no item is found and the
+// user is told why.
+TEST_F(TreeModelTest, NoItemIsFoundForAnEndFirstOrAnEndWithoutItsStart) {
+  const struct {
+    int removed;  // the first items marked removed
+    const char* message;
+  } cases[] = {{3, "M40159"}, {2, "M40189"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message);
+    BuildTemplate();
+    const bool refilled = model.rebuild() == 1;
+    Pass(!refilled);
+    ASSERT_EQ(model.items().size(), 4u);
+    // Only the REPEAT's start (and, first, the commands before it) removed.
+    int index = 0;
+    for (const auto& item : model.items())
+      if (index++ < 3) item->removed = c.removed == 3 || item->type == vorm::builder::kItemRepeat;
+    Select(11, 11);
+    auto driver = ScriptDialogs(std::string("messagebox ok text \"") + c.message + "\"\n");
+    CommandTreeItem* found = nullptr;
+    bool behindEnd = false;
+    EXPECT_FALSE(model.findItemAtCursor(found, behindEnd));
+    EXPECT_EQ(found, nullptr);
+    EXPECT_EQ(driver->RemainingAnswers(), 0u) << driver->TranscriptText();
+    for (const auto& item : model.items()) item->removed = false;
+  }
 }
 
 }  // namespace

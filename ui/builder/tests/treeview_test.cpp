@@ -6,11 +6,13 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "generator/core/annotationcommand.h"
 #include "ui/builder/commandtreeview.h"
 #include "ui/builder/commandtypes.h"
+#include "platform/win/dialogdriver.h"
 #include "platform/win/useractions.h"
 #include "ui/builder/tests/builder_support.h"
 
@@ -196,6 +198,31 @@ TEST_F(TreeViewTest, ATopLevelOpenStaysOpenAndExpandedFlagsFollowTheUser) {
   EXPECT_TRUE(list[1]->expanded);
   vorm::win::user::ExpandTreeItem(tree.GetSafeHwnd(), list[1]->treeHandle, false);
   EXPECT_FALSE(list[1]->expanded);
+}
+
+// The tree's tool tip would show the whole text of a command the pane cuts
+// off; the tree switches it off at its first notice, so none shows, and a
+// tip switched on again goes off the same way.
+TEST_F(TreeViewTest, ACommandsToolTipIsSwitchedOffBeforeItShows) {
+  const std::string longText = "DISPLAY r.Title with a text far longer than the pane is wide";
+  Fill({Item(kItemOpen, kOpenStore, "OPEN shop"), Item(kItemDisplay, "F:r:Shop:Book::Title:SAAA:", longText.c_str())});
+  CommandTreeCtrl& tree = view->tree();
+  HWND tip = reinterpret_cast<HWND>(tree.SendMessage(TVM_GETTOOLTIPS, 0, 0));
+  ASSERT_NE(tip, nullptr);
+
+  EXPECT_EQ(vorm::win::HoverTreeItemByPath(tree.GetSafeHwnd(), {longText}), "");
+  EXPECT_FALSE(IsWindowVisible(tip));
+  bool seen = false;
+  for (const vorm::win::ControlState& c : vorm::win::DescribeControls(view->GetSafeHwnd())) {
+    if (c.id != static_cast<int>(kTreeControlId)) continue;
+    seen = true;
+    EXPECT_EQ(c.tip, "");
+  }
+  EXPECT_TRUE(seen);
+
+  ::SendMessage(tip, TTM_ACTIVATE, TRUE, 0);
+  ::SendMessage(tip, TTM_POPUP, 0, 0);
+  EXPECT_FALSE(IsWindowVisible(tip));
 }
 
 }  // namespace
