@@ -315,6 +315,21 @@ void WordBasicWriteCellValues(const VormString& text, short first, short second)
   StoreWordCommandResult(Dispatch(189));
 }
 
+short WordBasicGetCellMerge() {
+  WordCommandBlock& block = SharedCommandBlock();
+  InitCommandBlock(block, WordKindNone);
+  AddShortField(block, 0, 161, WordFieldGet);
+  StoreWordCommandResult(Dispatch(175));
+  return block.arguments[0].value.shortValue;
+}
+
+void WordBasicSetCellMerge(short merge) {
+  WordCommandBlock& block = SharedCommandBlock();
+  InitCommandBlock(block, WordKindNone);
+  AddShortField(block, merge, 161, WordFieldSet);
+  StoreWordCommandResult(Dispatch(175));
+}
+
 short WordBasicWindowCount() { return ShortFunction(32826); }
 void WordBasicNextWindow() { Statement(22); }
 
