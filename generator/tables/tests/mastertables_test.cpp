@@ -61,7 +61,8 @@ class MasterTableTest : public WordTest {
         CharBuffer note;
         short width = 0, shading = 0;
         WordBasicReadCellValues(note, width, shading);
-        row += " " + std::to_string(width) + "/" + std::to_string(shading) + "/" + std::to_string(WordBasicGetCellMerge());
+        const short merge = WordBasicGetCellMerge();
+        row += " " + std::to_string(width) + "/" + std::to_string(shading) + "/" + std::to_string(merge);
       }
       out.push_back(row);
     }
