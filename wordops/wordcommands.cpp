@@ -52,6 +52,22 @@ short ShortFunction(std::uint16_t command) {
   return b.result.value.shortValue;
 }
 
+// One named number of a command: read, and written.
+short GetNamedShort(std::uint16_t command, std::uint16_t field) {
+  WordCommandBlock& b = SharedCommandBlock();
+  InitCommandBlock(b, WordKindNone);
+  AddShortField(b, 0, field, WordFieldGet);
+  StoreWordCommandResult(Dispatch(command));
+  return b.arguments[0].value.shortValue;
+}
+
+void SetNamedShort(std::uint16_t command, std::uint16_t field, short value) {
+  WordCommandBlock& b = SharedCommandBlock();
+  InitCommandBlock(b, WordKindNone);
+  AddShortField(b, value, field, WordFieldSet);
+  StoreWordCommandResult(Dispatch(command));
+}
+
 LONG LongFunction(std::uint16_t command) {
   WordCommandBlock& b = SharedCommandBlock();
   InitCommandBlock(b, WordKindLong);
@@ -315,6 +331,9 @@ void WordBasicWriteCellValues(const VormString& text, short first, short second)
   StoreWordCommandResult(Dispatch(189));
 }
 
+short WordBasicGetCellMerge() { return GetNamedShort(175, 161); }
+void WordBasicSetCellMerge(short merge) { SetNamedShort(175, 161, merge); }
+
 short WordBasicWindowCount() { return ShortFunction(32826); }
 void WordBasicNextWindow() { Statement(22); }
 
@@ -336,20 +355,8 @@ short WordBasicQuery32884() { return ShortFunction(32884); }
 void WordBasicCommand32883() { Statement(32883); }
 void WordBasicCommand32884() { Statement(32884); }
 
-short WordBasicGetOption342() {
-  WordCommandBlock& b = SharedCommandBlock();
-  InitCommandBlock(b, WordKindNone);
-  AddShortField(b, 0, 342, WordFieldGet);
-  StoreWordCommandResult(Dispatch(209));
-  return b.arguments[0].value.shortValue;
-}
-
-void WordBasicSetOption342(short value) {
-  WordCommandBlock& b = SharedCommandBlock();
-  InitCommandBlock(b, WordKindNone);
-  AddShortField(b, value, 342, WordFieldSet);
-  StoreWordCommandResult(Dispatch(209));
-}
+short WordBasicGetOption342() { return GetNamedShort(209, 342); }
+void WordBasicSetOption342(short value) { SetNamedShort(209, 342, value); }
 
 void WordBasicCommand131() { Statement(131); }
 void WordBasicCommand134() { Statement(134); }

@@ -73,6 +73,10 @@ void WordBasicSetRowFormatPair(short a, short b);
 // `text` is reserved by the operation.
 void WordBasicReadCellValues(CharBuffer& text, short& first, short& second);
 void WordBasicWriteCellValues(const VormString& text, short first, short second);
+// The vertical merge of the cell at the cursor: 0 none, 1 the cell starts a
+// merge down, 2 it goes on with the cell above.
+short WordBasicGetCellMerge();
+void WordBasicSetCellMerge(short merge);
 
 // Windows, documents and options.
 short WordBasicWindowCount();

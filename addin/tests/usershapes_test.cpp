@@ -316,10 +316,6 @@ struct UserShape {
   // Refused where blocks are copied piece by piece (the plain report,
   // within the document): before anything is written, naming the section.
   bool refusedUnlessPasted = false;
-  // Not yet right on the master tables' road, which turns the table into
-  // text and back: it loses a cell's vertical merge, and a LIMIT left out
-  // across a row's cells moves the cells after it (to be mended there).
-  bool wrongOnMasterTables = false;
   // Where the shape numbers paragraphs: the structure with list numbers
   // (written as `StructureFromMarkup` reads it) over the first records.
   const char* listed = nullptr;
@@ -329,7 +325,7 @@ const UserShape kUserShapes[] = {
     {"a block of two rows whose first cell is merged down over both",
      "Parts<O>\nTable<M0>\n[@V@<R>{K}|{N}/@C@|{M}<r>]<m>End",
      "Parts Table [{v}K-1|Anvil/{^}|iron/{v}K-2|Bell/{^}|bronze/{v}K-3|Chisel/{^}|steel] End",
-     "Parts Table [{v}K-1|Anvil/{^}|iron/{v}K-3|Chisel/{^}|steel/{v}K-4|Drill/{^}|steel] End", false, true},
+     "Parts Table [{v}K-1|Anvil/{^}|iron/{v}K-3|Chisel/{^}|steel/{v}K-4|Drill/{^}|steel] End"},
     {"a footer row merged across holding the end",
      "Parts<O>\nTable<M1>\n[Key|Name/<R>{K}|{N}<r>/@S@<m>Total: all parts|@X@]End",
      "Parts Table [Key|Name/K-1|Anvil/K-2|Bell/K-3|Chisel/{2}Total: all parts] End",
@@ -350,7 +346,7 @@ const UserShape kUserShapes[] = {
     {"a LIMIT across the cells of a row",
      "Parts<O>\nTable<M0>\n[<R>{K} <L>A|B<l>|C {N}<r>]<m>End",
      "Parts Table [K-1||C Anvil/K-2||C Bell/K-3 A|B|C Chisel] End",
-     "Parts Table [K-1||C Anvil/K-3 A|B|C Chisel/K-4 A|B|C Drill] End", false, true},
+     "Parts Table [K-1||C Anvil/K-3 A|B|C Chisel/K-4 A|B|C Drill] End"},
     {"a LIMIT across the rows of a block",
      "Parts<O>\nTable<M0>\n[<R>{K} <L>A|B/C<l>|D {N}<r>]<m>End",
      "Parts Table [K-1|/|D Anvil/K-2|/|D Bell/K-3 A|B/C|D Chisel] End",
@@ -364,7 +360,7 @@ const UserShape kUserShapes[] = {
     {"numbered paragraphs ending the section, a plain one after",
      "Parts<O>\nList\n<M><R>#Name {N}\n#Material {M}<r><m>\nEnd",
      "Parts List Name Anvil Material ironName Bell Material bronzeName Chisel Material steel End",
-     "Parts List Name Anvil Material ironName Chisel Material steelName Drill Material steel End", false, false,
+     "Parts List Name Anvil Material ironName Chisel Material steelName Drill Material steel End", false,
      "Parts\nList\n#Name Anvil\n#Material ironName Bell\n#Material bronzeName Chisel\n#Material steel\nEnd"},
 };
 
@@ -375,7 +371,6 @@ struct UserRoad {
   bool report;
   // Blocks are pasted whole (optimised report generation).
   bool pastes = false;
-  bool masterTables = false;
 };
 
 const UserRoad kUserRoads[] = {
@@ -384,7 +379,7 @@ const UserRoad kUserRoads[] = {
     {"master tables",
      "&Generate Report",
      {{"OptimizeReportGeneration", "TRUE"}, {"OptimizeMasterTableGeneration", "TRUE"}, {"ParaReplacementChar", "~"}},
-     true, true, true},
+     true, true},
     {"within the document", "Generate &Batch", {}, false},
 };
 
@@ -462,7 +457,6 @@ TEST_P(UserShapes, KeepTheirStructureOnTheRoad) {
     // Saved by the word processor first, as a user's template is.
     const Structure first = play("first", "open shape.docx\nsave\n");
     const std::string firstStructure = structure;
-    if (shape.wrongOnMasterTables && road.masterTables) continue;
     EXPECT_EQ(first.shown, shape.first);
     if (shape.listed) {
       EXPECT_EQ(firstStructure, vorm::testing::StructureFromMarkup(shape.listed)) << "the list numbers";

@@ -764,10 +764,13 @@ void VormDocumentGenerator::hideReturnedParagraphEnd(const AnnotationCommand& ma
 }
 
 // A region of a master table written as text (fields and paragraphs) that
-// holds a field separator or a paragraph mark reaches across its cells.
+// holds a field separator or a paragraph mark reaches across its cells. The
+// separator is the one the table was written with (its default stands when
+// the setting is empty).
 bool VormDocumentGenerator::acrossTextCells(int start, int end) const {
   if (sectionsWriting_.empty() || !sectionsWriting_.back()->tableMaster) return false;
-  return RangeText(start, end).str().find_first_of(std::string{FieldSeparatorCharacter(), '\r'}) != std::string::npos;
+  return RangeText(start, end).str().find_first_of(std::string{masterTableText_.separator, '\r'}) !=
+         std::string::npos;
 }
 
 // The text the report received since `from`, in every cell it reached,
@@ -776,7 +779,7 @@ void VormDocumentGenerator::changeReportTextSince(int from, bool remove) {
   VormStatus entered;
   report_->switchToReport(entered);
   const int cursor = Cursor();
-  const int kept = remove ? ClearTextBetweenCells(from, cursor) : cursor - from;
+  const int kept = remove ? ClearTextBetweenCells(from, cursor, masterTableText_.separator) : cursor - from;
   if (!remove) HideTextBetweenCellMarks(from, cursor);
   MoveTo(from + kept);
   report_->switchToTemplate();

@@ -125,7 +125,7 @@ void VormDocumentGenerator::clearReportCopyTo(int end) {
   VormStatus entered;
   report_->switchToReport(entered);
   const int at = Cursor();
-  const int kept = ClearTextBetweenCells(at, at + inCopy(end) - inCopy(copyPosition_));
+  const int kept = ClearTextBetweenCells(at, at + inCopy(end) - inCopy(copyPosition_), masterTableText_.separator);
   MoveTo(at + kept);
   report_->switchToTemplate();
   copyPosition_ = end;

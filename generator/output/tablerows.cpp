@@ -91,9 +91,9 @@ int ClearTextBetweenFieldSeparators(int from, int to, char separator) {
   return kept;
 }
 
-int ClearTextBetweenCells(int from, int to) {
+int ClearTextBetweenCells(int from, int to, char separator) {
   return TableColumnAt(from) > 0 ? ClearTextBetweenCellMarks(from, to)
-                                 : ClearTextBetweenFieldSeparators(from, to, FieldSeparatorCharacter());
+                                 : ClearTextBetweenFieldSeparators(from, to, separator);
 }
 
 void HideTextBetweenCellMarks(int from, int to) {

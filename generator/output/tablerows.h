@@ -41,8 +41,9 @@ int ClearTextBetweenCellMarks(int from, int to);
 // The same for a table turned into text for the master tables' road: its
 // cells end at the field separator, its rows at paragraph marks.
 int ClearTextBetweenFieldSeparators(int from, int to, char separator);
-// One of the two, by whether `from` stands in a table.
-int ClearTextBetweenCells(int from, int to);
+// One of the two, by whether `from` stands in a table; `separator` is the
+// cell separator of a table written as text.
+int ClearTextBetweenCells(int from, int to, char separator);
 // Makes the text of [from, to) hidden, its cell and row marks left shown.
 void HideTextBetweenCellMarks(int from, int to);
 // Whether all of the text of [from, to) is hidden, its cell and row marks

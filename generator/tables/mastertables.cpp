@@ -67,6 +67,7 @@ SavedRowFormat ReadRowFormat(const Word::TablePtr& table, LONG row, LONG columns
     CharBuffer note;
     SavedCellFormat cell;
     WordBasicReadCellValues(note, cell.width, cell.shading);
+    cell.merge = WordBasicGetCellMerge();
     format.cells.push_back(cell);
   }
   return format;
@@ -77,7 +78,9 @@ bool SameFormat(const SavedRowFormat& a, const SavedRowFormat& b) {
     if (a.values[i] != b.values[i]) return false;
   if (a.heading != b.heading || a.cells.size() != b.cells.size()) return false;
   for (size_t i = 0; i < a.cells.size(); ++i)
-    if (a.cells[i].width != b.cells[i].width || a.cells[i].shading != b.cells[i].shading) return false;
+    if (a.cells[i].width != b.cells[i].width || a.cells[i].shading != b.cells[i].shading ||
+        a.cells[i].merge != b.cells[i].merge)
+      return false;
   return true;
 }
 
@@ -91,6 +94,7 @@ void WriteRowFormat(const Word::TablePtr& table, LONG row, const SavedRowFormat&
     const int at = CellStart(table, row, column++);
     SetSelectionRange(at, at);
     WordBasicWriteCellValues(VormString(), cell.width, cell.shading);
+    WordBasicSetCellMerge(cell.merge);
   }
 }
 

@@ -9,11 +9,12 @@
 // them back in one fixed order:
 // - per row: the row format (height rule, height, indent, alignment, no
 //   break, cell spacing and borders) and the heading flag;
-// - per cell of the row: the width and the shading;
+// - per cell of the row: the width, the shading and the vertical merge;
 // - for the table: its six border sides (line style and width) and
 //   whether it may fit itself to its contents.
 // The rows above the block get their own values back, every block row
-// those of its row in the template's block.
+// those of its row in the template's block: a cell merged down over the
+// block's rows starts its merge again in every block.
 //
 // Paragraph marks inside the cells would end rows in the text form: they
 // are replaced by the paragraph replacement text before and put back
@@ -34,6 +35,8 @@ namespace vorm::generator {
 struct SavedCellFormat {
   short width = 0;
   short shading = 0;
+  // 0 none, 1 the cell starts a merge down, 2 it goes on with the one above.
+  short merge = 0;
 };
 
 struct SavedRowFormat {

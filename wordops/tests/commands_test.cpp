@@ -414,6 +414,12 @@ TEST_F(WordsCommandTest, TablesCellByCell) {
   EXPECT_EQ(first11, 11);
   EXPECT_EQ(second12, 12);
   EXPECT_EQ(LastWordCommandResult(), 0);
+  EXPECT_EQ(WordBasicGetCellMerge(), 0);
+  WordBasicSetCellMerge(1);
+  EXPECT_EQ(WordBasicGetCellMerge(), 1) << "the cell starts a merge down";
+  WordBasicSetCellMerge(0);
+  EXPECT_EQ(WordBasicGetCellMerge(), 0);
+  EXPECT_EQ(LastWordCommandResult(), 0);
 
   const LONG last = table->Cell(2, 3)->GetRange()->GetStart();
   Select(last, last);

@@ -44,7 +44,8 @@ class MasterTableTest : public WordTest {
   }
   Word::TablePtr Table() { return app->GetActiveDocument()->GetTables()->Item(1); }
   long CellStart(long row, long column) { return Table()->Cell(row, column)->GetRange()->GetStart(); }
-  // Every row's format and its cells' widths and shadings, as text.
+  // Every row's format and its cells' widths, shadings and vertical merges,
+  // as text.
   std::vector<std::string> Formats() {
     std::vector<std::string> out;
     const long rows = Table()->GetRows()->GetCount(), columns = Table()->GetColumns()->GetCount();
@@ -60,7 +61,8 @@ class MasterTableTest : public WordTest {
         CharBuffer note;
         short width = 0, shading = 0;
         WordBasicReadCellValues(note, width, shading);
-        row += " " + std::to_string(width) + "/" + std::to_string(shading);
+        const short merge = WordBasicGetCellMerge();
+        row += " " + std::to_string(width) + "/" + std::to_string(shading) + "/" + std::to_string(merge);
       }
       out.push_back(row);
     }
@@ -119,12 +121,17 @@ TEST_F(MasterTableTest, ATableBecomesTextAndComesBackWithItsFormatsAndBlockRows)
 }
 
 // A block of two rows under a heading: both rows are the block's text,
-// and each block row comes back with the format of its row in the block.
+// and each block row comes back with the format of its row in the block;
+// a cell merged down over the block's rows starts its merge in every block.
 TEST_F(MasterTableTest, ABlockOfTwoRowsComesBackWithEachRowsFormat) {
-  OpenTable({{"Title", "Price"}, {"a", "12"}, {"b", "3"}});
+  OpenTable({{"Title", "Price"}, {"a", "12"}, {"", "3"}});
   FormatRow(1, 400, 3);
   FormatRow(2, 300, 5);
   FormatRow(3, 500, 7);
+  Sel()->SetRange(CellStart(2, 1), CellStart(2, 1));
+  WordBasicSetCellMerge(1);
+  Sel()->SetRange(CellStart(3, 1), CellStart(3, 1));
+  WordBasicSetCellMerge(2);
   const std::vector<std::string> formats = Formats();
   MasterTableText text;
   text.paraReplacement = "~";
@@ -132,11 +139,11 @@ TEST_F(MasterTableTest, ABlockOfTwoRowsComesBackWithEachRowsFormat) {
   int shift = 0;
   ASSERT_EQ(PrepareMasterTable(static_cast<int>(CellStart(2, 1)), static_cast<int>(CellStart(3, 2)), text, saved, shift),
             MasterTableRefusal::kNone);
-  EXPECT_EQ(MainText(), "x/Title`Price/a`12/b`3/y/");
+  EXPECT_EQ(MainText(), "x/Title`Price/a`12/`3/y/");
   EXPECT_EQ(saved.repeatedRow, 2);
   EXPECT_EQ(saved.blockRows, 2);
   EXPECT_EQ(saved.rowStart, 14);
-  EXPECT_EQ(saved.rowEnd, 23) << "the block ends with its second row";
+  EXPECT_EQ(saved.rowEnd, 22) << "the block ends with its second row";
 
   // Two blocks, as the expansion pastes them.
   Sel()->SetRange(saved.rowStart, saved.rowEnd);
@@ -145,9 +152,11 @@ TEST_F(MasterTableTest, ABlockOfTwoRowsComesBackWithEachRowsFormat) {
   Sel()->Paste();
   const int end = saved.rowEnd + (saved.rowEnd - saved.rowStart);
   ASSERT_GT(RestoreMasterTable(saved, saved.tableStart, end, text), 0);
-  EXPECT_EQ(MainText(), "x/Title#Price##a#12##b#3##a#12##b#3##y/");
+  EXPECT_EQ(MainText(), "x/Title#Price##a#12###3##a#12###3##y/");
   const std::vector<std::string> restored = Formats();
   ASSERT_EQ(restored.size(), 5u);
+  EXPECT_NE(formats[1].find(" 1100/5/1 "), std::string::npos) << formats[1];
+  EXPECT_NE(formats[2].find(" 1100/7/2 "), std::string::npos) << formats[2];
   EXPECT_EQ(restored, (std::vector<std::string>{formats[0], formats[1], formats[2], formats[1], formats[2]}));
 }
 

@@ -436,6 +436,7 @@ constexpr ValueArgument kValueArguments[] = {
     {360, false, static_cast<int>(RV::BorderInsideV), 0, 24},
     {171, true, static_cast<int>(CV::Shading), 0, 25},
     {160, true, static_cast<int>(CV::Width), 0, kMaxTwips},
+    {161, true, static_cast<int>(CV::VerticalMerge), 0, 2},
 };
 
 const ValueArgument& ValueOf(uint16_t argument) {
@@ -474,8 +475,8 @@ void RowFormat(Call& c) {
 }
 
 void CellNumber(Call& c) {
-  c.allowNamed({160});
-  RowAndCellValues(c, {160});
+  c.allowNamed({160, 161});
+  RowAndCellValues(c, {160, 161});
 }
 
 // 143: a short text kept per cell (236), in the model only.
@@ -716,7 +717,7 @@ const Command kCommands[] = {
     {140, SelectRow},            // selects the selection's rows
     {143, CellText},             // a text kept per cell (236)
     {168, EditBookmark},         // bookmarks
-    {175, CellNumber},           // the cell's width (160)
+    {175, CellNumber},           // the cell's width (160) and vertical merge (161)
     {187, FormatPicture},        // picture size and crops
     {189, RowFormat},            // the row's height, indent, alignment, borders..., and the cell's shading (171)
     {197, Revisions},            // revision marking (208)

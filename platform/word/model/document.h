@@ -555,6 +555,7 @@ class Document {
   enum class CellValue {
     Width,    // twentieths of a point; 0 for a width that is not fixed
     Shading,  // shading pattern: 0 clear, 1 solid, 2-13 percentages 5 to 90, 14-25 stripes and crosses
+    VerticalMerge,  // 0 none, 1 the cell starts a merge down, 2 it goes on with the cell above
   };
   int32_t rowValue(ObjectId table, int32_t row, RowValue which) const;
   void setRowValue(ObjectId table, int32_t row, RowValue which, int32_t value);

@@ -13,6 +13,7 @@
 //   Heading          w:trPr/w:tblHeader                     on or off
 //   cell Width       w:tcPr/w:tcW (dxa)                     twips; the table's grid column follows
 //   cell Shading     w:tcPr/w:shd/@w:val                    clear, solid, pct5 ... thinDiagCross (26 patterns)
+//   cell VerticalMerge w:tcPr/w:vMerge                      0 none, 1 "restart", 2 "continue" (also without val)
 //
 // Alignment, Indent, CellSpacing and the borders are properties a row may
 // take over from its table: a row without its own reads its table's (tblPr,
@@ -256,6 +257,23 @@ void SetShading(Cell* c, int32_t pattern) {
   c->tcPr = p.text();
 }
 
+int32_t VerticalMerge(const Cell* c) {
+  const auto merge = Props(c->tcPr, "tcPr").child("vMerge");
+  if (!merge) return 0;
+  auto e = KeptElement::Parse(*merge);
+  return e && e->attr("val") == "restart" ? 1 : 2;
+}
+
+void SetVerticalMerge(Cell* c, int32_t merge) {
+  Props p(c->tcPr, "tcPr");
+  p.set("vMerge",
+        merge == 1   ? std::optional<std::string>("<w:vMerge w:val=\"restart\"/>")
+        : merge == 2 ? std::optional<std::string>("<w:vMerge/>")
+                     : std::nullopt,
+        kTcPrOrder);
+  c->tcPr = p.text();
+}
+
 int32_t Span(const Cell* c) {
   const auto span = Props(c->tcPr, "tcPr").child("gridSpan");
   auto e = span ? KeptElement::Parse(*span) : std::nullopt;
@@ -332,7 +350,12 @@ void Document::setRowValue(ObjectId table, int32_t row, RowValue which, int32_t 
 
 int32_t Document::cellValue(ObjectId table, int32_t row, int32_t column, CellValue which) const {
   const Cell* c = CellAt(*d_, table, row, column);
-  return which == CellValue::Width ? Twips(Props(c->tcPr, "tcPr").child("tcW")) : Shading(c);
+  switch (which) {
+    case CellValue::Width: return Twips(Props(c->tcPr, "tcPr").child("tcW"));
+    case CellValue::Shading: return Shading(c);
+    case CellValue::VerticalMerge: return VerticalMerge(c);
+  }
+  return 0;
 }
 
 void Document::setCellValue(ObjectId table, int32_t row, int32_t column, CellValue which, int32_t value) {
@@ -340,6 +363,7 @@ void Document::setCellValue(ObjectId table, int32_t row, int32_t column, CellVal
   if (cellValue(table, row, column, which) == value) return;
   d_->touch();
   if (which == CellValue::Shading) return SetShading(c, value);
+  if (which == CellValue::VerticalMerge) return SetVerticalMerge(c, value);
   Props p(c->tcPr, "tcPr");
   p.set("tcW", TwipsXml("tcW", value), kTcPrOrder);
   c->tcPr = p.text();

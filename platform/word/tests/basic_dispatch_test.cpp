@@ -150,7 +150,7 @@ TEST_F(DispatchTest, RowAndCellValuesLiveOnTheRowsAndCellsAndReachTheFile) {
                        SetNumber(358, 7), SetNumber(359, 0), SetNumber(360, 0), SetNumber(171, 4)}),
             0)
       << LastCommandFailure();
-  ASSERT_EQ(Send(175, {SetNumber(160, 2000)}), 0) << LastCommandFailure();
+  ASSERT_EQ(Send(175, {SetNumber(160, 2000), SetNumber(161, 1)}), 0) << LastCommandFailure();
   ASSERT_EQ(Send(143, {SetText(236, "abc")}), 0);
   auto readRow = [&](int at) {
     Select(at, at);
@@ -159,15 +159,16 @@ TEST_F(DispatchTest, RowAndCellValuesLiveOnTheRowsAndCellsAndReachTheFile) {
     EXPECT_EQ(Send(189, get), 0) << LastCommandFailure();
     std::vector<int> values;
     for (const WordOperand& o : get) values.push_back(o.value.shortValue);
-    std::vector<WordOperand> width = {GetNumber(160)};
+    std::vector<WordOperand> width = {GetNumber(160), GetNumber(161)};
     EXPECT_EQ(Send(175, width), 0);
     values.push_back(width[0].value.shortValue);
+    values.push_back(width[1].value.shortValue);
     return values;
   };
-  const std::vector<int> written = {2, 400, 144, 1, 1, 20, 7, 0, 4, 2000};
+  const std::vector<int> written = {2, 400, 144, 1, 1, 20, 7, 0, 4, 2000, 1};
   EXPECT_EQ(readRow(19), written);
   // Row 2 keeps its own: nothing set, the table's single borders, the width the table was made with.
-  EXPECT_EQ(readRow(40), (std::vector<int>{0, 0, 0, 0, 0, 0, 1, 1, 0, 3000}));
+  EXPECT_EQ(readRow(40), (std::vector<int>{0, 0, 0, 0, 0, 0, 1, 1, 0, 3000, 0}));
   char text[11] = {};
   Select(19, 19);
   std::vector<WordOperand> t = {GetText(236, text, 10)};
@@ -182,8 +183,12 @@ TEST_F(DispatchTest, RowAndCellValuesLiveOnTheRowsAndCellsAndReachTheFile) {
   t = {GetText(236, text, 10)};
   ASSERT_EQ(Send(143, t), 0);
   EXPECT_STREQ(text, "abc");
-  EXPECT_EQ(readRow(44), (std::vector<int>{0, 0, 0, 0, 0, 0, 1, 1, 0, 3000})) << "the last row";
+  EXPECT_EQ(readRow(44), (std::vector<int>{0, 0, 0, 0, 0, 0, 1, 1, 0, 3000, 0})) << "the last row";
   EXPECT_EQ(Send(189, {SetNumber(275, 3)}), kBadArgument) << "a height rule is 0 to 2";
+  EXPECT_EQ(Send(175, {SetNumber(161, 3)}), kBadArgument) << "a vertical merge is 0 to 2";
+  // The first cell of the last row goes on with the merge of the one above.
+  Select(44, 44);
+  ASSERT_EQ(Send(175, {SetNumber(161, 2)}), 0) << LastCommandFailure();
 
   // Saved as the rows' and cells' properties.
   app->GetActiveDocument()->Save();
@@ -193,7 +198,7 @@ TEST_F(DispatchTest, RowAndCellValuesLiveOnTheRowsAndCellsAndReachTheFile) {
         "<w:tblCellSpacing w:w=\"20\" w:type=\"dxa\"/>", "<w:tblInd w:w=\"144\" w:type=\"dxa\"/>",
         "<w:top w:val=\"double\" w:sz=\"4\" w:space=\"0\" w:color=\"auto\"/>", "<w:insideH w:val=\"nil\"/>",
         "<w:tcW w:w=\"2000\" w:type=\"dxa\"/>", "<w:shd w:val=\"pct20\" w:color=\"auto\" w:fill=\"auto\"/>",
-        "<w:gridCol w:w=\"2000\"/>"})
+        "<w:gridCol w:w=\"2000\"/>", "<w:vMerge w:val=\"restart\"/>", "<w:vMerge/>"})
     EXPECT_NE(xml.find(expect), std::string::npos) << expect;
 }
 
