@@ -175,6 +175,35 @@ TEST_F(ModelRoad, AnElementIsFoundByItsQualifiedName) {
   }
 }
 
+// The model's own name, given as the qualified name of an element, finds
+// the model: the core gives back the model it holds, which stays at the
+// top of its containers, and the session goes on serving the model.
+TEST_F(ModelRoad, TheModelsOwnNameFindsTheModelAndTheSessionGoesOn) {
+  IArtifactPtr model = Model();
+  ASSERT_TRUE(model);
+  IArtifactPtr found = session_->ResolveLocator(
+      _bstr_t(("Mox|Model(Path='" + kModel + "')|NamedModelElement(FullyQualifiedName='Shop')").c_str()));
+  ASSERT_TRUE(found);
+  EXPECT_EQ(Text(found->GetType()->GetName()), "Model");
+  EXPECT_EQ(Value(found, "Name"), "Shop");
+  EXPECT_FALSE(found->GetContainer());
+  EXPECT_EQ(Text(found->GetLocatorText(LocatorConnect)), "Mox|Model(Path='" + kModel + "')");
+  EXPECT_EQ(Value(Related(Related(found, "Packages").front(), "Container").front(), "Name"), "Shop");
+  found = nullptr;
+  model = nullptr;
+  // The next locator, and a session of its own, are served as before.
+  IArtifactPtr order =
+      session_->ResolveLocator(_bstr_t(("Mox|Model(Path='" + kModel + "')|Class(FullyQualifiedName='Shop::Orders::Order')").c_str()));
+  ASSERT_TRUE(order);
+  EXPECT_EQ(Value(order, "FullyQualifiedName"), "Shop::Orders::Order");
+  order = nullptr;
+  session_ = nullptr;
+  ASSERT_EQ(session_.CreateInstance(u"KDVICore.Session"), S_OK);
+  IArtifactPtr again = Model();
+  ASSERT_TRUE(again);
+  EXPECT_EQ(Names(Related(again, "Packages")).front(), "Orders");
+}
+
 // Relationships the model server answers with one element: a default value
 // given as an element, and the one action of a message, which the core
 // offers as a single related artifact.

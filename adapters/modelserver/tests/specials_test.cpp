@@ -182,7 +182,7 @@ TEST_F(Specials, AnElementCanBeUnloadedOnlyWhenTheServerSaysTrue) {
 TEST_F(Specials, AQualifiedNameIsLookedUpInsideTheModel) {
   FakeObject& model = Model();
   FakeObject& c = Member(model, Named(u"Class", u"C", {IID_Class}));
-  byName_ = {{"M::P::C", &c}, {"M2::X", &c}, {"M::Twice", &c}, {"M::Twice", &c}};
+  byName_ = {{"M::P::C", &c}, {"M2::X", &c}, {"M::Twice", &c}, {"M::Twice", &c}, {"M", &model}};
   byGuid_ = {{"{G-C}", &c}};
   FRWInternalObject* context = ObjectFor(model);
   const struct {
@@ -190,11 +190,11 @@ TEST_F(Specials, AQualifiedNameIsLookedUpInsideTheModel) {
     const char* looked;
     bool found;
     unsigned long message;
+    const char* type = "Class";
   } cases[] = {
       {u"P::C", "M::P::C", true, 0},      {u"M::P::C", "M::P::C", true, 0},
-      // Deliberately not the model itself: the model is the locator's own
-      // context, which the core cannot take as an element of itself.
-      {u"M", "M::M", false, kMsgNoSuchElement},
+      // The model's own name is qualified: it finds the model.
+      {u"M", "M", true, 0, "Model"},
       // Deliberately qualified: a name that only begins with the model's text
       // is an element of the model ("M2" in "M"), where a text comparison
       // would take it as it stands.
@@ -216,7 +216,7 @@ TEST_F(Specials, AQualifiedNameIsLookedUpInsideTheModel) {
     EXPECT_EQ(lookups_.front(), c.looked);
     EXPECT_EQ(outcome.message, c.message) << c.looked << " " << outcome.text;
     if (c.found) {
-      EXPECT_EQ(TypeOf(found), "Class");
+      EXPECT_EQ(TypeOf(found), c.type) << c.looked;
     }
   }
   // Every bracket the locator opened is closed: only the one the held artifacts keep stays open.
