@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/com/runtime.h"
+#include "platform/testsupport/env_scope.h"
 #include "platform/testsupport/test_folders.h"
 #include "adapters/testcore/typecheck.h"
 #include "platform/testsupport/test_errors.h"
@@ -384,6 +385,54 @@ TEST_F(ModelRoad, ARendererThatDoesNotDrawGivesABlankPictureOrMessage279) {
       EXPECT_NE(description.find("The model server refuses Render"), std::string::npos) << description;
     }
   }
+}
+
+// The imaging control fails to take the drawing: the drawing is kept
+// beside the target as an enhanced metafile, the control's own error goes
+// to the caller, and the trace says what became of the picture.
+TEST_F(ModelRoad, AnImagingControlFailureKeepsTheDrawingBesideTheTargetAsEmf) {
+  StartTool();
+  const std::string folder = vorm::testing::NewFolder("imaging");
+  const std::string trace = folder + "/trace.log";
+  const char* const core = "SOFTWARE\\Halvern Software\\KDVI";
+  ASSERT_EQ(vorm::win::WriteRegistryString(HKEY_LOCAL_MACHINE, core, "TraceFile", trace), ERROR_SUCCESS);
+  struct Untraced {
+    const char* key;
+    ~Untraced() {
+      HKEY opened = nullptr;
+      if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, key, 0, KEY_WRITE, &opened) != ERROR_SUCCESS) return;
+      RegDeleteValueA(opened, "TraceFile");
+      RegCloseKey(opened);
+    }
+  } untraced{core};
+  session_ = nullptr;
+  ASSERT_EQ(session_.CreateInstance(u"KDVICore.Session"), S_OK);
+  EnvScope failing("VORM_IMAGING_LOAD_FAILURE", "80004005:The picture library is busy");
+  IArtifactPtr diagram = Related(Model(), "OwnedDiagrams").front();
+  for (const char* format : {"PNG", "WMF", "EMF"}) {
+    SCOPED_TRACE(format);
+    const std::string target = folder + "/picture-" + format + "." + format;
+    const std::string kept = folder + "/picture-" + format + ".emf";
+    IPictureFormatPtr picture = diagram->GetType()->GetPictureFormats()->GetItem(_variant_t(format));
+    BSTR answer = nullptr;
+    const HRESULT hr = diagram->raw_RenderPicture(picture, _bstr_t(("File(Path='" + target + "')").c_str()), &answer);
+    SysFreeString(answer);
+    const std::string description = vorm::testing::TakeErrorDescription();
+    EXPECT_EQ(hr, E_FAIL);
+    EXPECT_NE(description.find("The picture library is busy"), std::string::npos) << description;
+    EXPECT_FALSE(fs::exists(target));
+    ASSERT_TRUE(fs::exists(kept));
+    EXPECT_EQ(vorm::win::PictureTypeOfFile(kept), vorm::win::PictureFileType::Emf);
+  }
+  std::ifstream in(trace);
+  const std::string traced((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(traced.find("Mox: error: The imaging control raised an exception; the diagram is saved as EMF beside the "
+                        "target.\n"),
+            std::string::npos)
+      << traced;
+  // No drawing of ours is left in the temporary folder.
+  for (const auto& entry : fs::directory_iterator(fs::temp_directory_path()))
+    EXPECT_NE(entry.path().filename().string().rfind("QYX", 0), 0u) << entry.path();
 }
 
 // Only the running tool draws diagrams. Without it a picture fails with the

@@ -29,7 +29,11 @@ class Traces : public Road {
   }
   void TearDown() override {
     Road::TearDown();
-    vorm::win::WriteRegistryString(HKEY_LOCAL_MACHINE, "SOFTWARE\\Halvern Software\\KDVI", "TraceFile", "");
+    HKEY core = nullptr;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Halvern Software\\KDVI", 0, KEY_WRITE, &core) != ERROR_SUCCESS)
+      return;
+    RegDeleteValueA(core, "TraceFile");
+    RegCloseKey(core);
   }
   // The lines the core wrote for the adapter, those of its errors only.
   Strings ErrorLines() const {
