@@ -3,9 +3,7 @@
 // third item, good, is not answered), and the reply is a failure.
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
-#include <vector>
 
 #include "rtdomain/messages.h"
 #include "rtdomain/tests/modelfixture.h"
@@ -17,13 +15,6 @@ const std::string kModel = kModels + "/lists.rtm";
 
 std::string Key(const std::string& className, const std::string& id) {
   return className + "\\x3e" + kModel + "\\x3e" + id;
-}
-
-std::vector<std::string> Split(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
 }
 
 class Lists : public ModelTest {
@@ -44,31 +35,32 @@ TEST_F(Lists, AListEndsAtItsFailedItem) {
     const char* className;
     const char* id;
     const char* attribute;
-    std::string first;                 // the first item's line, or the start of it
-    std::vector<std::string> failure;  // the second item's lines
+    std::string first;    // the first item's line, or the start of it
+    std::string failure;  // the second item's lines
   };
   const Case cases[] = {
       // Related elements of one class: the second property's name cannot be read.
       {"CClass", "C-1", "Properties", "CProperty",
-       {Message(kMsgToolCallFailed, "CProperty"), "The property cannot be read"}},
+       Lines({Message(kMsgToolCallFailed, "CProperty"), "The property cannot be read"})},
       {"CClass", "C-1", "AllProperties", "CProperty",
-       {Message(kMsgToolCallFailed, "CProperty"), "The property cannot be read"}},
+       Lines({Message(kMsgToolCallFailed, "CProperty"), "The property cannot be read"})},
       // The second document's location, its identifier, cannot be read.
-      {"CClass", "C-1", "ExternalDocuments", "CExternalDocument", {"The location cannot be read"}},
+      {"CClass", "C-1", "ExternalDocuments", "CExternalDocument", "The location cannot be read"},
       // Elements of mixed classes: the second item's kind cannot be read.
       {"CClassDiagram", "D-1", "Classes", Key("CClass", "C-1"),
-       {Message(kMsgToolCallFailed, "CClassDiagram"), "The kind cannot be read"}},
+       Lines({Message(kMsgToolCallFailed, "CClassDiagram"), "The kind cannot be read"})},
       {"CCollaboration", "CO-1", "ClassifierRoles", Key("CClassifierRole", "CR-1"),
-       {Message(kMsgToolCallFailed, "CCollaboration"), "The role cannot be read"}},
+       Lines({Message(kMsgToolCallFailed, "CCollaboration"), "The role cannot be read"})},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.className) + " " + c.attribute);
     const Answer answer = Attribute(c.attribute, Built(c.className, c.id));
     EXPECT_FALSE(answer.ok);
-    const std::vector<std::string> lines = Split(answer.text);
-    ASSERT_EQ(lines.size(), 1 + c.failure.size()) << answer.text;
-    EXPECT_EQ(lines.front().rfind(c.first, 0), 0u) << lines.front();
-    EXPECT_EQ(std::vector<std::string>(lines.begin() + 1, lines.end()), c.failure);
+    const size_t end = answer.text.find('\n');
+    ASSERT_NE(end, std::string::npos) << answer.text;
+    EXPECT_EQ(answer.text.rfind(c.first, 0), 0u) << answer.text;
+    // Nothing of the third item follows the failure.
+    EXPECT_EQ(answer.text.substr(end + 1), c.failure);
   }
 }
 
