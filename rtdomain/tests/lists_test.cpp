@@ -64,5 +64,14 @@ TEST_F(Lists, AListEndsAtItsFailedItem) {
   }
 }
 
+// Deliberately past the failed item: a diagram's model elements answer the
+// members after one that fails, and the reply still fails.
+TEST_F(Lists, ADiagramsModelElementsGoOnPastTheFailedItem) {
+  const Answer answer = Attribute("ModelElements", Built("CClassDiagram", "D-1"));
+  EXPECT_FALSE(answer.ok);
+  EXPECT_EQ(answer.text, Lines({Key("CClass", "C-1"), Message(kMsgToolCallFailed, "CClassDiagram"),
+                                "The kind cannot be read", Key("CClass", "C-3")}));
+}
+
 }  // namespace
 }  // namespace vorm::rt::modeltesting
