@@ -56,7 +56,9 @@ class Traces : public Road {
 };
 
 // An item the tool cannot give at its position is traced with the tool's
-// code in hexadecimal and its text; the walk goes on with the next item.
+// code in hexadecimal and its text (a refusal of the tool's own interface,
+// which the error switch turns into the code 0, with that code); the walk
+// goes on with the next item.
 TEST_F(Traces, AnItemTheToolCannotGiveIsTracedAndTheWalkGoesOn) {
   struct Case {
     const char* fault;  // the item's row, its code, its text
@@ -72,6 +74,9 @@ TEST_F(Traces, AnItemTheToolCannotGiveIsTracedAndTheWalkGoesOn) {
        "Gorvane Adapter: iterCollectionItems0 threw a _com_error (80070005: Iteration locked)"},
       {"(82, 0, -2147467259, 'Point lost')", "Script(UID='S-1')", "VerificationPoints", {"Check"},
        "Gorvane Adapter: iterCollectionItems0 threw a _com_error (80004005: Point lost)"},
+      // A refusal of the tool's own interface passes the error switch as the code 0.
+      {"(51, 0, -2147220735, 'Build refused')", "", "Builds", {"B1"},
+       "Gorvane Adapter: iterCollectionItems0 threw a failed HRESULT (0)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.relationship);
