@@ -89,6 +89,18 @@ TEST_F(Traces, AnItemTheToolCannotGiveIsTracedAndTheWalkGoesOn) {
   }
 }
 
+// An item the adapter cannot make (a test input whose source names no
+// tool link of the project) is traced as an error of the adapter's own, and
+// the walk goes on with the next item.
+TEST_F(Traces, AnItemTheAdapterCannotMakeIsTracedAndTheWalkGoesOn) {
+  path_ = MakeDemoProject("UPDATE prop SET value = 'LINK-9' WHERE obj = 40 AND name = '#6';");
+  std::ofstream(traceFile_, std::ios::trunc).close();
+  IArtifactPtr testCase = Below("TestCase(UID='TC-1')");
+  ASSERT_TRUE(testCase);
+  EXPECT_EQ(Values(Related(testCase, "TestInputs"), "Name"), Strings{"Other input"});
+  EXPECT_EQ(ErrorLines(), Strings{"Gorvane Adapter: iterCollectionItems0 threw an error"}) << All();
+}
+
 // Without a trace file the core asks for no trace: the adapter writes only
 // its error lines, and the walk gives the same items.
 TEST_F(Traces, WithoutATraceFileNothingIsTracedAndTheWalkIsTheSame) {
