@@ -430,6 +430,10 @@ TEST_F(ModelRoad, AnImagingControlFailureKeepsTheDrawingBesideTheTargetAsEmf) {
                         "target.\n"),
             std::string::npos)
       << traced;
+  // Each picture's request is traced first, its parameters on a line of their own.
+  EXPECT_NE(traced.find("Mox: CDiagram::GetDiagram - Parameters: \nMox: File(Path='" + folder + "/picture-PNG.PNG')\n"),
+            std::string::npos)
+      << traced;
   // No drawing of ours is left in the temporary folder.
   for (const auto& entry : fs::directory_iterator(fs::temp_directory_path()))
     EXPECT_NE(entry.path().filename().string().rfind("QYX", 0), 0u) << entry.path();
