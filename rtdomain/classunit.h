@@ -234,6 +234,8 @@ bool EmitElement(std::string_view className, CDomainObject* model, const ToolObj
 // element of the class its tool kind calls for. An item that fails writes
 // its failure line and ends the list (or, with ListEnd::AfterTheLastItem,
 // the items after it are still answered); the reply then ends as a failure.
+// The items after a failed one are not tried: with the reply failed they
+// could add nothing but failure lines of their own.
 // An item of a kind no class wraps is left out and fails nothing.
 void WrapEachItem(CElement& element, CDomainObject* model, const ToolObject& collection, QueryResult& result,
                   ListEnd end = ListEnd::AtAFailedItem);

@@ -274,15 +274,12 @@ IUnknownPtr CNamedModelElement::FindNamedElement(IUnknown* model, const _bstr_t&
   const _bstr_t modelName = InvokeForText(named, IID_NamedModelElement, 82);
   const std::u16string given = name.length() ? static_cast<const OLECHAR*>(name) : u"";
   const std::u16string prefix = modelName.length() ? static_cast<const OLECHAR*>(modelName) : u"";
-  // Qualified already: a name that goes on from the model's own name with
-  // the separator. A name that merely begins with the model's text ("M2::X"
-  // in the model "M") names an element of the model and is qualified, where
-  // a plain text comparison would have looked "M2::X" up as it stands and
-  // missed it. The model's own name alone is qualified too ("M::M"): the
-  // model is the locator's context, and answering the context as an element
-  // of itself would make the core hold an artifact as its own container,
-  // which ends the domain's session for the rest of the process.
-  const bool isQualified = given.compare(0, prefix.size() + 2, prefix + u"::") == 0;
+  // Qualified already: the model's own name, or a name that goes on from it
+  // with the separator. A name that merely begins with the model's text
+  // ("M2::X" in the model "M") names an element of the model and is
+  // qualified, where a plain text comparison would have looked "M2::X" up
+  // as it stands and missed it. An empty name is never qualified.
+  const bool isQualified = !given.empty() && (given == prefix || given.compare(0, prefix.size() + 2, prefix + u"::") == 0);
   const std::u16string qualified = isQualified ? given : prefix + u"::" + given;
   const IUnknownPtr lookup = QueryOptional(ModelDocumentOf(model), IID_ModelLookup);
   const IUnknownPtr found = InvokeForObject(lookup, IID_ModelLookup, slot::kLookupFind,

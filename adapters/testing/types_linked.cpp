@@ -1,6 +1,9 @@
 // The elements of the tools linked to a project: "Requirement",
 // "UseCase" and "TestInput". Their texts are computed once, when they are
 // made; the tool link is logged on with the project's log-in.
+#include <set>
+#include <string>
+
 #include "adapters/framework/secretvariant.h"
 #include "adapters/testing/adapterinstance.h"
 #include "adapters/testing/typehelpers.h"
@@ -45,6 +48,8 @@ bool LocateLinked(FRWInternalObject* context, FRWArguments& arguments, FRWIntern
     IUnknownPtr automation = project->GetAutomationObject();
     if (!automation) _com_issue_error(E_POINTER);
     IUnknownPtr link = ToolObject(automation, 36, DISPATCH_METHOD, {_variant_t(source)});
+    // Without a link of that source there is nothing to log on to: the
+    // element is not found (rather than a failed call on no link).
     if (link) {
       _bstr_t user(reinterpret_cast<const OLECHAR*>(project->UserName().c_str()));
       const SecretVariant password(project->Password());
@@ -211,6 +216,9 @@ void CUseCase::SetProjectFromContext(const cBusArtifactFact& fact) {
   std::u16string name = WideText(ToolText(input, 1, DISPATCH_PROPERTYGET));
   IUnknownPtr link = SourceLink(automation, _bstr_t(reinterpret_cast<const OLECHAR*>(sourceUid.c_str())));
   qualifiedName = name;
+  // The walk up ends at a parent already met: linked elements that hold
+  // each other would otherwise lead round for ever. Each name stands once.
+  std::set<std::u16string> met{WideText(node)};
   for (int depth = 0; depth < kMaxParents; ++depth) {
     IUnknownPtr parent;
     try {
@@ -221,8 +229,10 @@ void CUseCase::SetProjectFromContext(const cBusArtifactFact& fact) {
       break;
     }
     if (!parent) break;
+    const _bstr_t parentNode = ToolText(parent, 5, DISPATCH_PROPERTYGET);
+    if (!met.insert(WideText(parentNode)).second) break;
     qualifiedName = WideText(ToolText(parent, 1, DISPATCH_PROPERTYGET)) + u"::" + qualifiedName;
-    node = ToolText(parent, 5, DISPATCH_PROPERTYGET);
+    node = parentNode;
   }
 }
 

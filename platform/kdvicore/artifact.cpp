@@ -312,9 +312,12 @@ ArtifactObject::Rare& ArtifactObject::rare() {
   return *rare_;
 }
 
+// An artifact located inside itself (an adapter that answers a locator with
+// its own context) keeps the containers it has: held as its own container,
+// it would never be released and its containers would never end.
 void ArtifactObject::adopt(IArtifact* container, const Located* located) {
   std::lock_guard<std::mutex> held(lock());
-  if (container != nullptr && !container_) container_ = container;
+  if (container != nullptr && container != static_cast<IArtifact*>(this) && !container_) container_ = container;
   if (located != nullptr && !(rare_ && rare_->located))
     rare().located = std::make_unique<LocatedEntry>(LocatedEntry{*located, {}});
 }

@@ -1,3 +1,4 @@
+// The adapters' registrations and the core's own settings, read from the registry.
 #include "platform/kdvicore/registrations.h"
 
 #include "platform/win/registry.h"
@@ -22,6 +23,12 @@ std::vector<AdapterRegistration> ReadAdapterRegistrations() {
   }
   RegCloseKey(adapters);
   return registrations;
+}
+
+std::string ReadTraceFile() {
+  std::string path;
+  if (!vorm::win::ReadRegistryString(HKEY_LOCAL_MACHINE, kCoreKey, "TraceFile", path)) path.clear();
+  return path;
 }
 
 }  // namespace vorm::kdvi

@@ -15,6 +15,7 @@
 namespace vorm::kdvi {
 
 inline constexpr const char* kAdaptersKey = "SOFTWARE\\Halvern Software\\KDVI\\Adapters";
+inline constexpr const char* kCoreKey = "SOFTWARE\\Halvern Software\\KDVI";
 
 struct AdapterRegistration {
   std::string key;
@@ -24,5 +25,10 @@ struct AdapterRegistration {
 
 // In the order of the keys.
 std::vector<AdapterRegistration> ReadAdapterRegistrations();
+
+// The file the adapters' trace lines are appended to: the value TraceFile
+// of the core's key, empty when none is set (the adapters then trace
+// nothing, and only their error lines are written, to standard error).
+std::string ReadTraceFile();
 
 }  // namespace vorm::kdvi

@@ -1,9 +1,13 @@
 #include "platform/kdvicore/siteobjects.h"
 
 #include <cstdio>
+#include <fstream>
 #include <iostream>
+#include <mutex>
+#include <string>
 
 #include "platform/kdvicore/comobject.h"
+#include "platform/kdvicore/registrations.h"
 
 namespace vorm::kdvi {
 namespace {
@@ -17,7 +21,8 @@ HRESULT Put(T value, T* out) {
 
 class RegistrarSite : public Object<ITypeRegistrar, IAdapterLog> {
  public:
-  explicit RegistrarSite(std::weak_ptr<Domain> domain) : domain_(std::move(domain)) {}
+  explicit RegistrarSite(std::weak_ptr<Domain> domain)
+      : domain_(std::move(domain)), traceFile_(ReadTraceFile()) {}
 
   HRESULT DeclareType(BSTR name, short baseTypeId, BYTE abstractType, BYTE, short* typeId) override {
     const HRESULT hr = Registering(
@@ -152,17 +157,34 @@ class RegistrarSite : public Object<ITypeRegistrar, IAdapterLog> {
   HRESULT CreateLocatorSink(BSTR typeName, long, IUnknown** sink) override;
   HRESULT RegistrarCall30(BSTR, long* result) override { return NotAvailable(result); }
 
-  // The log: adapters' error lines go to standard error; their traces are
-  // not asked for.
-  HRESULT GetTraceLevel(long* level) override { return Put(0L, level); }
-  HRESULT Trace(BSTR) override { return S_OK; }
+  // The log: adapters' error lines go to standard error. With a trace file
+  // set, tracing is on, and every trace and error line of the adapters is
+  // appended to that file too.
+  HRESULT GetTraceLevel(long* level) override { return Put(traceFile_.empty() ? 0L : 1L, level); }
+  HRESULT Trace(BSTR line) override {
+    AppendTrace("", line);
+    return S_OK;
+  }
   HRESULT TraceError(BSTR line) override {
-    std::shared_ptr<Domain> domain = domain_.lock();
-    std::cerr << "*** KDVICore " << (domain ? domain->name() : std::string("?")) << ": " << Narrow(line) << "\n";
+    std::cerr << "*** KDVICore " << DomainName() << ": " << Narrow(line) << "\n";
+    AppendTrace("error: ", line);
     return S_OK;
   }
 
  private:
+  std::string DomainName() const {
+    std::shared_ptr<Domain> domain = domain_.lock();
+    return domain ? domain->name() : std::string("?");
+  }
+  // One line: the domain, the kind, the adapter's text. Lines of all
+  // domains and threads go to the one file whole.
+  void AppendTrace(const char* kind, BSTR line) const {
+    if (traceFile_.empty()) return;
+    static std::mutex writing;
+    std::lock_guard<std::mutex> held(writing);
+    std::ofstream out(traceFile_, std::ios::app);
+    out << DomainName() << ": " << kind << Narrow(line) << "\n";
+  }
   std::shared_ptr<Domain> Open() {
     std::shared_ptr<Domain> domain = domain_.lock();
     if (!domain) throw CoreError(E_UNEXPECTED, "The data-services session of this adapter has ended");
@@ -201,6 +223,7 @@ class RegistrarSite : public Object<ITypeRegistrar, IAdapterLog> {
   }
 
   std::weak_ptr<Domain> domain_;
+  const std::string traceFile_;
 };
 
 class ArtifactSinkObject : public Object<IArtifactSink> {

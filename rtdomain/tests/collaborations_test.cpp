@@ -48,6 +48,15 @@ class Collaborations : public ModelTest {
   }
 };
 
+// Deliberately refused: an element binds only a tool object of its own kind,
+// so a connector end that is no port answers the port's "no tool object"
+// failure rather than a port whose every attribute would fail.
+TEST_F(Collaborations, AnEndOfAnotherKindIsNoPort) {
+  const Answer answer = Attribute("Port1", Built("CConnector", "CN-3"));
+  EXPECT_FALSE(answer.ok);
+  EXPECT_EQ(answer.text, Message(kMsgNoToolObject, "CPort"));
+}
+
 TEST_F(Collaborations, TextsAreTheToolsTextsUnchanged) {
   const Case cases[] = {
       {"CClassifierRole", "CR-1", "Multiplicity", "0..* "},

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/com/runtime.h"
+#include "platform/testsupport/env_scope.h"
 #include "platform/testsupport/test_folders.h"
 #include "adapters/testcore/typecheck.h"
 #include "platform/testsupport/test_errors.h"
@@ -173,6 +174,35 @@ TEST_F(ModelRoad, AnElementIsFoundByItsQualifiedName) {
     ASSERT_TRUE(found) << c.locator;
     EXPECT_EQ(Text(found->GetType()->GetName()), c.type) << c.locator;
   }
+}
+
+// The model's own name, given as the qualified name of an element, finds
+// the model: the core gives back the model it holds, which stays at the
+// top of its containers, and the session goes on serving the model.
+TEST_F(ModelRoad, TheModelsOwnNameFindsTheModelAndTheSessionGoesOn) {
+  IArtifactPtr model = Model();
+  ASSERT_TRUE(model);
+  IArtifactPtr found = session_->ResolveLocator(
+      _bstr_t(("Mox|Model(Path='" + kModel + "')|NamedModelElement(FullyQualifiedName='Shop')").c_str()));
+  ASSERT_TRUE(found);
+  EXPECT_EQ(Text(found->GetType()->GetName()), "Model");
+  EXPECT_EQ(Value(found, "Name"), "Shop");
+  EXPECT_FALSE(found->GetContainer());
+  EXPECT_EQ(Text(found->GetLocatorText(LocatorConnect)), "Mox|Model(Path='" + kModel + "')");
+  EXPECT_EQ(Value(Related(Related(found, "Packages").front(), "Container").front(), "Name"), "Shop");
+  found = nullptr;
+  model = nullptr;
+  // The next locator, and a session of its own, are served as before.
+  IArtifactPtr order =
+      session_->ResolveLocator(_bstr_t(("Mox|Model(Path='" + kModel + "')|Class(FullyQualifiedName='Shop::Orders::Order')").c_str()));
+  ASSERT_TRUE(order);
+  EXPECT_EQ(Value(order, "FullyQualifiedName"), "Shop::Orders::Order");
+  order = nullptr;
+  session_ = nullptr;
+  ASSERT_EQ(session_.CreateInstance(u"KDVICore.Session"), S_OK);
+  IArtifactPtr again = Model();
+  ASSERT_TRUE(again);
+  EXPECT_EQ(Names(Related(again, "Packages")).front(), "Orders");
 }
 
 // Relationships the model server answers with one element: a default value
@@ -355,6 +385,58 @@ TEST_F(ModelRoad, ARendererThatDoesNotDrawGivesABlankPictureOrMessage279) {
       EXPECT_NE(description.find("The model server refuses Render"), std::string::npos) << description;
     }
   }
+}
+
+// The imaging control fails to take the drawing: the drawing is kept
+// beside the target as an enhanced metafile, the control's own error goes
+// to the caller, and the trace says what became of the picture.
+TEST_F(ModelRoad, AnImagingControlFailureKeepsTheDrawingBesideTheTargetAsEmf) {
+  StartTool();
+  const std::string folder = vorm::testing::NewFolder("imaging");
+  const std::string trace = folder + "/trace.log";
+  const char* const core = "SOFTWARE\\Halvern Software\\KDVI";
+  ASSERT_EQ(vorm::win::WriteRegistryString(HKEY_LOCAL_MACHINE, core, "TraceFile", trace), ERROR_SUCCESS);
+  struct Untraced {
+    const char* key;
+    ~Untraced() {
+      HKEY opened = nullptr;
+      if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, key, 0, KEY_WRITE, &opened) != ERROR_SUCCESS) return;
+      RegDeleteValueA(opened, "TraceFile");
+      RegCloseKey(opened);
+    }
+  } untraced{core};
+  session_ = nullptr;
+  ASSERT_EQ(session_.CreateInstance(u"KDVICore.Session"), S_OK);
+  EnvScope failing("VORM_IMAGING_LOAD_FAILURE", "80004005:The picture library is busy");
+  IArtifactPtr diagram = Related(Model(), "OwnedDiagrams").front();
+  for (const char* format : {"PNG", "WMF", "EMF"}) {
+    SCOPED_TRACE(format);
+    const std::string target = folder + "/picture-" + format + "." + format;
+    const std::string kept = folder + "/picture-" + format + ".emf";
+    IPictureFormatPtr picture = diagram->GetType()->GetPictureFormats()->GetItem(_variant_t(format));
+    BSTR answer = nullptr;
+    const HRESULT hr = diagram->raw_RenderPicture(picture, _bstr_t(("File(Path='" + target + "')").c_str()), &answer);
+    SysFreeString(answer);
+    const std::string description = vorm::testing::TakeErrorDescription();
+    EXPECT_EQ(hr, E_FAIL);
+    EXPECT_NE(description.find("The picture library is busy"), std::string::npos) << description;
+    EXPECT_FALSE(fs::exists(target));
+    ASSERT_TRUE(fs::exists(kept));
+    EXPECT_EQ(vorm::win::PictureTypeOfFile(kept), vorm::win::PictureFileType::Emf);
+  }
+  std::ifstream in(trace);
+  const std::string traced((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(traced.find("Mox: error: The imaging control raised an exception; the diagram is saved as EMF beside the "
+                        "target.\n"),
+            std::string::npos)
+      << traced;
+  // Each picture's request is traced first, its parameters on a line of their own.
+  EXPECT_NE(traced.find("Mox: CDiagram::GetDiagram - Parameters: \nMox: File(Path='" + folder + "/picture-PNG.PNG')\n"),
+            std::string::npos)
+      << traced;
+  // No drawing of ours is left in the temporary folder.
+  for (const auto& entry : fs::directory_iterator(fs::temp_directory_path()))
+    EXPECT_NE(entry.path().filename().string().rfind("QYX", 0), 0u) << entry.path();
 }
 
 // Only the running tool draws diagrams. Without it a picture fails with the

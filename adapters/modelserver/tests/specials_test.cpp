@@ -9,8 +9,10 @@
 
 #include "adapters/framework/arguments.h"
 #include "adapters/framework/frwexception.h"
+#include "adapters/framework/messages.h"
 #include "adapters/modelserver/messages.h"
 #include "adapters/modelserver/tests/adapterfixture.h"
+#include "platform/win/modules.h"
 
 namespace zptest {
 namespace {
@@ -182,7 +184,7 @@ TEST_F(Specials, AnElementCanBeUnloadedOnlyWhenTheServerSaysTrue) {
 TEST_F(Specials, AQualifiedNameIsLookedUpInsideTheModel) {
   FakeObject& model = Model();
   FakeObject& c = Member(model, Named(u"Class", u"C", {IID_Class}));
-  byName_ = {{"M::P::C", &c}, {"M2::X", &c}, {"M::Twice", &c}, {"M::Twice", &c}};
+  byName_ = {{"M::P::C", &c}, {"M2::X", &c}, {"M::Twice", &c}, {"M::Twice", &c}, {"M", &model}};
   byGuid_ = {{"{G-C}", &c}};
   FRWInternalObject* context = ObjectFor(model);
   const struct {
@@ -190,11 +192,11 @@ TEST_F(Specials, AQualifiedNameIsLookedUpInsideTheModel) {
     const char* looked;
     bool found;
     unsigned long message;
+    const char* type = "Class";
   } cases[] = {
       {u"P::C", "M::P::C", true, 0},      {u"M::P::C", "M::P::C", true, 0},
-      // Deliberately not the model itself: the model is the locator's own
-      // context, which the core cannot take as an element of itself.
-      {u"M", "M::M", false, kMsgNoSuchElement},
+      // The model's own name is qualified: it finds the model.
+      {u"M", "M", true, 0, "Model"},
       // Deliberately qualified: a name that only begins with the model's text
       // is an element of the model ("M2" in "M"), where a text comparison
       // would take it as it stands.
@@ -216,7 +218,7 @@ TEST_F(Specials, AQualifiedNameIsLookedUpInsideTheModel) {
     EXPECT_EQ(lookups_.front(), c.looked);
     EXPECT_EQ(outcome.message, c.message) << c.looked << " " << outcome.text;
     if (c.found) {
-      EXPECT_EQ(TypeOf(found), "Class");
+      EXPECT_EQ(TypeOf(found), c.type) << c.looked;
     }
   }
   // Every bracket the locator opened is closed: only the one the held artifacts keep stays open.
@@ -237,6 +239,45 @@ TEST_F(Specials, AGuidIsLookedUpAsAQualifiedNameWhenTheServerDoesNotTakeIt) {
   EXPECT_FALSE(Locate(&CElement::LocateByGuid, context, "GUID", u"{nothing}", &outcome, nullptr));
   document_->Fail(IID_ModelDocument, slot::kDocumentFindByGuid, E_ACCESSDENIED);
   EXPECT_FALSE(Locate(&CElement::LocateByGuid, context, "GUID", u"{G-C}", &outcome, nullptr));
+}
+
+// A picture format outside the six of the table is refused with message 504
+// before anything is drawn: the fake tool offers no renderer, which a
+// drawing would have asked for (280).
+TEST_F(Specials, AFormatOutsideTheTableIsRefusedWith504BeforeAnythingIsDrawn) {
+  HMODULE imaging = LoadLibraryA(VORM_IMAGING);
+  ASSERT_NE(imaging, nullptr);
+  auto registerServer = reinterpret_cast<HRESULT (*)()>(GetProcAddress(imaging, "DllRegisterServer"));
+  ASSERT_TRUE(registerServer != nullptr && registerServer() == S_OK);
+  auto* diagram = dynamic_cast<CDiagram*>(ObjectFor(Named(u"Diagram", u"D", {IID_Diagram}).Long(IID_Diagram, 90, 0)));
+  ASSERT_NE(diagram, nullptr);
+  const struct {
+    const char* format;
+    const char* file;
+    const char* parameters;
+  } cases[] = {
+      {"GIF", "/pictures/d.gif", "Format(Width=10)"},
+      // Matched whole and with case: "emf" and "PNG2" are no formats of the table.
+      {"emf", "/pictures/d.emf", ""},
+      {"PNG2", "/pictures/d.png", ""},
+      // Without a file the target comes from the request first.
+      {"TIFF", "", "File(Path='/pictures/t.tif')"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.format);
+    unsigned long message = 0;
+    std::string text;
+    try {
+      diagram->GetDiagram(c.format, _bstr_t(c.file), _bstr_t(c.parameters));
+    } catch (const FRWException& e) {
+      message = e.GetCode();
+      text = e.GetMessageText();
+    } catch (const _com_error& e) {
+      text = "COM error " + std::to_string(e.Error());
+    }
+    EXPECT_EQ(message, kFRWMsgCannotSaveGraphic) << text;
+    EXPECT_EQ(text, "Cannot save graphic");
+  }
 }
 
 TEST_F(Specials, TheModelPathAndTheExpressionsAbsolutePath) {

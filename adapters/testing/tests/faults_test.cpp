@@ -25,6 +25,16 @@ TEST_F(Faults, CyclesInTheToolsDataEndTheWalksThatFollowThem) {
   EXPECT_EQ(Values(Related(log, "AllLogEvents"), "UID"), (Strings{"E-A", "E-A1", "E-A1a", "E-A2", "E-B"}));
 }
 
+// Linked elements that hold each other: a use case's qualified name ends at
+// the first parent met again, each name once, where the walk up would
+// otherwise lead round for ever.
+TEST_F(Faults, AUseCaseWhoseParentsHoldEachOtherNamesEachOnce) {
+  Remake("INSERT INTO rel(owner, rel, pos, target) VALUES (114, 'Children', 2, 113);");
+  IArtifactPtr useCase = Below("UseCase(NodeID='UC-1',SourceUID='LINK-2')");
+  ASSERT_TRUE(useCase);
+  EXPECT_EQ(Value(useCase, "QualifiedName"), "Top package::Inner package::Start the engine");
+}
+
 TEST_F(Faults, ASearchThatBreaksOffFindsNothingRatherThanTheLastItemTaken) {
   // G2's name cannot be read (an interface-specific failure of the tool).
   Remake("INSERT INTO fault(obj, dispid, hresult, description) VALUES (92, 4, -2147220731, 'Name not readable');");

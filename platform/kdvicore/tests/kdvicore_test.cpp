@@ -173,6 +173,20 @@ TEST_F(CoreTest, LocatorsOfEachFormFindTheirArtifacts) {
   EXPECT_FALSE(none);
 }
 
+// An adapter that answers a locator with the artifact it was asked inside
+// (a title that is the library's own name) gets that artifact back as it
+// is: it does not become its own container.
+TEST_F(CoreTest, AnArtifactLocatedInsideItselfKeepsItsContainers) {
+  IArtifactPtr city = Resolve(kCity);
+  ASSERT_TRUE(city);
+  const std::string text = Text(city->GetLocatorText(LocatorConnect));
+  IArtifactPtr found = Resolve(kCity + "|Book(Title='City')");
+  ASSERT_TRUE(found);
+  EXPECT_EQ(found.GetInterfacePtr(), city.GetInterfacePtr());
+  EXPECT_FALSE(found->GetContainer());
+  EXPECT_EQ(Text(found->GetLocatorText(LocatorConnect)), text);
+}
+
 TEST_F(CoreTest, AMissingOrRefusedLogInIsAccessDenied) {
   IArtifactPtr artifact;
   EXPECT_EQ(TryResolve("Shelf|Library(Name='City')", artifact), E_ACCESSDENIED);

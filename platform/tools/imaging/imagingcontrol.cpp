@@ -1,9 +1,11 @@
 // The imaging control's members. Results of methods are codes (0 success);
-// only a metafile given to Load, an unknown filter, and wrong argument types
-// (refused by the dispatch table) are COM errors.
+// only a metafile given to Load, an unknown filter, wrong argument types
+// (refused by the dispatch table) and the failure a test asks for
+// (VORM_IMAGING_LOAD_FAILURE, README.md) are COM errors.
 #include "platform/tools/imaging/imagingcontrol.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -35,6 +37,19 @@ bool Pixels(double value, LONG* out) {
   if (rounded < 1 || rounded > kLargestSide) return false;
   *out = static_cast<LONG>(rounded);
   return true;
+}
+
+// The failure a test asks Load to answer: VORM_IMAGING_LOAD_FAILURE holds
+// "<HRESULT in hexadecimal>:<description>". Unset, or not a failure code,
+// Load reads its file.
+bool AskedLoadFailure(HRESULT* code, std::string* description) {
+  const char* asked = std::getenv("VORM_IMAGING_LOAD_FAILURE");
+  if (asked == nullptr || *asked == '\0') return false;
+  char* end = nullptr;
+  const unsigned long value = std::strtoul(asked, &end, 16);
+  *code = static_cast<HRESULT>(value);
+  *description = *end == ':' ? std::string(end + 1) : std::string();
+  return FAILED(*code);
 }
 
 }  // namespace
@@ -176,6 +191,9 @@ HRESULT ImagingControl::Resize(FLOAT width, FLOAT height, LONG flags, VARIANT* r
 HRESULT ImagingControl::LoadFile(BSTR file, LONG bitsPerPixel, LONG firstPage, LONG pageCount, VARIANT* result) {
   return Guarded([&] {
     EndDrawingContext(false);
+    HRESULT asked = S_OK;
+    std::string description;
+    if (AskedLoadFailure(&asked, &description)) return Error(description, asked);
     if (bitsPerPixel != 0) return Short(result, kUnsupportedBitsPerPixel);
     if (firstPage != 0 || pageCount < 0 || pageCount > 1) return Short(result, kUnsupportedPage);
     bool metafile = false;

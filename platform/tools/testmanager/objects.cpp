@@ -338,6 +338,9 @@ VARIANT CollectionCall(const SessionRef& session, const std::vector<ObjectId>& i
   if (id != 2) Fail(DISP_E_MEMBERNOTFOUND, "");
   const long index = NumberArgument(args, 0);
   if (index < 1 || index > static_cast<long>(items.size())) Fail(DISP_E_BADINDEX, "The position is out of range");
+  // A fault of the item's row at member 0: the collection cannot give it.
+  if (std::optional<Fault> fault = session->store->FaultOf(items[index - 1], 0))
+    Fail(fault->hresult, fault->description.value_or(""));
   return ObjectVariant(MakeObject(session, items[index - 1]));
 }
 

@@ -5,7 +5,9 @@
 // its ordered relations `rel`, its value lists `list`, its design steps
 // `step`. `login` holds who may open the project (the password as a
 // salted, stretched hash, StoredPasswordText, never as written), `fault` the
-// failures a caller wants provoked (object 0 is the automation object).
+// failures a caller wants provoked (object 0 is the automation object; a
+// fault at member 0 of an object makes every collection that lists it fail
+// to give it at its position).
 //
 // A fixture is plain SQL text run against a fresh database; it may call
 // password_digest('...') to fill `login`. Stores are shared per path

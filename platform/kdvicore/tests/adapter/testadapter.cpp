@@ -280,6 +280,12 @@ class LibraryArtifact final : public ArtifactBase {
     if (FAILED(hr)) return hr;
     const std::string wanted = static_cast<const char*>(_bstr_t(key));
     Log((locatorId == 1 ? "LocateBook(" : "LocateTitle(") + wanted + ")");
+    // A title that is the library's own name answers the library itself, as
+    // an adapter may answer a locator with the artifact it was asked inside.
+    if (locatorId == 2 && wanted == name_) {
+      *artifact = IArtifactAdapterPtr(static_cast<IArtifactAdapter*>(this)).Detach();
+      return S_OK;
+    }
     for (const BookData& data : kLibraries.at(name_))
       if ((locatorId == 1 ? data.code : data.title) == wanted) {
         *artifact = book(data).Detach();
