@@ -168,7 +168,8 @@ HRESULT OnCommandButtonClick(VormWordAddIn& addIn, IDispatch* control, SHORT*) {
       break;
     case 4: return CommandOutcome(GenerateReport());
     case 5: GenerateSection(); break;
-    case 6: RunVormMacro("VORM.mSaveAsWebPage"); break;
+    // A page that was not saved fails the click, as a generating command's failure does.
+    case 6: return CommandOutcome(RunVormMacro("VORM.mSaveAsWebPage"));
     case 7: RefreshDomains(); break;
     case 8: SectionWizard(); break;
     case 9: AddVormCommand(); break;
