@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstddef>
 #include <cstring>
 #include <filesystem>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -33,6 +35,8 @@ namespace {
 
 constexpr int kProgressPrepared = 1;
 constexpr int kProgressSpansBuilt = 5;
+// The folder of a page's pictures is named after the page's stem.
+constexpr const char* kPictureFolderSuffix = "_files";
 
 // ------------------------------------------------------------- the login
 
@@ -91,17 +95,38 @@ bool IsNamed(const LocatorItem& item, const char* name) { return strcasecmp(item
 
 // ------------------------------------------------------- page post-processing
 
+// Both edits go through the text once: an insert or an erase in place moved
+// the rest of a page of several megabytes for every marker. A text without
+// the marker is left as it is, without a copy.
 void InsertAfterEach(std::string& text, const std::string& marker, const std::string& insert) {
-  for (size_t at = text.find(marker); at != std::string::npos; at = text.find(marker, at)) {
+  size_t at = text.find(marker);
+  if (at == std::string::npos) return;
+  std::string edited;
+  edited.reserve(text.size() + insert.size());
+  size_t copied = 0;
+  for (; at != std::string::npos; at = text.find(marker, copied)) {
     const size_t close = text.find('>', at);
     if (close == std::string::npos) break;
-    text.insert(close + 1, insert);
-    at = close + 1 + insert.size();
+    edited.append(text, copied, close + 1 - copied).append(insert);
+    copied = close + 1;
   }
+  text = edited.append(text, copied);
 }
 
+// Moves what stays down over what goes, within the text.
 void RemoveAll(std::string& text, const std::string& marker) {
-  for (size_t at = text.find(marker); at != std::string::npos; at = text.find(marker, at)) text.erase(at, marker.size());
+  size_t at = text.find(marker);
+  if (at == std::string::npos) return;
+  size_t kept = at;
+  for (size_t from = at; at != std::string::npos; from = at) {
+    from += marker.size();
+    at = text.find(marker, from);
+    const size_t end = at == std::string::npos ? text.size() : at;
+    std::copy(text.begin() + static_cast<std::ptrdiff_t>(from), text.begin() + static_cast<std::ptrdiff_t>(end),
+              text.begin() + static_cast<std::ptrdiff_t>(kept));
+    kept += end - from;
+  }
+  text.resize(kept);
 }
 
 // Only blanks after the last "</html>" go: whatever else follows is kept.
@@ -207,6 +232,21 @@ VormString WhyNotWhole(const ErrorReport& report, const VormStatus& status, cons
   return why;
 }
 
+// What runs that failed or were cancelled kept beside the page: its error
+// page, and the page cut short with its folder of pictures. Once a new page
+// stands in place they tell of a run that no longer matters, so they go; a
+// link goes itself, never what it leads to.
+void RemoveKeptRunsOf(const std::string& page) {
+  std::error_code ignored;
+  std::filesystem::remove(ErrorPagePath(page), ignored);
+  const std::filesystem::path folder = std::filesystem::path(page).parent_path();
+  for (const auto why : {vorm::win::PageCutShort::kFailed, vorm::win::PageCutShort::kCancelled}) {
+    const std::filesystem::path kept = folder / vorm::win::CutShortPageName(page, why);
+    std::filesystem::remove(kept, ignored);
+    std::filesystem::remove_all(folder / (kept.stem().string() + kPictureFolderSuffix), ignored);
+  }
+}
+
 // The outcome of a page made in a working folder (webpagefiles.h): a
 // whole page goes in place with its pictures and is opened; any other is
 // kept beside the earlier page, which stays as it was, with its errors
@@ -218,6 +258,7 @@ VormStatus SettleWorkingPage(ErrorReport& report, VormStatus status, const Gener
     if (request.interactive) FixNonBreakingSpaces(request.fileName);
     const int error = vorm::win::PutWorkingPageInPlace(request.fileName);
     if (error == 0) {
+      RemoveKeptRunsOf(page);
       if (request.interactive) OpenInShell(page);
       return status;
     }
@@ -274,7 +315,10 @@ VormStatus RunSteps(const MSXML::IXMLDOMDocumentPtr& document, const GenerationR
   progress.report(kProgressPrepared);
   VormStatus status;
   QuerySpanBuilder spans(document);
-  if (!spans.BuildQuerySpans(status)) {
+  // The page is written once, filled (below): a page of several megabytes
+  // written whole after its spans, and again after each rewritten command,
+  // took most of a long page's time.
+  if (!spans.BuildQuerySpans(status, SpansSaved::kNot)) {
     report.addStatus(status, VormString());
     return status;
   }
@@ -358,9 +402,12 @@ VormStatus GeneratePage(const GenerationRequest& request) {
   if (report.hasRecords()) {
     ReportGenerationErrors(report, ErrorPagePath(request.fileName), request.fileName, request.interactive);
     if (status.isOk()) status = VormStatus(kStatusCommandFailed, WhyNotWhole(report, status, ErrorPagePath(request.fileName)));
-  } else if (status.isOk() && request.interactive) {
-    FixNonBreakingSpaces(request.fileName);
-    OpenInShell(request.fileName);
+  } else if (status.isOk()) {
+    RemoveKeptRunsOf(request.fileName);
+    if (request.interactive) {
+      FixNonBreakingSpaces(request.fileName);
+      OpenInShell(request.fileName);
+    }
   }
   return status;
 }
