@@ -561,6 +561,10 @@ TEST(PagePostProcessing, ResolvesTheMarkersAndCutsOnlyBlanksAfterTheLastHtmlEnd)
       {"<p class=x><!-- nbsp=\"True\"-->text</p>", "<p class=x><![if !supportEmptyParas]>&nbsp;<![endif]>text</p>"},
       {"<p nbsp=\"True\">a</p>", "<p><![if !supportEmptyParas]>&nbsp;<![endif]>a</p>"},
       {"<span><!--nbsp;--></span><b><!--nbsp;--></b>", "<span>&nbsp;</span><b>&nbsp;</b>"},
+      // Several markers of each kind, side by side, and one left open at the end.
+      {"<p nbsp=\"True\">a</p><p nbsp=\"True\">b</p><!-- nbsp=\"True\"--><!--nbsp;--><!--nbsp;-->c<p nbsp=\"True\"",
+       "<p><![if !supportEmptyParas]>&nbsp;<![endif]>a</p><p><![if !supportEmptyParas]>&nbsp;<![endif]>b</p>"
+       "<![if !supportEmptyParas]>&nbsp;<![endif]>&nbsp;&nbsp;c<p"},
       {"<html><body/></html>\n\n  \n", "<html><body/></html>"},
       {"<html><body/></html>\n<!-- kept -->\n", "<html><body/></html>\n<!-- kept -->\n"},
       {"<html><body><p>&lt;/html&gt;</p></body></html>  ", "<html><body><p>&lt;/html&gt;</p></body></html>"},
