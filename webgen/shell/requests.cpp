@@ -97,10 +97,11 @@ bool IsNamed(const LocatorItem& item, const char* name) { return strcasecmp(item
 
 // Both edits go through the text once: an insert or an erase in place moved
 // the rest of a page of several megabytes for every marker. A text without
-// the marker is left as it is, without a copy.
-void InsertAfterEach(std::string& text, const std::string& marker, const std::string& insert) {
+// the marker is left as it is, without a copy. Each answers whether it
+// changed the text.
+bool InsertAfterEach(std::string& text, const std::string& marker, const std::string& insert) {
   size_t at = text.find(marker);
-  if (at == std::string::npos) return;
+  if (at == std::string::npos) return false;
   std::string edited;
   edited.reserve(text.size() + insert.size());
   size_t copied = 0;
@@ -110,13 +111,15 @@ void InsertAfterEach(std::string& text, const std::string& marker, const std::st
     edited.append(text, copied, close + 1 - copied).append(insert);
     copied = close + 1;
   }
+  if (copied == 0) return false;
   text = edited.append(text, copied);
+  return true;
 }
 
 // Moves what stays down over what goes, within the text.
-void RemoveAll(std::string& text, const std::string& marker) {
+bool RemoveAll(std::string& text, const std::string& marker) {
   size_t at = text.find(marker);
-  if (at == std::string::npos) return;
+  if (at == std::string::npos) return false;
   size_t kept = at;
   for (size_t from = at; at != std::string::npos; from = at) {
     from += marker.size();
@@ -127,15 +130,18 @@ void RemoveAll(std::string& text, const std::string& marker) {
     kept += end - from;
   }
   text.resize(kept);
+  return true;
 }
 
 // Only blanks after the last "</html>" go: whatever else follows is kept.
-void CutAfterLastHtmlEnd(std::string& text) {
+bool CutAfterLastHtmlEnd(std::string& text) {
   static const std::string kEnd = "</html>";
   const size_t end = text.rfind(kEnd);
-  if (end == std::string::npos) return;
+  if (end == std::string::npos) return false;
   const size_t tail = end + kEnd.size();
-  if (text.find_first_not_of(" \t\r\n", tail) == std::string::npos) text.erase(tail);
+  if (tail == text.size() || text.find_first_not_of(" \t\r\n", tail) != std::string::npos) return false;
+  text.erase(tail);
+  return true;
 }
 
 bool EndsWithIgnoringCase(const std::string& text, const char* suffix) {
@@ -449,13 +455,15 @@ bool MergePages(const std::string& inFileName, const std::string& outFileName, l
 bool FixNonBreakingSpaces(const std::string& fileName) {
   std::string text;
   if (vorm::win::ReadFileContent(fileName, text, nullptr) != 0) return false;
-  InsertAfterEach(text, " nbsp=\"True\"", "<![if !supportEmptyParas]>&nbsp;<![endif]>");
-  RemoveAll(text, "<!-- nbsp=\"True\"-->");
-  RemoveAll(text, " nbsp=\"True\"");
-  InsertAfterEach(text, "<!--nbsp;-->", "&nbsp;");
-  RemoveAll(text, "<!--nbsp;-->");
-  CutAfterLastHtmlEnd(text);
-  return vorm::win::ReplaceFileContent(fileName, text, nullptr) == 0;
+  bool changed = InsertAfterEach(text, " nbsp=\"True\"", "<![if !supportEmptyParas]>&nbsp;<![endif]>");
+  changed |= RemoveAll(text, "<!-- nbsp=\"True\"-->");
+  changed |= RemoveAll(text, " nbsp=\"True\"");
+  changed |= InsertAfterEach(text, "<!--nbsp;-->", "&nbsp;");
+  changed |= RemoveAll(text, "<!--nbsp;-->");
+  changed |= CutAfterLastHtmlEnd(text);
+  // A page with nothing to resolve is not written again (several megabytes
+  // for a long page).
+  return !changed || vorm::win::ReplaceFileContent(fileName, text, nullptr) == 0;
 }
 
 bool OpenInShell(const std::string& path) {

@@ -577,14 +577,21 @@ TEST(PagePostProcessing, ResolvesTheMarkersAndCutsOnlyBlanksAfterTheLastHtmlEnd)
   }
   EXPECT_FALSE(vorm::webgen::FixNonBreakingSpaces(folder + "/missing.htm"));
   EXPECT_FALSE(fs::exists(folder + "/missing.htm"));
-  // Replaced through a new file: a reader holding the old one keeps it whole.
-  const std::string file = vorm::testing::WriteFile(folder + "/swap.htm", "<html/>  ");
-  struct stat before {};
-  ::stat(file.c_str(), &before);
-  ASSERT_TRUE(vorm::webgen::FixNonBreakingSpaces(file));
-  struct stat after {};
-  ::stat(file.c_str(), &after);
-  EXPECT_NE(before.st_ino, after.st_ino);
+  // Replaced through a new file: a reader holding the old one keeps it
+  // whole. A page with nothing to resolve is not written again.
+  const struct {
+    const char* text;
+    bool replaced;
+  } swaps[] = {{"<html></html>  ", true}, {"<html><p>a</p></html>", false}};
+  for (const auto& swap : swaps) {
+    const std::string file = vorm::testing::WriteFile(folder + "/swap.htm", swap.text);
+    struct stat before {};
+    ::stat(file.c_str(), &before);
+    ASSERT_TRUE(vorm::webgen::FixNonBreakingSpaces(file));
+    struct stat after {};
+    ::stat(file.c_str(), &after);
+    EXPECT_EQ(before.st_ino != after.st_ino, swap.replaced) << swap.text;
+  }
 }
 
 TEST(PagePostProcessing, OnlyWebPagesAreOpenedInTheBrowser) {
