@@ -321,9 +321,9 @@ VormStatus RunSteps(const MSXML::IXMLDOMDocumentPtr& document, const GenerationR
   progress.report(kProgressPrepared);
   VormStatus status;
   QuerySpanBuilder spans(document);
-  // The page is written once, filled (below): a page of several megabytes
-  // written whole after its spans, and again after each rewritten command,
-  // took most of a long page's time.
+  // The page is written once, filled (below), not also after its spans and
+  // after each rewritten command: each write was the whole page (13.7 MB for
+  // a template with 20,000 review comments), of no use before it is filled.
   if (!spans.BuildQuerySpans(status, SpansSaved::kNot)) {
     report.addStatus(status, VormString());
     return status;
