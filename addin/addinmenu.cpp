@@ -168,7 +168,10 @@ HRESULT OnCommandButtonClick(VormWordAddIn& addIn, IDispatch* control, SHORT*) {
       break;
     case 4: return CommandOutcome(GenerateReport());
     case 5: GenerateSection(); break;
-    case 6: RunVormMacro("VORM.mSaveAsWebPage"); break;
+    // The macro's failure is not ignored: a page that was not saved fails the
+    // click (and a script's step), as Generate Web Page's does, after the
+    // user was told.
+    case 6: return CommandOutcome(RunVormMacro("VORM.mSaveAsWebPage"));
     case 7: RefreshDomains(); break;
     case 8: SectionWizard(); break;
     case 9: AddVormCommand(); break;

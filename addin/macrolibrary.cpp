@@ -72,10 +72,12 @@ bool HoldsGeneratedBlocks() {
 
 }  // namespace
 
+// A save that failed fails the command, as a generating command's failure
+// does: its caller (a script step) is told why, not only the user.
 int mSaveAsWebPage() {
-  return RunWrapped("mSaveAsWebPage", [] {
+  return RunReporting("mSaveAsWebPage", [] {
     SaveBesideAsWebPage();
-    return 1;
+    return VormString();
   });
 }
 

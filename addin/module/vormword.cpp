@@ -56,8 +56,8 @@ namespace {
 // The commands that do not tell their caller whether they did their work
 // answer without COM error information: what calls inside them left is
 // theirs, and the word processor takes an answer of 0 with error
-// information for a command that failed. (GenerateReport, GenerateBatch and
-// mGenerateWebPage do tell, and leave it when they failed.)
+// information for a command that failed. (GenerateReport, GenerateBatch,
+// mGenerateWebPage and mSaveAsWebPage do tell, and leave it when they failed.)
 template <class Answer>
 Answer Plain(Answer answer) {
   SetErrorInfo(0, nullptr);
@@ -141,5 +141,5 @@ VORM_EXPORT int TakeRemoteReportOutcome(char* reason, int size) {
 }
 
 // The macro library's code (vormmacros.dot).
-VORM_EXPORT int mSaveAsWebPage() { return Command(vorm::addin::mSaveAsWebPage); }
+VORM_EXPORT int mSaveAsWebPage() { return Telling(vorm::addin::mSaveAsWebPage); }
 VORM_EXPORT int mGenerateWebPage() { return Telling(vorm::addin::mGenerateWebPage); }

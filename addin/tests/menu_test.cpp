@@ -115,7 +115,7 @@ TEST_F(Menu, EachButtonRunsWhatItsNumberStandsFor) {
     std::string says;       // "" when nothing is shown
     std::string asks = "";    // a question answered Yes first
     std::string dialog = "";  // the answers of a dialog it opens
-    std::string fails = "";   // how the click fails: a generating command that did not do its work
+    std::string fails = "";   // how the click fails: a generating or saving command that did not do its work
   } cases[] = {
       {1, "", "", "dialog 1502 title \"Getting Started: Welcome\"\n  click cancel\n"},
       {2, noMacros, "", "", "Startup macro \"vormmacros.dot\" required to run this command is not loaded"},
@@ -129,7 +129,8 @@ TEST_F(Menu, EachButtonRunsWhatItsNumberStandsFor) {
       {4, "", "", "messagebox ok text \"" + noReport + "\"\n", noReport},
       // The generator dialog opens; cancelled, nothing is generated.
       {5, "", "Generate it all the same?", "dialog 412\n  click cancel\n"},
-      {6, noMacros},
+      // Save as Web Page fails as Generate Web Page does: nothing was saved.
+      {6, noMacros, "", "", "Startup macro \"vormmacros.dot\" required to run this command is not loaded"},
       {7, ""},
       // The template is active: the command builder says what it leaves out.
       {8, "Some commands of this template are not paired", "", "dialog 131 title \"Command Builder\"\n  click cancel\n"},
@@ -207,7 +208,8 @@ TEST_F(Menu, AMacroLibraryThatIsLoadedButFailsSaysWhichMacroAndWhy) {
          "could not run\"\n"
          "messagebox ok text \"VORM.mTechSupport is not a macro of the active document's template or of a loaded "
          "global template\"\n");
-  EXPECT_EQ(Click(6), "");  // Save as Web Page tells the user only
+  // Save as Web Page tells the user, and its click fails, saying which macro.
+  EXPECT_NE(Click(6).find("VORM.mSaveAsWebPage"), std::string::npos);
   EXPECT_NE(Shown().find("the library Elsewhere of macro VORM.mSaveAsWebPage is not loaded"), std::string::npos)
       << Shown();
   EXPECT_EQ(Click(32), "");  // a macro the library does not have

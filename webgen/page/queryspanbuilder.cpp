@@ -810,7 +810,7 @@ void WriteImageScripts(const NodePtr& root) {
   }
 }
 
-bool QuerySpanBuilder::BuildQuerySpans(VormStatus& status) {
+bool QuerySpanBuilder::BuildQuerySpans(VormStatus& status, SpansSaved saved) {
   status = OkStatus();
   try {
     if (!document_) _com_issue_error(E_POINTER);
@@ -821,7 +821,7 @@ bool QuerySpanBuilder::BuildQuerySpans(VormStatus& status) {
     if (!discovery.run(status)) return false;
     WriteImageScripts(root);
     if (!status.isOk()) return false;
-    document_->save(_variant_t(document_->Geturl()));
+    if (saved == SpansSaved::kToItsFile) document_->save(_variant_t(document_->Geturl()));
   } catch (const _com_error& error) {
     // Outside the comments: the page has no document element, or it
     // cannot be selected from or saved.

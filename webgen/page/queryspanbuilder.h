@@ -13,7 +13,8 @@
 // item) that a mark cuts in two is split at the mark, and both parts are
 // marked so that the page shows them joined (joinedparagraphs.h). Then the
 // plain-image alternatives of VML pictures become scripts, and the page is
-// saved over its file.
+// saved over its file (a generation request, which saves the filled page,
+// leaves it in memory).
 //
 // Failure: a DOM error while one comment is handled stops the discovery
 // with status kStatusCommandFailed (the mark and the error's description);
@@ -29,14 +30,20 @@
 
 namespace vorm::webgen {
 
+// What becomes of the page once its spans are built.
+enum class SpansSaved {
+  kToItsFile,  // saved over the file it was loaded from
+  kNot,        // left in memory, for a caller that goes on with it and saves it once at its end
+};
+
 class QuerySpanBuilder {
  public:
   explicit QuerySpanBuilder(DocumentPtr document) : document_(std::move(document)) {}
 
   const DocumentPtr& document() const { return document_; }
-  // Builds the spans and saves the page to the URL it was loaded from.
-  // True when the status is OK.
-  bool BuildQuerySpans(VormStatus& status);
+  // Builds the spans and saves the page to the URL it was loaded from
+  // (unless `saved` says not to). True when the status is OK.
+  bool BuildQuerySpans(VormStatus& status, SpansSaved saved = SpansSaved::kToItsFile);
 
  private:
   DocumentPtr document_;

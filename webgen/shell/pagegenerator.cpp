@@ -48,11 +48,7 @@ std::map<std::string, std::string>& LoadedSchemas() {
   return loaded;
 }
 
-struct CommandSpan {
-  NodePtr span;
-  std::string text;
-  CommandKind kind;
-};
+using CommandSpan = PageGenerator::CommandSpan;
 
 std::vector<CommandSpan> CommandSpans(const DocumentPtr& document) {
   std::vector<CommandSpan> spans;
@@ -200,20 +196,21 @@ PageGenerator::PageGenerator(DocumentPtr document, ErrorReport& report, Progress
     : PageWalk(std::move(document), report, progress), errors_(report), interactive_(interactive) {}
 
 VormStatus PageGenerator::RunGeneration() {
-  pageUrl_ = Utf8(document()->Geturl());
   // Relative names resolve against the page's own folder, not the working
   // folder it is filled in (platform/win/webpagefiles.h).
   const std::string inPlace = vorm::win::PageOfWorkingPage(pagePath());
   SetCurrentDocumentPath(VormString((inPlace.empty() ? pagePath() : inPlace).c_str()));
   RefreshAllDomains();
-  if (!BindOpenArguments()) {
+  // The first three passes read the same spans: they are selected once.
+  std::vector<CommandSpan> commands = CommandSpans(document());
+  if (!BindOpenArguments(commands)) {
     if (!generationStatus().isOk() && generationStatus().getCode() != kStatusUserCancelled)
       errors_.addStatus(generationStatus(), VormString());
     return generationStatus();
   }
-  LoadDomainSchemas();
+  LoadDomainSchemas(commands);
   if (!generationStatus().isOk()) return generationStatus();
-  PromptConditionValues();
+  PromptConditionValues(commands);
   if (progress()) {
     VormStatus status;
     progress()->reportMessage(status, kMsgGenerateProgressStart, kProgressPassesDone);
@@ -246,12 +243,16 @@ std::string PageGenerator::LocatorPartFor(const std::string& className) const {
   return {};
 }
 
+// The command goes into the page in memory only: the request saves the page
+// once, when the passes are done. A save after each rewritten command wrote
+// the whole page, several megabytes for a long one, each time, and a page
+// made in its working folder is of no use to anyone before it is whole.
 void PageGenerator::WriteCommand(const NodePtr& span, const std::string& text) {
   SetAttribute(span, kQueryAttribute, text);
 }
 
-bool PageGenerator::BindOpenArguments() {
-  for (const CommandSpan& command : CommandSpans(document())) {
+bool PageGenerator::BindOpenArguments(std::vector<CommandSpan>& commands) {
+  for (CommandSpan& command : commands) {
     if (command.kind != CommandKind::Open) continue;
     VormStatus status;
     auto connector = std::make_unique<Connector>(status, VormString(command.text.c_str()));
@@ -290,15 +291,15 @@ bool PageGenerator::BindOpenArguments() {
       text = edited.str();
     }
     WriteCommand(command.span, text);
-    document()->save(_variant_t(pageUrl_.c_str()));
+    command.text = text;
   }
   return true;
 }
 
-void PageGenerator::LoadDomainSchemas() {
+void PageGenerator::LoadDomainSchemas(const std::vector<CommandSpan>& commands) {
   std::vector<std::string> prepared;
   int position = 0;
-  for (const CommandSpan& command : CommandSpans(document())) {
+  for (const CommandSpan& command : commands) {
     if (command.kind != CommandKind::Open) continue;
     ++position;
     VormStatus status;
@@ -346,8 +347,8 @@ void PageGenerator::LoadDomainSchemas() {
   }
 }
 
-void PageGenerator::PromptConditionValues() {
-  for (const CommandSpan& command : CommandSpans(document())) {
+void PageGenerator::PromptConditionValues(const std::vector<CommandSpan>& commands) {
+  for (const CommandSpan& command : commands) {
     if (command.kind != CommandKind::Repeat && command.kind != CommandKind::Limit) continue;
     VormStatus status;
     const VormString text(command.text.c_str());
@@ -373,7 +374,6 @@ void PageGenerator::PromptConditionValues() {
     }
     if (rewritten.empty()) continue;
     WriteCommand(command.span, rewritten);
-    document()->save(_variant_t(pageUrl_.c_str()));
   }
 }
 

@@ -6,7 +6,8 @@
 //      object ids (domain:class:items, further objects after "|"): by name
 //      when the items name every connector argument of the class, else by
 //      place; otherwise the OPEN editor asks for them. A login in the ids
-//      never reaches a command: the request takes it off before. The span's command is rewritten and the page saved.
+//      never reaches a command: the request takes it off before. The span's
+//      command is rewritten (in the page in memory: the request saves it).
 //   2. The dynamic schema of every external domain is loaded once per run,
 //      with the arguments of its first fully bound OPEN; a domain whose
 //      schema was loaded with the same arguments before is skipped.
@@ -25,9 +26,12 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "base/messageids.h"
 #include "base/status.h"
+#include "webgen/page/commandkind.h"
+#include "webgen/page/pagedom.h"
 #include "webgen/page/pagewalk.h"
 
 namespace vorm::webgen {
@@ -50,10 +54,17 @@ class PageGenerator : public PageWalk {
   // The passes; answers the generation status.
   VormStatus RunGeneration();
 
+  // A command span of the body, its command as the passes last wrote it.
+  struct CommandSpan {
+    NodePtr span;
+    std::string text;
+    CommandKind kind;
+  };
+
  private:
-  bool BindOpenArguments();
-  void LoadDomainSchemas();
-  void PromptConditionValues();
+  bool BindOpenArguments(std::vector<CommandSpan>& commands);
+  void LoadDomainSchemas(const std::vector<CommandSpan>& commands);
+  void PromptConditionValues(const std::vector<CommandSpan>& commands);
 
   // The object ids' part for an OPEN of `className`; "" when none.
   std::string LocatorPartFor(const std::string& className) const;
@@ -63,7 +74,6 @@ class PageGenerator : public PageWalk {
   bool interactive_;
   std::string objectIds_;
   std::string domainName_;
-  std::string pageUrl_;
 };
 
 // The recursion limit a MaxRecursionLevel value gives.

@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstddef>
 #include <cstring>
 #include <filesystem>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -33,6 +35,8 @@ namespace {
 
 constexpr int kProgressPrepared = 1;
 constexpr int kProgressSpansBuilt = 5;
+// The folder of a page's pictures is named after the page's stem.
+constexpr const char* kPictureFolderSuffix = "_files";
 
 // ------------------------------------------------------------- the login
 
@@ -91,26 +95,53 @@ bool IsNamed(const LocatorItem& item, const char* name) { return strcasecmp(item
 
 // ------------------------------------------------------- page post-processing
 
-void InsertAfterEach(std::string& text, const std::string& marker, const std::string& insert) {
-  for (size_t at = text.find(marker); at != std::string::npos; at = text.find(marker, at)) {
+// Both edits go through the text once: an insert or an erase in place moved
+// the rest of a page of several megabytes for every marker. A text without
+// the marker is left as it is, without a copy. Each answers whether it
+// changed the text.
+bool InsertAfterEach(std::string& text, const std::string& marker, const std::string& insert) {
+  size_t at = text.find(marker);
+  if (at == std::string::npos) return false;
+  std::string edited;
+  edited.reserve(text.size() + insert.size());
+  size_t copied = 0;
+  for (; at != std::string::npos; at = text.find(marker, copied)) {
     const size_t close = text.find('>', at);
     if (close == std::string::npos) break;
-    text.insert(close + 1, insert);
-    at = close + 1 + insert.size();
+    edited.append(text, copied, close + 1 - copied).append(insert);
+    copied = close + 1;
   }
+  if (copied == 0) return false;
+  text = edited.append(text, copied);
+  return true;
 }
 
-void RemoveAll(std::string& text, const std::string& marker) {
-  for (size_t at = text.find(marker); at != std::string::npos; at = text.find(marker, at)) text.erase(at, marker.size());
+// Moves what stays down over what goes, within the text.
+bool RemoveAll(std::string& text, const std::string& marker) {
+  size_t at = text.find(marker);
+  if (at == std::string::npos) return false;
+  size_t kept = at;
+  for (size_t from = at; at != std::string::npos; from = at) {
+    from += marker.size();
+    at = text.find(marker, from);
+    const size_t end = at == std::string::npos ? text.size() : at;
+    std::copy(text.begin() + static_cast<std::ptrdiff_t>(from), text.begin() + static_cast<std::ptrdiff_t>(end),
+              text.begin() + static_cast<std::ptrdiff_t>(kept));
+    kept += end - from;
+  }
+  text.resize(kept);
+  return true;
 }
 
 // Only blanks after the last "</html>" go: whatever else follows is kept.
-void CutAfterLastHtmlEnd(std::string& text) {
+bool CutAfterLastHtmlEnd(std::string& text) {
   static const std::string kEnd = "</html>";
   const size_t end = text.rfind(kEnd);
-  if (end == std::string::npos) return;
+  if (end == std::string::npos) return false;
   const size_t tail = end + kEnd.size();
-  if (text.find_first_not_of(" \t\r\n", tail) == std::string::npos) text.erase(tail);
+  if (tail == text.size() || text.find_first_not_of(" \t\r\n", tail) != std::string::npos) return false;
+  text.erase(tail);
+  return true;
 }
 
 bool EndsWithIgnoringCase(const std::string& text, const char* suffix) {
@@ -207,6 +238,21 @@ VormString WhyNotWhole(const ErrorReport& report, const VormStatus& status, cons
   return why;
 }
 
+// What runs that failed or were cancelled kept beside the page: its error
+// page, and the page cut short with its folder of pictures. Once a new page
+// stands in place they tell of a run that no longer matters, so they go; a
+// link goes itself, never what it leads to.
+void RemoveKeptRunsOf(const std::string& page) {
+  std::error_code ignored;
+  std::filesystem::remove(ErrorPagePath(page), ignored);
+  const std::filesystem::path folder = std::filesystem::path(page).parent_path();
+  for (const auto why : {vorm::win::PageCutShort::kFailed, vorm::win::PageCutShort::kCancelled}) {
+    const std::filesystem::path kept = folder / vorm::win::CutShortPageName(page, why);
+    std::filesystem::remove(kept, ignored);
+    std::filesystem::remove_all(folder / (kept.stem().string() + kPictureFolderSuffix), ignored);
+  }
+}
+
 // The outcome of a page made in a working folder (webpagefiles.h): a
 // whole page goes in place with its pictures and is opened; any other is
 // kept beside the earlier page, which stays as it was, with its errors
@@ -218,6 +264,7 @@ VormStatus SettleWorkingPage(ErrorReport& report, VormStatus status, const Gener
     if (request.interactive) FixNonBreakingSpaces(request.fileName);
     const int error = vorm::win::PutWorkingPageInPlace(request.fileName);
     if (error == 0) {
+      RemoveKeptRunsOf(page);
       if (request.interactive) OpenInShell(page);
       return status;
     }
@@ -274,7 +321,10 @@ VormStatus RunSteps(const MSXML::IXMLDOMDocumentPtr& document, const GenerationR
   progress.report(kProgressPrepared);
   VormStatus status;
   QuerySpanBuilder spans(document);
-  if (!spans.BuildQuerySpans(status)) {
+  // The page is written once, filled (below), not also after its spans and
+  // after each rewritten command: each write was the whole page (13.7 MB for
+  // a template with 20,000 review comments), of no use before it is filled.
+  if (!spans.BuildQuerySpans(status, SpansSaved::kNot)) {
     report.addStatus(status, VormString());
     return status;
   }
@@ -358,9 +408,12 @@ VormStatus GeneratePage(const GenerationRequest& request) {
   if (report.hasRecords()) {
     ReportGenerationErrors(report, ErrorPagePath(request.fileName), request.fileName, request.interactive);
     if (status.isOk()) status = VormStatus(kStatusCommandFailed, WhyNotWhole(report, status, ErrorPagePath(request.fileName)));
-  } else if (status.isOk() && request.interactive) {
-    FixNonBreakingSpaces(request.fileName);
-    OpenInShell(request.fileName);
+  } else if (status.isOk()) {
+    RemoveKeptRunsOf(request.fileName);
+    if (request.interactive) {
+      FixNonBreakingSpaces(request.fileName);
+      OpenInShell(request.fileName);
+    }
   }
   return status;
 }
@@ -402,13 +455,15 @@ bool MergePages(const std::string& inFileName, const std::string& outFileName, l
 bool FixNonBreakingSpaces(const std::string& fileName) {
   std::string text;
   if (vorm::win::ReadFileContent(fileName, text, nullptr) != 0) return false;
-  InsertAfterEach(text, " nbsp=\"True\"", "<![if !supportEmptyParas]>&nbsp;<![endif]>");
-  RemoveAll(text, "<!-- nbsp=\"True\"-->");
-  RemoveAll(text, " nbsp=\"True\"");
-  InsertAfterEach(text, "<!--nbsp;-->", "&nbsp;");
-  RemoveAll(text, "<!--nbsp;-->");
-  CutAfterLastHtmlEnd(text);
-  return vorm::win::ReplaceFileContent(fileName, text, nullptr) == 0;
+  bool changed = InsertAfterEach(text, " nbsp=\"True\"", "<![if !supportEmptyParas]>&nbsp;<![endif]>");
+  changed |= RemoveAll(text, "<!-- nbsp=\"True\"-->");
+  changed |= RemoveAll(text, " nbsp=\"True\"");
+  changed |= InsertAfterEach(text, "<!--nbsp;-->", "&nbsp;");
+  changed |= RemoveAll(text, "<!--nbsp;-->");
+  changed |= CutAfterLastHtmlEnd(text);
+  // A page with nothing to resolve is not written again (several megabytes
+  // for a long page).
+  return !changed || vorm::win::ReplaceFileContent(fileName, text, nullptr) == 0;
 }
 
 bool OpenInShell(const std::string& path) {

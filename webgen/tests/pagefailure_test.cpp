@@ -188,6 +188,40 @@ TEST_F(PageFailure, AFailedRunKeepsTheEarlierPageAndItsPicturesAndFailsItsStep) 
     EXPECT_TRUE(Page() == earlier) << "the earlier page changed";
     EXPECT_EQ(WorkingFolders(), 0);
   }
+
+  // A run that goes through puts its page in place and takes away what the
+  // failed runs kept beside the earlier page, which no longer tells of it.
+  fs::copy_file(folder + "/sampleFailed.htm", folder + "/sampleCancelled.htm");
+  fs::create_directory(folder + "/sampleCancelled_files");
+  vorm::testing::WriteFile(folder + "/sampleCancelled_files/image001.png", "picture");
+  run = Run();
+  ASSERT_EQ(run.status, 0) << run.output;
+  for (const char* stale : {"sampleERR.htm", "sampleFailed.htm", "sampleFailed_files", "sampleCancelled.htm",
+                            "sampleCancelled_files"})
+    EXPECT_FALSE(fs::exists(folder + "/" + stale)) << stale;
+  EXPECT_NE(vorm::testing::ReadFile(folder + "/sample.htm").find("K-399"), std::string::npos);
+}
+
+// Save as Web Page whose save fails (the disk too full for the page) fails
+// its step and says why on standard error; the earlier page stays.
+TEST_F(PageFailure, SaveAsWebPageThatFailsFailsItsStep) {
+  vorm::testing::WriteFile(folder + "/run.script",
+                           "addin ../home/vormmacros.dot\nclick \"&Vorm\" \"Save as Web Pa&ge\"\nquit nosave\n");
+  vorm::testing::WriteFile(folder + "/run.answers", "messagebox ok text \"Saving the page of\"\n");
+  vorm::testing::ProgramRun run = Run();
+  ASSERT_EQ(run.status, 0) << run.output;
+  const std::string earlier = vorm::testing::ReadFile(folder + "/sample.htm");
+  {
+    const FullDisk full(earlier.size() / 2);
+    run = Run();
+  }
+  EXPECT_EQ(run.status, 1) << run.output;
+  EXPECT_NE(run.output.find("wordhost: step at line 2 (click \"&Vorm\" \"Save as Web Pa&ge\") failed: Saving the page of " +
+                            folder + "/sample.docx failed: "),
+            std::string::npos)
+      << run.output;
+  EXPECT_NE(run.output.find("File too large"), std::string::npos) << run.output;
+  EXPECT_EQ(vorm::testing::ReadFile(folder + "/sample.htm"), earlier);
 }
 
 // Killed once the unfilled page is saved in its working folder, at once

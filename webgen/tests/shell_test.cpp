@@ -561,6 +561,10 @@ TEST(PagePostProcessing, ResolvesTheMarkersAndCutsOnlyBlanksAfterTheLastHtmlEnd)
       {"<p class=x><!-- nbsp=\"True\"-->text</p>", "<p class=x><![if !supportEmptyParas]>&nbsp;<![endif]>text</p>"},
       {"<p nbsp=\"True\">a</p>", "<p><![if !supportEmptyParas]>&nbsp;<![endif]>a</p>"},
       {"<span><!--nbsp;--></span><b><!--nbsp;--></b>", "<span>&nbsp;</span><b>&nbsp;</b>"},
+      // Several markers of each kind, side by side, and one left open at the end.
+      {"<p nbsp=\"True\">a</p><p nbsp=\"True\">b</p><!-- nbsp=\"True\"--><!--nbsp;--><!--nbsp;-->c<p nbsp=\"True\"",
+       "<p><![if !supportEmptyParas]>&nbsp;<![endif]>a</p><p><![if !supportEmptyParas]>&nbsp;<![endif]>b</p>"
+       "<![if !supportEmptyParas]>&nbsp;<![endif]>&nbsp;&nbsp;c<p"},
       {"<html><body/></html>\n\n  \n", "<html><body/></html>"},
       {"<html><body/></html>\n<!-- kept -->\n", "<html><body/></html>\n<!-- kept -->\n"},
       {"<html><body><p>&lt;/html&gt;</p></body></html>  ", "<html><body><p>&lt;/html&gt;</p></body></html>"},
@@ -573,14 +577,21 @@ TEST(PagePostProcessing, ResolvesTheMarkersAndCutsOnlyBlanksAfterTheLastHtmlEnd)
   }
   EXPECT_FALSE(vorm::webgen::FixNonBreakingSpaces(folder + "/missing.htm"));
   EXPECT_FALSE(fs::exists(folder + "/missing.htm"));
-  // Replaced through a new file: a reader holding the old one keeps it whole.
-  const std::string file = vorm::testing::WriteFile(folder + "/swap.htm", "<html/>  ");
-  struct stat before {};
-  ::stat(file.c_str(), &before);
-  ASSERT_TRUE(vorm::webgen::FixNonBreakingSpaces(file));
-  struct stat after {};
-  ::stat(file.c_str(), &after);
-  EXPECT_NE(before.st_ino, after.st_ino);
+  // Replaced through a new file: a reader holding the old one keeps it
+  // whole. A page with nothing to resolve is not written again.
+  const struct {
+    const char* text;
+    bool replaced;
+  } swaps[] = {{"<html></html>  ", true}, {"<html><p>a</p></html>", false}};
+  for (const auto& swap : swaps) {
+    const std::string file = vorm::testing::WriteFile(folder + "/swap.htm", swap.text);
+    struct stat before {};
+    ::stat(file.c_str(), &before);
+    ASSERT_TRUE(vorm::webgen::FixNonBreakingSpaces(file));
+    struct stat after {};
+    ::stat(file.c_str(), &after);
+    EXPECT_EQ(before.st_ino != after.st_ino, swap.replaced) << swap.text;
+  }
 }
 
 TEST(PagePostProcessing, OnlyWebPagesAreOpenedInTheBrowser) {

@@ -43,7 +43,10 @@ class DriverPassTest : public PageTest {
       generator.SetObjectIds(objectIds);
       generator.SetDomainName("Shop");
     }
-    return generator.RunGeneration();
+    const VormStatus status = generator.RunGeneration();
+    // The passes leave the page in memory; the request saves it when they are done.
+    document_->save(_variant_t(document_->Geturl()));
+    return status;
   }
   // The commands of the page on disk, joined by "|".
   std::string SavedCommands() {
