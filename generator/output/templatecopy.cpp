@@ -300,6 +300,13 @@ VormStatus VormReportDocument::copyTemplateRange(VormStatus& status, int start, 
       // A table inside the cell: the report goes on behind its row, in the
       // cell, wherever the moves over the last cell's marks left it.
       if (reportRow >= 0) leaveReportRow(reportRow);
+      // The table's further rows go in as rows, joining the report's table;
+      // with the text after the table they would make a table of their own.
+      const TableExtent table = tableAt(start, kNoMove);
+      if (rowEnd < table.end && table.end <= end) {
+        if (!copyRange(status, rowEnd, table.end).isOk()) return status;
+        pos = table.end;
+      }
     }
     Select(pos, end);
     // Without a separator set there is nothing to look for in the text.
