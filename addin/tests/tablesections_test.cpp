@@ -761,6 +761,8 @@ const ShapeCase kShapeCases[] = {
     {"text between the blocks and the end in the last cell", "Parts<O>\nTable<M0>\n[<R>{K}|{N}/{M}|{C}<r> gap<m>]End"},
     {"a table section in a cell of another table",
      "Parts<O>\nOuter\n[Left text|Inner<M0>\n[<R>{K}|{N}<r>]<m>after inner]End"},
+    {"a paragraph section whose blocks hold a table, in a cell of another table",
+     "Parts<O>\nOuter\n[Left text|Inner\n<M><R>Item {N}\n[{K}|{M}]<r><m>after inner]End"},
     {"two table sections in one table",
      "Parts<O>\nTable<M0>\n[<R>{K}|{N}/{M}|{C}<r>/<m>Middle|row<S0>/<T>{N}|{K}/{C}|{M}<t>]<s>End"},
     {"a table section in a block",

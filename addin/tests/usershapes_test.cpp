@@ -65,6 +65,7 @@ const std::string kRows = "row:Folvan:FileRecord:parts:Folvan:File:N=Records:";
 //                 after it (written "@X@") is not there
 //   #             opening a paragraph (marks may stand before it): the
 //                 paragraph is numbered, in list 1
+//   @SDT@ @BOX@   a content control, a text box (kWrappers)
 // The merges are written into the saved file (the document model keeps
 // cell properties as it reads them and has no call for them).
 struct Builder {
@@ -157,7 +158,38 @@ struct Builder {
   }
 };
 
-// Writes the merges the markup's cell markers ask for into the saved file.
+// What the markup's wrapper markers stand for: each replaces the run that
+// holds it. "@SDT@": a content control named "Owner", tagged "owner-tag",
+// around the text "Owner: Ann Smith"; "@BOX@": "Box:" and a text box that
+// holds "Boxed note".
+const struct {
+  const char* marker;
+  const char* runs;
+} kWrappers[] = {
+    {"@SDT@",
+     "<w:sdt><w:sdtPr><w:alias w:val=\"Owner\"/><w:tag w:val=\"owner-tag\"/><w:id w:val=\"71\"/></w:sdtPr>"
+     "<w:sdtContent><w:r><w:t>Owner: Ann Smith</w:t></w:r></w:sdtContent></w:sdt>"},
+    {"@BOX@",
+     "<w:r><w:t>Box:</w:t></w:r><w:r><w:drawing><wp:anchor xmlns:wp=\"http://schemas.openxmlformats.org/"
+     "drawingml/2006/wordprocessingDrawing\"><a:graphic xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/"
+     "main\"><a:graphicData uri=\"http://schemas.microsoft.com/office/word/2010/wordprocessingShape\"><wps:wsp "
+     "xmlns:wps=\"http://schemas.microsoft.com/office/word/2010/wordprocessingShape\"><wps:txbx><w:txbxContent><w:p>"
+     "<w:r><w:t>Boxed note</w:t></w:r></w:p></w:txbxContent></wps:txbx></wps:wsp></a:graphicData></a:graphic>"
+     "</wp:anchor></w:drawing></w:r>"},
+};
+
+void WriteWrappers(std::string& xml) {
+  for (const auto& [marker, runs] : kWrappers) {
+    for (size_t at; (at = xml.find(marker)) != std::string::npos;) {
+      const size_t run = xml.rfind("<w:r>", at);
+      const size_t end = xml.find("</w:r>", at) + std::strlen("</w:r>");
+      xml.replace(run, end - run, runs);
+    }
+  }
+}
+
+// Writes the merges the markup's cell markers ask for into the saved file,
+// and the wrappers of its wrapper markers.
 void WriteMerges(const std::string& path) {
   vorm::word::docx::Package package = vorm::word::docx::Package::Read(path);
   std::string xml = package.data("word/document.xml");
@@ -177,6 +209,7 @@ void WriteMerges(const std::string& path) {
     const size_t cell = xml.rfind("<w:tc>", at);
     xml.erase(cell, xml.find("</w:tc>", at) + std::strlen("</w:tc>") - cell);
   }
+  WriteWrappers(xml);
   package.set("word/document.xml", xml);
   package.Write(path);
 }
@@ -230,6 +263,7 @@ struct StructureReader {
 
   void table(const xmlNode* node, std::string& out) {
     std::string rows;
+    bool shownRows = false;
     for (const xmlNode* row = node->children; row; row = row->next) {
       if (!x::Is(row, x::kW, "tr")) continue;
       const bool hidden = On(x::Child(row, x::kW, "trPr"), "hidden");
@@ -246,8 +280,10 @@ struct StructureReader {
         continue;
       }
       rows += (rows.empty() ? "" : "/") + cells;
+      shownRows = true;
     }
-    out += " [" + rows + "] ";
+    // A table whose rows are all hidden shows nothing.
+    out += shownRows ? " [" + rows + "] " : " ";
   }
 };
 
@@ -295,6 +331,46 @@ struct Structure {
   std::string shown, hiddenRows;
 };
 
+// The text of the w:t elements under `node`.
+std::string TextUnder(const xmlNode* node) {
+  std::string text;
+  for (const xmlNode* n = node->children; n; n = n->next) {
+    if (n->type != XML_ELEMENT_NODE) continue;
+    text += x::Is(n, x::kW, "t") ? x::Text(n) : TextUnder(n);
+  }
+  return text;
+}
+
+// The content controls ("control NAME TAG: text") and text boxes ("box:
+// text") under `node`, in document order, "/" between them.
+void WrappersUnder(const xmlNode* node, std::string& out) {
+  for (const xmlNode* n = node->children; n; n = n->next) {
+    if (n->type != XML_ELEMENT_NODE) continue;
+    if (!out.empty() && (x::Is(n, x::kW, "sdt") || x::Is(n, x::kW, "txbxContent"))) out += "/";
+    if (x::Is(n, x::kW, "sdt")) {
+      const xmlNode* properties = x::Child(n, x::kW, "sdtPr");
+      const xmlNode* alias = properties ? x::Child(properties, x::kW, "alias") : nullptr;
+      const xmlNode* tag = properties ? x::Child(properties, x::kW, "tag") : nullptr;
+      const xmlNode* content = x::Child(n, x::kW, "sdtContent");
+      out += "control " + (alias ? x::Attr(alias, x::kW, "val") : "") + " " + (tag ? x::Attr(tag, x::kW, "val") : "") +
+             ": " + (content ? TextUnder(content) : "");
+    } else if (x::Is(n, x::kW, "txbxContent")) {
+      out += "box: " + TextUnder(n);
+    } else {
+      WrappersUnder(n, out);
+    }
+  }
+}
+
+std::string WrappersOf(const std::string& path) {
+  if (!std::filesystem::exists(path)) return "<no " + path + ">";
+  const vorm::word::docx::Package package = vorm::word::docx::Package::Read(path);
+  const x::DocPtr doc = x::Parse(package.data("word/document.xml"), path, "word/document.xml");
+  std::string wrappers;
+  WrappersUnder(xmlDocGetRootElement(doc.get()), wrappers);
+  return wrappers;
+}
+
 Structure StructureOf(const std::string& path) {
   if (!std::filesystem::exists(path)) return {"<no " + path + ">", ""};
   const vorm::word::docx::Package package = vorm::word::docx::Package::Read(path);
@@ -313,9 +389,6 @@ struct UserShape {
   // document over the second.
   const char* first;
   const char* second;
-  // Refused where blocks are copied piece by piece (the plain report,
-  // within the document): before anything is written, naming the section.
-  bool refusedUnlessPasted = false;
   // Where the shape numbers paragraphs: the structure with list numbers
   // (written as `StructureFromMarkup` reads it) over the first records.
   const char* listed = nullptr;
@@ -341,8 +414,7 @@ const UserShape kUserShapes[] = {
     {"a table inside a paragraph block inside a cell",
      "Parts<O>\nOuter\n[Left|Inner\n<M><R>Item {N}\n[{K}|{M}]<r><m>after inner]End",
      "Parts Outer [Left|Inner Item Anvil [K-1|iron] Item Bell [K-2|bronze] Item Chisel [K-3|steel] after inner] End",
-     "Parts Outer [Left|Inner Item Anvil [K-1|iron] Item Chisel [K-3|steel] Item Drill [K-4|steel] after inner] End",
-     true},
+     "Parts Outer [Left|Inner Item Anvil [K-1|iron] Item Chisel [K-3|steel] Item Drill [K-4|steel] after inner] End"},
     {"a LIMIT across the cells of a row",
      "Parts<O>\nTable<M0>\n[<R>{K} <L>A|B<l>|C {N}<r>]<m>End",
      "Parts Table [K-1||C Anvil/K-2||C Bell/K-3 A|B|C Chisel] End",
@@ -355,6 +427,10 @@ const UserShape kUserShapes[] = {
      "Parts<O>\nTable<M0>\n[<R>{K}|{N}/<L>{M}|made<l><r>]<m>End",
      "Parts Table [K-1|Anvil/|/K-2|Bell/|/K-3|Chisel/steel|made] End",
      "Parts Table [K-1|Anvil/|/K-3|Chisel/steel|made/K-4|Drill/steel|made] End"},
+    {"a content control and a text box outside the section",
+     "Parts<O>\n@SDT@\n@BOX@\n<M><R>Item {N}\n<r><m>End",
+     "Parts Owner: Ann Smith Box: Item Anvil Item Bell Item Chisel End",
+     "Parts Owner: Ann Smith Box: Item Anvil Item Chisel Item Drill End"},
     // The blocks run on into each other: the end of the REPEAT stands before
     // the paragraph's end, which is not part of the block.
     {"numbered paragraphs ending the section, a plain one after",
@@ -369,17 +445,15 @@ struct UserRoad {
   const char* click;
   std::vector<std::pair<const char*, const char*>> settings;
   bool report;
-  // Blocks are pasted whole (optimised report generation).
-  bool pastes = false;
 };
 
 const UserRoad kUserRoads[] = {
     {"plain", "&Generate Report", {}, true},
-    {"optimised", "&Generate Report", {{"OptimizeReportGeneration", "TRUE"}, {"MaxNumRepeatBlocks", "2"}}, true, true},
+    {"optimised", "&Generate Report", {{"OptimizeReportGeneration", "TRUE"}, {"MaxNumRepeatBlocks", "2"}}, true},
     {"master tables",
      "&Generate Report",
      {{"OptimizeReportGeneration", "TRUE"}, {"OptimizeMasterTableGeneration", "TRUE"}, {"ParaReplacementChar", "~"}},
-     true, true},
+     true},
     {"within the document", "Generate &Batch", {}, false},
 };
 
@@ -435,18 +509,6 @@ TEST_P(UserShapes, KeepTheirStructureOnTheRoad) {
     WriteMerges(path);
     if (shape.listed) vorm::testing::AddListNumbering(path);
     const std::string result = folder + (road.report ? "/shapeRpt.docx" : "/shape.docx");
-    if (shape.refusedUnlessPasted && !road.pastes) {
-      const Structure before = StructureOf(path);
-      const vorm::testing::ProgramRun run =
-          Play(folder, "refused", "addin ../../home/vormmacros.dot\nopen shape.docx\nsave\n" + click);
-      EXPECT_NE(run.status, 0) << run.output;
-      EXPECT_NE(run.output.find("stands in a table cell and its blocks hold a table"), std::string::npos) << run.output;
-      EXPECT_NE(run.output.find("MASTER row over FileRecord along parts.Records, before \"Item x\""), std::string::npos)
-          << run.output;
-      EXPECT_EQ(StructureOf(path).shown, before.shown);
-      EXPECT_FALSE(std::filesystem::exists(folder + "/shapeRpt.docx"));
-      continue;
-    }
     std::string structure;  // the shared form of the last result (shape_structure.h)
     const auto play = [&](const char* name, const std::string& steps) {
       const vorm::testing::ProgramRun run = Play(folder, name, "addin ../../home/vormmacros.dot\n" + steps + click);
@@ -454,8 +516,11 @@ TEST_P(UserShapes, KeepTheirStructureOnTheRoad) {
       structure = vorm::testing::DocumentStructure(result);
       return StructureOf(result);
     };
+    // The user's content controls and text boxes, which every run keeps.
+    const std::string wrappers = WrappersOf(path);
     // Saved by the word processor first, as a user's template is.
     const Structure first = play("first", "open shape.docx\nsave\n");
+    EXPECT_EQ(WrappersOf(result), wrappers) << "the content controls and text boxes";
     const std::string firstStructure = structure;
     EXPECT_EQ(first.shown, shape.first);
     if (shape.listed) {
@@ -467,9 +532,11 @@ TEST_P(UserShapes, KeepTheirStructureOnTheRoad) {
     // run and put back for the third.
     vorm::testing::WriteFile(folder + "/data/parts.dat", DataFile(kSecond));
     EXPECT_EQ(play("second", "open shape.docx\n").shown, shape.second) << "the second run";
+    EXPECT_EQ(WrappersOf(result), wrappers) << "the content controls and text boxes after the second run";
     vorm::testing::WriteFile(folder + "/data/parts.dat", DataFile(kFirst));
     const Structure third = play("third", "open shape.docx\n");
     EXPECT_EQ(third.shown, shape.first) << "the third run";
+    EXPECT_EQ(WrappersOf(result), wrappers) << "the content controls and text boxes after the third run";
     // Paragraphs, list numbers and tables as the first run left them.
     EXPECT_EQ(structure, firstStructure) << "the third run";
     if (shape.listed) EXPECT_EQ(StrayNumbers(result), 0) << "numbers on empty lines after the third run";

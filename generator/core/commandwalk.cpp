@@ -18,9 +18,6 @@
 #include "generator/core/commandlookups.h"
 #include "generator/core/commandwords.h"
 #include "generator/core/generator.h"
-#include "generator/output/tablerows.h"
-#include "generator/output/wordsteps.h"
-#include "platform/com/comdef.h"
 #include "generator/reports/changereports.h"
 
 namespace vorm::generator {
@@ -138,31 +135,6 @@ void VormDocumentGenerator::checkStructure() {
     if (entry->isMaster() && entry->textContains("TABLEINFO") && !entry->textContains("Table") &&
         !entry->textContains("Row"))
       tableMasters_.push_back(entry);
-  }
-  refuseTableBlocksInCells();
-}
-
-// A section of paragraphs whose REPEAT stands in a table cell and whose
-// blocks hold a table of their own is written whole only where blocks are
-// pasted (optimised report generation): copying it piece by piece into the
-// cell would mix the block's table with the cell's. Such a template is
-// refused before anything is written, naming the section.
-void VormDocumentGenerator::refuseTableBlocksInCells() {
-  if (!status_.isOk() || pastesBlocks()) return;
-  AnnotationCommandList& list = *commandList_;
-  list.reset();
-  for (AnnotationCommand* entry = &list.current(); !entry->isEmpty(); entry = &list.next(false)) {
-    if (!entry->isMaster() || entry->isEnd || entry->textContains("TABLEINFO") || entry->repeatEnd <= entry->repeatStart)
-      continue;
-    bool refused = false;
-    try {
-      refused = TableColumnAt(entry->repeatStart) > 0 && HoldsTableInside(entry->repeatStart, entry->repeatEnd);
-    } catch (const _com_error&) {
-      // A command list read without its document (its tables cannot be
-      // read): there is nothing to copy into a cell either.
-      return;
-    }
-    if (refused) return failAt(kStatusDocumentNotGenerated, kMsgTableBlockInCell, *entry);
   }
 }
 

@@ -1408,6 +1408,7 @@ void VormDocumentGenerator::finishExpansion() {
   if (!failed_ && !cancelled_ && status_.isOk()) {
     const int tail = report_->templateTextEnd();
     if (tail > copyPosition_) copyTo(tail, pendingFirst_);
+    if (!userTablesKept()) return discardReport();
   }
   VormStatus entered;
   report_->switchToReport(entered);

@@ -166,6 +166,10 @@ class VormDocumentGenerator : public VormAbstractGenerator {
   // The tail of the template after the last command, and the report's
   // finishing steps.
   void finishExpansion();
+  // Within the document: whether the user's tables outside the sections
+  // are as they were before the run; when not, the run fails naming the
+  // first that changed.
+  bool userTablesKept();
   // Report mode: the comments that begin the report's blocks get the texts
   // of their LINK regions.
   void fixLinkComments();
@@ -202,7 +206,6 @@ class VormDocumentGenerator : public VormAbstractGenerator {
   void clearReportCopyTo(int end);
   bool acrossTextCells(int start, int end) const;
   static bool RowBelowLeftOut(const AnnotationCommand& master);
-  void refuseTableBlocksInCells();
   static bool MasterInSectionTable(const AnnotationCommand& master);
   int finishMasterRow(const AnnotationCommand& master);
   static int RowsWrittenBefore(const AnnotationCommand& master);

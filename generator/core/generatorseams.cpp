@@ -1,5 +1,5 @@
 // The default progress window and OPEN editor used until the real ones are
-// installed.
+// installed, and the hook after a run within the document wrote its text.
 #include "generator/core/generatorseams.h"
 
 #include <iostream>
@@ -30,11 +30,14 @@ class UnavailableEditor : public OpenCommandEditor {
 
 ProgressWindowFactory g_progressFactory = nullptr;
 OpenCommandEditor* g_editor = nullptr;
+WrittenDocumentHook g_writtenHook = nullptr;
 
 }  // namespace
 
 void SetProgressWindowFactory(ProgressWindowFactory factory) { g_progressFactory = factory; }
 void SetOpenCommandEditor(OpenCommandEditor* editor) { g_editor = editor; }
+void SetWrittenDocumentHook(WrittenDocumentHook hook) { g_writtenHook = hook; }
+WrittenDocumentHook CurrentWrittenDocumentHook() { return g_writtenHook; }
 
 std::unique_ptr<ProgressWindow> NewProgressWindow() {
   return g_progressFactory ? g_progressFactory() : std::make_unique<SilentProgress>();

@@ -57,6 +57,13 @@ class OpenCommandEditor {
   virtual bool edit(VormString& commandText) = 0;
 };
 
+// Called in a run within the document once its text is written, before
+// the document is checked and saved: the tests' way to damage what a run
+// writes. Null (the default): nothing is called.
+using WrittenDocumentHook = void (*)();
+void SetWrittenDocumentHook(WrittenDocumentHook hook);
+WrittenDocumentHook CurrentWrittenDocumentHook();
+
 // Process-wide installation points (the add-in's start-up); null puts the
 // default back. Not owned.
 using ProgressWindowFactory = std::unique_ptr<ProgressWindow> (*)();

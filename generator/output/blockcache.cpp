@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "generator/output/reportdocument.h"
+#include "generator/output/tablerows.h"
 #include "generator/output/wordsteps.h"
 #include "platform/word/om/application.h"
 #include "platform/word/om/bookmarks.h"
@@ -261,6 +262,8 @@ void CopyHidden(VormReportDocument& report, int start, int length, int extra) {
   }
   Select(at, end);
   SetSelectionHidden(true);
+  // A table the copy holds inside a cell keeps its rows shown otherwise.
+  if (HoldsTableInside(at, end)) HideTablesInside(at, end);
   MoveTo(end);
   report.switchToTemplate();
 }

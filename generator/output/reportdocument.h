@@ -324,6 +324,23 @@ class VormReportDocument {
   void readTemplateTablesAfresh();
   TablePlace placeAt(int position, KeptAnswer kept = KeptAnswer::MovesSelection);
   TableExtent tableAt(int position, KeptAnswer kept = KeptAnswer::MovesSelection);
+  // A range within one table cell whose other end stands in a table inside
+  // that cell: the end in the cell itself counts as outside every table
+  // (its place is taken away), and the depth of the cell's table is given;
+  // 0, with the places as they were, for any other range.
+  int cellDepthOfRange(int start, int end, TablePlace& startPlace, TablePlace& endPlace);
+  // The report's way from `from` into `table`, which stands inside the
+  // table cell the report is in: the text before the table and the table
+  // whole are pasted, its rows after `row` go and that row is emptied, the
+  // report's cursor at its first cell and the template's at the start of
+  // that row.
+  VormStatus enterTableInCell(VormStatus& status, int from, const TableExtent& table, int row);
+  // Puts the report's cursor behind the row of the report that holds
+  // `inRow`.
+  void leaveReportRow(int inRow);
+  // Whether the report's selection stands in a table that counts for the
+  // copy running (see cellDepth_); the report is current.
+  bool reportCursorInTable();
   // Copies [a, b) of the template to the report cursor; a failing switch to
   // the report is returned.
   VormStatus copyRange(VormStatus& status, int a, int b);
@@ -408,6 +425,10 @@ class VormReportDocument {
   int reportSelEnd_ = 0;
   int reportAnchor_ = 0;
   TemplateTables templateTables_;
+  // While a copy runs within one table cell that holds tables of its own:
+  // how deep that cell's table stands; a table counts for the copy only
+  // deeper than that (0: every table counts).
+  int cellDepth_ = 0;
 };
 
 // The process-wide field separator of copied template text (the first

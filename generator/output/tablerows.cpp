@@ -168,6 +168,66 @@ bool HoldsTableInside(int start, int end) {
   return false;
 }
 
+namespace {
+
+// The range of the innermost table at `position` of the active document;
+// false outside tables.
+bool InnermostTableAt(const Word::_DocumentPtr& document, LONG position, LONG& start, LONG& end) {
+  _variant_t at(position);
+  Word::TablesPtr tables = document->Range(&at, &at)->GetTables();
+  if (tables->GetCount() == 0) return false;
+  Word::RangePtr range = tables->Item(1)->GetRange();
+  start = range->GetStart();
+  end = range->GetEnd();
+  return true;
+}
+
+}  // namespace
+
+int KeepRowsUpTo(int position, int row) {
+  const RowPlace place = RowAt(position);
+  Word::RowsPtr rows = place.table->GetRows();
+  for (LONG last = rows->GetCount(); last > row; --last) rows->Item(last)->Delete();
+  return ClearRowAt(FirstCellStart(place, row));
+}
+
+int TableDepthAt(int position) {
+  Word::_DocumentPtr document = CurrentWordApplication()->GetActiveDocument();
+  int depth = 0;
+  LONG innerStart = 0, innerEnd = 0;
+  // Out from the innermost table: the position before a table stands in the
+  // cell that holds it, or in a table before it in that cell (passed over).
+  for (LONG at = position; at >= 0;) {
+    LONG start = 0, end = 0;
+    if (!InnermostTableAt(document, at, start, end)) break;
+    if (depth == 0 || (start <= innerStart && end >= innerEnd)) {
+      ++depth;
+      innerStart = start;
+      innerEnd = end;
+    }
+    at = start - 1;
+  }
+  return depth;
+}
+
+bool CellHoldsBoth(int position, int other) {
+  _variant_t at(position);
+  Word::CellsPtr cells = CurrentWordApplication()->GetActiveDocument()->Range(&at, &at)->GetCells();
+  if (cells->GetCount() == 0) return false;
+  Word::RangePtr cell = cells->Item(1)->GetRange();
+  // The cell's range ends behind its mark.
+  return other >= cell->GetStart() && other < cell->GetEnd();
+}
+
+void HideTablesInside(int start, int end) {
+  _variant_t from(start), to(end);
+  Word::TablesPtr tables = CurrentWordApplication()->GetActiveDocument()->Range(&from, &to)->GetTables();
+  for (LONG i = tables->GetCount(); i >= 1; --i) {
+    Word::RangePtr table = tables->Item(i)->GetRange();
+    if (table->GetStart() > start && table->GetEnd() <= end) table->GetFont()->PutHidden(-1);
+  }
+}
+
 int RowStartBelow(int position, int rows) {
   const RowPlace place = RowAt(position);
   const LONG count = place.table->GetRows()->GetCount();

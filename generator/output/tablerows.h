@@ -54,6 +54,21 @@ bool TextBetweenCellMarksHidden(int from, int to);
 // document (a table inside the cell that holds the range, say).
 bool HoldsTableInside(int start, int end);
 
+// Deletes the rows after row `row` of the table that holds `position` and
+// empties that row (as ClearRowAt does); the start of its first cell.
+int KeepRowsUpTo(int position, int row);
+
+// Makes every table that begins and ends within [start, end) hidden, its
+// row marks with its text, so that its rows are hidden too.
+void HideTablesInside(int start, int end);
+
+// How many tables hold `position`, each in a cell of the next (0 outside
+// every table).
+int TableDepthAt(int position);
+// Whether the innermost table cell that holds `position` holds `other` too
+// (a position at the cell's mark counts as in it).
+bool CellHoldsBoth(int position, int other);
+
 // The start of the row `rows` rows below the one that holds `position`
 // (above it for a negative number; that row's own start for 0), within its
 // table's rows.

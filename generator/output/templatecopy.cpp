@@ -114,6 +114,46 @@ VormReportDocument::TableExtent VormReportDocument::tableAt(int position, KeptAn
   return extent;
 }
 
+int VormReportDocument::cellDepthOfRange(int start, int end, TablePlace& startPlace, TablePlace& endPlace) {
+  if (startPlace.inTable() == endPlace.inTable()) {
+    // Both in one table, or neither in any: nothing to tell apart.
+    if (!startPlace.inTable()) return 0;
+    if (tableAt(start, KeptAnswer::LeavesSelection).start == tableAt(end, KeptAnswer::LeavesSelection).start) return 0;
+  }
+  if (startPlace.inTable() && CellHoldsBoth(start, end)) {
+    startPlace = TablePlace();
+    return TableDepthAt(start);
+  }
+  if (endPlace.inTable() && CellHoldsBoth(end, start)) {
+    endPlace = TablePlace();
+    return TableDepthAt(end);
+  }
+  return 0;
+}
+
+VormStatus VormReportDocument::enterTableInCell(VormStatus& status, int from, const TableExtent& table, int row) {
+  // Copied with the text before it, the table is pasted as a table of its
+  // own; its rows alone would join the table around the cell.
+  const int at = reportCursor() + (table.start - from);
+  if (!copyRange(status, from, table.end).isOk()) return status;
+  if (!switchToReport(status).isOk()) return status;
+  MoveTo(KeepRowsUpTo(at, row));
+  switchToTemplate();
+  MoveTo(RowStartBelow(table.start, row - 1));
+  return status;
+}
+
+void VormReportDocument::leaveReportRow(int inRow) {
+  VormStatus status;
+  if (!switchToReport(status).isOk()) return;
+  MoveTo(PositionAfterRow(inRow));
+  switchToTemplate();
+}
+
+bool VormReportDocument::reportCursorInTable() {
+  return SelectionIsInTable() && (cellDepth_ == 0 || TableDepthAt(Cursor()) > cellDepth_);
+}
+
 VormStatus VormReportDocument::copyRange(VormStatus& status, int a, int b) {
   Select(a, b);
   if (pasteBehindSelection(a, b)) {
@@ -212,6 +252,15 @@ VormStatus VormReportDocument::copyTemplateRange(VormStatus& status, int start, 
   constexpr KeptAnswer kNoMove = KeptAnswer::LeavesSelection;
   TablePlace endPlace = placeAt(end, kNoMove);
   TablePlace startPlace = placeAt(start);
+  // A block's text in a cell of an outer table, with a table of its own:
+  // within the cell, the cell is where the copy's tables begin and end.
+  struct CellDepth {
+    int& depth;
+    const int kept;
+    ~CellDepth() { depth = kept; }
+  } cellDepth{cellDepth_, cellDepth_};
+  cellDepth_ = cellDepthOfRange(start, end, startPlace, endPlace);
+  if (cellDepth_ > 0) MoveTo(start);
   if (startPlace.inTable() && start != 0) enterReportRow(start, startPlace.column);
   int pos = start;
   int last = pos - 1;
@@ -245,8 +294,19 @@ VormStatus VormReportDocument::copyTemplateRange(VormStatus& status, int start, 
       // Past the row mark, wherever the copy of the last cell left the cursor.
       const int rowEnd = positionAfterRow(start);
       int cursor = start;
+      const int reportRow = cellDepth_ > 0 ? reportCursor() : -1;
       finishRowByCells(cursor, last);
       pos = rowEnd;
+      // A table inside the cell: the report goes on behind its row, in the
+      // cell, wherever the moves over the last cell's marks left it.
+      if (reportRow >= 0) leaveReportRow(reportRow);
+      // The table's further rows go in as rows, joining the report's table;
+      // with the text after the table they would make a table of their own.
+      const TableExtent table = tableAt(start, kNoMove);
+      if (rowEnd < table.end && table.end <= end) {
+        if (!copyRange(status, rowEnd, table.end).isOk()) return status;
+        pos = table.end;
+      }
     }
     Select(pos, end);
     // Without a separator set there is nothing to look for in the text.
@@ -272,11 +332,15 @@ VormStatus VormReportDocument::copyTemplateRange(VormStatus& status, int start, 
       // Finding the table moves the cursor; the copy goes on from the range's start.
       const TableExtent table = tableAt(end, kNoMove);
       MoveTo(pos);
-      if (pos < table.start && !copyRange(status, pos, table.start).isOk()) return status;
-      MoveTo(table.start);
-      for (int row = 1; row < endPlace.row; ++row)
-        if (!copyWholeRow(status).isOk()) return status;
-      replaceReportRow(Cursor());
+      if (cellDepth_ > 0) {
+        if (!enterTableInCell(status, pos, table, endPlace.row).isOk()) return status;
+      } else {
+        if (pos < table.start && !copyRange(status, pos, table.start).isOk()) return status;
+        MoveTo(table.start);
+        for (int row = 1; row < endPlace.row; ++row)
+          if (!copyWholeRow(status).isOk()) return status;
+        replaceReportRow(Cursor());
+      }
     } else if (start == 0) {
       MoveTo(0);
       for (int row = startPlace.row; row < endPlace.row; ++row)
@@ -356,6 +420,9 @@ int VormReportDocument::nextCellStart(int cursor, int column, KeptAnswer answer)
 }
 
 int VormReportDocument::findNextCellStart(int cursor, int column) {
+  // Past the table's end the next cell is not this table's, even where the
+  // cell that holds the table stands in the same column.
+  const TableExtent table = tableAt(cursor, KeptAnswer::LeavesSelection);
   MoveTo(cursor);
   int previous = Cursor();
   for (;;) {
@@ -364,7 +431,7 @@ int VormReportDocument::findNextCellStart(int cursor, int column) {
     const int at = SelectionStartColumn();
     // A paragraph that does not move the cursor ends the search (the end of
     // the document), so a malformed table cannot hold it for ever.
-    if (now == previous || at < 0 || at > column || at < column) return now;
+    if (now == previous || at < 0 || at > column || at < column || now >= table.end) return now;
     previous = now;
   }
 }
@@ -412,6 +479,7 @@ bool VormReportDocument::reportSelectionInTable() {
   // there and back.
   if (sameDocument() && !reportName_.isEmpty() && reportSelStart_ == reportSelEnd_) {
     try {
+      if (cellDepth_ > 0) return TableDepthAt(reportSelStart_) > cellDepth_;
       return PositionIsInTable(reportSelStart_);
     } catch (const _com_error&) {
       // A position the word processor does not take: the switch clamps it.
@@ -419,7 +487,7 @@ bool VormReportDocument::reportSelectionInTable() {
   }
   VormStatus status;
   switchToReport(status);
-  const bool inTable = SelectionIsInTable();
+  const bool inTable = reportCursorInTable();
   switchToTemplate();
   return inTable;
 }
@@ -440,7 +508,7 @@ void VormReportDocument::replaceReportRow(int position) {
   CopySelection();
   VormStatus status;
   switchToReport(status);
-  if (SelectionIsInTable()) {
+  if (reportCursorInTable()) {
     PasteRowReplacing(Cursor());
   } else {
     // The report enters the table here: the template's row, emptied, takes

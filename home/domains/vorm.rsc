@@ -285,7 +285,7 @@
 40348	This ENDLIM has no LIMIT.
 40349	This ENDLINK has no LINK.
 40350	The format does not fit the attribute's type; choose the attribute again.
-40351	This section stands in a table cell and its blocks hold a table of their own, which this way of generating cannot write into the cell; nothing was written. Optimised report generation (OptimizeReportGeneration) writes it.
+40351	Generating within the document would have changed table %1 outside the sections (it begins "%2"): its rows, cells or text are not as they were.
 40352	An N step must be the last step of the relation path.
 40354	No command element was given.
 40355	The domain library of %1 has no Query function.

@@ -18,17 +18,21 @@
 #include "document/documentmap.h"
 #include "document/gendoc.h"
 #include "generator/core/generator.h"
+#include "generator/core/generatorseams.h"
 #include "generator/core/tests/generatortest.h"
 #include "generator/reports/changereports.h"
 #include "generator/reports/messagewriter.h"
+#include "platform/testsupport/test_dialogs.h"
 #include "platform/testsupport/test_folders.h"
 #include "platform/testsupport/test_text.h"
 #include "platform/word/om/application.h"
 #include "platform/word/om/comments.h"
 #include "platform/word/om/document.h"
 #include "platform/word/om/range.h"
+#include "platform/word/om/tables.h"
 #include "platform/word/om/windows.h"
 #include "platform/word/docx/package.h"
+#include "wordops/wordapplication.h"
 #include "wordops/worddocuments.h"
 
 namespace gentest {
@@ -77,17 +81,19 @@ class RegenerationTest : public GeneratorTest {
     const std::string folder = vorm::testing::NewFolder("regenerated");
     ASSERT_TRUE(SaveActiveDocumentAs((folder + "/Stock.docx").c_str(), 0).isOk());
   }
-  // Generates the active document within itself, as Generate Batch does.
-  void Regenerate() {
+  // Generates the active document within itself, as Generate Batch does;
+  // the run's status.
+  VormStatus GenerateWithin() {
     ResetDocumentMap();
     VormStatus status;
     VormGenDoc document;
     GetActiveVormGenDoc(document, status);
-    VormStatus result;
-    {
-      VormDocumentGenerator generator(document, report);
-      result = generator.generate(kModeDocument, "");
-    }
+    VormDocumentGenerator generator(document, report);
+    return generator.generate(kModeDocument, "");
+  }
+  // The same for a run that must succeed and mark nothing.
+  void Regenerate() {
+    const VormStatus result = GenerateWithin();
     EXPECT_TRUE(result.isOk()) << result.getText().str();
     EXPECT_TRUE(report.markers.empty()) << report.markers.front();
     report.markers.clear();
@@ -417,6 +423,60 @@ TEST_F(RegenerationTest, AChangedValueIsTracedAndShownAsARevisionWhenAsked) {
     }
     _variant_t no(0);
     while (app->GetDocuments()->GetCount() > 0) app->GetActiveDocument()->Close(&no);
+  }
+}
+
+// A run that would leave a table of the user's outside the sections
+// otherwise than it found it (a fault injected after the run wrote its
+// text: a cell's text, a row taken away or added) fails naming the table,
+// and the document stays as it was on disk; untouched, the run goes on.
+void ChangeCellText() {
+  Word::TablesPtr tables = CurrentWordApplication()->GetActiveDocument()->GetContent()->GetTables();
+  Word::RangePtr cell = tables->Item(tables->GetCount())->Cell(2, 2)->GetRange();
+  cell->InsertBefore(_bstr_t("changed "));
+}
+void DeleteRow() {
+  Word::TablesPtr tables = CurrentWordApplication()->GetActiveDocument()->GetContent()->GetTables();
+  tables->Item(tables->GetCount())->GetRows()->Item(2)->Delete();
+}
+void AddRow() {
+  Word::TablesPtr tables = CurrentWordApplication()->GetActiveDocument()->GetContent()->GetTables();
+  tables->Item(tables->GetCount())->GetRows()->Add();
+}
+
+TEST_F(RegenerationTest, ARunThatWouldChangeAUserTableOutsideTheSectionsKeepsTheDocument) {
+  const struct {
+    const char* what;
+    WrittenDocumentHook damage;
+  } kCases[] = {{"nothing changed", nullptr}, {"a cell's text", ChangeCellText}, {"a row taken away", DeleteRow},
+                {"a row added", AddRow}};
+  for (const auto& [what, damage] : kCases) {
+    SCOPED_TRACE(what);
+    // The user learns that the document was left as it was, and why.
+    const auto dialogs =
+        vorm::testing::ScriptDialogs(damage ? "messagebox ok text \"M62813 Stock.docx M40351.\"\n" : "");
+    vorm::testing::MakeShopDomain();
+    BuildTable("Stock" + kMainStore + "\r", {{"Note", "Kept"}, {"Size", "3"}},
+               Section(kThingRepeat, "Item " + Display("F:r:Shop:Thing::Title:SUAA:") + "\r") + "End\r");
+    SaveTemplate();
+    const std::string path = vorm::testing::TextOf(app->GetActiveDocument()->GetFullName());
+    const std::string saved = vorm::testing::ReadFile(path);
+    SetWrittenDocumentHook(damage);
+    const VormStatus result = GenerateWithin();
+    SetWrittenDocumentHook(nullptr);
+    if (!damage) {
+      EXPECT_TRUE(result.isOk()) << result.getText().str();
+      EXPECT_TRUE(report.markers.empty()) << report.markers.front();
+      EXPECT_NE(Shown().find("Item LAMP"), std::string::npos) << Shown();
+    } else {
+      EXPECT_FALSE(result.isOk());
+      EXPECT_EQ(vorm::testing::ReadFile(path), saved) << "the file on disk";
+      EXPECT_EQ(Shown().find("Item LAMP"), std::string::npos) << Shown();
+      EXPECT_NE(Shown().find("Note#Kept##Size#3##"), std::string::npos) << Shown();
+    }
+    report.markers.clear();
+    _variant_t no(0);
+    app->GetActiveDocument()->Close(&no);
   }
 }
 
