@@ -784,6 +784,10 @@ const ShapeCase kShapeCases[] = {
     {"commands on paragraphs of their own", "Parts<O>\nIntro\n<M>\n<R>\nItem {K} is {N}\n<r>\n<m>\nEnd"},
     {"a MASTER that ends a paragraph", "Parts<O>\nPara<M>\n<R>Item {K} is {N}<r>\n<m>End", "data",
      "Parts\nPara\nItem K-1 is AnvilItem K-2 is BellItem K-3 is Chisel\nEnd"},
+    {"a MASTER that ends a heading, the blocks of two paragraphs",
+     "Parts<O>\nItems<M>\n<R>Item {N}\nMaterial {M}<r>\n<m>End", "data",
+     "Parts\nItems\nItem Anvil\nMaterial iron\nItem Bell\nMaterial bronze\nItem Chisel\nMaterial steel\nEnd"},
+    {"a MASTER that ends a paragraph, the end opening the last", "Parts<O>\nIntro<M>\n<R>Item {K} is {N}\n<r><m>End"},
     {"a table section in an OMIT with an OTHERWISE after it",
      "Parts<O>\n<W>Table<M1>\n[Key|Name/<R>{K}|{N}<r>]<m><w>\n<E>No records.<e>\nEnd"},
     {"a table section in an OMIT with an OTHERWISE after it over no record",
@@ -801,29 +805,6 @@ const ShapeCase kShapeCases[] = {
     {"the end in the middle of a footer row", "Parts<O>\nTable<M1>\n[Key|Name/<R>{K}|{N}<r>/Total<m>|row]End"},
     {"the end at the end of a footer row", "Parts<O>\nTable<M1>\n[Key|Name/<R>{K}|{N}<r>/Total|row<m>]End"},
 };
-
-// Faults of the report roads that this test found, not mended here: what
-// the road shows instead of what the shape gives (StructureFromMarkup).
-// The report roads drop the paragraph mark of a MASTER that ends its
-// paragraph (generating within the document keeps it).
-struct KnownFault {
-  const char* road;
-  const char* shape;
-  const char* shown;
-};
-const KnownFault kKnownFaults[] = {
-    {"plain", "a MASTER that ends a paragraph", "Parts\nParaItem K-1 is AnvilItem K-2 is BellItem K-3 is ChiselEnd"},
-    {"optimised", "a MASTER that ends a paragraph", "Parts\nParaItem K-1 is AnvilItem K-2 is BellItem K-3 is ChiselEnd"},
-    {"master tables", "a MASTER that ends a paragraph",
-     "Parts\nParaItem K-1 is AnvilItem K-2 is BellItem K-3 is ChiselEnd"},
-};
-
-std::string KnownFaultOf(const Road& road, const ShapeCase& shape) {
-  for (const KnownFault& fault : kKnownFaults)
-    if (std::string(fault.road) == road.what && std::string(fault.shape) == shape.what)
-      return vorm::testing::StructureFromMarkup(fault.shown);
-  return "";
-}
 
 // How a paragraph is numbered: "{#}" by its own list format, "{#2}" at the
 // second level, "{ListNumber}" by the list style.
@@ -984,11 +965,7 @@ TEST_P(TemplateShapes, GiveTheirTextOnTheRoadAndKeepTheDocument) {
                                 : road.result == Result::kDocument
                                     ? vorm::testing::DocumentStructure(name + ".docx")
                                     : vorm::testing::PageStructure(name + ".htm");
-      const std::string known = KnownFaultOf(road, kShapeCases[i]);
-      const std::string& wanted = !known.empty()                  ? known
-                                  : road.result == Result::kPage ? page[i]
-                                  : road.again                   ? then[i]
-                                                                 : expected[i];
+      const std::string& wanted = road.result == Result::kPage ? page[i] : road.again ? then[i] : expected[i];
       EXPECT_EQ(shown, wanted) << (std::filesystem::exists(errors) ? vorm::testing::ReadFile(errors) : "");
       if (road.result == Result::kReport)
         EXPECT_EQ(EmptyRows(name + "Rpt.docx"), EmptyRowsIn(wanted)) << "rows that show nothing";
