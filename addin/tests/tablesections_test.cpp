@@ -386,8 +386,9 @@ TEST_F(TableSections, EveryShapeShowsTheSameTextOnEveryRoad) {
 //                 when it has none
 //   <B> <b>       the start and end of a bookmark
 // A report shows each section's REPEAT region once per record (the text
-// before the REPEAT once, when there is a record) and of what stands
-// between its ENDREP and ENDMAST only the table's marks.
+// before the REPEAT once, before the first block; a table section's only
+// when there is a record) and of what stands between its ENDREP and ENDMAST
+// only the table's marks.
 
 const std::vector<Record> kRecords3 = {
     {"K-1", "Anvil", "iron", "3"}, {"K-2", "Bell", "bronze", "7"}, {"K-3", "Chisel", "steel", "11"}};
@@ -630,7 +631,9 @@ struct ShapeReader {
         const char* apart = structure ? "" : " ";
         const char* between = structure && name.size() > 1 ? "/" : apart;
         out += apart;
-        if (!data.empty()) out += text(i, repeat, records) + apart;
+        // The text before the REPEAT once: a table section's (its heading
+        // rows) only when it has blocks.
+        if (!data.empty() || name.size() == 1) out += text(i, repeat, records) + apart;
         for (size_t k = 0; k < data.size(); ++k) {
           records.push_back(&data[k]);
           out += (k ? between : "") + text(repeat + 3, repeatEnd, records) + apart;
@@ -788,6 +791,8 @@ const ShapeCase kShapeCases[] = {
      "Parts<O>\nItems<M>\n<R>Item {N}\nMaterial {M}<r>\n<m>End", "data",
      "Parts\nItems\nItem Anvil\nMaterial iron\nItem Bell\nMaterial bronze\nItem Chisel\nMaterial steel\nEnd"},
     {"a MASTER that ends a paragraph, the end opening the last", "Parts<O>\nIntro<M>\n<R>Item {K} is {N}\n<r><m>End"},
+    {"a MASTER that ends a paragraph over no record", "Parts<O>\nIntro<M>\n<R>Item {K} is {N}\n<r><m>End", "empty"},
+    {"a section in a block whose MASTER ends a paragraph", "Parts<O>\nBefore\n<M><R>{K} holds<S>\n<T>{N} <t><s>\n<r><m>After"},
     {"a table section in an OMIT with an OTHERWISE after it",
      "Parts<O>\n<W>Table<M1>\n[Key|Name/<R>{K}|{N}<r>]<m><w>\n<E>No records.<e>\nEnd"},
     {"a table section in an OMIT with an OTHERWISE after it over no record",

@@ -394,9 +394,9 @@ void VormDocumentGenerator::keepEmptyTableSection(const AnnotationCommand& maste
 // the document yet: the text reaches to the first region the document holds.
 // A report copied block by block gives the same text: what stands between
 // the MASTER and the REPEAT (a paragraph mark that ends the MASTER's
-// paragraph, a heading) goes once, before the first block, not before
-// every block and not never, so that every road shows what the user's own
-// document shows.
+// paragraph, a heading) goes once, before the first block (or where the
+// blocks would be, when the section has none), not before every block and
+// not never, so that every road shows what the user's own document shows.
 void VormDocumentGenerator::copyTextBeforeBlocks(const AnnotationCommand& master) {
   int end = master.repeatStart;
   // A report's regions are all new: no walk over them (which counts steps).
@@ -1106,7 +1106,10 @@ bool VormDocumentGenerator::expandMaster() {
     endTableSection(*master, !firstBlock, anyShown, oldRows);
   if (reportMode_ && table.rowInTable && !textRows && anyShown) writeSectionTail(*master);
   // A report writes nothing of the REPEAT region itself; the document keeps
-  // it, hidden, with the section's end mark, for the next run.
+  // it, hidden, with the section's end mark, for the next run. The text
+  // before the REPEAT of a section without blocks shows in the document,
+  // and so in a report.
+  if (reportMode_ && !pasted && !table.rowInTable) copyTextBeforeBlocks(*master);
   if (!reportMode_ && table.rowInTable) {
     AnnotationCommand* repeatEntry = &list.current();
     list.skipRegion(true);

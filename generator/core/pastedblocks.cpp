@@ -153,7 +153,8 @@ int VormDocumentGenerator::newBlockCount(AnnotationCommand& master) {
 }
 
 // The text between the MASTER and the REPEAT goes once, before the first
-// block, as on the plain road and in the document (copyTextBeforeBlocks).
+// block (or where the blocks would be), as on the plain road and in the
+// document (copyTextBeforeBlocks).
 // (The word processor's own optimised road never writes it; a paragraph
 // mark that ends the MASTER's paragraph would be lost, joining the text
 // before the section to the first block.)
@@ -167,7 +168,7 @@ void VormDocumentGenerator::writeTextBeforeBlocks(AnnotationCommand& master) {
 void VormDocumentGenerator::pasteSectionBlocks(AnnotationCommand& master) {
   const int count = newBlockCount(master);
   const int length = master.repeatEnd - master.repeatStart;
-  if (count > 0) writeTextBeforeBlocks(master);
+  writeTextBeforeBlocks(master);
   VormStatus entered;
   report_->switchToReport(entered);
   int pasted = 0;
