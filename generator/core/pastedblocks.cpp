@@ -187,7 +187,7 @@ void VormDocumentGenerator::dropSectionTemplateBehind(AnnotationCommand& master,
   if (!master.insideMaster || recursionLevelOf(master) != 0) return;
   // The block around this section brought the section's own template
   // along, up to its end mark, behind the pasted blocks (its mark is gone
-  // already, and so is the text before its REPEAT when it had blocks).
+  // already; the text before its REPEAT stays, in front of the blocks).
   const int at = Cursor();
   const int extent = matchingEnd(&master).position + 1 - copyPosition_;
   Select(at + pasted, at + pasted + extent);
