@@ -386,8 +386,9 @@ TEST_F(TableSections, EveryShapeShowsTheSameTextOnEveryRoad) {
 //                 when it has none
 //   <B> <b>       the start and end of a bookmark
 // A report shows each section's REPEAT region once per record (the text
-// before the REPEAT once, when there is a record) and of what stands
-// between its ENDREP and ENDMAST only the table's marks.
+// before the REPEAT once, before the first block; a table section's only
+// when there is a record) and of what stands between its ENDREP and ENDMAST
+// only the table's marks.
 
 const std::vector<Record> kRecords3 = {
     {"K-1", "Anvil", "iron", "3"}, {"K-2", "Bell", "bronze", "7"}, {"K-3", "Chisel", "steel", "11"}};
@@ -630,7 +631,9 @@ struct ShapeReader {
         const char* apart = structure ? "" : " ";
         const char* between = structure && name.size() > 1 ? "/" : apart;
         out += apart;
-        if (!data.empty()) out += text(i, repeat, records) + apart;
+        // The text before the REPEAT once: a table section's (its heading
+        // rows) only when it has blocks.
+        if (!data.empty() || name.size() == 1) out += text(i, repeat, records) + apart;
         for (size_t k = 0; k < data.size(); ++k) {
           records.push_back(&data[k]);
           out += (k ? between : "") + text(repeat + 3, repeatEnd, records) + apart;
@@ -787,6 +790,12 @@ const ShapeCase kShapeCases[] = {
     {"commands on paragraphs of their own", "Parts<O>\nIntro\n<M>\n<R>\nItem {K} is {N}\n<r>\n<m>\nEnd"},
     {"a MASTER that ends a paragraph", "Parts<O>\nPara<M>\n<R>Item {K} is {N}<r>\n<m>End", "data",
      "Parts\nPara\nItem K-1 is AnvilItem K-2 is BellItem K-3 is Chisel\nEnd"},
+    {"a MASTER that ends a heading, the blocks of two paragraphs",
+     "Parts<O>\nItems<M>\n<R>Item {N}\nMaterial {M}<r>\n<m>End", "data",
+     "Parts\nItems\nItem Anvil\nMaterial iron\nItem Bell\nMaterial bronze\nItem Chisel\nMaterial steel\nEnd"},
+    {"a MASTER that ends a paragraph, the end opening the last", "Parts<O>\nIntro<M>\n<R>Item {K} is {N}\n<r><m>End"},
+    {"a MASTER that ends a paragraph over no record", "Parts<O>\nIntro<M>\n<R>Item {K} is {N}\n<r><m>End", "empty"},
+    {"a section in a block whose MASTER ends a paragraph", "Parts<O>\nBefore\n<M><R>{K} holds<S>\n<T>{N} <t><s>\n<r><m>After"},
     {"a table section in an OMIT with an OTHERWISE after it",
      "Parts<O>\n<W>Table<M1>\n[Key|Name/<R>{K}|{N}<r>]<m><w>\n<E>No records.<e>\nEnd"},
     {"a table section in an OMIT with an OTHERWISE after it over no record",
@@ -802,29 +811,6 @@ const ShapeCase kShapeCases[] = {
     {"the end in the middle of a footer row", "Parts<O>\nTable<M1>\n[Key|Name/<R>{K}|{N}<r>/Total<m>|row]End"},
     {"the end at the end of a footer row", "Parts<O>\nTable<M1>\n[Key|Name/<R>{K}|{N}<r>/Total|row<m>]End"},
 };
-
-// Faults of the report roads that this test found, not mended here: what
-// the road shows instead of what the shape gives (StructureFromMarkup).
-// The report roads drop the paragraph mark of a MASTER that ends its
-// paragraph (generating within the document keeps it).
-struct KnownFault {
-  const char* road;
-  const char* shape;
-  const char* shown;
-};
-const KnownFault kKnownFaults[] = {
-    {"plain", "a MASTER that ends a paragraph", "Parts\nParaItem K-1 is AnvilItem K-2 is BellItem K-3 is ChiselEnd"},
-    {"optimised", "a MASTER that ends a paragraph", "Parts\nParaItem K-1 is AnvilItem K-2 is BellItem K-3 is ChiselEnd"},
-    {"master tables", "a MASTER that ends a paragraph",
-     "Parts\nParaItem K-1 is AnvilItem K-2 is BellItem K-3 is ChiselEnd"},
-};
-
-std::string KnownFaultOf(const Road& road, const ShapeCase& shape) {
-  for (const KnownFault& fault : kKnownFaults)
-    if (std::string(fault.road) == road.what && std::string(fault.shape) == shape.what)
-      return vorm::testing::StructureFromMarkup(fault.shown);
-  return "";
-}
 
 // How a paragraph is numbered: "{#}" by its own list format, "{#2}" at the
 // second level, "{ListNumber}" by the list style.
@@ -985,11 +971,7 @@ TEST_P(TemplateShapes, GiveTheirTextOnTheRoadAndKeepTheDocument) {
                                 : road.result == Result::kDocument
                                     ? vorm::testing::DocumentStructure(name + ".docx")
                                     : vorm::testing::PageStructure(name + ".htm");
-      const std::string known = KnownFaultOf(road, kShapeCases[i]);
-      const std::string& wanted = !known.empty()                  ? known
-                                  : road.result == Result::kPage ? page[i]
-                                  : road.again                   ? then[i]
-                                                                 : expected[i];
+      const std::string& wanted = road.result == Result::kPage ? page[i] : road.again ? then[i] : expected[i];
       EXPECT_EQ(shown, wanted) << (std::filesystem::exists(errors) ? vorm::testing::ReadFile(errors) : "");
       if (road.result == Result::kReport)
         EXPECT_EQ(EmptyRows(name + "Rpt.docx"), EmptyRowsIn(wanted)) << "rows that show nothing";

@@ -392,9 +392,16 @@ void VormDocumentGenerator::keepEmptyTableSection(const AnnotationCommand& maste
 // its REPEAT, before the first run) is the user's: it goes as it stands,
 // before the first block. A block of an object new to the set is no part of
 // the document yet: the text reaches to the first region the document holds.
+// A report copied block by block gives the same text: what stands between
+// the MASTER and the REPEAT (a paragraph mark that ends the MASTER's
+// paragraph, a heading) goes once, before the first block (or where the
+// blocks would be, when the section has none), not before every block and
+// not never, so that every road shows what the user's own document shows.
 void VormDocumentGenerator::copyTextBeforeBlocks(const AnnotationCommand& master) {
   int end = master.repeatStart;
-  for (AnnotationCommand* entry = master.next; entry && !entry->isEmpty() && IsLinkStartEntry(*entry);) {
+  // A report's regions are all new: no walk over them (which counts steps).
+  for (AnnotationCommand* entry = reportMode_ ? nullptr : master.next;
+       entry && !entry->isEmpty() && IsLinkStartEntry(*entry);) {
     if (entry->matched || entry->unmatchedMark0 || entry->unmatchedMark1) {
       end = entry->position;
       break;
@@ -1002,7 +1009,8 @@ bool VormDocumentGenerator::expandMaster() {
     }
     PushActiveSection(std::move(section));
     const Replicator& active = *InnermostActiveSection();
-    if (!reportMode_ && !table.rowInTable) copyTextBeforeBlocks(*master);
+    // (Optimised, the text goes in before the pasted blocks.)
+    if (!pasted && !table.rowInTable) copyTextBeforeBlocks(*master);
     // Every block of the section goes as deep as its REPEAT's level: read
     // once, not by a walk over the section's regions per block.
     const int indent = recursionIndent_ && repeat ? repeat->recursionLevel : 0;
@@ -1052,6 +1060,9 @@ bool VormDocumentGenerator::expandMaster() {
                                     ? link->boundObject()
                                     : objectOfCommandText(link->textString(), master->position);
       bindings_.push(SourceBinding(active, object, 0));
+      // A report's block begins at the REPEAT: the text before it went
+      // once, before the first block (copyTextBeforeBlocks), where the word
+      // processor's own report copies it again before every block.
       copyPosition_ = reportMode_ ? master->position + 1 : repeatStart + 1;
       if (reportMode_ && copyPosition_ < repeatStart) copyPosition_ = repeatStart;
       if (pasted) {
@@ -1100,7 +1111,10 @@ bool VormDocumentGenerator::expandMaster() {
     endTableSection(*master, !firstBlock, anyShown, oldRows);
   if (reportMode_ && table.rowInTable && !textRows && anyShown) writeSectionTail(*master);
   // A report writes nothing of the REPEAT region itself; the document keeps
-  // it, hidden, with the section's end mark, for the next run.
+  // it, hidden, with the section's end mark, for the next run. The text
+  // before the REPEAT of a section without blocks shows in the document,
+  // and so in a report.
+  if (reportMode_ && !pasted && !table.rowInTable) copyTextBeforeBlocks(*master);
   if (!reportMode_ && table.rowInTable) {
     AnnotationCommand* repeatEntry = &list.current();
     list.skipRegion(true);

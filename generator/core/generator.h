@@ -282,6 +282,9 @@ class VormDocumentGenerator : public VormAbstractGenerator {
   // A section inside a block: drops the copy of its own template that the
   // block brought along, `pasted` characters behind the report's cursor.
   void dropSectionTemplateBehind(AnnotationCommand& master, int pasted);
+  // Before a section's first pasted block: the text between its MASTER and
+  // its REPEAT, copied, or kept where the block around the section brought it.
+  void writeTextBeforeBlocks(AnnotationCommand& master);
 
   // Blocks made as they are written (pendingblocks.cpp). A report section
   // outside any block whose REPEAT region holds only values keeps its

@@ -152,9 +152,23 @@ int VormDocumentGenerator::newBlockCount(AnnotationCommand& master) {
   return count + pendingBlockCount(master);
 }
 
+// The text between the MASTER and the REPEAT goes once, before the first
+// block (or where the blocks would be), as on the plain road and in the
+// document (copyTextBeforeBlocks).
+// (The word processor's own optimised road never writes it; a paragraph
+// mark that ends the MASTER's paragraph would be lost, joining the text
+// before the section to the first block.)
+void VormDocumentGenerator::writeTextBeforeBlocks(AnnotationCommand& master) {
+  // A section of a deeper recursion level is pasted behind its block,
+  // which did not bring its template along.
+  if (inPlace(master) && recursionLevelOf(master) == 0) stepReportTo(master.repeatStart);
+  else copyTo(master.repeatStart, false);
+}
+
 void VormDocumentGenerator::pasteSectionBlocks(AnnotationCommand& master) {
   const int count = newBlockCount(master);
   const int length = master.repeatEnd - master.repeatStart;
+  writeTextBeforeBlocks(master);
   VormStatus entered;
   report_->switchToReport(entered);
   int pasted = 0;
@@ -173,9 +187,9 @@ void VormDocumentGenerator::dropSectionTemplateBehind(AnnotationCommand& master,
   if (!master.insideMaster || recursionLevelOf(master) != 0) return;
   // The block around this section brought the section's own template
   // along, up to its end mark, behind the pasted blocks (its mark is gone
-  // already).
+  // already; the text before its REPEAT stays, in front of the blocks).
   const int at = Cursor();
-  const int extent = matchingEnd(&master).position - master.position;
+  const int extent = matchingEnd(&master).position + 1 - copyPosition_;
   Select(at + pasted, at + pasted + extent);
   DeleteSelection();
   MoveTo(at);

@@ -139,6 +139,7 @@ bool VormDocumentGenerator::pastesRunByRun(const AnnotationCommand& master, bool
 
 void VormDocumentGenerator::pasteBlockRun(AnnotationCommand& master, int count, bool first) {
   const int length = master.repeatEnd - master.repeatStart;
+  if (first) writeTextBeforeBlocks(master);
   VormStatus entered;
   report_->switchToReport(entered);
   if (count > 0)

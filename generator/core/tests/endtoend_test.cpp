@@ -762,6 +762,31 @@ std::string Recursive() {
 }
 
 const std::pair<std::string, std::string> kNoStock{"Stock=T1,B1,N1,B2", "Stock="};
+
+// A section whose MASTER ends a heading and whose REPEAT opens the next
+// paragraph: the heading's paragraph mark goes once, before the blocks.
+std::string AfterAHeading(const std::string& repeat, const std::string& body) {
+  return "Things<MASTER|M:" + repeat + ">\r<REPEAT|R:" + repeat + ">" + body + "<ENDREP|R:" + repeat +
+         "><ENDMAST|M:" + repeat + ">";
+}
+const std::string kThingsAfterAHeading =
+    "Stock" + kOpenMain + "\r" +
+    AfterAHeading("r:Shop:Thing:shop:Shop:Store:N=Stock:", "Item " + Display("F:r:Shop:Thing::Code:SAAA:") + "\r") +
+    "End\r";
+// The same for the things of each book, a section inside a block.
+const std::string kBooksWithThingsAfterAHeading =
+    "Books" + kOpenMain + "\r" +
+    Section("b:Shop:Book:shop:Shop:Store:N=Stock:",
+            "Book " + Display("F:b:Shop:Book::Title:SAAA:") + ": " +
+                AfterAHeading("o:Shop:Thing:shop:Shop:Store:N=Stock:", Display("F:o:Shop:Thing::Code:SAAA:") + " ") +
+                "\r") +
+    "End\r";
+// The same for a recursive REPEAT: each level's blocks under the heading.
+std::string RecursiveAfterAHeading() {
+  const std::string repeat = "v:Shop:Book:shop:Shop:Store:N=Stock:|b1:Shop:Book:v:Shop:Book:U=Author.N=Books:";
+  return "Books" + kOpenMain + "\r" + AfterAHeading(repeat, "Book " + Display("F:v:Shop:Book::Title:SAAA:") + "\r") +
+         "End\r";
+}
 // An OTHERWISE after the stock's section, as the LIMIT editor writes it.
 const std::string kOtherwise = "S:Otherwise_r:Shop:Thing:r:Shop:Thing:..OTHERWISE";
 
@@ -811,6 +836,18 @@ const RoadCase kRoadCases[] = {
      "<LIMIT|" + kOtherwise + ">Nothing in stock\r<ENDLIM|" + kOtherwise + ">\rEnd\r"},
     {"a nested section over no thing", Nested("o:Shop:Thing:shop:Shop:Store:N=Stock:"), {}, {}, "Books{C}/End//",
      kNoStock},
+    {"a MASTER that ends a heading", kThingsAfterAHeading, {}, {{"MaxNumRepeatBlocks", "3"}},
+     "Stock{C}/Things/{C}Item T1/{C}Item B1/{C}Item N1/{C}Item B2/End//"},
+    {"a MASTER that ends a heading, over no thing", kThingsAfterAHeading, {}, {}, "Stock{C}/Things/End//", kNoStock},
+    {"a MASTER that ends a heading in each block", kBooksWithThingsAfterAHeading, {}, {{"MaxNumRepeatBlocks", "2"}},
+     "Books{C}/{C}Book alpha: Things/{C}T1 {C}B1 {C}N1 {C}B2 /{C}Book Beta: Things/{C}T1 {C}B1 {C}N1 {C}B2 /"
+     "{C}Book Gamma: Things/{C}T1 {C}B1 {C}N1 {C}B2 /End//"},
+    // Each level's blocks after the paragraph mark of its MASTER.
+    {"a recursive REPEAT whose MASTER ends a heading", RecursiveAfterAHeading(), {{"MaxRecursionLevel", "2"}},
+     {{"MaxNumRepeatBlocks", "2"}},
+     "Books{C}/Things/{C}Book alpha//{C}Book alpha//{C}Book alpha/{C}Book Beta//{C}Book Beta//{C}Book Beta/"
+     "{C}Book Gamma/{C}Book Gamma//{C}Book alpha/{C}Book Gamma//{C}Book alpha//{C}Book alpha/End//",
+     kEveryBookHasAnAuthor},
     {"a recursive REPEAT", Recursive(), {{"MaxRecursionLevel", "2"}}, {{"MaxNumRepeatBlocks", "2"}},
      // alpha leads to alpha; Beta to Beta and Gamma; Gamma to alpha.
      "Books{C}/{C}Book alpha/{C}Book alpha/{C}Book alpha/{C}Book Beta/{C}Book Beta/{C}Book Beta/{C}Book Gamma/"
