@@ -1,6 +1,14 @@
 # Build helpers shared by every folder of the tree.
 
 set(VORM_WARNINGS -Wall -Wextra -Wno-unused-parameter -Wno-missing-field-initializers)
+# Every build treats a warning as an error, so none slips in unnoticed. A
+# false positive is silenced where it stands, with a comment saying why.
+# A compiler newer than the ones the tree is built with (GCC 12, clang 14)
+# may warn where these do not: VORM_WERROR=OFF builds with it meanwhile.
+option(VORM_WERROR "Treat compiler warnings as errors" ON)
+if(VORM_WERROR)
+  list(APPEND VORM_WARNINGS -Werror)
+endif()
 # GCC 12, when it optimises at -O2 and above (the release build), reports
 # -Wrestrict inside the standard library's own string code for ordinary
 # concatenations and inserts: known false positives that would bury a real

@@ -7,15 +7,14 @@
 #include "commands/path.h"
 #include "domains/domainhandle.h"
 #include "commands/relationshipfilter.h"
+#include "commands/tableinfotext.h"
 
 namespace {
-
-constexpr char kTableInfo[] = "TABLEINFO:A:";
 
 char RepeatKind(const VormString& text) { return (!text.isEmpty() && text.c_str()[0] == 'Q') ? 'Q' : 'R'; }
 
 // Parts after the path must not hold what the reader cuts at.
-bool TailReadsBack(const VormString& part) { return part.indexOf('|') < 0 && part.indexOf(kTableInfo) < 0; }
+bool TailReadsBack(const VormString& part) { return part.indexOf('|') < 0 && part.indexOf(kTableInfoLeadIn) < 0; }
 
 bool StartsWith(const VormString& text, char c) { return !text.isEmpty() && text.c_str()[0] == c; }
 
@@ -98,7 +97,7 @@ Replicator::Replicator(VormStatus& status, VormString body, int) : Source(status
 
   VormString rest;
   chained_ = SplitFirst(body, rest, '|');
-  int table = rest.indexOf(kTableInfo);
+  int table = rest.indexOf(kTableInfoLeadIn);
   if (table >= 0) {
     tableInfo_.assignFrom(rest, table);
     rest.truncateAt(table);

@@ -12,6 +12,7 @@
 #include "base/settings.h"
 #include "base/status.h"
 #include "base/stringfunctions.h"
+#include "commands/tableinfotext.h"
 #include "document/commentcommands.h"
 #include "document/cursorhelpers.h"
 #include "document/marker.h"
@@ -41,13 +42,14 @@ char FieldSeparatorCharacter() { return EnvironmentVariable("FieldSeparatorChar"
 
 }  // namespace
 
-bool ContainsTableInfo(const VormString& text) { return text.indexOf("TABLEINFO") >= 0; }
+bool ContainsTableInfo(const VormString& text) { return text.indexOf(kTableInfoWord) >= 0; }
 bool ContainsTableWord(const VormString& text) { return text.indexOf("Table") >= 0; }
 bool ContainsRowWord(const VormString& text) { return text.indexOf("Row") >= 0; }
 
 bool TableInfoFlagSet(const VormString& text) {
-  const int at = text.indexOf("TABLEINFO");
-  return at >= 0 && at + 12 < text.length() && text.c_str()[at + 12] == '1';
+  const int at = text.indexOf(kTableInfoWord);
+  const int flag = at + static_cast<int>(std::strlen(kTableInfoLeadIn));
+  return at >= 0 && flag < text.length() && text.c_str()[flag] == '1';
 }
 
 void WriteTableInfo(VormStatus& status, int positionA, int positionB, const VormString& text, const VormString& kind) {
@@ -139,7 +141,7 @@ void RestoreTableRowFormat(VormStatus& status, const VormString& text) {
 TableInfoRecord ParseTableInfo(VormStatus& status, const VormString& text) {
   TableInfoRecord record;
   VormString rest = text;
-  const int at = rest.indexOf("TABLEINFO");
+  const int at = rest.indexOf(kTableInfoWord);
   if (at < 0) return record;
   rest.removeLeading(at);
   VormString field;

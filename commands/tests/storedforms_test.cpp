@@ -2,12 +2,15 @@
 // forms that are read but written in their canonical shape, malformed forms
 // with their status, and parts that are refused because they would not
 // read back.
+#include <cstddef>
 #include <limits>
+#include <string_view>
 
 #include "base/messageids.h"
 #include "commands/field.h"
 #include "commands/replicator.h"
 #include "commands/stipulator.h"
+#include "commands/tableinfotext.h"
 #include "commands/tests/commandtest.h"
 
 namespace {
@@ -371,6 +374,39 @@ TEST_F(StoredFormTest, RenamedSourcesAreReadWithTheirNewName) {
   SourceRenameTo() = "";
   ASSERT_TRUE(status.isOk());
   EXPECT_EQ(limit.getCondition().getLeftPrimary().getSourceName(), "new");
+}
+
+// Where a MASTER's text carries its table's description and what its rows
+// flag says: the first marker after the tag letter (the word, or the whole
+// lead-in), the flag the character after "TABLEINFO:A:".
+TEST(TableInfoText, IsFoundAfterTheTagWithItsRowsFlag) {
+  constexpr size_t none = std::string_view::npos;
+  const struct {
+    const char* text;
+    const char* marker;
+    size_t at;
+    bool twoRows;
+  } cases[] = {
+      {"M:r:Shop:Thing:t:Shop:Store:N=Stock:TABLEINFO:A:1:Table:.15\":", kTableInfoWord, 36, true},
+      {"M:r:Shop:Thing:t:Shop:Store:N=Stock:TABLEINFO:A:0:", kTableInfoWord, 36, false},
+      {"M:r:Shop:Thing:t:Shop:Store:N=Stock:TABLEINFO:A:1:", kTableInfoLeadIn, 36, true},
+      {"MTABLEINFO:A:1", kTableInfoWord, 1, true},
+      {"MTABLEINFO:A:", kTableInfoWord, 1, false},  // the flag is missing
+      {"MTABLEINFO:A:0:TABLEINFO:A:1:", kTableInfoWord, 1, false},  // the first one counts
+      {"MTABLEINFO:B:1:", kTableInfoWord, 1, true},
+      {"MTABLEINFO:B:1:", kTableInfoLeadIn, none, false},
+      {"MTABLEINFO:TABLEINFO:A:1:", kTableInfoLeadIn, 11, true},
+      {"TABLEINFO:A:1:", kTableInfoWord, none, false},  // the tag's place is no description
+      {"TABLEINFO:A:1:", kTableInfoLeadIn, none, false},
+      {"M:r:Shop:Thing:t:Shop:Store:N=Stock:", kTableInfoWord, none, false},
+      {"", kTableInfoWord, none, false},
+  };
+  for (const auto& c : cases) {
+    const TableInfoPart part = TableInfoIn(c.text, c.marker);
+    EXPECT_EQ(part.at, c.at) << c.text << " " << c.marker;
+    EXPECT_EQ(part.found(), c.at != none) << c.text << " " << c.marker;
+    EXPECT_EQ(part.twoRows, c.twoRows) << c.text << " " << c.marker;
+  }
 }
 
 }  // namespace

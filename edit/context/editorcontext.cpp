@@ -13,6 +13,7 @@
 #include "commands/connector.h"
 #include "commands/replicator.h"
 #include "commands/stipulator.h"
+#include "commands/tableinfotext.h"
 #include "document/commentcommands.h"
 #include "document/cursorhelpers.h"
 #include "domains/domainhandle.h"
@@ -129,8 +130,8 @@ VormString RepeatFormOf(const VormString& master) {
   std::string text = master.str();
   if (text.empty()) return master;
   text[0] = 'R';
-  const size_t info = text.find("TABLEINFO");
-  if (info != std::string::npos && info > 0) text.resize(info);
+  const TableInfoPart info = TableInfoIn(text);
+  if (info.found()) text.resize(info.at);
   return VormString(text);
 }
 

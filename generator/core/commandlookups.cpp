@@ -5,6 +5,7 @@
 
 #include "base/messageids.h"
 #include "commands/replicator.h"
+#include "commands/tableinfotext.h"
 
 namespace vorm::generator {
 
@@ -43,8 +44,8 @@ VormString MasterAsRepeatText(const VormString& masterText) {
   std::string text = masterText.str();
   if (text.empty()) return VormString();
   text[0] = 'R';
-  const size_t info = text.find("TABLEINFO");
-  if (info != std::string::npos && info > 0) text.resize(info);
+  const TableInfoPart info = TableInfoIn(text);
+  if (info.found()) text.resize(info.at);
   return VormString(text);
 }
 

@@ -28,6 +28,7 @@
 #include "commands/connector.h"
 #include "commands/field.h"
 #include "commands/stipulator.h"
+#include "commands/tableinfotext.h"
 #include "domains/domainhandle.h"
 #include "generator/core/activesections.h"
 #include "generator/core/commandlookups.h"
@@ -147,9 +148,9 @@ VormDocumentGenerator::TableSection VormDocumentGenerator::TableSectionOf(const 
   TableSection table;
   // Read in place: every block of a section asks.
   const std::string_view text = master.text() ? std::string_view(master.text()) : std::string_view();
-  const size_t info = text.find("TABLEINFO");
-  if (info == std::string_view::npos) return table;
-  table.rowForm = info + 12 < text.size() && text[info + 12] == '1';
+  const TableInfoPart info = TableInfoIn(text);
+  if (!info.found()) return table;
+  table.rowForm = info.twoRows;
   // A block of whole rows: the REPEAT begins and ends in rows of one table.
   table.rowInTable = TableColumnAt(master.repeatStart) > 0 && TableColumnAt(master.repeatEnd) > 0 &&
                      TableStartAt(master.repeatStart) == TableStartAt(master.repeatEnd);

@@ -12,6 +12,7 @@
 #include "commands/field.h"
 #include "commands/replicator.h"
 #include "commands/stipulator.h"
+#include "commands/tableinfotext.h"
 #include "document/commentcommands.h"
 #include "document/cursorhelpers.h"
 #include "document/wordoperation.h"
@@ -26,7 +27,6 @@ namespace vorm::generator {
 
 namespace {
 
-constexpr const char* kTableInfo = "TABLEINFO";
 constexpr int kProgressSpan = 80;
 constexpr int kProgressBase = 20;
 
@@ -36,10 +36,10 @@ bool UpgradedText(const AnnotationCommand& entry, VormString& result, unsigned& 
   std::string text = entry.textString().str();
   if (entry.isMaster() || entry.isRepeat()) {
     std::string tableInfo;
-    const size_t info = text.find(kTableInfo);
-    if (info != std::string::npos) {
-      tableInfo = text.substr(info);
-      text.resize(info);
+    const TableInfoPart info = TableInfoIn(text);
+    if (info.found()) {
+      tableInfo = text.substr(info.at);
+      text.resize(info.at);
     }
     message = entry.isMaster() ? kMsgUpgradeMasterNotRead : kMsgUpgradeRepeatNotRead;
     if (entry.isMaster() && !text.empty()) text[0] = 'R';

@@ -11,6 +11,7 @@
 #include "commands/field.h"
 #include "commands/replicator.h"
 #include "commands/stipulator.h"
+#include "commands/tableinfotext.h"
 #include "ui/dialogs/progresswindow.h"
 #include "webgen/page/bookmarknames.h"
 #include "webgen/page/commandkind.h"
@@ -23,14 +24,6 @@ namespace vorm::webgen {
 namespace {
 
 constexpr const char* kCommandSpans = ".//*[@VormQuery]";
-constexpr const char* kTableMarker = "TABLEINFO:A:";
-
-// The position of the table marker when the MASTER text names a table
-// REPEAT (a marker after its first character); npos otherwise.
-size_t TableMarkerAt(const std::string& masterText) {
-  const size_t at = masterText.find(kTableMarker);
-  return at != std::string::npos && at > 0 ? at : std::string::npos;
-}
 
 // The REPEAT template of a MASTER's region: its last REPEAT span, the
 // instances standing before it and what the section holds after its blocks
@@ -237,7 +230,7 @@ bool PageWalk::EvaluateLimit(const NodePtr& span, const std::string& text, bool 
     if (!read) return fail(notFound, kMsgOmitMasterNotFound);
     masterText = *read;
     const NodePtr templateSpan =
-        RepeatTemplateOf(TableMarkerAt(masterText) != std::string::npos ? TableSectionRegion(master) : master);
+        RepeatTemplateOf(TableInfoIn(masterText, kTableInfoLeadIn).found() ? TableSectionRegion(master) : master);
     if (!templateSpan && limit.isOtherwise()) return fail(notFound, kMsgOmitMasterNotFound);
     const std::optional<std::string> repeatText = QueryTextIfAny(templateSpan);
     if (!repeatText) return fail(VormStatus(kStatusNotAvailable, "VormQuery attribute"), kMsgProcessNamedRepeatNotEvaluated);

@@ -12,6 +12,7 @@
 #include "base/messageids.h"
 #include "base/resources.h"
 #include "commands/modifier.h"
+#include "commands/tableinfotext.h"
 #include "domains/value.h"
 #include "webgen/page/joinedparagraphs.h"
 
@@ -350,7 +351,7 @@ bool Discovery::handleDisplay(const std::string& command, const std::string& mar
 
 
 void Discovery::handleStart(size_t i, CommandKind kind, const std::string& command, Nodes& n) {
-  if (kind == CommandKind::Master && command.find("TABLEINFO:A:", 1) != std::string::npos) tableFlag_ = true;
+  if (kind == CommandKind::Master && TableInfoIn(command, kTableInfoLeadIn).found()) tableFlag_ = true;
   if (kind == CommandKind::Repeat && tableFlag_) n.u = Parent(EnclosingCell(Parent(n.u)));
   const NodePtr span = CopyWithout(n.t, "class");
   SetAttribute(span, kQueryAttribute, command);

@@ -6,6 +6,7 @@
 #include "commands/field.h"
 #include "commands/replicator.h"
 #include "commands/stipulator.h"
+#include "commands/tableinfotext.h"
 #include "ui/dialogs/commandtext.h"
 #include "ui/dialogs/progresswindow.h"
 #include "webgen/page/commandkind.h"
@@ -17,7 +18,6 @@ namespace vorm::webgen {
 
 namespace {
 
-constexpr const char* kTableMarker = "TABLEINFO:A:";
 constexpr int kProgressRange = 90;
 constexpr int kProgressStart = 10;
 
@@ -248,9 +248,9 @@ bool PageWalk::placeInstance(const VormObject& object, const NodePtr& region, co
 bool PageWalk::EvaluateRepeat(const NodePtr& master, const NodePtr& repeat, const std::string& masterText,
                               bool topLevel, bool countFlag) {
   ResetInsertIndex();
-  const size_t markerAt = masterText.find(kTableMarker);
-  const bool table = markerAt != std::string::npos && markerAt > 0;
-  const bool heading = table && masterText.compare(markerAt + std::string(kTableMarker).size(), 1, "1") == 0;
+  const TableInfoPart tableInfo = TableInfoIn(masterText, kTableInfoLeadIn);
+  const bool table = tableInfo.found();
+  const bool heading = tableInfo.twoRows;
   // The instances go next to the template in its own parent: the MASTER
   // span, or the paragraph of the MASTER span the REPEAT stands in.
   const NodePtr region = table ? TableSectionRegion(master) : Parent(Checked(repeat));

@@ -83,6 +83,14 @@ class ControlBase : public om::Object<T, Itf>, public ControlCore {
   static void AddControlMembers(std::vector<atl::DispMember>& t) {
     using namespace atl;
     using C = Office::CommandBarControl;
+    // GCC 12 at -O2 and above, inlining this insert into an empty vector, warns
+    // that the copy writes past the block it has just allocated for exactly these
+    // members: a known false positive of its -Wstringop-overflow on
+    // vector::insert. Silenced here only, so the check still guards the rest.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wstringop-overflow"
+#endif
     t.insert(t.end(), {
                           DispGet<T, &C::get_Caption>("Caption", 1),
                           DispPut<T, &C::put_Caption>("Caption", 1),
@@ -102,6 +110,9 @@ class ControlBase : public om::Object<T, Itf>, public ControlCore {
                           DispMethod<T, &C::raw_Execute>("Execute", 10),
                           DispMethod<T, &C::raw_Delete>("Delete", 11, "Temporary", 1),
                       });
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
   }
 
  private:
