@@ -436,7 +436,7 @@ const UserShape kUserShapes[] = {
     {"numbered paragraphs ending the section, a plain one after",
      "Parts<O>\nList\n<M><R>#Name {N}\n#Material {M}<r><m>\nEnd",
      "Parts List Name Anvil Material ironName Bell Material bronzeName Chisel Material steel End",
-     "Parts List Name Anvil Material ironName Chisel Material steelName Drill Material steel End", false,
+     "Parts List Name Anvil Material ironName Chisel Material steelName Drill Material steel End",
      "Parts\nList\n#Name Anvil\n#Material ironName Bell\n#Material bronzeName Chisel\n#Material steel\nEnd"},
 };
 
