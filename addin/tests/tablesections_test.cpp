@@ -716,10 +716,6 @@ struct ShapeCase {
   // The folder of the records it reads: "data" (kRecords3), "odd" (values
   // that hold the separators of the master tables' road), "empty" (none).
   const char* folder = "data";
-  // What the web page shows where it differs from a report, in the markup
-  // of vorm::testing::StructureFromMarkup. Empty: the page shows what a
-  // report shows.
-  const char* page = "";
   // For the folder "changing": the folder whose records it holds when the
   // document is generated within itself a second time.
   const char* then = "data";
@@ -759,8 +755,8 @@ const ShapeCase kShapeCases[] = {
     {"the end in the last cell", "Parts<O>\nTable<M0>\n[<R>{K}|{N}/{M}|{C}<r><m>]End"},
     // A report writes the text after the end once, in the last block's
     // cell; the document shows it where it stands, in the kept row.
-    {"text after the end in the last cell", "Parts<O>\nTable<M0>\n[<R>{K}|{N}/{M}|{C}<r><m> tail]End", "data", "",
-     "data", "", "Parts\nTable\n[K-1|Anvil/iron|3/K-2|Bell/bronze|7/K-3|Chisel/steel|11/|tail]End"},
+    {"text after the end in the last cell", "Parts<O>\nTable<M0>\n[<R>{K}|{N}/{M}|{C}<r><m> tail]End", "data", "data", "",
+     "Parts\nTable\n[K-1|Anvil/iron|3/K-2|Bell/bronze|7/K-3|Chisel/steel|11/|tail]End"},
     {"text between the blocks and the end in the last cell", "Parts<O>\nTable<M0>\n[<R>{K}|{N}/{M}|{C}<r> gap<m>]End"},
     {"a table section in a cell of another table",
      "Parts<O>\nOuter\n[Left text|Inner<M0>\n[<R>{K}|{N}<r>]<m>after inner]End"},
@@ -772,27 +768,20 @@ const ShapeCase kShapeCases[] = {
      "Parts<O>\nBefore\n<M><R>Item {K}\n<S1>\n[Name|Count/<T>{N}|{C}<t>]<s>\n<r><m>After"},
     {"values holding the separators", "Parts<O>\nTable<M1>\n[Key|Name/<R>{K}|{N} {M}<r>]<m>End", "odd"},
     {"two table sections in one table whose objects all left",
-     "Parts<O>\nTable<M0>\n[<R>{K}|{N}/{M}|{C}<r>/<m>Middle|row<S0>/<T>{N}|{K}/{C}|{M}<t>]<s>End", "changing", "",
+     "Parts<O>\nTable<M0>\n[<R>{K}|{N}/{M}|{C}<r>/<m>Middle|row<S0>/<T>{N}|{K}/{C}|{M}<t>]<s>End", "changing",
      "empty", "Parts\nTable\n[Middle|row]End"},
     {"list paragraphs in a block whose objects all left", "Parts<O>\n#Intro\n<M><R>#{K}\n##{N}\n<r><m>#After\nEnd",
-     "changing", "", "empty"},
+     "changing", "empty"},
     {"two table sections in one table over no record",
-     "Parts<O>\nTable<M0>\n[<R>{K}|{N}/{M}|{C}<r>/<m>Middle|row<S0>/<T>{N}|{K}/{C}|{M}<t>]<s>End", "empty", "",
+     "Parts<O>\nTable<M0>\n[<R>{K}|{N}/{M}|{C}<r>/<m>Middle|row<S0>/<T>{N}|{K}/{C}|{M}<t>]<s>End", "empty",
      "data", "Parts\nTable\n[Middle|row]End"},
     {"a footer row before the end over no record", "Parts<O>\nTable<M1>\n[Key|Name/<R>{K}|{N}<r>/Total|row]<m>End",
-     "empty", "", "data", "Parts\nTable\nEnd"},
-    // The page shows the paragraph mark between ENDREP and ENDMAST once
-    // after the last block, as the user's document does after generating
-    // within it; the reports drop that mark for now (field `page` until
-    // they show it too).
-    {"a REPEAT that ends a paragraph and an end that opens the next", "Parts<O>\nIntro<M><R>Item {K} is {N}<r>\n<m>End",
-     "data", "Parts\nIntroItem K-1 is AnvilItem K-2 is BellItem K-3 is Chisel\nEnd"},
+     "empty", "data", "Parts\nTable\nEnd"},
+    {"a REPEAT that ends a paragraph and an end that opens the next", "Parts<O>\nIntro<M><R>Item {K} is {N}<r>\n<m>End"},
     {"commands on paragraphs of their own", "Parts<O>\nIntro\n<M>\n<R>\nItem {K} is {N}\n<r>\n<m>\nEnd"},
-    {"a MASTER that ends a paragraph", "Parts<O>\nPara<M>\n<R>Item {K} is {N}<r>\n<m>End", "data",
-     "Parts\nPara\nItem K-1 is AnvilItem K-2 is BellItem K-3 is Chisel\nEnd"},
+    {"a MASTER that ends a paragraph", "Parts<O>\nPara<M>\n<R>Item {K} is {N}<r>\n<m>End"},
     {"a MASTER that ends a heading, the blocks of two paragraphs",
-     "Parts<O>\nItems<M>\n<R>Item {N}\nMaterial {M}<r>\n<m>End", "data",
-     "Parts\nItems\nItem Anvil\nMaterial iron\nItem Bell\nMaterial bronze\nItem Chisel\nMaterial steel\nEnd"},
+     "Parts<O>\nItems<M>\n<R>Item {N}\nMaterial {M}<r>\n<m>End"},
     {"a MASTER that ends a paragraph, the end opening the last", "Parts<O>\nIntro<M>\n<R>Item {K} is {N}\n<r><m>End"},
     {"a MASTER that ends a paragraph over no record", "Parts<O>\nIntro<M>\n<R>Item {K} is {N}\n<r><m>End", "empty"},
     {"a section in a block whose MASTER ends a paragraph", "Parts<O>\nBefore\n<M><R>{K} holds<S>\n<T>{N} <t><s>\n<r><m>After"},
@@ -925,7 +914,7 @@ class TemplateShapes : public TableSections, public ::testing::WithParamInterfac
 
 TEST_P(TemplateShapes, GiveTheirTextOnTheRoadAndKeepTheDocument) {
   // What each shape shows, and shows after the data changed ("changing").
-  std::vector<std::string> expected, then, page, within, kept;
+  std::vector<std::string> expected, then, within, kept;
   // The numbers on empty lines the user's template shows (a command on a
   // list paragraph of its own).
   std::vector<int> stray;
@@ -933,7 +922,6 @@ TEST_P(TemplateShapes, GiveTheirTextOnTheRoadAndKeepTheDocument) {
     expected.push_back(ExpectedStructure(shape.markup, RecordsIn(shape.folder), shape.none));
     const bool changes = std::string(shape.folder) == "changing";
     then.push_back(ExpectedStructure(shape.markup, RecordsIn(changes ? shape.then : shape.folder), shape.none));
-    page.push_back(*shape.page ? vorm::testing::StructureFromMarkup(shape.page) : expected.back());
     within.push_back(*shape.within ? vorm::testing::StructureFromMarkup(shape.within) : expected.back());
     if (*shape.within) then.back() = within.back();
   }
@@ -971,7 +959,7 @@ TEST_P(TemplateShapes, GiveTheirTextOnTheRoadAndKeepTheDocument) {
                                 : road.result == Result::kDocument
                                     ? vorm::testing::DocumentStructure(name + ".docx")
                                     : vorm::testing::PageStructure(name + ".htm");
-      const std::string& wanted = road.result == Result::kPage ? page[i] : road.again ? then[i] : expected[i];
+      const std::string& wanted = road.again ? then[i] : expected[i];
       EXPECT_EQ(shown, wanted) << (std::filesystem::exists(errors) ? vorm::testing::ReadFile(errors) : "");
       if (road.result == Result::kReport)
         EXPECT_EQ(EmptyRows(name + "Rpt.docx"), EmptyRowsIn(wanted)) << "rows that show nothing";

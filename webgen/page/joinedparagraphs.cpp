@@ -124,6 +124,12 @@ void MarkParagraphCut(const NodePtr& before, const NodePtr& after) {
   SetAttribute(after, kGoesOnAttribute, "1");
 }
 
+void MarkParagraphRunsOn(const NodePtr& part, const NodePtr& next) {
+  if (!IsPart(part)) return;
+  SetAttribute(part, kRunsOnAttribute, "1");
+  if (IsPart(next)) SetAttribute(next, kGoesOnAttribute, "1");
+}
+
 void JoinCutParagraphs(const NodePtr& body) {
   // Parts are met in document order; a part joined with an earlier one is
   // hidden by then and starts no paragraph of its own.

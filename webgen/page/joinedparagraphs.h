@@ -27,6 +27,11 @@ namespace vorm::webgen {
 // before it. A part that is no paragraph (or list item) is left unmarked.
 void MarkParagraphCut(const NodePtr& before, const NodePtr& after);
 
+// `part` has no paragraph mark of its own (a block's last paragraph whose
+// mark the section keeps hidden): it runs on into the shown paragraph after
+// it that goes on from one, such as `next` (null: none named here).
+void MarkParagraphRunsOn(const NodePtr& part, const NodePtr& next);
+
 // Joins the shown parts of every cut paragraph below `body` (see above).
 void JoinCutParagraphs(const NodePtr& body);
 

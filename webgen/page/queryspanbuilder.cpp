@@ -193,6 +193,7 @@ NodePtr FindPlaceholder(const NodePtr& first, const std::string& prefix) {
 void MarkAfterTableSection(const NodePtr& reference);
 void MarkEndRow(const NodePtr& reference);
 void MarkAfterTableBlocks(const NodePtr& reference, const std::string& command);
+void MarkBlockRunningOn(const NodePtr& anchor, const NodePtr& reference);
 
 // The state of one discovery run over the page.
 class Discovery {
@@ -282,7 +283,10 @@ bool Discovery::handle(size_t i, VormStatus& status) {
       MarkAfterTableSection(n.t);
       MarkEndRow(n.t);
     }
-    if (kind == CommandKind::EndRepeat) MarkAfterTableBlocks(n.t, command);
+    if (kind == CommandKind::EndRepeat) {
+      MarkAfterTableBlocks(n.t, command);
+      MarkBlockRunningOn(n.anchor, n.t);
+    }
     removeMark(n, kind == CommandKind::EndRepeat || kind == CommandKind::EndLimit || kind == CommandKind::EndLink);
   }
   removeComment(pairs_[i].paragraph);
@@ -667,6 +671,55 @@ void MarkAfterTableBlocks(const NodePtr& reference, const std::string& command) 
   MarkRestOfCell(
       reference, [&command](const std::string& rowsText) { return rowsText == command; }, kAfterBlocksAttribute,
       kAfterSectionAttribute);
+}
+
+// Whether something that shows follows `node` among its siblings: text
+// that is not blank, a picture or a table.
+bool ShowsAfter(const NodePtr& node) {
+  for (NodePtr next = Next(node); next; next = next->GetnextSibling()) {
+    if (IsTextNode(next) && !IsBlankText(NodeText(next))) return true;
+    if (IsElement(next) && !IsNamed(next, "br") &&
+        (!IsBlankText(NodeText(next)) || IsNamed(next, "img") || SelectFirst(next, ".//img|.//table")))
+      return true;
+  }
+  return false;
+}
+
+bool IsRepeatSpan(const NodePtr& node) {
+  const std::optional<std::string> command = QueryTextIfAny(node);
+  return command && ClassifySpanText(*command) == CommandKind::Repeat;
+}
+
+bool IsParagraphPart(const NodePtr& node) { return IsParagraphElement(node) || IsNamed(node, "li"); }
+
+// A REPEAT's end mark that closes its paragraph after text of the block:
+// the paragraph's mark stands between the REPEAT and the section's end,
+// where the document keeps it hidden with the REPEAT region. The block then
+// has no paragraph mark of its own: its last paragraph runs on into the
+// next block's first, and the last block into the text that follows the
+// section's end in its paragraph. Blocks within one paragraph make that
+// paragraph run on.
+void MarkBlockRunningOn(const NodePtr& anchor, const NodePtr& reference) {
+  // Another mark shares the reference after this one.
+  if (Next(Next(anchor))) return;
+  bool inside = false, textBefore = false;
+  NodePtr level = reference;
+  for (;;) {
+    if (ShowsAfter(level) || IsNamed(level, "td") || IsNamed(level, "body")) return;
+    textBefore = textBefore || HasTextBeside(level, false);
+    inside = inside || IsRepeatSpan(level);
+    if (!Parent(level)) return;
+    if (IsParagraphPart(Parent(level))) break;
+    level = Parent(level);
+  }
+  const NodePtr part = Parent(level);
+  if (!textBefore) return;
+  if (inside) {
+    MarkParagraphRunsOn(part, NodePtr());
+  } else if (IsRepeatSpan(Parent(part))) {
+    const NodePtr first = FirstElementChild(Parent(part));
+    MarkParagraphRunsOn(part, IsParagraphPart(first) && !(first == part) ? first : NodePtr());
+  }
 }
 
 NodePtr NextElement(NodePtr node) {

@@ -186,12 +186,16 @@ void HideBetweenBlocksAndEnd(const NodePtr& region) {
     SetNodeHidden(between, true);
 }
 
+// Whether `node` is an instance of a REPEAT: a span that names its object.
+bool IsInstance(const NodePtr& node) {
+  const std::optional<std::string> command = QueryTextIfAny(node);
+  return command && ClassifySpanText(*command) == CommandKind::Link;
+}
+
 // The instance a node stands in: its nearest REPEAT instance span.
 NodePtr InstanceOf(NodePtr node) {
-  for (node = Parent(node); node; node = node->GetparentNode()) {
-    const std::optional<std::string> command = QueryTextIfAny(node);
-    if (command && ClassifySpanText(*command) == CommandKind::Link) return node;
-  }
+  for (node = Parent(node); node; node = node->GetparentNode())
+    if (IsInstance(node)) return node;
   return node;
 }
 
@@ -543,11 +547,16 @@ bool PageWalk::EvaluateQuerySpan(const VormObject& object, const NodePtr& region
     before = after ? Next(after) : NodePtr();
     ++insertIndex_;
   } else if (existing) {
+    // Before the first kept instance, or the template when none is kept:
+    // what stands before them (a heading row, the text between the MASTER
+    // and the REPEAT) stays first.
     before = FirstChild(region);
-    // The heading row stays first; a region that starts with an instance
-    // or the template (a section whose heading row stands outside it) has
-    // none to pass.
-    if (heading && before && !QueryTextIfAny(before)) before = Next(before);
+    while (before && !(before == templateSpan) && !IsInstance(before)) before = Next(before);
+    if (!before) {
+      // The template stands deeper: the heading row alone is passed.
+      before = FirstChild(region);
+      if (heading && before && !QueryTextIfAny(before)) before = Next(before);
+    }
   } else {
     before = templateSpan;
   }

@@ -175,7 +175,16 @@ const std::vector<Shape>& Shapes() {
            "End",
        {},
        ""},
-       "Things / IntroItem K-1Item K-2Item K-3 / End",
+       "Things / IntroItem K-1Item K-2Item K-3End",
+       0},
+      // The mark of the paragraph the REPEAT's end closes is no block's: each
+      // block's last paragraph runs on into the next block's first.
+      {"blocks of two paragraphs whose end closes a paragraph",
+       {kOpen + "Things\rIntro" + Master() + "\r" + Repeat() + "Item " + Show("Code") + "\rName " + Show("Title") +
+           EndRepeat() + "\r" + EndMaster() + "End",
+       {},
+       ""},
+       "Things / Intro / Item K-1 / Name AnvilItem K-2 / Name BellItem K-3 / Name ChiselEnd",
        0},
       {"a bookmark in a block",
        {kOpen + "Things\r" + Master() + Repeat() + Show("Code") + " [[Mark|" + Show("Title") + "]]\r" + EndRepeat() +
