@@ -313,6 +313,10 @@ TEST_F(ModelRoad, TheMembersTheAdapterWorksOutAnswerThroughTheCore) {
 
 TEST_F(ModelRoad, ADiagramPictureIsWrittenInEachFormat) {
   StartTool();
+  // A temporary folder of its own: tests running beside this one draw into
+  // the shared one.
+  const std::string temporary = vorm::testing::NewFolder("picture-temp");
+  EnvScope temp("TMPDIR", temporary);
   IArtifactPtr model = Model();
   ASSERT_TRUE(model);
   std::vector<IArtifactPtr> diagrams = Related(model, "OwnedDiagrams");
@@ -339,7 +343,7 @@ TEST_F(ModelRoad, ADiagramPictureIsWrittenInEachFormat) {
   }
   EXPECT_NE(Value(diagram, "ExtentX"), "0");
   // No drawing of ours is left in the temporary folder.
-  for (const auto& entry : fs::directory_iterator(fs::temp_directory_path()))
+  for (const auto& entry : fs::directory_iterator(temporary))
     EXPECT_NE(entry.path().filename().string().rfind("QYX", 0), 0u) << entry.path();
   fs::remove_all(out);
 }
@@ -408,6 +412,10 @@ TEST_F(ModelRoad, AnImagingControlFailureKeepsTheDrawingBesideTheTargetAsEmf) {
   session_ = nullptr;
   ASSERT_EQ(session_.CreateInstance(u"KDVICore.Session"), S_OK);
   EnvScope failing("VORM_IMAGING_LOAD_FAILURE", "80004005:The picture library is busy");
+  // A temporary folder of its own: tests running beside this one draw into
+  // the shared one.
+  const std::string temporary = vorm::testing::NewFolder("imaging-temp");
+  EnvScope temp("TMPDIR", temporary);
   IArtifactPtr diagram = Related(Model(), "OwnedDiagrams").front();
   for (const char* format : {"PNG", "WMF", "EMF"}) {
     SCOPED_TRACE(format);
@@ -435,7 +443,7 @@ TEST_F(ModelRoad, AnImagingControlFailureKeepsTheDrawingBesideTheTargetAsEmf) {
             std::string::npos)
       << traced;
   // No drawing of ours is left in the temporary folder.
-  for (const auto& entry : fs::directory_iterator(fs::temp_directory_path()))
+  for (const auto& entry : fs::directory_iterator(temporary))
     EXPECT_NE(entry.path().filename().string().rfind("QYX", 0), 0u) << entry.path();
 }
 
