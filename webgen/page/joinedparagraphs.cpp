@@ -140,21 +140,10 @@ void JoinCutParagraphs(const NodePtr& body) {
   }
 }
 
-// One selection for the joined copies and the parts: each selection over
-// the body visits every node of the page. A copy holds no part (its
-// content drops the parts' attributes), so the order of the two does not
-// matter; a part that both runs on and goes on is shown for each.
 void UndoJoinedParagraphs(const NodePtr& body) {
-  const std::string pattern = std::string(".//*[@") + kJoinedAttribute + " or @" + kRunsOnAttribute + " or @" +
-                              kGoesOnAttribute + "]";
-  for (const NodePtr& node : Select(body, pattern)) {
-    if (Attribute(node, kJoinedAttribute)) {
-      Detach(node);
-      continue;
-    }
-    for (const char* attribute : {kRunsOnAttribute, kGoesOnAttribute})
-      if (Attribute(node, attribute)) ShowPart(node);
-  }
+  for (const NodePtr& joined : Select(body, std::string(".//*[@") + kJoinedAttribute + "]")) Detach(joined);
+  for (const char* attribute : {kRunsOnAttribute, kGoesOnAttribute})
+    for (const NodePtr& part : Select(body, std::string(".//*[@") + attribute + "]")) ShowPart(part);
 }
 
 }  // namespace vorm::webgen
