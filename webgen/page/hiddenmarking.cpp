@@ -1,6 +1,8 @@
 // Hidden marking and list renumbering (see hiddenmarking.h).
 #include "webgen/page/hiddenmarking.h"
 
+#include <strings.h>
+
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -143,6 +145,16 @@ bool IsShown(const NodePtr& element) {
 
 bool IsListElement(const NodePtr& node, const char* name) { return IsElement(node) && IsNamed(node, name); }
 
+// The list element a name stands for, compared without regard to case.
+enum class ListPart { kNone, kNumbered, kBulleted, kItem };
+
+ListPart ListPartOf(const std::string& name) {
+  if (strcasecmp(name.c_str(), "ol") == 0) return ListPart::kNumbered;
+  if (strcasecmp(name.c_str(), "ul") == 0) return ListPart::kBulleted;
+  if (strcasecmp(name.c_str(), "li") == 0) return ListPart::kItem;
+  return ListPart::kNone;
+}
+
 // An item that shows nothing and stands in a command span: what a block's
 // paragraph left of itself before a mark.
 bool IsEmptyGeneratedItem(const NodePtr& item) {
@@ -160,14 +172,18 @@ bool IsEmptyGeneratedItem(const NodePtr& item) {
 class ListNumbers {
  public:
   // `numbered`: whether `list` has had its first shown item numbered.
+  // Each element's name is read once: the walk meets every element of the
+  // page.
   void walk(const NodePtr& node, int level, const NodePtr& list, bool& numbered) {
-    for (const NodePtr& child : Children(node)) {
+    const bool inNumbered = list && IsListElement(list, "ol");
+    for (NodePtr child = FirstChild(node); child; child = child->GetnextSibling()) {
       if (!IsElement(child) || !IsShown(child)) continue;
-      if (IsListElement(child, "ol") || IsListElement(child, "ul")) {
-        if (level == 0 && IsListElement(child, "ol") && ReadNumber(child) <= 1) counters_.assign(kLevels, 0);
+      const ListPart part = ListPartOf(NodeName(child));
+      if (part == ListPart::kNumbered || part == ListPart::kBulleted) {
+        if (level == 0 && part == ListPart::kNumbered && ReadNumber(child) <= 1) counters_.assign(kLevels, 0);
         bool own = false;
         walk(child, level + 1, child, own);
-      } else if (IsListElement(child, "li") && list && IsListElement(list, "ol")) {
+      } else if (part == ListPart::kItem && inNumbered) {
         item(child, level, list, numbered);
         walk(child, level, list, numbered);
       } else {

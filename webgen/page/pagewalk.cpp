@@ -52,12 +52,13 @@ PageWalk::~PageWalk() = default;
 // ---- the body pass ----
 
 // The body's blocks (the children of its divisions) that are a MASTER or
-// hold one. The command spans are selected once for the whole body: a
-// selection per block costs a pattern evaluation for every paragraph of a
-// long page.
-void PageWalk::countMasterBlocks(const NodePtr& body) {
+// hold one. The command spans are selected once for the whole body, and
+// the walk goes over the same selection: each selection visits every node
+// of a long page.
+void PageWalk::countMasterBlocks(const NodePtr& body, const std::vector<NodePtr>& spans) {
   std::vector<NodePtr> counted;
-  for (const NodePtr& span : Select(body, ".//span[@VormQuery]")) {
+  for (const NodePtr& span : spans) {
+    if (NodeName(span) != "span") continue;
     if (ClassifySpanText(QueryText(span).value_or("")) != CommandKind::Master) continue;
     NodePtr block = span;
     for (NodePtr up = Parent(block); up && !(Parent(up) == body); up = Parent(block)) block = up;
@@ -79,12 +80,13 @@ bool PageWalk::ProcessBody() {
   const NodePtr body = SelectFirst(root, "body");
   // The page is walked as it was made, its cut paragraphs in their parts.
   UndoJoinedParagraphs(Checked(body));
-  countMasterBlocks(body);
+  const std::vector<NodePtr> spans = Select(body, kCommandSpans);
+  countMasterBlocks(body, spans);
   blocksDone_ = 0;
   int opens = 0;
   // The dates and lists are written after a failed walk too: the page is
   // saved with what it holds, and its error page says what failed.
-  const bool walked = ProcessCommandSpans(VormObject(), body, opens, true, false);
+  const bool walked = processSpans(VormObject(), spans, opens, true, false);
   context_.popBindings(opens);
   const NodePtr generated = SelectFirst(root, "body");
   ExpandDateTimeFields(generated);
@@ -99,7 +101,11 @@ bool PageWalk::ProcessBody() {
 
 bool PageWalk::ProcessCommandSpans(const VormObject& current, const NodePtr& node, int& openCount, bool topLevel,
                                    bool countFlag) {
-  const std::vector<NodePtr> spans = Select(node, kCommandSpans);
+  return processSpans(current, Select(node, kCommandSpans), openCount, topLevel, countFlag);
+}
+
+bool PageWalk::processSpans(const VormObject& current, const std::vector<NodePtr>& spans, int& openCount,
+                            bool topLevel, bool countFlag) {
   VormStatus status;
   for (size_t index = 0; index < spans.size(); ++index) {
     const NodePtr& span = spans[index];

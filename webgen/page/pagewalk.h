@@ -21,6 +21,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "base/status.h"
 #include "domains/object.h"
@@ -120,7 +121,11 @@ class PageWalk {
   // the command that could not be placed. False when no instance was made.
   bool placeInstance(const VormObject& object, const NodePtr& region, const NodePtr& templateSpan, NodePtr& instance,
                      bool linkTarget, bool existing, bool heading, bool countFlag);
-  void countMasterBlocks(const NodePtr& body);
+  // `spans`: the body's command spans, in document order.
+  void countMasterBlocks(const NodePtr& body, const std::vector<NodePtr>& spans);
+  // ProcessCommandSpans over spans selected already.
+  bool processSpans(const VormObject& current, const std::vector<NodePtr>& spans, int& openCount, bool topLevel,
+                    bool countFlag);
   void indentNode(const NodePtr& node, double interval);
   double tabInterval();
   void buildLevelBlock(const VormObject& object, const NodePtr& clone, const NodePtr& region,

@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/messageids.h"
@@ -57,9 +58,12 @@ std::string CommentNumber(const NodePtr& paragraph) {
 // body, the paragraphs (elements "p" of class "MsoCommentText") whose
 // parent is a division below a division of a division of the body. A
 // pattern selection of each costs time with the square of the comments.
+// The same walk indexes every "a" right inside a "span" by its text (see
+// MarkIndex).
 struct CommentNodes {
   std::vector<NodePtr> anchors;
   std::vector<NodePtr> paragraphs;
+  std::map<std::string, std::vector<NodePtr>> spanAnchors;
 };
 
 bool HasClass(const NodePtr& node, const char* name) { return Attribute(node, "class").value_or("") == name; }
@@ -72,12 +76,11 @@ void CollectComments(const NodePtr& node, std::vector<std::string>& path, Commen
     const std::string name = NodeName(child);
     const size_t depth = path.size();  // of `child`; the document element is 0
     const bool inBodyDivision = depth >= 3 && path[1] == "body" && path[2] == "div";
+    if (name == "a" && path.back() == "span") found.spanAnchors[NodeText(child)].push_back(child);
     if (name == "a" && inBodyDivision && HasClass(child, "msocomanchor")) found.anchors.push_back(child);
     if (name == "p" && depth >= 5 && inBodyDivision && path[3] == "div" && path.back() == "div" &&
         HasClass(child, "MsoCommentText"))
       found.paragraphs.push_back(child);
-    if (depth == 1 && name != "body") continue;
-    if (depth == 2 && name != "div") continue;
     path.push_back(name);
     CollectComments(child, path, found);
     path.pop_back();
@@ -90,6 +93,53 @@ CommentNodes FindComments(const NodePtr& root) {
   CollectComments(root, path, found);
   return found;
 }
+
+std::string AnchorWithText(const char* prefix, const std::string& mark) {
+  return std::string(prefix) + "[. = " + MSXML::PatternLiteral(mark) + "]";
+}
+
+// The marks' anchors of the page by their text, for the question a range's
+// climb asks at every level: whether an element holds the other mark
+// (".//span/a" of that text). A selection from each level searches the
+// element's whole subtree, up to the whole page; the index answers from the
+// few anchors of that text, climbing from each. Built in the comment walk;
+// an anchor the discovery copies later is added with its copy.
+class MarkIndex {
+ public:
+  explicit MarkIndex(std::map<std::string, std::vector<NodePtr>> byText) : byText_(std::move(byText)) {}
+
+  // Adds the anchors right inside a span in `node`'s subtree.
+  void add(const NodePtr& node) {
+    for (NodePtr child = FirstChild(node); child; child = Next(child)) {
+      if (!IsElement(child)) continue;
+      if (NodeName(child) == "a" && NodeName(node) == "span") byText_[NodeText(child)].push_back(child);
+      add(child);
+    }
+  }
+
+  // Whether an "a" right inside a "span" below `ancestor` has the text `mark`.
+  bool holds(const NodePtr& ancestor, const std::string& mark) const {
+    Checked(ancestor);  // a null element fails as a selection from it does
+    const auto found = byText_.find(mark);
+    if (found == byText_.end()) return false;
+    for (const NodePtr& anchor : found->second) {
+      const NodePtr span = Parent(anchor);
+      if (!span || !IsElement(span) || NodeName(span) != "span" || !Below(span, ancestor)) continue;
+      // The index holds the texts trimmed; the mark must match untrimmed.
+      if (SelectFirst(span, AnchorWithText("a", mark))) return true;
+    }
+    return false;
+  }
+
+ private:
+  static bool Below(const NodePtr& node, const NodePtr& ancestor) {
+    for (NodePtr up = Parent(node); up; up = up->GetparentNode())
+      if (up == ancestor) return true;
+    return false;
+  }
+
+  std::map<std::string, std::vector<NodePtr>> byText_;
+};
 
 // Anchors and comment paragraphs paired by the comment number both carry,
 // in the anchors' order, rather than by position alone: a page whose
@@ -138,10 +188,6 @@ NodePtr CopyWithout(const NodePtr& node, const char* attribute) {
 NodePtr EnclosingCell(NodePtr from) {
   while (from && !IsNamed(from, "td")) from = from->GetparentNode();
   return from;
-}
-
-std::string AnchorWithText(const char* prefix, const std::string& mark) {
-  return std::string(prefix) + "[. = " + MSXML::PatternLiteral(mark) + "]";
 }
 
 // The modifier of a stored DISPLAY text: the part between its last two ":".
@@ -198,7 +244,8 @@ void MarkBlockRunningOn(const NodePtr& anchor, const NodePtr& reference);
 // The state of one discovery run over the page.
 class Discovery {
  public:
-  Discovery(const NodePtr& root, std::vector<CommentPair> pairs) : root_(root), pairs_(std::move(pairs)) {}
+  Discovery(const NodePtr& root, std::vector<CommentPair> pairs, MarkIndex marks)
+      : root_(root), pairs_(std::move(pairs)), marks_(std::move(marks)) {}
 
   // Handles every comment; false when the discovery had to stop.
   bool run(VormStatus& status);
@@ -224,6 +271,7 @@ class Discovery {
 
   NodePtr root_;
   std::vector<CommentPair> pairs_;
+  MarkIndex marks_;
   NodePtr savedSplit_;
   bool tableFlag_ = false;
 };
@@ -298,6 +346,7 @@ void Discovery::handleOpen(const std::string& command, Nodes& n) {
   if (ChildCount(n.s) > 3) {
     const NodePtr copy = Copy(n.t, true);
     InsertAfter(n.t, copy);
+    marks_.add(copy);
     RemoveAnchorWithNeighbours(SelectFirst(copy, kAnchorBelow));
     savedSplit_ = copy;
   }
@@ -452,8 +501,6 @@ void Discovery::wrapRange(size_t i, CommandKind kind, const std::string& command
   const NodePtr endAnchor = pairs_[end].anchor;
   if (kind == CommandKind::Master && tableFlag_ && wrapTableRows(i, endAnchor, span)) return;
   const std::string endMark = NodeText(endAnchor);
-  const std::string startPattern = AnchorWithText(".//span/a", startMark);
-  const std::string endPattern = AnchorWithText(".//span/a", endMark);
 
   NodePtr et = Parent(Parent(endAnchor));
   NodePtr eu = Parent(et);
@@ -464,12 +511,12 @@ void Discovery::wrapRange(size_t i, CommandKind kind, const std::string& command
   if (kind == CommandKind::Repeat && tableFlag_) {
     eu = Parent(EnclosingCell(Parent(eu)));
   } else {
-    while (!SelectFirst(Parent(eu), startPattern) && !IsNamed(Parent(eu), "body")) {
+    while (!marks_.holds(Parent(eu), startMark) && !IsNamed(Parent(eu), "body")) {
       et = eu;
       eu = Parent(eu);
     }
   }
-  while (!SelectFirst(up, endPattern) && !IsNamed(up, "body")) {
+  while (!marks_.holds(up, endMark) && !IsNamed(up, "body")) {
     t = u;
     u = up;
     up = Parent(u);
@@ -495,7 +542,7 @@ void Discovery::wrapRange(size_t i, CommandKind kind, const std::string& command
   // A table REPEAT wraps whole rows: its first row is never split, also
   // when its end lies in a later row.
   const bool rows = kind == CommandKind::Repeat && tableFlag_;
-  if (!rows && !list && !commandHolder && !(FirstChild(u) == t) && !SelectFirst(u, endPattern)) {
+  if (!rows && !list && !commandHolder && !(FirstChild(u) == t) && !marks_.holds(u, endMark)) {
     const NodePtr rest = Copy(u, false);
     InsertAfter(u, rest);
     MoveSiblingsInto(t, NodePtr(), rest);
@@ -505,7 +552,7 @@ void Discovery::wrapRange(size_t i, CommandKind kind, const std::string& command
   }
   // Both marks in one paragraph: the range stays inside it, also when it
   // opens the paragraph, so that its blocks stand in the paragraph's line.
-  const bool holdsEnd = SelectFirst(u, endPattern) != nullptr;
+  const bool holdsEnd = marks_.holds(u, endMark);
   if (!tableFlag_ && !list && (!(FirstChild(u) == t) || commandHolder || holdsEnd)) {
     InsertBefore(u, span, t);
     MoveSiblingsInto(Next(span), et, span);
@@ -870,8 +917,8 @@ bool QuerySpanBuilder::BuildQuerySpans(VormStatus& status, SpansSaved saved) {
     if (!document_) _com_issue_error(E_POINTER);
     const MSXML::IXMLDOMElementPtr element = document_->GetdocumentElement();
     const NodePtr root(static_cast<MSXML::IXMLDOMNode*>(element.GetInterfacePtr()));
-    const CommentNodes comments = FindComments(root);
-    Discovery discovery(root, PairComments(comments.anchors, comments.paragraphs));
+    CommentNodes comments = FindComments(root);
+    Discovery discovery(root, PairComments(comments.anchors, comments.paragraphs), MarkIndex(std::move(comments.spanAnchors)));
     if (!discovery.run(status)) return false;
     WriteImageScripts(root);
     if (!status.isOk()) return false;
