@@ -112,18 +112,6 @@ std::string VerticalMerges(const Word::RangePtr& range, const std::vector<Stretc
   return merges;
 }
 
-// The selection put back where it was once the tables are read.
-class SelectionKept {
- public:
-  SelectionKept() : start_(GetSelectionStart()), end_(GetSelectionEnd()) {}
-  ~SelectionKept() { SetSelectionRange(start_, end_); }
-  SelectionKept(const SelectionKept&) = delete;
-  SelectionKept& operator=(const SelectionKept&) = delete;
-
- private:
-  const LONG start_, end_;
-};
-
 // Hidden text shown while the tables are read, and put back afterwards.
 class HiddenTextShown {
  public:
@@ -144,7 +132,7 @@ class HiddenTextShown {
 
 std::vector<KeptTable> TablesOutsideRegions(int from, int to) {
   const HiddenTextShown hiddenShown;
-  const SelectionKept selectionKept;
+  const SelectionKeeper selectionKept;
   Word::_DocumentPtr document = wordops::ActiveDocument();
   const std::vector<Stretch> regions = OutermostRegions(document, from, to);
   _variant_t start(from), end(to);
