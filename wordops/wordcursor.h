@@ -11,6 +11,18 @@
 LONG GetSelectionStart();
 LONG GetSelectionEnd();
 void SetSelectionRange(LONG start, LONG end);
+
+// Keeps the selection and puts it back at the end of a scope.
+class SelectionKeeper {
+ public:
+  SelectionKeeper() : start_(GetSelectionStart()), end_(GetSelectionEnd()) {}
+  ~SelectionKeeper() { SetSelectionRange(start_, end_); }
+  SelectionKeeper(const SelectionKeeper&) = delete;
+  SelectionKeeper& operator=(const SelectionKeeper&) = delete;
+
+ private:
+  const LONG start_, end_;
+};
 // Moves by characters (paragraphs for Down); `extend` enlarges the
 // selection, else the insertion point moves. Return Word's count of units
 // moved.

@@ -13,6 +13,8 @@
 #include "platform/word/om/document.h"
 #include "platform/word/om/range.h"
 #include "platform/word/om/tables.h"
+#include "wordops/wordcommands.h"
+#include "wordops/wordcursor.h"
 #include "wordops/wordhelpers.h"
 #include "wordops/wordviews.h"
 
@@ -89,6 +91,27 @@ std::string Opening(const std::string& text) {
   return words;
 }
 
+bool InsideRegion(int position, const std::vector<Stretch>& regions) {
+  for (const auto& [from, to] : regions)
+    if (position >= from && position < to) return true;
+  return false;
+}
+
+// How each cell of the range outside the regions is merged down (none,
+// start, continued): the word processor's objects do not show it, the cell
+// command does, with the cursor in the cell.
+std::string VerticalMerges(const Word::RangePtr& range, const std::vector<Stretch>& regions) {
+  std::string merges;
+  Word::CellsPtr cells = range->GetCells();
+  for (LONG i = 1, count = cells->GetCount(); i <= count; ++i) {
+    const LONG start = cells->Item(i)->GetRange()->GetStart();
+    if (InsideRegion(static_cast<int>(start), regions)) continue;
+    SetSelectionRange(start, start);
+    merges += static_cast<char>('0' + WordBasicGetCellMerge());
+  }
+  return merges;
+}
+
 // Hidden text shown while the tables are read, and put back afterwards.
 class HiddenTextShown {
  public:
@@ -109,6 +132,7 @@ class HiddenTextShown {
 
 std::vector<KeptTable> TablesOutsideRegions(int from, int to) {
   const HiddenTextShown hiddenShown;
+  const SelectionKeeper selectionKept;
   Word::_DocumentPtr document = wordops::ActiveDocument();
   const std::vector<Stretch> regions = OutermostRegions(document, from, to);
   _variant_t start(from), end(to);
@@ -124,6 +148,7 @@ std::vector<KeptTable> TablesOutsideRegions(int from, int to) {
     for (const auto& [a, b] : OutsideRegions(tableStart, tableEnd, regions)) table.text += RangeTextOf(document, a, b);
     if (table.text.empty()) continue;
     table.opening = Opening(table.text);
+    table.merges = VerticalMerges(range, regions);
     kept.push_back(std::move(table));
   }
   return kept;
@@ -132,7 +157,7 @@ std::vector<KeptTable> TablesOutsideRegions(int from, int to) {
 int FirstChangedTable(const std::vector<KeptTable>& before, const std::vector<KeptTable>& after) {
   const size_t common = std::min(before.size(), after.size());
   for (size_t i = 0; i < common; ++i)
-    if (before[i].text != after[i].text) return static_cast<int>(i + 1);
+    if (before[i].text != after[i].text || before[i].merges != after[i].merges) return static_cast<int>(i + 1);
   return before.size() == after.size() ? 0 : static_cast<int>(common + 1);
 }
 

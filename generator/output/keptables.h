@@ -1,6 +1,7 @@
 // The user's tables outside the command regions of a document, read so that
 // a run within the document can tell whether it left them as they were:
-// each table as its text (hidden text included) with its cell and row marks,
+// each table as its text (hidden text included) with its cell and row marks
+// and how its cells are merged down,
 // the regions of the commands in it (MASTER to ENDMAST, LINK to ENDLINK,
 // LIMIT to ENDLIM, DISPLAY to ENDDISP, marks included) left out. A table
 // wholly inside such a region is not the user's: it is not read.
@@ -17,6 +18,8 @@ namespace vorm::generator {
 struct KeptTable {
   // What is compared: the text outside the regions, marks as they read.
   std::string text;
+  // Each cell's vertical merge outside the regions, in cell order.
+  std::string merges;
   // The first words of that text, to name the table to the user.
   std::string opening;
 };

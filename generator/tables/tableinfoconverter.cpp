@@ -123,18 +123,6 @@ void WriteCells(const TableFormatRecord& record, size_t from) {
   }
 }
 
-// Keeps the selection and puts it back at the end of a scope.
-class SelectionKeeper {
- public:
-  SelectionKeeper() : start_(GetSelectionStart()), end_(GetSelectionEnd()) {}
-  ~SelectionKeeper() { SetSelectionRange(start_, end_); }
-  SelectionKeeper(const SelectionKeeper&) = delete;
-  SelectionKeeper& operator=(const SelectionKeeper&) = delete;
-
- private:
-  LONG start_, end_;
-};
-
 }  // namespace
 
 const VormString& SelectionEndBookmark() {

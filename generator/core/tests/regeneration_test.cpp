@@ -33,6 +33,8 @@
 #include "platform/word/om/windows.h"
 #include "platform/word/docx/package.h"
 #include "wordops/wordapplication.h"
+#include "wordops/wordcommands.h"
+#include "wordops/wordcursor.h"
 #include "wordops/worddocuments.h"
 
 namespace gentest {
@@ -428,7 +430,7 @@ TEST_F(RegenerationTest, AChangedValueIsTracedAndShownAsARevisionWhenAsked) {
 
 // A run that would leave a table of the user's outside the sections
 // otherwise than it found it (a fault injected after the run wrote its
-// text: a cell's text, a row taken away or added) fails naming the table,
+// text: a cell's text or merge, a row taken away or added) fails naming the table,
 // and the document stays as it was on disk; untouched, the run goes on.
 void ChangeCellText() {
   Word::TablesPtr tables = CurrentWordApplication()->GetActiveDocument()->GetContent()->GetTables();
@@ -438,6 +440,12 @@ void ChangeCellText() {
 void DeleteRow() {
   Word::TablesPtr tables = CurrentWordApplication()->GetActiveDocument()->GetContent()->GetTables();
   tables->Item(tables->GetCount())->GetRows()->Item(2)->Delete();
+}
+void MergeFirstCellDown() {
+  Word::TablesPtr tables = CurrentWordApplication()->GetActiveDocument()->GetContent()->GetTables();
+  const LONG at = tables->Item(tables->GetCount())->Cell(1, 1)->GetRange()->GetStart();
+  SetSelectionRange(at, at);
+  WordBasicSetCellMerge(1);
 }
 void AddRow() {
   Word::TablesPtr tables = CurrentWordApplication()->GetActiveDocument()->GetContent()->GetTables();
@@ -449,7 +457,8 @@ TEST_F(RegenerationTest, ARunThatWouldChangeAUserTableOutsideTheSectionsKeepsThe
     const char* what;
     WrittenDocumentHook damage;
   } kCases[] = {{"nothing changed", nullptr}, {"a cell's text", ChangeCellText}, {"a row taken away", DeleteRow},
-                {"a row added", AddRow}};
+                {"a row added", AddRow},
+                {"a cell merged down", MergeFirstCellDown}};
   for (const auto& [what, damage] : kCases) {
     SCOPED_TRACE(what);
     // The user learns that the document was left as it was, and why.
