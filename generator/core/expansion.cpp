@@ -114,8 +114,7 @@ bool IsParagraphMark(int position) { return position >= 0 && RangeText(position,
 // report cursor, reads "<DUMMY_WOA_OPEN>": the bridge binds that OPEN again
 // through its session, not from the text.
 void NameBridgeOpenMark(VormReportDocument& report) {
-  VormStatus entered;
-  report.switchToReport(entered);
+  EnterNamedReport(report);
   Word::_DocumentPtr document = CurrentWordApplication()->GetActiveDocument();
   _variant_t start(Cursor() - 1), end(Cursor());
   Word::CommentsPtr comments = document->Range(&start, &end)->GetComments();
@@ -124,6 +123,13 @@ void NameBridgeOpenMark(VormReportDocument& report) {
 }
 
 }  // namespace
+
+void EnterNamedReport(VormReportDocument& report) {
+  // Only the first entry, which names the report, can fail; the run made
+  // that entry and read its status before the expansion began.
+  VormStatus named;
+  report.switchToReport(named);
+}
 
 // A LIMIT region that ends with a paragraph mark of its own and has its end
 // mark on a paragraph by itself (as the LIMIT editor writes it) holds that
@@ -181,13 +187,12 @@ int VormDocumentGenerator::RowsWrittenBefore(const AnnotationCommand& master) {
 // a table; emptying and appending rows reaches the same report.)
 void VormDocumentGenerator::startTableBlock(const AnnotationCommand& master, bool first, int oldRows) {
   const int repeatStart = master.repeatStart;
-  VormStatus entered;
   if (first) {
     const int rowEnd = PositionAfterRow(repeatStart);
     const int sectionStart = finishMasterRow(master);
     Select(sectionStart >= 0 ? PositionAfterRow(master.position) : master.position + 1, rowEnd);
     CopySelection();
-    report_->switchToReport(entered);
+    EnterNamedReport(*report_);
     Paste();
     // The cursor stands after the pasted table; two back is the last
     // cell's mark of the template's row. The rows an earlier run wrote
@@ -202,7 +207,7 @@ void VormDocumentGenerator::startTableBlock(const AnnotationCommand& master, boo
   } else if (BlockRowCount(master) > 1) {
     tableBlockEnd_ = appendBlockFirstRow(master);
   } else {
-    report_->switchToReport(entered);
+    EnterNamedReport(*report_);
     // The row before may be one kept hidden; this one is shown.
     tableBlockEnd_ = AppendShownRowAfter(tableBlockEnd_);
   }
@@ -221,8 +226,7 @@ void VormDocumentGenerator::startTableBlock(const AnnotationCommand& master, boo
 int VormDocumentGenerator::appendBlockFirstRow(const AnnotationCommand& master) {
   Select(RowStartAt(master.repeatStart), PositionAfterRow(master.repeatStart));
   CopySelection();
-  VormStatus entered;
-  report_->switchToReport(entered);
+  EnterNamedReport(*report_);
   MoveTo(PositionAfterRow(tableBlockEnd_));
   Paste();
   // The cursor stands after the pasted row; two back is its last cell's mark.
@@ -245,8 +249,7 @@ int VormDocumentGenerator::finishMasterRow(const AnnotationCommand& master) {
   copyPosition_ = std::max(copyPosition_, master.position + 1);
   // Up to the mark of the row's last cell.
   copyTo(rowEnd - 2, false);
-  VormStatus entered;
-  report_->switchToReport(entered);
+  EnterNamedReport(*report_);
   const int sectionStart = PositionAfterRow(Cursor());
   MoveTo(sectionStart);
   report_->switchToTemplate();
@@ -255,8 +258,7 @@ int VormDocumentGenerator::finishMasterRow(const AnnotationCommand& master) {
 }
 
 void VormDocumentGenerator::noteTableBlockEnd() {
-  VormStatus entered;
-  report_->switchToReport(entered);
+  EnterNamedReport(*report_);
   tableBlockEnd_ = Cursor();
   report_->switchToTemplate();
 }
@@ -264,7 +266,6 @@ void VormDocumentGenerator::noteTableBlockEnd() {
 // After the last block the report goes on after its table.
 void VormDocumentGenerator::endTableSection(const AnnotationCommand& master, bool anyBlock, bool anyShown,
                                             int oldRows) {
-  VormStatus entered;
   if (!anyBlock && !reportMode_) {
     keepEmptyTableSection(master, oldRows);
     return;
@@ -283,7 +284,7 @@ void VormDocumentGenerator::endTableSection(const AnnotationCommand& master, boo
     if (BlockRowCount(master) > 1) {
       first = appendBlockFirstRow(master);
     } else {
-      report_->switchToReport(entered);
+      EnterNamedReport(*report_);
       first = AppendRowAfter(tableBlockEnd_);
     }
     MoveTo(first);
@@ -293,7 +294,7 @@ void VormDocumentGenerator::endTableSection(const AnnotationCommand& master, boo
     // that row's last cell.
     copyTo(EndMarkInLastRow(master) >= 0 ? PositionAfterRow(master.repeatEnd) - 2 : master.repeatEnd + 1, false);
     const int tail = anyShown ? SectionTailLength(master) : 0;
-    report_->switchToReport(entered);
+    EnterNamedReport(*report_);
     tableBlockEnd_ = Cursor();
     // Rows of objects that left the set only: the section shows nothing,
     // its heading rows neither; the rows of the table above them stay.
@@ -307,7 +308,7 @@ void VormDocumentGenerator::endTableSection(const AnnotationCommand& master, boo
     }
     report_->switchToTemplate();
   }
-  report_->switchToReport(entered);
+  EnterNamedReport(*report_);
   MoveTo(PositionAfterRow(tableBlockEnd_));
   report_->switchToTemplate();
 }
@@ -333,8 +334,7 @@ void VormDocumentGenerator::writeSectionTail(const AnnotationCommand& master) {
   const int from = master.partner->position + 1;
   Select(from, from + tail);
   CopySelection();
-  VormStatus entered;
-  report_->switchToReport(entered);
+  EnterNamedReport(*report_);
   MoveTo(Cursor() - 2);
   Paste();
   MoveTo(Cursor() + 2);
@@ -376,8 +376,7 @@ void VormDocumentGenerator::keepEmptyTableSection(const AnnotationCommand& maste
   const int sectionStart = finishMasterRow(master);
   Select(sectionStart >= 0 ? PositionAfterRow(master.position) : master.position + 1, rowEnd);
   CopySelection();
-  VormStatus entered;
-  report_->switchToReport(entered);
+  EnterNamedReport(*report_);
   Paste();
   // Two back is the last cell's mark of the template's last row.
   const int last = Cursor() - 2;
@@ -442,8 +441,7 @@ void VormDocumentGenerator::setCopyDepth(int depth) {
 
 void VormDocumentGenerator::retagCopiedMark(int mark, const char* initials, const VormString& text) {
   if (!copyTo(mark + 1, false)) return;
-  VormStatus entered;
-  report_->switchToReport(entered);
+  EnterNamedReport(*report_);
   SetCommentAtCursor(VormString(initials), text);
   report_->switchToTemplate();
 }
@@ -459,17 +457,16 @@ bool VormDocumentGenerator::keepsLeftRegion(const AnnotationCommand& link) const
 bool VormDocumentGenerator::leftRegionTracked() const { return fieldChangeLines_ && copyDepth_ == 0; }
 
 void VormDocumentGenerator::trackedInReport(bool tracked, const std::function<void()>& work) {
-  VormStatus entered;
   bool track = false;
   if (tracked) {
-    report_->switchToReport(entered);
+    EnterNamedReport(*report_);
     track = !GetActiveDocumentFlag();
     if (track) SetActiveDocumentFlag(true);
     report_->switchToTemplate();
   }
   const auto untrack = [&] {
     if (!track) return;
-    report_->switchToReport(entered);
+    EnterNamedReport(*report_);
     SetActiveDocumentFlag(false);
     report_->switchToTemplate();
   };
@@ -510,8 +507,7 @@ void VormDocumentGenerator::carryOverLeftRow(const AnnotationCommand& master, co
   const int rowStart = tableBlockEnd_;
   trackedInReport(leftRegionTracked(), [&] { copyTo(link.position + link.repeatExtent, false); });
   noteTableBlockEnd();
-  VormStatus entered;
-  report_->switchToReport(entered);
+  EnterNamedReport(*report_);
   HideRows(rowStart, tableBlockEnd_, true);
   RemoveListNumbers(rowStart, tableBlockEnd_);
   report_->switchToTemplate();
@@ -561,23 +557,20 @@ bool VormDocumentGenerator::copyTo(int end, bool hideFirstParagraph, CopiedValue
 }
 
 int VormDocumentGenerator::reportCursor() {
-  VormStatus entered;
-  report_->switchToReport(entered);
+  EnterNamedReport(*report_);
   const int cursor = Cursor();
   report_->switchToTemplate();
   return cursor;
 }
 
 void VormDocumentGenerator::moveMarkersIntoReport(int from, int to, int reportPosition) {
-  VormStatus entered;
-  report_->switchToReport(entered);
+  EnterNamedReport(*report_);
   errorReport_.moveMarkers(from, to, reportPosition);
   report_->switchToTemplate();
 }
 
 void VormDocumentGenerator::markInReport(const VormStatus& status, const VormString& text) {
-  VormStatus entered;
-  report_->switchToReport(entered);
+  EnterNamedReport(*report_);
   errorReport_.markError(status, text, Cursor(), true);
   report_->switchToTemplate();
 }
@@ -764,8 +757,7 @@ void VormDocumentGenerator::writeBlockParagraphEnd(const AnnotationCommand* mast
 // stands behind the block's ENDLINK mark.
 void VormDocumentGenerator::hideReturnedParagraphEnd(const AnnotationCommand& master) {
   if (!paraMarkerAfterRepeat_ || master.textContains("TABLEINFO")) return;
-  VormStatus entered;
-  report_->switchToReport(entered);
+  EnterNamedReport(*report_);
   const int endMark = Cursor() - 1;
   if (CharacterAt(endMark - 1) == '\r' && CharacterAt(endMark - 2) == '\r') SetHiddenAt(endMark - 1, true);
   report_->switchToTemplate();
@@ -784,8 +776,7 @@ bool VormDocumentGenerator::acrossTextCells(int start, int end) const {
 // The text the report received since `from`, in every cell it reached,
 // deleted (or hidden); the cells and rows stay.
 void VormDocumentGenerator::changeReportTextSince(int from, bool remove) {
-  VormStatus entered;
-  report_->switchToReport(entered);
+  EnterNamedReport(*report_);
   const int cursor = Cursor();
   const int kept = remove ? ClearTextBetweenCells(from, cursor, masterTableText_.separator) : cursor - from;
   if (!remove) HideTextBetweenCellMarks(from, cursor);
@@ -794,8 +785,7 @@ void VormDocumentGenerator::changeReportTextSince(int from, bool remove) {
 }
 
 void VormDocumentGenerator::hideReportSince(int from) {
-  VormStatus entered;
-  report_->switchToReport(entered);
+  EnterNamedReport(*report_);
   const int cursor = Cursor();
   Select(from, cursor);
   SetSelectionHidden(true);
@@ -805,8 +795,7 @@ void VormDocumentGenerator::hideReportSince(int from) {
 
 VormDocumentGenerator::ReportMark VormDocumentGenerator::noteReportMark() {
   ReportMark mark;
-  VormStatus entered;
-  report_->switchToReport(entered);
+  EnterNamedReport(*report_);
   mark.cursor = Cursor();
   mark.reportStart = report_->reportStart();
   report_->switchToTemplate();
@@ -825,8 +814,7 @@ int VormDocumentGenerator::reportPositionOf(const ReportMark& mark) const {
 // (which moves by its own number), so that a block written again where it
 // stands in the document keeps the levels it has.
 void VormDocumentGenerator::indentBlock(const ReportMark& blockStart, int levels) {
-  VormStatus entered;
-  report_->switchToReport(entered);
+  EnterNamedReport(*report_);
   const int cursor = Cursor(), selectionEnd = SelectionEnd();
   const int start = reportPositionOf(blockStart);
   const int end = deeperLevelStart_ ? reportPositionOf(*deeperLevelStart_) : cursor;
@@ -1254,8 +1242,7 @@ void VormDocumentGenerator::leaveUnreadDisplay(const AnnotationCommand& start, c
 }
 
 void VormDocumentGenerator::rewritePastedComments(int from, const AnnotationCommand& last) {
-  VormStatus entered;
-  report_->switchToReport(entered);
+  EnterNamedReport(*report_);
   Word::_DocumentPtr document = CurrentWordApplication()->GetActiveDocument();
   _variant_t start(from), end(Cursor());
   Word::CommentsPtr comments = document->Range(&start, &end)->GetComments();
@@ -1295,8 +1282,7 @@ void VormDocumentGenerator::writeFieldPicture(const AnnotationCommand& entry, co
   const VormValue value = field.evaluate(evaluation, bindings_.bindings(), &graphic, link);
   if (!evaluation.isOk()) {
     if (inPlaceRegion) dropReportCopyTo(regionEnd + 1);
-    VormStatus entered;
-    report_->switchToReport(entered);
+    EnterNamedReport(*report_);
     errorReport_.markError(evaluation, PictureErrorName(text, field.getSourceName(), field.getAttribute().getName()),
                            Cursor(), true);
     report_->switchToTemplate();
@@ -1387,8 +1373,7 @@ void VormDocumentGenerator::writeFieldValue(AnnotationCommand* entry, const Fiel
   VormString text;
   if (!evaluation.isOk() && evaluation.getCode() != kStatusRegionUnavailable) {
     // No value: the placeholder goes and a marker in the report says why.
-    VormStatus entered;
-    report_->switchToReport(entered);
+    EnterNamedReport(*report_);
     // In place the rest of the region's copy goes too.
     const int rest = inPlace(*entry) && !inGap ? regionEnd + 1 - (start + d) : 0;
     Select(Cursor() - (inGap ? 1 : d), Cursor() + (rest > 0 ? rest : 0));
@@ -1409,8 +1394,7 @@ void VormDocumentGenerator::writeFieldValue(AnnotationCommand* entry, const Fiel
   if (report_->writeValueFromTemplate(text, formatted, html, reportMode_, changed, link, inGap ? 1 : d, facts,
                                       regionEnd))
     return;
-  VormStatus entered;
-  report_->switchToReport(entered);
+  EnterNamedReport(*report_);
   VormStatus written;
   report_->writeValueText(written, text, formatted, html, reportMode_, changed, link, inGap ? 1 : d, facts,
                           regionEnd);
@@ -1425,8 +1409,7 @@ void VormDocumentGenerator::finishExpansion() {
     if (tail > copyPosition_) copyTo(tail, pendingFirst_);
     if (!userTablesKept()) return discardReport();
   }
-  VormStatus entered;
-  report_->switchToReport(entered);
+  EnterNamedReport(*report_);
   // Markers of template text that never reached the report (a run that
   // stopped short) stay in the report where it stops.
   if (errorReport_.hasMarkersToMove()) errorReport_.moveMarkers(INT_MAX, INT_MAX, Cursor());
