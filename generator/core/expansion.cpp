@@ -933,6 +933,32 @@ VormObject VormDocumentGenerator::objectOfCommandText(const VormString& text, in
   return object;
 }
 
+// How one MASTER section is written, chosen once when it begins: into the
+// report or into the document itself, its blocks pasted ahead (the
+// optimised report) or copied one at a time, its rows in a table or text.
+struct VormDocumentGenerator::SectionRoad {
+  AnnotationCommand* master = nullptr;
+  AnnotationCommand* repeat = nullptr;
+  int repeatStart = 0;
+  TableSection table;
+  // The rows an earlier run wrote into the document above the template's.
+  int oldRows = 0;
+  // Optimised: every block is in the report before the first is expanded.
+  bool pasted = false;
+  // A prepared master table's rows are paragraphs, one a block.
+  bool textRows = false;
+  // Blocks whose LINK regions are made a run at a time are pasted with them.
+  bool runByRun = false;
+  // Where a block's copy begins on the pasted road.
+  int rowStart = 0;
+  // The recursion level every block of the section is indented to.
+  int indent = 0;
+  bool firstBlock = true;
+  bool firstRun = true;
+  // A block of an object in the set was written (not only left ones).
+  bool anyShown = false;
+};
+
 bool VormDocumentGenerator::expandMaster() {
   AnnotationCommandList& list = *commandList_;
   AnnotationCommand* master = &list.current();
@@ -947,36 +973,14 @@ bool VormDocumentGenerator::expandMaster() {
   } writing{sectionsWriting_};
   sectionsWriting_.push_back(master);
   list.next(true);
-  const int repeatStart = master->repeatStart;
-  const TableSection table = TableSectionOf(*master);
-  bool firstBlock = true;
-  // A block of an object in the set was written (not only left ones).
-  bool anyShown = false;
-  const int oldRows = table.rowInTable ? RowsWrittenBefore(*master) : 0;
+  SectionRoad road = sectionRoadOf(*master, repeat);
   // A table section written inside a block of this one has rows of its own.
   struct KeptSectionStart {
     int& start;
     const int kept;
     ~KeptSectionStart() { start = kept; }
   } keptSectionStart{tableSectionStart_, tableSectionStart_};
-  // Optimised: every block is in the report before the first is expanded.
-  const bool pasted = pastesBlocks();
-  // A prepared master table's rows are paragraphs, one a block.
-  const bool textRows = pasted && master->tableMaster;
-  int rowStart = repeatStart;
-  // Blocks whose LINK regions are made a run at a time are pasted with them.
-  const bool runByRun = pastesRunByRun(*master, table.rowInTable || textRows);
-  bool firstRun = true;
-  const auto atLinkStart = [&] {
-    if (IsLinkStartEntry(list.current())) return true;
-    const int made = makePendingBlocks(*master);
-    if (runByRun) pasteBlockRun(*master, made, std::exchange(firstRun, false));
-    return made > 0;
-  };
-  if (textRows) rowStart = pasteSectionTextRows(*master);
-  else if (pasted && table.rowInTable) rowStart = pasteSectionRows(*master);
-  else if (runByRun) atLinkStart();
-  else if (pasted) pasteSectionBlocks(*master);
+  pasteSectionAhead(road);
   // The section's blocks are read through their gaps while it is written.
   struct OpenGaps {
     std::vector<const BlockGaps*>* stack = nullptr;
@@ -984,147 +988,218 @@ bool VormDocumentGenerator::expandMaster() {
       if (stack) stack->pop_back();
     }
   } openGaps;
-  if (pasted) {
-    openGaps_.push_back(&gapsOf(*master, rowStart, table.rowInTable || textRows));
+  if (road.pasted) {
+    openGaps_.push_back(&gapsOf(*master, road.rowStart, road.table.rowInTable || road.textRows));
     openGaps.stack = &openGaps_;
   }
-  if (atLinkStart()) {
-    VormStatus parse;
-    auto section = std::make_unique<Replicator>(parse, MasterAsRepeatText(master->textString()));
-    if (!parse.isOk()) {
-      status_ = parse;
-      markText(WithCommand(kMsgRepeatNotRead, *master), repeat ? repeat->position : master->position);
-      return false;
-    }
-    PushActiveSection(std::move(section));
-    const Replicator& active = *InnermostActiveSection();
-    // (Optimised, the text goes in before the pasted blocks.)
-    if (!pasted && !table.rowInTable) copyTextBeforeBlocks(*master);
-    // Every block of the section goes as deep as its REPEAT's level: read
-    // once, not by a walk over the section's regions per block.
-    const int indent = recursionIndent_ && repeat ? repeat->recursionLevel : 0;
-    while (atLinkStart()) {
-      if (isCancelled()) return false;
-      AnnotationCommand* link = &list.current();
-      if (!link->matched && (link->unmatchedMark0 || link->unmatchedMark1)) {
-        // A region whose object left the set: a report leaves it out; the
-        // document keeps it hidden when asked to.
-        if (!reportMode_) {
-          if (table.rowInTable) carryOverLeftRow(*master, *link, firstBlock, oldRows);
-          else carryOverLeftRegion(*link);
-        }
-        list.skipRegion(true);
-        logSourceLeft(link->textString(), link);
-        reportSectionProgress();
-        continue;
-      }
-      if (!reportMode_ && link->matched) {
-        // A block an earlier run wrote into this document: written again
-        // where it stands.
-        const VormObject object = objectOfCommandText(link->textString(), link->position);
-        bindings_.push(SourceBinding(active, object, 0));
-        if (table.rowInTable) {
-          startTableBlock(*master, firstBlock, oldRows);
-          firstBlock = false;
-        }
-        copyPosition_ = link->position;
-        // A block whose object left the set in an earlier run was kept
-        // there, hidden; now that the object is back, so is its block.
-        bool written = false;
-        {
-          const ShowingReturned shown(showingReturned_,
-                                      HiddenRange(link->position, link->position + link->repeatExtent));
-          const bool holdsSection = HoldsSection(*link);
-          written = expandLinkBody(link->position, link->repeatExtent, true, master);
-          if (written && showingReturned_ && !holdsSection) hideReturnedParagraphEnd(*master);
-        }
-        if (table.rowInTable) noteTableBlockEnd();
-        bindings_.pop(1);
-        if (!written) return false;
-        anyShown = true;
-        reportSectionProgress();
-        continue;
-      }
-      const VormObject object = link->textString() == kDummyLinkText || !link->boundObject().isUndefined()
-                                    ? link->boundObject()
-                                    : objectOfCommandText(link->textString(), master->position);
-      bindings_.push(SourceBinding(active, object, 0));
-      // A report's block begins at the REPEAT: the text before it went
-      // once, before the first block (copyTextBeforeBlocks), where the word
-      // processor's own report copies it again before every block.
-      copyPosition_ = reportMode_ ? master->position + 1 : repeatStart + 1;
-      if (reportMode_ && copyPosition_ < repeatStart) copyPosition_ = repeatStart;
-      if (pasted) {
-        copyPosition_ = rowStart;
-        firstBlock = false;
-      } else if (table.rowInTable) {
-        startTableBlock(*master, firstBlock, oldRows);
-        firstBlock = false;
-      }
-      const ReportMark blockStart = indent > 0 ? noteReportMark() : ReportMark();
-      const std::optional<ReportMark> outerLevel = std::exchange(deeperLevelStart_, std::nullopt);
-      if (!reportMode_) openLinkRegion(*link, repeatStart);
-      const int length = master->repeatEnd - repeatStart - (reportMode_ ? 0 : 1);
-      const bool written = expandLinkBody(reportMode_ ? repeatStart : repeatStart + 1, length, false, master, repeat);
-      if (written && indent > 0) indentBlock(blockStart, indent);
-      deeperLevelStart_ = outerLevel;
-      if (!reportMode_ && written) closeLinkRegion(*link, master->repeatEnd);
-      else if (!reportMode_) setCopyDepth(copyDepth_ - 1);
-      if (table.rowInTable && !pasted) noteTableBlockEnd();
-      logSourceEntered(object, link);
-      bindings_.pop(1);
-      if (!written && (!status_.isOk() || cancelled_)) return false;
-      anyShown = true;
-      // A report's blocks hold a copy of the REPEAT region and an object
-      // each: they go as they are written, not all at the end. (A document
-      // generated within itself reads its levels' regions again later.)
-      if (written && reportMode_) {
-        list.releaseWritten(link, link->partner);
-        // Only its text is read again, at the end of the run.
-        if (link->namesReportBlock()) list.retireWrittenLink(link);
-      }
-      reportSectionProgress();
-    }
-    if (!PopActiveSection()) {
-      status_ = VormStatus(kStatusInvalidCommandContext, "");
-      mark(kMsgNoActiveSection, list.current().position);
-    }
+  if (atBlockStart(road) && !writeSectionBlocks(road)) return false;
+  return finishSection(road);
+}
+
+VormDocumentGenerator::SectionRoad VormDocumentGenerator::sectionRoadOf(AnnotationCommand& master,
+                                                                        AnnotationCommand* repeat) {
+  SectionRoad road;
+  road.master = &master;
+  road.repeat = repeat;
+  road.repeatStart = master.repeatStart;
+  road.table = TableSectionOf(master);
+  road.oldRows = road.table.rowInTable ? RowsWrittenBefore(master) : 0;
+  road.pasted = pastesBlocks();
+  road.textRows = road.pasted && master.tableMaster;
+  road.rowStart = road.repeatStart;
+  road.runByRun = pastesRunByRun(master, road.table.rowInTable || road.textRows);
+  return road;
+}
+
+// The optimised road puts the section's blocks into the report before the
+// first is expanded: as paragraphs (a prepared master table), as rows, a
+// run at a time, or all at once.
+void VormDocumentGenerator::pasteSectionAhead(SectionRoad& road) {
+  if (road.textRows) road.rowStart = pasteSectionTextRows(*road.master);
+  else if (road.pasted && road.table.rowInTable) road.rowStart = pasteSectionRows(*road.master);
+  else if (road.runByRun) atBlockStart(road);
+  else if (road.pasted) pasteSectionBlocks(*road.master);
+}
+
+// Whether the list stands at a block's LINK start, making the next blocks'
+// regions (and, run by run, pasting them) when it stands past the last.
+bool VormDocumentGenerator::atBlockStart(SectionRoad& road) {
+  if (IsLinkStartEntry(commandList_->current())) return true;
+  const int made = makePendingBlocks(*road.master);
+  if (road.runByRun) pasteBlockRun(*road.master, made, std::exchange(road.firstRun, false));
+  return made > 0;
+}
+
+bool VormDocumentGenerator::writeSectionBlocks(SectionRoad& road) {
+  AnnotationCommandList& list = *commandList_;
+  AnnotationCommand* master = road.master;
+  VormStatus parse;
+  auto section = std::make_unique<Replicator>(parse, MasterAsRepeatText(master->textString()));
+  if (!parse.isOk()) {
+    status_ = parse;
+    markText(WithCommand(kMsgRepeatNotRead, *master), road.repeat ? road.repeat->position : master->position);
+    return false;
   }
+  PushActiveSection(std::move(section));
+  const Replicator& active = *InnermostActiveSection();
+  // (Optimised, the text goes in before the pasted blocks.)
+  if (!road.pasted && !road.table.rowInTable) copyTextBeforeBlocks(*master);
+  // Every block of the section goes as deep as its REPEAT's level: read
+  // once, not by a walk over the section's regions per block.
+  road.indent = recursionIndent_ && road.repeat ? road.repeat->recursionLevel : 0;
+  while (atBlockStart(road)) {
+    if (isCancelled()) return false;
+    if (!writeSectionBlock(road, &list.current(), active)) return false;
+    reportSectionProgress();
+  }
+  if (!PopActiveSection()) {
+    status_ = VormStatus(kStatusInvalidCommandContext, "");
+    mark(kMsgNoActiveSection, list.current().position);
+  }
+  return true;
+}
+
+bool VormDocumentGenerator::writeSectionBlock(SectionRoad& road, AnnotationCommand* link, const Replicator& active) {
+  if (!link->matched && (link->unmatchedMark0 || link->unmatchedMark1)) {
+    leaveLeftBlock(road, link);
+    return true;
+  }
+  if (!reportMode_ && link->matched) return rewriteBlockInPlace(road, link, active);
+  return writeNewBlock(road, link, active);
+}
+
+// A region whose object left the set: a report leaves it out; the document
+// keeps it hidden when asked to.
+void VormDocumentGenerator::leaveLeftBlock(SectionRoad& road, AnnotationCommand* link) {
+  if (!reportMode_) {
+    if (road.table.rowInTable) carryOverLeftRow(*road.master, *link, road.firstBlock, road.oldRows);
+    else carryOverLeftRegion(*link);
+  }
+  commandList_->skipRegion(true);
+  logSourceLeft(link->textString(), link);
+}
+
+// A block an earlier run wrote into this document: written again where it
+// stands. A block whose object left the set in an earlier run was kept
+// there, hidden; now that the object is back, so is its block.
+bool VormDocumentGenerator::rewriteBlockInPlace(SectionRoad& road, AnnotationCommand* link,
+                                                const Replicator& active) {
+  const VormObject object = objectOfCommandText(link->textString(), link->position);
+  bindings_.push(SourceBinding(active, object, 0));
+  if (road.table.rowInTable) {
+    startTableBlock(*road.master, road.firstBlock, road.oldRows);
+    road.firstBlock = false;
+  }
+  copyPosition_ = link->position;
+  bool written = false;
+  {
+    const ShowingReturned shown(showingReturned_, HiddenRange(link->position, link->position + link->repeatExtent));
+    const bool holdsSection = HoldsSection(*link);
+    written = expandLinkBody(link->position, link->repeatExtent, true, road.master);
+    if (written && showingReturned_ && !holdsSection) hideReturnedParagraphEnd(*road.master);
+  }
+  if (road.table.rowInTable) noteTableBlockEnd();
+  bindings_.pop(1);
+  if (!written) return false;
+  road.anyShown = true;
+  return true;
+}
+
+// Where a new block's copy of the template begins. A report's block begins
+// at the REPEAT: the text before it went once, before the first block
+// (copyTextBeforeBlocks), where the word processor's own report copies it
+// again before every block.
+void VormDocumentGenerator::startNewBlock(SectionRoad& road) {
+  copyPosition_ = reportMode_ ? road.master->position + 1 : road.repeatStart + 1;
+  if (reportMode_ && copyPosition_ < road.repeatStart) copyPosition_ = road.repeatStart;
+  if (road.pasted) {
+    copyPosition_ = road.rowStart;
+    road.firstBlock = false;
+  } else if (road.table.rowInTable) {
+    startTableBlock(*road.master, road.firstBlock, road.oldRows);
+    road.firstBlock = false;
+  }
+}
+
+bool VormDocumentGenerator::writeNewBlock(SectionRoad& road, AnnotationCommand* link, const Replicator& active) {
+  AnnotationCommand* master = road.master;
+  const VormObject object = link->textString() == kDummyLinkText || !link->boundObject().isUndefined()
+                                ? link->boundObject()
+                                : objectOfCommandText(link->textString(), master->position);
+  bindings_.push(SourceBinding(active, object, 0));
+  startNewBlock(road);
+  const ReportMark blockStart = road.indent > 0 ? noteReportMark() : ReportMark();
+  const std::optional<ReportMark> outerLevel = std::exchange(deeperLevelStart_, std::nullopt);
+  if (!reportMode_) openLinkRegion(*link, road.repeatStart);
+  const int start = reportMode_ ? road.repeatStart : road.repeatStart + 1;
+  const int length = master->repeatEnd - road.repeatStart - (reportMode_ ? 0 : 1);
+  const bool written = expandLinkBody(start, length, false, master, road.repeat);
+  if (written && road.indent > 0) indentBlock(blockStart, road.indent);
+  deeperLevelStart_ = outerLevel;
+  if (!reportMode_ && written) closeLinkRegion(*link, master->repeatEnd);
+  else if (!reportMode_) setCopyDepth(copyDepth_ - 1);
+  if (road.table.rowInTable && !road.pasted) noteTableBlockEnd();
+  logSourceEntered(object, link);
+  bindings_.pop(1);
+  if (!written && (!status_.isOk() || cancelled_)) return false;
+  road.anyShown = true;
+  // A report's blocks hold a copy of the REPEAT region and an object each:
+  // they go as they are written, not all at the end. (A document generated
+  // within itself reads its levels' regions again later.)
+  if (written && reportMode_) {
+    commandList_->releaseWritten(link, link->partner);
+    // Only its text is read again, at the end of the run.
+    if (link->namesReportBlock()) commandList_->retireWrittenLink(link);
+  }
+  return true;
+}
+
+bool VormDocumentGenerator::finishSection(SectionRoad& road) {
+  AnnotationCommandList& list = *commandList_;
+  AnnotationCommand* master = road.master;
   if (!list.current().isRepeat() || list.current().isEnd) {
     failAt(kStatusDocumentNotGenerated, kMsgMasterEndMissing, *master);
     return false;
   }
   // Pasted rows leave the report behind the table; with none, the text
   // before the table still goes in.
-  if (table.rowInTable && !(pasted && (!firstBlock || master->insideMaster)))
-    endTableSection(*master, !firstBlock, anyShown, oldRows);
-  if (reportMode_ && table.rowInTable && !textRows && anyShown) writeSectionTail(*master);
+  if (road.table.rowInTable && !(road.pasted && (!road.firstBlock || master->insideMaster)))
+    endTableSection(*master, !road.firstBlock, road.anyShown, road.oldRows);
+  if (reportMode_ && road.table.rowInTable && !road.textRows && road.anyShown) writeSectionTail(*master);
   // A report writes nothing of the REPEAT region itself; the document keeps
   // it, hidden, with the section's end mark, for the next run. The text
   // before the REPEAT of a section without blocks shows in the document,
   // and so in a report.
-  if (reportMode_ && !pasted && !table.rowInTable) copyTextBeforeBlocks(*master);
-  if (!reportMode_ && table.rowInTable) {
-    AnnotationCommand* repeatEntry = &list.current();
-    list.skipRegion(true);
-    keepSectionRest(*master, list.current().position);
-    list.setCurrent(repeatEntry);
-  } else if (!reportMode_) {
-    if (copyPosition_ < repeatStart) copyTo(repeatStart, pendingFirst_);
-    const int from = noteReportMark().cursor;
-    // The section kept for the next run is the user's text: it goes as it
-    // stands, its paragraphs' list numbers included.
-    CopyHidden(*report_, repeatStart, master->repeatExtent, 1);
-    // A deeper recursion level's REPEAT region carries that level's texts.
-    if (recursionLevelOf(*master) > 0) rewritePastedComments(from, entryAfterRegion(&list.current()));
-  }
+  if (reportMode_ && !road.pasted && !road.table.rowInTable) copyTextBeforeBlocks(*master);
+  if (!reportMode_) keepSectionForNextRun(road);
   list.skipRegion(true);
   copyPosition_ = list.current().position + 1;
   // An end mark in the last row of a table section: the report goes on
   // behind the section's rows, and so does the copy.
-  if (table.rowInTable && EndMarkInLastRow(*master) >= 0) copyPosition_ = PositionAfterRow(master->repeatEnd);
+  if (road.table.rowInTable && EndMarkInLastRow(*master) >= 0) copyPosition_ = PositionAfterRow(master->repeatEnd);
   if (!list.current().isEmpty()) list.next(true);
   return true;
+}
+
+// The document written within itself keeps the section's REPEAT region,
+// hidden, for the next run.
+void VormDocumentGenerator::keepSectionForNextRun(const SectionRoad& road) {
+  AnnotationCommandList& list = *commandList_;
+  AnnotationCommand* master = road.master;
+  if (road.table.rowInTable) {
+    AnnotationCommand* repeatEntry = &list.current();
+    list.skipRegion(true);
+    keepSectionRest(*master, list.current().position);
+    list.setCurrent(repeatEntry);
+    return;
+  }
+  if (copyPosition_ < road.repeatStart) copyTo(road.repeatStart, pendingFirst_);
+  const int from = noteReportMark().cursor;
+  // The section kept for the next run is the user's text: it goes as it
+  // stands, its paragraphs' list numbers included.
+  CopyHidden(*report_, road.repeatStart, master->repeatExtent, 1);
+  // A deeper recursion level's REPEAT region carries that level's texts.
+  if (recursionLevelOf(*master) > 0) rewritePastedComments(from, entryAfterRegion(&list.current()));
 }
 
 bool VormDocumentGenerator::expandLinkBody(int start, int length, bool existingRegion, AnnotationCommand* master,

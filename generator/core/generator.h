@@ -450,7 +450,21 @@ class VormDocumentGenerator : public VormAbstractGenerator {
   void hideReturnedParagraphEnd(const AnnotationCommand& master);
   // Hides what the report got from `from` up to its cursor.
   void hideReportSince(int from);
+  // One MASTER section: its road is chosen when it begins, then its blocks
+  // are written one by one and the section finished.
+  struct SectionRoad;
   bool expandMaster();
+  SectionRoad sectionRoadOf(AnnotationCommand& master, AnnotationCommand* repeat);
+  void pasteSectionAhead(SectionRoad& road);
+  bool atBlockStart(SectionRoad& road);
+  bool writeSectionBlocks(SectionRoad& road);
+  bool writeSectionBlock(SectionRoad& road, AnnotationCommand* link, const Replicator& active);
+  void leaveLeftBlock(SectionRoad& road, AnnotationCommand* link);
+  bool rewriteBlockInPlace(SectionRoad& road, AnnotationCommand* link, const Replicator& active);
+  void startNewBlock(SectionRoad& road);
+  bool writeNewBlock(SectionRoad& road, AnnotationCommand* link, const Replicator& active);
+  bool finishSection(SectionRoad& road);
+  void keepSectionForNextRun(const SectionRoad& road);
   // Writes the block of the current LINK start; `repeat` is the section's
   // REPEAT start, whose region a block that holds no copy of it walks.
   bool expandLinkBody(int start, int length, bool existingRegion, AnnotationCommand* master,
