@@ -619,78 +619,13 @@ void VormDocumentGenerator::noteFailurePlace() {
 }
 
 bool VormDocumentGenerator::expandCommand(int& count) {
-  AnnotationCommandList& list = *commandList_;
-  AnnotationCommand* entry = &list.current();
+  AnnotationCommand* entry = &commandList_->current();
+  // Where the command's mark stood before the text up to it was copied.
   const int mark = entry->position;
-  if (entry->isMaster() && mark < copyPosition_ && recursionLevelOf(*entry) > 0) {
-    if (!finishBlockBeforeLevel(*entry)) return false;
-  } else if (entry->isMaster() || entry->isLimit()) {
-    // The text before a MASTER or LIMIT mark.
-    const int end = reportMode_ ? mark : mark + (entry->isMaster() ? 1 : 0);
-    if (end > copyPosition_) {
-      if (!transferTo(*entry, end, reportMode_ ? pendingSecond_ : pendingFirst_)) return false;
-      (reportMode_ ? pendingSecond_ : pendingFirst_) = false;
-    }
-    // In place the report's copy of the mark goes, as a copy leaves it out.
-    if (inPlace(*entry)) dropReportCopyTo(mark + 1);
-  }
-  if (entry->isLimit()) {
-    copyPosition_ = reportMode_ ? mark + 1 : mark;
-    AnnotationCommand& end = matchingEnd(entry);
-    if (end.isEmpty()) {
-      status_ = VormStatus(kStatusDocumentNotGenerated, "");
-      markCommand(kMsgLimitEndNotFound, *entry);
-      return false;
-    }
-    if (walkingRegion_ && !evaluateWalkedLimit(*entry)) return false;
-    if (entry->omitted) {
-      // A region across cells leaves the cells it covers, and their rows,
-      // where they are: only their text goes (or, in the document, hides),
-      // so that what follows stays in its own cell.
-      const bool acrossCells = (!InOneCell(mark, end.position) && InOneTable(mark, end.position)) ||
-                               acrossTextCells(mark, end.position);
-      if (inPlace(*entry)) {
-        if (acrossCells) clearReportCopyTo(end.position + 1);
-        else dropReportCopyTo(end.position + 1);
-      } else if (!reportMode_ && InOneCell(mark, end.position)) {
-        // The document keeps the region, hidden, marks and all: a later
-        // run in which its condition holds shows it again.
-        CopyHidden(*report_, mark, end.position + 1 - mark, 0);
-        pendingFirst_ = false;
-      } else if (!reportMode_) {
-        // Across cells and rows it is copied as a kept one is, and then
-        // hidden, whatever rows it spans.
-        const int from = reportCursor();
-        copyTo(end.position + 1, pendingFirst_);
-        pendingFirst_ = false;
-        changeReportTextSince(from, false);
-      } else if (acrossCells) {
-        const int from = reportCursor();
-        copyTo(end.position + 1, false);
-        changeReportTextSince(from, true);
-      }
-      copyPosition_ = end.position + 1;
-      if (spareParagraphAfterLimit(mark, end.position, true)) skipSpareParagraph(*entry, end.position + 2);
-      list.skipRegion(true);
-      return true;
-    }
-    expandLimit();
-    return status_.isOk();
-  }
-  if (entry->isMaster()) {
-    copyPosition_ = mark + 1;
-    if (!expandMaster()) return false;
-    if (entry->tableMaster) restoreMasterTable();
-    return status_.isOk();
-  }
-  if (entry->isLink()) {
-    const VormObject object = objectOfCommandText(entry->textString(), mark);
-    const bool bound = !object.isUndefined() && InnermostActiveSection() != nullptr;
-    if (bound) bindings_.push(SourceBinding(*InnermostActiveSection(), object, 0));
-    const bool written = expandLinkBody(mark, entry->repeatExtent, true, nullptr);
-    if (bound) bindings_.pop(1);
-    return written;
-  }
+  if (!copyBeforeCommand(*entry)) return false;
+  if (entry->isLimit()) return expandLimitCommand(entry, mark);
+  if (entry->isMaster()) return expandMasterCommand(*entry, mark);
+  if (entry->isLink()) return expandLinkCommand(*entry, mark);
   if (entry->isDisplay()) {
     expandDisplay();
     pendingSecond_ = false;
@@ -702,8 +637,93 @@ bool VormDocumentGenerator::expandCommand(int& count) {
   }
   status_ = VormStatus(kStatusInvalidDomainEntry, "");
   markCommand(kMsgCommandOutOfPlace, *entry);
-  list.next(true);
+  commandList_->next(true);
   return true;
+}
+
+// The template's text before a MASTER or LIMIT mark goes into the report;
+// a deeper recursion level's MASTER behind its block ends that block first.
+bool VormDocumentGenerator::copyBeforeCommand(AnnotationCommand& entry) {
+  const int mark = entry.position;
+  if (entry.isMaster() && mark < copyPosition_ && recursionLevelOf(entry) > 0) return finishBlockBeforeLevel(entry);
+  if (!entry.isMaster() && !entry.isLimit()) return true;
+  const int end = reportMode_ ? mark : mark + (entry.isMaster() ? 1 : 0);
+  if (end > copyPosition_) {
+    if (!transferTo(entry, end, reportMode_ ? pendingSecond_ : pendingFirst_)) return false;
+    (reportMode_ ? pendingSecond_ : pendingFirst_) = false;
+  }
+  // In place the report's copy of the mark goes, as a copy leaves it out.
+  if (inPlace(entry)) dropReportCopyTo(mark + 1);
+  return true;
+}
+
+bool VormDocumentGenerator::expandLimitCommand(AnnotationCommand* entry, int mark) {
+  copyPosition_ = reportMode_ ? mark + 1 : mark;
+  AnnotationCommand& end = matchingEnd(entry);
+  if (end.isEmpty()) {
+    status_ = VormStatus(kStatusDocumentNotGenerated, "");
+    markCommand(kMsgLimitEndNotFound, *entry);
+    return false;
+  }
+  if (walkingRegion_ && !evaluateWalkedLimit(*entry)) return false;
+  if (entry->omitted) {
+    leaveOmittedLimit(*entry, mark, end);
+    return true;
+  }
+  expandLimit();
+  return status_.isOk();
+}
+
+// An omitted LIMIT region: a report leaves it out, the document keeps it
+// hidden.
+void VormDocumentGenerator::leaveOmittedLimit(const AnnotationCommand& entry, int mark,
+                                              const AnnotationCommand& end) {
+  // A region across cells leaves the cells it covers, and their rows,
+  // where they are: only their text goes (or, in the document, hides), so
+  // that what follows stays in its own cell.
+  const bool acrossCells = (!InOneCell(mark, end.position) && InOneTable(mark, end.position)) ||
+                           acrossTextCells(mark, end.position);
+  if (inPlace(entry)) {
+    if (acrossCells) clearReportCopyTo(end.position + 1);
+    else dropReportCopyTo(end.position + 1);
+  } else if (!reportMode_ && InOneCell(mark, end.position)) {
+    // The document keeps the region, hidden, marks and all: a later run in
+    // which its condition holds shows it again.
+    CopyHidden(*report_, mark, end.position + 1 - mark, 0);
+    pendingFirst_ = false;
+  } else if (!reportMode_) {
+    // Across cells and rows it is copied as a kept one is, and then
+    // hidden, whatever rows it spans.
+    const int from = reportCursor();
+    copyTo(end.position + 1, pendingFirst_);
+    pendingFirst_ = false;
+    changeReportTextSince(from, false);
+  } else if (acrossCells) {
+    const int from = reportCursor();
+    copyTo(end.position + 1, false);
+    changeReportTextSince(from, true);
+  }
+  copyPosition_ = end.position + 1;
+  if (spareParagraphAfterLimit(mark, end.position, true)) skipSpareParagraph(entry, end.position + 2);
+  commandList_->skipRegion(true);
+}
+
+bool VormDocumentGenerator::expandMasterCommand(const AnnotationCommand& entry, int mark) {
+  copyPosition_ = mark + 1;
+  if (!expandMaster()) return false;
+  if (entry.tableMaster) restoreMasterTable();
+  return status_.isOk();
+}
+
+// A LINK region written earlier into the document, outside any section's
+// walk: its block is written again where it stands.
+bool VormDocumentGenerator::expandLinkCommand(const AnnotationCommand& entry, int mark) {
+  const VormObject object = objectOfCommandText(entry.textString(), mark);
+  const bool bound = !object.isUndefined() && InnermostActiveSection() != nullptr;
+  if (bound) bindings_.push(SourceBinding(*InnermostActiveSection(), object, 0));
+  const bool written = expandLinkBody(mark, entry.repeatExtent, true, nullptr);
+  if (bound) bindings_.pop(1);
+  return written;
 }
 
 int VormDocumentGenerator::recursionLevelOf(AnnotationCommand& master) {

@@ -424,6 +424,12 @@ class VormDocumentGenerator : public VormAbstractGenerator {
   // level above zero).
   bool repeatRecurses(const AnnotationCommand& repeat) const;
   bool expandCommand(int& count);
+  bool copyBeforeCommand(AnnotationCommand& entry);
+  // `mark` is where the command's mark stood before the text up to it went.
+  bool expandLimitCommand(AnnotationCommand* entry, int mark);
+  void leaveOmittedLimit(const AnnotationCommand& entry, int mark, const AnnotationCommand& end);
+  bool expandMasterCommand(const AnnotationCommand& entry, int mark);
+  bool expandLinkCommand(const AnnotationCommand& entry, int mark);
   // A report position, with the report's start at the time: the block
   // cache's scratch area before the report's text may grow after it.
   struct ReportMark {
