@@ -1231,35 +1231,14 @@ bool VormDocumentGenerator::expandLinkBody(int start, int length, bool existingR
   // up to the REPEAT's end.
   AnnotationCommand* region = link->walksRepeat && repeat && link->partner ? repeat : nullptr;
   if (region) list.setCurrent(region);
-  AnnotationCommand* walked = region ? region : link;
   list.next(true);
   int count = 0;
   bool nested = false;
   int nestedLevel = 0;
   const bool walkedBefore = std::exchange(walkingRegion_, region != nullptr);
-  while (!list.current().isEmpty() && !list.current().equals(*walked)) {
-    if (isCancelled()) break;
-    if (list.current().isMaster() && !list.current().isEnd) {
-      nested = true;
-      if (const AnnotationCommand* repeat = repeatOfMaster(&list.current())) nestedLevel = repeat->recursionLevel;
-    }
-    if (!expandCommand(count) || !status_.isOk()) break;
-  }
+  walkBlockCommands(region ? *region : *link, count, nested, nestedLevel);
   walkingRegion_ = walkedBefore;
-  const int end = start + length;
-  const int before = copyPosition_;
-  // A block whose deeper recursion level was written behind it got its end
-  // before that level.
-  const bool ended = nested && nestedLevel > 0;
-  if (pastesBlocks() && !existingRegion) {
-    if (status_.isOk() && !cancelled_ && !ended) stepOverPastedBlock(master, end, nested, nestedLevel);
-  } else if (!cancelled_ && copyPosition_ < end + (existingRegion ? 1 : 0)) {
-    // A cancelled block ends where the run stopped: the rest of its
-    // template, placeholders and all, stays out of the report.
-    copyTo(end, false);
-  }
-  if (!pastesBlocks() && !existingRegion && !ended && status_.isOk())
-    writeBlockParagraphEnd(master, end, nested, nestedLevel, copyPosition_ > before ? copyPosition_ - before : 0);
+  copyBlockRest(master, start + length, existingRegion, nested, nestedLevel);
   bindings_.pop(count);
   // A cancel leaves the walk inside the region: nothing after it may read
   // the list as if the region had ended.
@@ -1279,6 +1258,41 @@ bool VormDocumentGenerator::expandLinkBody(int start, int length, bool existingR
   list.next(true);
   if (existingRegion) pendingFirst_ = false;
   return true;
+}
+
+// Expands a block's commands up to the end of the region `walked`; `nested`
+// says whether a section began inside it, `nestedLevel` the recursion level
+// of the last such section's REPEAT.
+void VormDocumentGenerator::walkBlockCommands(const AnnotationCommand& walked, int& count, bool& nested,
+                                              int& nestedLevel) {
+  AnnotationCommandList& list = *commandList_;
+  while (!list.current().isEmpty() && !list.current().equals(walked)) {
+    if (isCancelled()) break;
+    if (list.current().isMaster() && !list.current().isEnd) {
+      nested = true;
+      if (const AnnotationCommand* repeat = repeatOfMaster(&list.current())) nestedLevel = repeat->recursionLevel;
+    }
+    if (!expandCommand(count) || !status_.isOk()) break;
+  }
+}
+
+// The template's text after a block's last command, up to the block's
+// `end`, goes into the report.
+void VormDocumentGenerator::copyBlockRest(AnnotationCommand* master, int end, bool existingRegion, bool nested,
+                                          int nestedLevel) {
+  const int before = copyPosition_;
+  // A block whose deeper recursion level was written behind it got its end
+  // before that level.
+  const bool ended = nested && nestedLevel > 0;
+  if (pastesBlocks() && !existingRegion) {
+    if (status_.isOk() && !cancelled_ && !ended) stepOverPastedBlock(master, end, nested, nestedLevel);
+  } else if (!cancelled_ && copyPosition_ < end + (existingRegion ? 1 : 0)) {
+    // A cancelled block ends where the run stopped: the rest of its
+    // template, placeholders and all, stays out of the report.
+    copyTo(end, false);
+  }
+  if (!pastesBlocks() && !existingRegion && !ended && status_.isOk())
+    writeBlockParagraphEnd(master, end, nested, nestedLevel, copyPosition_ > before ? copyPosition_ - before : 0);
 }
 
 void VormDocumentGenerator::expandDisplay() {

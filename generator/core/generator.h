@@ -475,6 +475,8 @@ class VormDocumentGenerator : public VormAbstractGenerator {
   // REPEAT start, whose region a block that holds no copy of it walks.
   bool expandLinkBody(int start, int length, bool existingRegion, AnnotationCommand* master,
                       AnnotationCommand* repeat = nullptr);
+  void walkBlockCommands(const AnnotationCommand& walked, int& count, bool& nested, int& nestedLevel);
+  void copyBlockRest(AnnotationCommand* master, int end, bool existingRegion, bool nested, int nestedLevel);
   void expandLimit();
   bool spareParagraphAfterLimit(int start, int endMark, bool omitted);
   void skipSpareParagraph(const AnnotationCommand& limit, int end);
