@@ -114,8 +114,7 @@ bool IsParagraphMark(int position) { return position >= 0 && RangeText(position,
 // report cursor, reads "<DUMMY_WOA_OPEN>": the bridge binds that OPEN again
 // through its session, not from the text.
 void NameBridgeOpenMark(VormReportDocument& report) {
-  VormStatus entered;
-  report.switchToReport(entered);
+  EnterNamedReport(report);
   Word::_DocumentPtr document = CurrentWordApplication()->GetActiveDocument();
   _variant_t start(Cursor() - 1), end(Cursor());
   Word::CommentsPtr comments = document->Range(&start, &end)->GetComments();
@@ -124,6 +123,13 @@ void NameBridgeOpenMark(VormReportDocument& report) {
 }
 
 }  // namespace
+
+void EnterNamedReport(VormReportDocument& report) {
+  // Only the first entry, which names the report, can fail; the run made
+  // that entry and read its status before the expansion began.
+  VormStatus named;
+  report.switchToReport(named);
+}
 
 // A LIMIT region that ends with a paragraph mark of its own and has its end
 // mark on a paragraph by itself (as the LIMIT editor writes it) holds that
@@ -181,13 +187,12 @@ int VormDocumentGenerator::RowsWrittenBefore(const AnnotationCommand& master) {
 // a table; emptying and appending rows reaches the same report.)
 void VormDocumentGenerator::startTableBlock(const AnnotationCommand& master, bool first, int oldRows) {
   const int repeatStart = master.repeatStart;
-  VormStatus entered;
   if (first) {
     const int rowEnd = PositionAfterRow(repeatStart);
     const int sectionStart = finishMasterRow(master);
     Select(sectionStart >= 0 ? PositionAfterRow(master.position) : master.position + 1, rowEnd);
     CopySelection();
-    report_->switchToReport(entered);
+    EnterNamedReport(*report_);
     Paste();
     // The cursor stands after the pasted table; two back is the last
     // cell's mark of the template's row. The rows an earlier run wrote
@@ -202,7 +207,7 @@ void VormDocumentGenerator::startTableBlock(const AnnotationCommand& master, boo
   } else if (BlockRowCount(master) > 1) {
     tableBlockEnd_ = appendBlockFirstRow(master);
   } else {
-    report_->switchToReport(entered);
+    EnterNamedReport(*report_);
     // The row before may be one kept hidden; this one is shown.
     tableBlockEnd_ = AppendShownRowAfter(tableBlockEnd_);
   }
@@ -221,8 +226,7 @@ void VormDocumentGenerator::startTableBlock(const AnnotationCommand& master, boo
 int VormDocumentGenerator::appendBlockFirstRow(const AnnotationCommand& master) {
   Select(RowStartAt(master.repeatStart), PositionAfterRow(master.repeatStart));
   CopySelection();
-  VormStatus entered;
-  report_->switchToReport(entered);
+  EnterNamedReport(*report_);
   MoveTo(PositionAfterRow(tableBlockEnd_));
   Paste();
   // The cursor stands after the pasted row; two back is its last cell's mark.
@@ -245,8 +249,7 @@ int VormDocumentGenerator::finishMasterRow(const AnnotationCommand& master) {
   copyPosition_ = std::max(copyPosition_, master.position + 1);
   // Up to the mark of the row's last cell.
   copyTo(rowEnd - 2, false);
-  VormStatus entered;
-  report_->switchToReport(entered);
+  EnterNamedReport(*report_);
   const int sectionStart = PositionAfterRow(Cursor());
   MoveTo(sectionStart);
   report_->switchToTemplate();
@@ -255,8 +258,7 @@ int VormDocumentGenerator::finishMasterRow(const AnnotationCommand& master) {
 }
 
 void VormDocumentGenerator::noteTableBlockEnd() {
-  VormStatus entered;
-  report_->switchToReport(entered);
+  EnterNamedReport(*report_);
   tableBlockEnd_ = Cursor();
   report_->switchToTemplate();
 }
@@ -264,7 +266,6 @@ void VormDocumentGenerator::noteTableBlockEnd() {
 // After the last block the report goes on after its table.
 void VormDocumentGenerator::endTableSection(const AnnotationCommand& master, bool anyBlock, bool anyShown,
                                             int oldRows) {
-  VormStatus entered;
   if (!anyBlock && !reportMode_) {
     keepEmptyTableSection(master, oldRows);
     return;
@@ -283,7 +284,7 @@ void VormDocumentGenerator::endTableSection(const AnnotationCommand& master, boo
     if (BlockRowCount(master) > 1) {
       first = appendBlockFirstRow(master);
     } else {
-      report_->switchToReport(entered);
+      EnterNamedReport(*report_);
       first = AppendRowAfter(tableBlockEnd_);
     }
     MoveTo(first);
@@ -293,7 +294,7 @@ void VormDocumentGenerator::endTableSection(const AnnotationCommand& master, boo
     // that row's last cell.
     copyTo(EndMarkInLastRow(master) >= 0 ? PositionAfterRow(master.repeatEnd) - 2 : master.repeatEnd + 1, false);
     const int tail = anyShown ? SectionTailLength(master) : 0;
-    report_->switchToReport(entered);
+    EnterNamedReport(*report_);
     tableBlockEnd_ = Cursor();
     // Rows of objects that left the set only: the section shows nothing,
     // its heading rows neither; the rows of the table above them stay.
@@ -307,7 +308,7 @@ void VormDocumentGenerator::endTableSection(const AnnotationCommand& master, boo
     }
     report_->switchToTemplate();
   }
-  report_->switchToReport(entered);
+  EnterNamedReport(*report_);
   MoveTo(PositionAfterRow(tableBlockEnd_));
   report_->switchToTemplate();
 }
@@ -333,8 +334,7 @@ void VormDocumentGenerator::writeSectionTail(const AnnotationCommand& master) {
   const int from = master.partner->position + 1;
   Select(from, from + tail);
   CopySelection();
-  VormStatus entered;
-  report_->switchToReport(entered);
+  EnterNamedReport(*report_);
   MoveTo(Cursor() - 2);
   Paste();
   MoveTo(Cursor() + 2);
@@ -376,8 +376,7 @@ void VormDocumentGenerator::keepEmptyTableSection(const AnnotationCommand& maste
   const int sectionStart = finishMasterRow(master);
   Select(sectionStart >= 0 ? PositionAfterRow(master.position) : master.position + 1, rowEnd);
   CopySelection();
-  VormStatus entered;
-  report_->switchToReport(entered);
+  EnterNamedReport(*report_);
   Paste();
   // Two back is the last cell's mark of the template's last row.
   const int last = Cursor() - 2;
@@ -442,8 +441,7 @@ void VormDocumentGenerator::setCopyDepth(int depth) {
 
 void VormDocumentGenerator::retagCopiedMark(int mark, const char* initials, const VormString& text) {
   if (!copyTo(mark + 1, false)) return;
-  VormStatus entered;
-  report_->switchToReport(entered);
+  EnterNamedReport(*report_);
   SetCommentAtCursor(VormString(initials), text);
   report_->switchToTemplate();
 }
@@ -459,17 +457,16 @@ bool VormDocumentGenerator::keepsLeftRegion(const AnnotationCommand& link) const
 bool VormDocumentGenerator::leftRegionTracked() const { return fieldChangeLines_ && copyDepth_ == 0; }
 
 void VormDocumentGenerator::trackedInReport(bool tracked, const std::function<void()>& work) {
-  VormStatus entered;
   bool track = false;
   if (tracked) {
-    report_->switchToReport(entered);
+    EnterNamedReport(*report_);
     track = !GetActiveDocumentFlag();
     if (track) SetActiveDocumentFlag(true);
     report_->switchToTemplate();
   }
   const auto untrack = [&] {
     if (!track) return;
-    report_->switchToReport(entered);
+    EnterNamedReport(*report_);
     SetActiveDocumentFlag(false);
     report_->switchToTemplate();
   };
@@ -510,8 +507,7 @@ void VormDocumentGenerator::carryOverLeftRow(const AnnotationCommand& master, co
   const int rowStart = tableBlockEnd_;
   trackedInReport(leftRegionTracked(), [&] { copyTo(link.position + link.repeatExtent, false); });
   noteTableBlockEnd();
-  VormStatus entered;
-  report_->switchToReport(entered);
+  EnterNamedReport(*report_);
   HideRows(rowStart, tableBlockEnd_, true);
   RemoveListNumbers(rowStart, tableBlockEnd_);
   report_->switchToTemplate();
@@ -561,23 +557,20 @@ bool VormDocumentGenerator::copyTo(int end, bool hideFirstParagraph, CopiedValue
 }
 
 int VormDocumentGenerator::reportCursor() {
-  VormStatus entered;
-  report_->switchToReport(entered);
+  EnterNamedReport(*report_);
   const int cursor = Cursor();
   report_->switchToTemplate();
   return cursor;
 }
 
 void VormDocumentGenerator::moveMarkersIntoReport(int from, int to, int reportPosition) {
-  VormStatus entered;
-  report_->switchToReport(entered);
+  EnterNamedReport(*report_);
   errorReport_.moveMarkers(from, to, reportPosition);
   report_->switchToTemplate();
 }
 
 void VormDocumentGenerator::markInReport(const VormStatus& status, const VormString& text) {
-  VormStatus entered;
-  report_->switchToReport(entered);
+  EnterNamedReport(*report_);
   errorReport_.markError(status, text, Cursor(), true);
   report_->switchToTemplate();
 }
@@ -626,78 +619,13 @@ void VormDocumentGenerator::noteFailurePlace() {
 }
 
 bool VormDocumentGenerator::expandCommand(int& count) {
-  AnnotationCommandList& list = *commandList_;
-  AnnotationCommand* entry = &list.current();
+  AnnotationCommand* entry = &commandList_->current();
+  // Where the command's mark stood before the text up to it was copied.
   const int mark = entry->position;
-  if (entry->isMaster() && mark < copyPosition_ && recursionLevelOf(*entry) > 0) {
-    if (!finishBlockBeforeLevel(*entry)) return false;
-  } else if (entry->isMaster() || entry->isLimit()) {
-    // The text before a MASTER or LIMIT mark.
-    const int end = reportMode_ ? mark : mark + (entry->isMaster() ? 1 : 0);
-    if (end > copyPosition_) {
-      if (!transferTo(*entry, end, reportMode_ ? pendingSecond_ : pendingFirst_)) return false;
-      (reportMode_ ? pendingSecond_ : pendingFirst_) = false;
-    }
-    // In place the report's copy of the mark goes, as a copy leaves it out.
-    if (inPlace(*entry)) dropReportCopyTo(mark + 1);
-  }
-  if (entry->isLimit()) {
-    copyPosition_ = reportMode_ ? mark + 1 : mark;
-    AnnotationCommand& end = matchingEnd(entry);
-    if (end.isEmpty()) {
-      status_ = VormStatus(kStatusDocumentNotGenerated, "");
-      markCommand(kMsgLimitEndNotFound, *entry);
-      return false;
-    }
-    if (walkingRegion_ && !evaluateWalkedLimit(*entry)) return false;
-    if (entry->omitted) {
-      // A region across cells leaves the cells it covers, and their rows,
-      // where they are: only their text goes (or, in the document, hides),
-      // so that what follows stays in its own cell.
-      const bool acrossCells = (!InOneCell(mark, end.position) && InOneTable(mark, end.position)) ||
-                               acrossTextCells(mark, end.position);
-      if (inPlace(*entry)) {
-        if (acrossCells) clearReportCopyTo(end.position + 1);
-        else dropReportCopyTo(end.position + 1);
-      } else if (!reportMode_ && InOneCell(mark, end.position)) {
-        // The document keeps the region, hidden, marks and all: a later
-        // run in which its condition holds shows it again.
-        CopyHidden(*report_, mark, end.position + 1 - mark, 0);
-        pendingFirst_ = false;
-      } else if (!reportMode_) {
-        // Across cells and rows it is copied as a kept one is, and then
-        // hidden, whatever rows it spans.
-        const int from = reportCursor();
-        copyTo(end.position + 1, pendingFirst_);
-        pendingFirst_ = false;
-        changeReportTextSince(from, false);
-      } else if (acrossCells) {
-        const int from = reportCursor();
-        copyTo(end.position + 1, false);
-        changeReportTextSince(from, true);
-      }
-      copyPosition_ = end.position + 1;
-      if (spareParagraphAfterLimit(mark, end.position, true)) skipSpareParagraph(*entry, end.position + 2);
-      list.skipRegion(true);
-      return true;
-    }
-    expandLimit();
-    return status_.isOk();
-  }
-  if (entry->isMaster()) {
-    copyPosition_ = mark + 1;
-    if (!expandMaster()) return false;
-    if (entry->tableMaster) restoreMasterTable();
-    return status_.isOk();
-  }
-  if (entry->isLink()) {
-    const VormObject object = objectOfCommandText(entry->textString(), mark);
-    const bool bound = !object.isUndefined() && InnermostActiveSection() != nullptr;
-    if (bound) bindings_.push(SourceBinding(*InnermostActiveSection(), object, 0));
-    const bool written = expandLinkBody(mark, entry->repeatExtent, true, nullptr);
-    if (bound) bindings_.pop(1);
-    return written;
-  }
+  if (!copyBeforeCommand(*entry)) return false;
+  if (entry->isLimit()) return expandLimitCommand(entry, mark);
+  if (entry->isMaster()) return expandMasterCommand(*entry, mark);
+  if (entry->isLink()) return expandLinkCommand(*entry, mark);
   if (entry->isDisplay()) {
     expandDisplay();
     pendingSecond_ = false;
@@ -709,8 +637,93 @@ bool VormDocumentGenerator::expandCommand(int& count) {
   }
   status_ = VormStatus(kStatusInvalidDomainEntry, "");
   markCommand(kMsgCommandOutOfPlace, *entry);
-  list.next(true);
+  commandList_->next(true);
   return true;
+}
+
+// The template's text before a MASTER or LIMIT mark goes into the report;
+// a deeper recursion level's MASTER behind its block ends that block first.
+bool VormDocumentGenerator::copyBeforeCommand(AnnotationCommand& entry) {
+  const int mark = entry.position;
+  if (entry.isMaster() && mark < copyPosition_ && recursionLevelOf(entry) > 0) return finishBlockBeforeLevel(entry);
+  if (!entry.isMaster() && !entry.isLimit()) return true;
+  const int end = reportMode_ ? mark : mark + (entry.isMaster() ? 1 : 0);
+  if (end > copyPosition_) {
+    if (!transferTo(entry, end, reportMode_ ? pendingSecond_ : pendingFirst_)) return false;
+    (reportMode_ ? pendingSecond_ : pendingFirst_) = false;
+  }
+  // In place the report's copy of the mark goes, as a copy leaves it out.
+  if (inPlace(entry)) dropReportCopyTo(mark + 1);
+  return true;
+}
+
+bool VormDocumentGenerator::expandLimitCommand(AnnotationCommand* entry, int mark) {
+  copyPosition_ = reportMode_ ? mark + 1 : mark;
+  AnnotationCommand& end = matchingEnd(entry);
+  if (end.isEmpty()) {
+    status_ = VormStatus(kStatusDocumentNotGenerated, "");
+    markCommand(kMsgLimitEndNotFound, *entry);
+    return false;
+  }
+  if (walkingRegion_ && !evaluateWalkedLimit(*entry)) return false;
+  if (entry->omitted) {
+    leaveOmittedLimit(*entry, mark, end);
+    return true;
+  }
+  expandLimit();
+  return status_.isOk();
+}
+
+// An omitted LIMIT region: a report leaves it out, the document keeps it
+// hidden.
+void VormDocumentGenerator::leaveOmittedLimit(const AnnotationCommand& entry, int mark,
+                                              const AnnotationCommand& end) {
+  // A region across cells leaves the cells it covers, and their rows,
+  // where they are: only their text goes (or, in the document, hides), so
+  // that what follows stays in its own cell.
+  const bool acrossCells = (!InOneCell(mark, end.position) && InOneTable(mark, end.position)) ||
+                           acrossTextCells(mark, end.position);
+  if (inPlace(entry)) {
+    if (acrossCells) clearReportCopyTo(end.position + 1);
+    else dropReportCopyTo(end.position + 1);
+  } else if (!reportMode_ && InOneCell(mark, end.position)) {
+    // The document keeps the region, hidden, marks and all: a later run in
+    // which its condition holds shows it again.
+    CopyHidden(*report_, mark, end.position + 1 - mark, 0);
+    pendingFirst_ = false;
+  } else if (!reportMode_) {
+    // Across cells and rows it is copied as a kept one is, and then
+    // hidden, whatever rows it spans.
+    const int from = reportCursor();
+    copyTo(end.position + 1, pendingFirst_);
+    pendingFirst_ = false;
+    changeReportTextSince(from, false);
+  } else if (acrossCells) {
+    const int from = reportCursor();
+    copyTo(end.position + 1, false);
+    changeReportTextSince(from, true);
+  }
+  copyPosition_ = end.position + 1;
+  if (spareParagraphAfterLimit(mark, end.position, true)) skipSpareParagraph(entry, end.position + 2);
+  commandList_->skipRegion(true);
+}
+
+bool VormDocumentGenerator::expandMasterCommand(const AnnotationCommand& entry, int mark) {
+  copyPosition_ = mark + 1;
+  if (!expandMaster()) return false;
+  if (entry.tableMaster) restoreMasterTable();
+  return status_.isOk();
+}
+
+// A LINK region written earlier into the document, outside any section's
+// walk: its block is written again where it stands.
+bool VormDocumentGenerator::expandLinkCommand(const AnnotationCommand& entry, int mark) {
+  const VormObject object = objectOfCommandText(entry.textString(), mark);
+  const bool bound = !object.isUndefined() && InnermostActiveSection() != nullptr;
+  if (bound) bindings_.push(SourceBinding(*InnermostActiveSection(), object, 0));
+  const bool written = expandLinkBody(mark, entry.repeatExtent, true, nullptr);
+  if (bound) bindings_.pop(1);
+  return written;
 }
 
 int VormDocumentGenerator::recursionLevelOf(AnnotationCommand& master) {
@@ -764,8 +777,7 @@ void VormDocumentGenerator::writeBlockParagraphEnd(const AnnotationCommand* mast
 // stands behind the block's ENDLINK mark.
 void VormDocumentGenerator::hideReturnedParagraphEnd(const AnnotationCommand& master) {
   if (!paraMarkerAfterRepeat_ || master.textContains("TABLEINFO")) return;
-  VormStatus entered;
-  report_->switchToReport(entered);
+  EnterNamedReport(*report_);
   const int endMark = Cursor() - 1;
   if (CharacterAt(endMark - 1) == '\r' && CharacterAt(endMark - 2) == '\r') SetHiddenAt(endMark - 1, true);
   report_->switchToTemplate();
@@ -784,8 +796,7 @@ bool VormDocumentGenerator::acrossTextCells(int start, int end) const {
 // The text the report received since `from`, in every cell it reached,
 // deleted (or hidden); the cells and rows stay.
 void VormDocumentGenerator::changeReportTextSince(int from, bool remove) {
-  VormStatus entered;
-  report_->switchToReport(entered);
+  EnterNamedReport(*report_);
   const int cursor = Cursor();
   const int kept = remove ? ClearTextBetweenCells(from, cursor, masterTableText_.separator) : cursor - from;
   if (!remove) HideTextBetweenCellMarks(from, cursor);
@@ -794,8 +805,7 @@ void VormDocumentGenerator::changeReportTextSince(int from, bool remove) {
 }
 
 void VormDocumentGenerator::hideReportSince(int from) {
-  VormStatus entered;
-  report_->switchToReport(entered);
+  EnterNamedReport(*report_);
   const int cursor = Cursor();
   Select(from, cursor);
   SetSelectionHidden(true);
@@ -805,8 +815,7 @@ void VormDocumentGenerator::hideReportSince(int from) {
 
 VormDocumentGenerator::ReportMark VormDocumentGenerator::noteReportMark() {
   ReportMark mark;
-  VormStatus entered;
-  report_->switchToReport(entered);
+  EnterNamedReport(*report_);
   mark.cursor = Cursor();
   mark.reportStart = report_->reportStart();
   report_->switchToTemplate();
@@ -825,8 +834,7 @@ int VormDocumentGenerator::reportPositionOf(const ReportMark& mark) const {
 // (which moves by its own number), so that a block written again where it
 // stands in the document keeps the levels it has.
 void VormDocumentGenerator::indentBlock(const ReportMark& blockStart, int levels) {
-  VormStatus entered;
-  report_->switchToReport(entered);
+  EnterNamedReport(*report_);
   const int cursor = Cursor(), selectionEnd = SelectionEnd();
   const int start = reportPositionOf(blockStart);
   const int end = deeperLevelStart_ ? reportPositionOf(*deeperLevelStart_) : cursor;
@@ -945,6 +953,32 @@ VormObject VormDocumentGenerator::objectOfCommandText(const VormString& text, in
   return object;
 }
 
+// How one MASTER section is written, chosen once when it begins: into the
+// report or into the document itself, its blocks pasted ahead (the
+// optimised report) or copied one at a time, its rows in a table or text.
+struct VormDocumentGenerator::SectionRoad {
+  AnnotationCommand* master = nullptr;
+  AnnotationCommand* repeat = nullptr;
+  int repeatStart = 0;
+  TableSection table;
+  // The rows an earlier run wrote into the document above the template's.
+  int oldRows = 0;
+  // Optimised: every block is in the report before the first is expanded.
+  bool pasted = false;
+  // A prepared master table's rows are paragraphs, one a block.
+  bool textRows = false;
+  // Blocks whose LINK regions are made a run at a time are pasted with them.
+  bool runByRun = false;
+  // Where a block's copy begins on the pasted road.
+  int rowStart = 0;
+  // The recursion level every block of the section is indented to.
+  int indent = 0;
+  bool firstBlock = true;
+  bool firstRun = true;
+  // A block of an object in the set was written (not only left ones).
+  bool anyShown = false;
+};
+
 bool VormDocumentGenerator::expandMaster() {
   AnnotationCommandList& list = *commandList_;
   AnnotationCommand* master = &list.current();
@@ -959,36 +993,14 @@ bool VormDocumentGenerator::expandMaster() {
   } writing{sectionsWriting_};
   sectionsWriting_.push_back(master);
   list.next(true);
-  const int repeatStart = master->repeatStart;
-  const TableSection table = TableSectionOf(*master);
-  bool firstBlock = true;
-  // A block of an object in the set was written (not only left ones).
-  bool anyShown = false;
-  const int oldRows = table.rowInTable ? RowsWrittenBefore(*master) : 0;
+  SectionRoad road = sectionRoadOf(*master, repeat);
   // A table section written inside a block of this one has rows of its own.
   struct KeptSectionStart {
     int& start;
     const int kept;
     ~KeptSectionStart() { start = kept; }
   } keptSectionStart{tableSectionStart_, tableSectionStart_};
-  // Optimised: every block is in the report before the first is expanded.
-  const bool pasted = pastesBlocks();
-  // A prepared master table's rows are paragraphs, one a block.
-  const bool textRows = pasted && master->tableMaster;
-  int rowStart = repeatStart;
-  // Blocks whose LINK regions are made a run at a time are pasted with them.
-  const bool runByRun = pastesRunByRun(*master, table.rowInTable || textRows);
-  bool firstRun = true;
-  const auto atLinkStart = [&] {
-    if (IsLinkStartEntry(list.current())) return true;
-    const int made = makePendingBlocks(*master);
-    if (runByRun) pasteBlockRun(*master, made, std::exchange(firstRun, false));
-    return made > 0;
-  };
-  if (textRows) rowStart = pasteSectionTextRows(*master);
-  else if (pasted && table.rowInTable) rowStart = pasteSectionRows(*master);
-  else if (runByRun) atLinkStart();
-  else if (pasted) pasteSectionBlocks(*master);
+  pasteSectionAhead(road);
   // The section's blocks are read through their gaps while it is written.
   struct OpenGaps {
     std::vector<const BlockGaps*>* stack = nullptr;
@@ -996,147 +1008,218 @@ bool VormDocumentGenerator::expandMaster() {
       if (stack) stack->pop_back();
     }
   } openGaps;
-  if (pasted) {
-    openGaps_.push_back(&gapsOf(*master, rowStart, table.rowInTable || textRows));
+  if (road.pasted) {
+    openGaps_.push_back(&gapsOf(*master, road.rowStart, road.table.rowInTable || road.textRows));
     openGaps.stack = &openGaps_;
   }
-  if (atLinkStart()) {
-    VormStatus parse;
-    auto section = std::make_unique<Replicator>(parse, MasterAsRepeatText(master->textString()));
-    if (!parse.isOk()) {
-      status_ = parse;
-      markText(WithCommand(kMsgRepeatNotRead, *master), repeat ? repeat->position : master->position);
-      return false;
-    }
-    PushActiveSection(std::move(section));
-    const Replicator& active = *InnermostActiveSection();
-    // (Optimised, the text goes in before the pasted blocks.)
-    if (!pasted && !table.rowInTable) copyTextBeforeBlocks(*master);
-    // Every block of the section goes as deep as its REPEAT's level: read
-    // once, not by a walk over the section's regions per block.
-    const int indent = recursionIndent_ && repeat ? repeat->recursionLevel : 0;
-    while (atLinkStart()) {
-      if (isCancelled()) return false;
-      AnnotationCommand* link = &list.current();
-      if (!link->matched && (link->unmatchedMark0 || link->unmatchedMark1)) {
-        // A region whose object left the set: a report leaves it out; the
-        // document keeps it hidden when asked to.
-        if (!reportMode_) {
-          if (table.rowInTable) carryOverLeftRow(*master, *link, firstBlock, oldRows);
-          else carryOverLeftRegion(*link);
-        }
-        list.skipRegion(true);
-        logSourceLeft(link->textString(), link);
-        reportSectionProgress();
-        continue;
-      }
-      if (!reportMode_ && link->matched) {
-        // A block an earlier run wrote into this document: written again
-        // where it stands.
-        const VormObject object = objectOfCommandText(link->textString(), link->position);
-        bindings_.push(SourceBinding(active, object, 0));
-        if (table.rowInTable) {
-          startTableBlock(*master, firstBlock, oldRows);
-          firstBlock = false;
-        }
-        copyPosition_ = link->position;
-        // A block whose object left the set in an earlier run was kept
-        // there, hidden; now that the object is back, so is its block.
-        bool written = false;
-        {
-          const ShowingReturned shown(showingReturned_,
-                                      HiddenRange(link->position, link->position + link->repeatExtent));
-          const bool holdsSection = HoldsSection(*link);
-          written = expandLinkBody(link->position, link->repeatExtent, true, master);
-          if (written && showingReturned_ && !holdsSection) hideReturnedParagraphEnd(*master);
-        }
-        if (table.rowInTable) noteTableBlockEnd();
-        bindings_.pop(1);
-        if (!written) return false;
-        anyShown = true;
-        reportSectionProgress();
-        continue;
-      }
-      const VormObject object = link->textString() == kDummyLinkText || !link->boundObject().isUndefined()
-                                    ? link->boundObject()
-                                    : objectOfCommandText(link->textString(), master->position);
-      bindings_.push(SourceBinding(active, object, 0));
-      // A report's block begins at the REPEAT: the text before it went
-      // once, before the first block (copyTextBeforeBlocks), where the word
-      // processor's own report copies it again before every block.
-      copyPosition_ = reportMode_ ? master->position + 1 : repeatStart + 1;
-      if (reportMode_ && copyPosition_ < repeatStart) copyPosition_ = repeatStart;
-      if (pasted) {
-        copyPosition_ = rowStart;
-        firstBlock = false;
-      } else if (table.rowInTable) {
-        startTableBlock(*master, firstBlock, oldRows);
-        firstBlock = false;
-      }
-      const ReportMark blockStart = indent > 0 ? noteReportMark() : ReportMark();
-      const std::optional<ReportMark> outerLevel = std::exchange(deeperLevelStart_, std::nullopt);
-      if (!reportMode_) openLinkRegion(*link, repeatStart);
-      const int length = master->repeatEnd - repeatStart - (reportMode_ ? 0 : 1);
-      const bool written = expandLinkBody(reportMode_ ? repeatStart : repeatStart + 1, length, false, master, repeat);
-      if (written && indent > 0) indentBlock(blockStart, indent);
-      deeperLevelStart_ = outerLevel;
-      if (!reportMode_ && written) closeLinkRegion(*link, master->repeatEnd);
-      else if (!reportMode_) setCopyDepth(copyDepth_ - 1);
-      if (table.rowInTable && !pasted) noteTableBlockEnd();
-      logSourceEntered(object, link);
-      bindings_.pop(1);
-      if (!written && (!status_.isOk() || cancelled_)) return false;
-      anyShown = true;
-      // A report's blocks hold a copy of the REPEAT region and an object
-      // each: they go as they are written, not all at the end. (A document
-      // generated within itself reads its levels' regions again later.)
-      if (written && reportMode_) {
-        list.releaseWritten(link, link->partner);
-        // Only its text is read again, at the end of the run.
-        if (link->namesReportBlock()) list.retireWrittenLink(link);
-      }
-      reportSectionProgress();
-    }
-    if (!PopActiveSection()) {
-      status_ = VormStatus(kStatusInvalidCommandContext, "");
-      mark(kMsgNoActiveSection, list.current().position);
-    }
+  if (atBlockStart(road) && !writeSectionBlocks(road)) return false;
+  return finishSection(road);
+}
+
+VormDocumentGenerator::SectionRoad VormDocumentGenerator::sectionRoadOf(AnnotationCommand& master,
+                                                                        AnnotationCommand* repeat) {
+  SectionRoad road;
+  road.master = &master;
+  road.repeat = repeat;
+  road.repeatStart = master.repeatStart;
+  road.table = TableSectionOf(master);
+  road.oldRows = road.table.rowInTable ? RowsWrittenBefore(master) : 0;
+  road.pasted = pastesBlocks();
+  road.textRows = road.pasted && master.tableMaster;
+  road.rowStart = road.repeatStart;
+  road.runByRun = pastesRunByRun(master, road.table.rowInTable || road.textRows);
+  return road;
+}
+
+// The optimised road puts the section's blocks into the report before the
+// first is expanded: as paragraphs (a prepared master table), as rows, a
+// run at a time, or all at once.
+void VormDocumentGenerator::pasteSectionAhead(SectionRoad& road) {
+  if (road.textRows) road.rowStart = pasteSectionTextRows(*road.master);
+  else if (road.pasted && road.table.rowInTable) road.rowStart = pasteSectionRows(*road.master);
+  else if (road.runByRun) atBlockStart(road);
+  else if (road.pasted) pasteSectionBlocks(*road.master);
+}
+
+// Whether the list stands at a block's LINK start, making the next blocks'
+// regions (and, run by run, pasting them) when it stands past the last.
+bool VormDocumentGenerator::atBlockStart(SectionRoad& road) {
+  if (IsLinkStartEntry(commandList_->current())) return true;
+  const int made = makePendingBlocks(*road.master);
+  if (road.runByRun) pasteBlockRun(*road.master, made, std::exchange(road.firstRun, false));
+  return made > 0;
+}
+
+bool VormDocumentGenerator::writeSectionBlocks(SectionRoad& road) {
+  AnnotationCommandList& list = *commandList_;
+  AnnotationCommand* master = road.master;
+  VormStatus parse;
+  auto section = std::make_unique<Replicator>(parse, MasterAsRepeatText(master->textString()));
+  if (!parse.isOk()) {
+    status_ = parse;
+    markText(WithCommand(kMsgRepeatNotRead, *master), road.repeat ? road.repeat->position : master->position);
+    return false;
   }
+  PushActiveSection(std::move(section));
+  const Replicator& active = *InnermostActiveSection();
+  // (Optimised, the text goes in before the pasted blocks.)
+  if (!road.pasted && !road.table.rowInTable) copyTextBeforeBlocks(*master);
+  // Every block of the section goes as deep as its REPEAT's level: read
+  // once, not by a walk over the section's regions per block.
+  road.indent = recursionIndent_ && road.repeat ? road.repeat->recursionLevel : 0;
+  while (atBlockStart(road)) {
+    if (isCancelled()) return false;
+    if (!writeSectionBlock(road, &list.current(), active)) return false;
+    reportSectionProgress();
+  }
+  if (!PopActiveSection()) {
+    status_ = VormStatus(kStatusInvalidCommandContext, "");
+    mark(kMsgNoActiveSection, list.current().position);
+  }
+  return true;
+}
+
+bool VormDocumentGenerator::writeSectionBlock(SectionRoad& road, AnnotationCommand* link, const Replicator& active) {
+  if (!link->matched && (link->unmatchedMark0 || link->unmatchedMark1)) {
+    leaveLeftBlock(road, link);
+    return true;
+  }
+  if (!reportMode_ && link->matched) return rewriteBlockInPlace(road, link, active);
+  return writeNewBlock(road, link, active);
+}
+
+// A region whose object left the set: a report leaves it out; the document
+// keeps it hidden when asked to.
+void VormDocumentGenerator::leaveLeftBlock(SectionRoad& road, AnnotationCommand* link) {
+  if (!reportMode_) {
+    if (road.table.rowInTable) carryOverLeftRow(*road.master, *link, road.firstBlock, road.oldRows);
+    else carryOverLeftRegion(*link);
+  }
+  commandList_->skipRegion(true);
+  logSourceLeft(link->textString(), link);
+}
+
+// A block an earlier run wrote into this document: written again where it
+// stands. A block whose object left the set in an earlier run was kept
+// there, hidden; now that the object is back, so is its block.
+bool VormDocumentGenerator::rewriteBlockInPlace(SectionRoad& road, AnnotationCommand* link,
+                                                const Replicator& active) {
+  const VormObject object = objectOfCommandText(link->textString(), link->position);
+  bindings_.push(SourceBinding(active, object, 0));
+  if (road.table.rowInTable) {
+    startTableBlock(*road.master, road.firstBlock, road.oldRows);
+    road.firstBlock = false;
+  }
+  copyPosition_ = link->position;
+  bool written = false;
+  {
+    const ShowingReturned shown(showingReturned_, HiddenRange(link->position, link->position + link->repeatExtent));
+    const bool holdsSection = HoldsSection(*link);
+    written = expandLinkBody(link->position, link->repeatExtent, true, road.master);
+    if (written && showingReturned_ && !holdsSection) hideReturnedParagraphEnd(*road.master);
+  }
+  if (road.table.rowInTable) noteTableBlockEnd();
+  bindings_.pop(1);
+  if (!written) return false;
+  road.anyShown = true;
+  return true;
+}
+
+// Where a new block's copy of the template begins. A report's block begins
+// at the REPEAT: the text before it went once, before the first block
+// (copyTextBeforeBlocks), where the word processor's own report copies it
+// again before every block.
+void VormDocumentGenerator::startNewBlock(SectionRoad& road) {
+  copyPosition_ = reportMode_ ? road.master->position + 1 : road.repeatStart + 1;
+  if (reportMode_ && copyPosition_ < road.repeatStart) copyPosition_ = road.repeatStart;
+  if (road.pasted) {
+    copyPosition_ = road.rowStart;
+    road.firstBlock = false;
+  } else if (road.table.rowInTable) {
+    startTableBlock(*road.master, road.firstBlock, road.oldRows);
+    road.firstBlock = false;
+  }
+}
+
+bool VormDocumentGenerator::writeNewBlock(SectionRoad& road, AnnotationCommand* link, const Replicator& active) {
+  AnnotationCommand* master = road.master;
+  const VormObject object = link->textString() == kDummyLinkText || !link->boundObject().isUndefined()
+                                ? link->boundObject()
+                                : objectOfCommandText(link->textString(), master->position);
+  bindings_.push(SourceBinding(active, object, 0));
+  startNewBlock(road);
+  const ReportMark blockStart = road.indent > 0 ? noteReportMark() : ReportMark();
+  const std::optional<ReportMark> outerLevel = std::exchange(deeperLevelStart_, std::nullopt);
+  if (!reportMode_) openLinkRegion(*link, road.repeatStart);
+  const int start = reportMode_ ? road.repeatStart : road.repeatStart + 1;
+  const int length = master->repeatEnd - road.repeatStart - (reportMode_ ? 0 : 1);
+  const bool written = expandLinkBody(start, length, false, master, road.repeat);
+  if (written && road.indent > 0) indentBlock(blockStart, road.indent);
+  deeperLevelStart_ = outerLevel;
+  if (!reportMode_ && written) closeLinkRegion(*link, master->repeatEnd);
+  else if (!reportMode_) setCopyDepth(copyDepth_ - 1);
+  if (road.table.rowInTable && !road.pasted) noteTableBlockEnd();
+  logSourceEntered(object, link);
+  bindings_.pop(1);
+  if (!written && (!status_.isOk() || cancelled_)) return false;
+  road.anyShown = true;
+  // A report's blocks hold a copy of the REPEAT region and an object each:
+  // they go as they are written, not all at the end. (A document generated
+  // within itself reads its levels' regions again later.)
+  if (written && reportMode_) {
+    commandList_->releaseWritten(link, link->partner);
+    // Only its text is read again, at the end of the run.
+    if (link->namesReportBlock()) commandList_->retireWrittenLink(link);
+  }
+  return true;
+}
+
+bool VormDocumentGenerator::finishSection(SectionRoad& road) {
+  AnnotationCommandList& list = *commandList_;
+  AnnotationCommand* master = road.master;
   if (!list.current().isRepeat() || list.current().isEnd) {
     failAt(kStatusDocumentNotGenerated, kMsgMasterEndMissing, *master);
     return false;
   }
   // Pasted rows leave the report behind the table; with none, the text
   // before the table still goes in.
-  if (table.rowInTable && !(pasted && (!firstBlock || master->insideMaster)))
-    endTableSection(*master, !firstBlock, anyShown, oldRows);
-  if (reportMode_ && table.rowInTable && !textRows && anyShown) writeSectionTail(*master);
+  if (road.table.rowInTable && !(road.pasted && (!road.firstBlock || master->insideMaster)))
+    endTableSection(*master, !road.firstBlock, road.anyShown, road.oldRows);
+  if (reportMode_ && road.table.rowInTable && !road.textRows && road.anyShown) writeSectionTail(*master);
   // A report writes nothing of the REPEAT region itself; the document keeps
   // it, hidden, with the section's end mark, for the next run. The text
   // before the REPEAT of a section without blocks shows in the document,
   // and so in a report.
-  if (reportMode_ && !pasted && !table.rowInTable) copyTextBeforeBlocks(*master);
-  if (!reportMode_ && table.rowInTable) {
-    AnnotationCommand* repeatEntry = &list.current();
-    list.skipRegion(true);
-    keepSectionRest(*master, list.current().position);
-    list.setCurrent(repeatEntry);
-  } else if (!reportMode_) {
-    if (copyPosition_ < repeatStart) copyTo(repeatStart, pendingFirst_);
-    const int from = noteReportMark().cursor;
-    // The section kept for the next run is the user's text: it goes as it
-    // stands, its paragraphs' list numbers included.
-    CopyHidden(*report_, repeatStart, master->repeatExtent, 1);
-    // A deeper recursion level's REPEAT region carries that level's texts.
-    if (recursionLevelOf(*master) > 0) rewritePastedComments(from, entryAfterRegion(&list.current()));
-  }
+  if (reportMode_ && !road.pasted && !road.table.rowInTable) copyTextBeforeBlocks(*master);
+  if (!reportMode_) keepSectionForNextRun(road);
   list.skipRegion(true);
   copyPosition_ = list.current().position + 1;
   // An end mark in the last row of a table section: the report goes on
   // behind the section's rows, and so does the copy.
-  if (table.rowInTable && EndMarkInLastRow(*master) >= 0) copyPosition_ = PositionAfterRow(master->repeatEnd);
+  if (road.table.rowInTable && EndMarkInLastRow(*master) >= 0) copyPosition_ = PositionAfterRow(master->repeatEnd);
   if (!list.current().isEmpty()) list.next(true);
   return true;
+}
+
+// The document written within itself keeps the section's REPEAT region,
+// hidden, for the next run.
+void VormDocumentGenerator::keepSectionForNextRun(const SectionRoad& road) {
+  AnnotationCommandList& list = *commandList_;
+  AnnotationCommand* master = road.master;
+  if (road.table.rowInTable) {
+    AnnotationCommand* repeatEntry = &list.current();
+    list.skipRegion(true);
+    keepSectionRest(*master, list.current().position);
+    list.setCurrent(repeatEntry);
+    return;
+  }
+  if (copyPosition_ < road.repeatStart) copyTo(road.repeatStart, pendingFirst_);
+  const int from = noteReportMark().cursor;
+  // The section kept for the next run is the user's text: it goes as it
+  // stands, its paragraphs' list numbers included.
+  CopyHidden(*report_, road.repeatStart, master->repeatExtent, 1);
+  // A deeper recursion level's REPEAT region carries that level's texts.
+  if (recursionLevelOf(*master) > 0) rewritePastedComments(from, entryAfterRegion(&list.current()));
 }
 
 bool VormDocumentGenerator::expandLinkBody(int start, int length, bool existingRegion, AnnotationCommand* master,
@@ -1148,35 +1231,14 @@ bool VormDocumentGenerator::expandLinkBody(int start, int length, bool existingR
   // up to the REPEAT's end.
   AnnotationCommand* region = link->walksRepeat && repeat && link->partner ? repeat : nullptr;
   if (region) list.setCurrent(region);
-  AnnotationCommand* walked = region ? region : link;
   list.next(true);
   int count = 0;
   bool nested = false;
   int nestedLevel = 0;
   const bool walkedBefore = std::exchange(walkingRegion_, region != nullptr);
-  while (!list.current().isEmpty() && !list.current().equals(*walked)) {
-    if (isCancelled()) break;
-    if (list.current().isMaster() && !list.current().isEnd) {
-      nested = true;
-      if (const AnnotationCommand* repeat = repeatOfMaster(&list.current())) nestedLevel = repeat->recursionLevel;
-    }
-    if (!expandCommand(count) || !status_.isOk()) break;
-  }
+  walkBlockCommands(region ? *region : *link, count, nested, nestedLevel);
   walkingRegion_ = walkedBefore;
-  const int end = start + length;
-  const int before = copyPosition_;
-  // A block whose deeper recursion level was written behind it got its end
-  // before that level.
-  const bool ended = nested && nestedLevel > 0;
-  if (pastesBlocks() && !existingRegion) {
-    if (status_.isOk() && !cancelled_ && !ended) stepOverPastedBlock(master, end, nested, nestedLevel);
-  } else if (!cancelled_ && copyPosition_ < end + (existingRegion ? 1 : 0)) {
-    // A cancelled block ends where the run stopped: the rest of its
-    // template, placeholders and all, stays out of the report.
-    copyTo(end, false);
-  }
-  if (!pastesBlocks() && !existingRegion && !ended && status_.isOk())
-    writeBlockParagraphEnd(master, end, nested, nestedLevel, copyPosition_ > before ? copyPosition_ - before : 0);
+  copyBlockRest(master, start + length, existingRegion, nested, nestedLevel);
   bindings_.pop(count);
   // A cancel leaves the walk inside the region: nothing after it may read
   // the list as if the region had ended.
@@ -1196,6 +1258,41 @@ bool VormDocumentGenerator::expandLinkBody(int start, int length, bool existingR
   list.next(true);
   if (existingRegion) pendingFirst_ = false;
   return true;
+}
+
+// Expands a block's commands up to the end of the region `walked`; `nested`
+// says whether a section began inside it, `nestedLevel` the recursion level
+// of the last such section's REPEAT.
+void VormDocumentGenerator::walkBlockCommands(const AnnotationCommand& walked, int& count, bool& nested,
+                                              int& nestedLevel) {
+  AnnotationCommandList& list = *commandList_;
+  while (!list.current().isEmpty() && !list.current().equals(walked)) {
+    if (isCancelled()) break;
+    if (list.current().isMaster() && !list.current().isEnd) {
+      nested = true;
+      if (const AnnotationCommand* repeat = repeatOfMaster(&list.current())) nestedLevel = repeat->recursionLevel;
+    }
+    if (!expandCommand(count) || !status_.isOk()) break;
+  }
+}
+
+// The template's text after a block's last command, up to the block's
+// `end`, goes into the report.
+void VormDocumentGenerator::copyBlockRest(AnnotationCommand* master, int end, bool existingRegion, bool nested,
+                                          int nestedLevel) {
+  const int before = copyPosition_;
+  // A block whose deeper recursion level was written behind it got its end
+  // before that level.
+  const bool ended = nested && nestedLevel > 0;
+  if (pastesBlocks() && !existingRegion) {
+    if (status_.isOk() && !cancelled_ && !ended) stepOverPastedBlock(master, end, nested, nestedLevel);
+  } else if (!cancelled_ && copyPosition_ < end + (existingRegion ? 1 : 0)) {
+    // A cancelled block ends where the run stopped: the rest of its
+    // template, placeholders and all, stays out of the report.
+    copyTo(end, false);
+  }
+  if (!pastesBlocks() && !existingRegion && !ended && status_.isOk())
+    writeBlockParagraphEnd(master, end, nested, nestedLevel, copyPosition_ > before ? copyPosition_ - before : 0);
 }
 
 void VormDocumentGenerator::expandDisplay() {
@@ -1254,8 +1351,7 @@ void VormDocumentGenerator::leaveUnreadDisplay(const AnnotationCommand& start, c
 }
 
 void VormDocumentGenerator::rewritePastedComments(int from, const AnnotationCommand& last) {
-  VormStatus entered;
-  report_->switchToReport(entered);
+  EnterNamedReport(*report_);
   Word::_DocumentPtr document = CurrentWordApplication()->GetActiveDocument();
   _variant_t start(from), end(Cursor());
   Word::CommentsPtr comments = document->Range(&start, &end)->GetComments();
@@ -1295,8 +1391,7 @@ void VormDocumentGenerator::writeFieldPicture(const AnnotationCommand& entry, co
   const VormValue value = field.evaluate(evaluation, bindings_.bindings(), &graphic, link);
   if (!evaluation.isOk()) {
     if (inPlaceRegion) dropReportCopyTo(regionEnd + 1);
-    VormStatus entered;
-    report_->switchToReport(entered);
+    EnterNamedReport(*report_);
     errorReport_.markError(evaluation, PictureErrorName(text, field.getSourceName(), field.getAttribute().getName()),
                            Cursor(), true);
     report_->switchToTemplate();
@@ -1387,8 +1482,7 @@ void VormDocumentGenerator::writeFieldValue(AnnotationCommand* entry, const Fiel
   VormString text;
   if (!evaluation.isOk() && evaluation.getCode() != kStatusRegionUnavailable) {
     // No value: the placeholder goes and a marker in the report says why.
-    VormStatus entered;
-    report_->switchToReport(entered);
+    EnterNamedReport(*report_);
     // In place the rest of the region's copy goes too.
     const int rest = inPlace(*entry) && !inGap ? regionEnd + 1 - (start + d) : 0;
     Select(Cursor() - (inGap ? 1 : d), Cursor() + (rest > 0 ? rest : 0));
@@ -1409,8 +1503,7 @@ void VormDocumentGenerator::writeFieldValue(AnnotationCommand* entry, const Fiel
   if (report_->writeValueFromTemplate(text, formatted, html, reportMode_, changed, link, inGap ? 1 : d, facts,
                                       regionEnd))
     return;
-  VormStatus entered;
-  report_->switchToReport(entered);
+  EnterNamedReport(*report_);
   VormStatus written;
   report_->writeValueText(written, text, formatted, html, reportMode_, changed, link, inGap ? 1 : d, facts,
                           regionEnd);
@@ -1425,8 +1518,7 @@ void VormDocumentGenerator::finishExpansion() {
     if (tail > copyPosition_) copyTo(tail, pendingFirst_);
     if (!userTablesKept()) return discardReport();
   }
-  VormStatus entered;
-  report_->switchToReport(entered);
+  EnterNamedReport(*report_);
   // Markers of template text that never reached the report (a run that
   // stopped short) stay in the report where it stops.
   if (errorReport_.hasMarkersToMove()) errorReport_.moveMarkers(INT_MAX, INT_MAX, Cursor());

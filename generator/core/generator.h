@@ -55,6 +55,11 @@ enum GenerationMode { kModeDocument = 0, kModeReport = 1, kModeRemoteReport = 2 
 // The deepest level of a recursive REPEAT when MaxRecursionLevel sets none.
 inline constexpr int kDefaultMaxRecursionLevel = 32;
 
+// Enters the report during the expansion. The run named the report before
+// its commands were read, and only naming it can fail: entering it again
+// has no failure to read, so every step of the expansion uses this.
+void EnterNamedReport(VormReportDocument& report);
+
 // The operations through which MASTER evaluation and the expansion change
 // the command list and report on it, in the order the passes know them.
 class VormAbstractGenerator {
@@ -419,6 +424,12 @@ class VormDocumentGenerator : public VormAbstractGenerator {
   // level above zero).
   bool repeatRecurses(const AnnotationCommand& repeat) const;
   bool expandCommand(int& count);
+  bool copyBeforeCommand(AnnotationCommand& entry);
+  // `mark` is where the command's mark stood before the text up to it went.
+  bool expandLimitCommand(AnnotationCommand* entry, int mark);
+  void leaveOmittedLimit(const AnnotationCommand& entry, int mark, const AnnotationCommand& end);
+  bool expandMasterCommand(const AnnotationCommand& entry, int mark);
+  bool expandLinkCommand(const AnnotationCommand& entry, int mark);
   // A report position, with the report's start at the time: the block
   // cache's scratch area before the report's text may grow after it.
   struct ReportMark {
@@ -445,11 +456,27 @@ class VormDocumentGenerator : public VormAbstractGenerator {
   void hideReturnedParagraphEnd(const AnnotationCommand& master);
   // Hides what the report got from `from` up to its cursor.
   void hideReportSince(int from);
+  // One MASTER section: its road is chosen when it begins, then its blocks
+  // are written one by one and the section finished.
+  struct SectionRoad;
   bool expandMaster();
+  SectionRoad sectionRoadOf(AnnotationCommand& master, AnnotationCommand* repeat);
+  void pasteSectionAhead(SectionRoad& road);
+  bool atBlockStart(SectionRoad& road);
+  bool writeSectionBlocks(SectionRoad& road);
+  bool writeSectionBlock(SectionRoad& road, AnnotationCommand* link, const Replicator& active);
+  void leaveLeftBlock(SectionRoad& road, AnnotationCommand* link);
+  bool rewriteBlockInPlace(SectionRoad& road, AnnotationCommand* link, const Replicator& active);
+  void startNewBlock(SectionRoad& road);
+  bool writeNewBlock(SectionRoad& road, AnnotationCommand* link, const Replicator& active);
+  bool finishSection(SectionRoad& road);
+  void keepSectionForNextRun(const SectionRoad& road);
   // Writes the block of the current LINK start; `repeat` is the section's
   // REPEAT start, whose region a block that holds no copy of it walks.
   bool expandLinkBody(int start, int length, bool existingRegion, AnnotationCommand* master,
                       AnnotationCommand* repeat = nullptr);
+  void walkBlockCommands(const AnnotationCommand& walked, int& count, bool& nested, int& nestedLevel);
+  void copyBlockRest(AnnotationCommand* master, int end, bool existingRegion, bool nested, int nestedLevel);
   void expandLimit();
   bool spareParagraphAfterLimit(int start, int endMark, bool omitted);
   void skipSpareParagraph(const AnnotationCommand& limit, int end);

@@ -161,14 +161,13 @@ int VormDocumentGenerator::pasteSectionTextRows(AnnotationCommand& master) {
   pendingSecond_ = false;
   const int count = newBlockCount(master);
   if (count == 0) return saved.rowStart;
-  VormStatus entered;
   if (saved.rowStart > saved.tableStart) {
     Select(saved.tableStart, saved.rowStart);
     CopySelection();
-    report_->switchToReport(entered);
+    EnterNamedReport(*report_);
     Paste();
   } else {
-    report_->switchToReport(entered);
+    EnterNamedReport(*report_);
   }
   pasteTextRowBlocks(master, saved, count);
   // Preparing the run may have moved the report part: the table's text is
@@ -192,13 +191,12 @@ int VormDocumentGenerator::pasteSectionTextRowsInPlace(AnnotationCommand& master
     dropReportCopyTo(sectionEnd);
     return saved.rowStart;
   }
-  VormStatus entered;
-  report_->switchToReport(entered);
+  EnterNamedReport(*report_);
   masterTableStart_ = Cursor();
   masterTableReportStart_ = report_->reportStart();
   report_->switchToTemplate();
   stepReportTo(saved.rowStart);
-  report_->switchToReport(entered);
+  EnterNamedReport(*report_);
   pasteTextRowBlocks(master, saved, count);
   const int at = Cursor();
   const int behind = at + count * blockCache().findBlocks(saved.rowStart)->length;
@@ -224,8 +222,7 @@ void VormDocumentGenerator::restoreMasterTable() {
   const int start = masterTableStart_ + masterTableShift();
   masterTableStart_ = -1;
   if (!saved) return;
-  VormStatus entered;
-  report_->switchToReport(entered);
+  EnterNamedReport(*report_);
   const int end = Cursor();
   const int after = RestoreMasterTable(*saved, start, end, masterTableText_);
   if (after < 0) {
@@ -238,14 +235,13 @@ void VormDocumentGenerator::restoreMasterTable() {
 
 void VormDocumentGenerator::restoreCutMasterTable() {
   if (!pastesBlocks() || masterTableStart_ < 0) return;
-  VormStatus entered;
-  report_->switchToReport(entered);
+  EnterNamedReport(*report_);
   // The row the run stopped in ends where it stopped.
   if (Cursor() > masterTableStart_ + masterTableShift() && CharacterAt(Cursor() - 1) != '\r') TypeParagraph();
   report_->switchToTemplate();
   restoreMasterTable();
   // The end of the run writes on in the report, after the table.
-  report_->switchToReport(entered);
+  EnterNamedReport(*report_);
   MoveTo(static_cast<int>(StoryEndPosition()) - 1);
 }
 

@@ -108,8 +108,7 @@ void VormDocumentGenerator::stepReportTo(int end) {
 
 void VormDocumentGenerator::dropReportCopyTo(int end) {
   if (end <= copyPosition_) return;
-  VormStatus entered;
-  report_->switchToReport(entered);
+  EnterNamedReport(*report_);
   const int at = Cursor();
   Select(at, at + inCopy(end) - inCopy(copyPosition_));
   DeleteSelection();
@@ -122,8 +121,7 @@ void VormDocumentGenerator::dropReportCopyTo(int end) {
 // its cell and row marks stay, and the report goes on behind them.
 void VormDocumentGenerator::clearReportCopyTo(int end) {
   if (end <= copyPosition_) return;
-  VormStatus entered;
-  report_->switchToReport(entered);
+  EnterNamedReport(*report_);
   const int at = Cursor();
   const int kept = ClearTextBetweenCells(at, at + inCopy(end) - inCopy(copyPosition_), masterTableText_.separator);
   MoveTo(at + kept);
@@ -169,8 +167,7 @@ void VormDocumentGenerator::pasteSectionBlocks(AnnotationCommand& master) {
   const int count = newBlockCount(master);
   const int length = master.repeatEnd - master.repeatStart;
   writeTextBeforeBlocks(master);
-  VormStatus entered;
-  report_->switchToReport(entered);
+  EnterNamedReport(*report_);
   int pasted = 0;
   if (count > 0) {
     blockCache().pasteBlocks(count, master.repeatStart, length, false, master.inTableMaster != 0,
@@ -238,8 +235,7 @@ int VormDocumentGenerator::pasteSectionRows(AnnotationCommand& master) {
   const bool rowBelowLeftOut = RowBelowLeftOut(master);
   // The cache leaves the REPEAT's end mark out itself.
   DropRepeatEndGap(values, master);
-  VormStatus entered;
-  report_->switchToReport(entered);
+  EnterNamedReport(*report_);
   blockCache().pasteTableBlocks(count, rowStart, master.repeatEnd - rowStart, rowEnd, values);
   const int at = Cursor();
   const int behind = at + count * blockCache().findBlocks(rowStart)->length;

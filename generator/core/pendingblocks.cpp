@@ -140,8 +140,7 @@ bool VormDocumentGenerator::pastesRunByRun(const AnnotationCommand& master, bool
 void VormDocumentGenerator::pasteBlockRun(AnnotationCommand& master, int count, bool first) {
   const int length = master.repeatEnd - master.repeatStart;
   if (first) writeTextBeforeBlocks(master);
-  VormStatus entered;
-  report_->switchToReport(entered);
+  EnterNamedReport(*report_);
   if (count > 0)
     blockCache().pasteBlocks(count, master.repeatStart, length, false, master.inTableMaster != 0,
                              gapsOf(master, master.repeatStart, false));

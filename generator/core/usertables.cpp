@@ -17,16 +17,14 @@ namespace vorm::generator {
 bool VormDocumentGenerator::userTablesKept() {
   if (mode_ != kModeDocument || !report_) return true;
   if (const WrittenDocumentHook hook = CurrentWrittenDocumentHook()) {
-    VormStatus entered;
-    report_->switchToReport(entered);
+    EnterNamedReport(*report_);
     hook();
     report_->switchToTemplate();
   }
   // The template side holds the document as it was; the report side, from
   // its start, the document as the run wrote it.
   const std::vector<KeptTable> before = TablesOutsideRegions(0, report_->templateTextEnd());
-  VormStatus entered;
-  report_->switchToReport(entered);
+  EnterNamedReport(*report_);
   const int reportFrom = report_->sameDocument() ? report_->reportStart() : 0;
   const std::vector<KeptTable> after = TablesOutsideRegions(reportFrom, static_cast<int>(StoryEndPosition()));
   report_->switchToTemplate();
