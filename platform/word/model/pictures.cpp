@@ -88,7 +88,9 @@ ObjectId Document::addPicture(Story story, int32_t pos, const std::string& file,
   }
   std::string path;
   for (char c : file) path += c == '\\' ? std::string("\\\\") : std::string(1, c);
-  std::string code = " INCLUDEPICTURE \"" + path + "\"" + (saveWithDocument ? "" : " \\d") + " ";
+  // \* MERGEFORMAT: an update of the field reads the file again but keeps
+  // the size the picture is shown at, which the document may have set.
+  std::string code = " INCLUDEPICTURE \"" + path + "\" \\* MERGEFORMAT" + (saveWithDocument ? "" : " \\d") + " ";
   Field* f = d.make<Field>();
   f->story = story;
   std::vector<Node*> nodes;

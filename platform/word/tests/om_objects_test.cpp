@@ -157,6 +157,30 @@ TEST_F(OmTest, PicturesAreInsertedSizedCroppedAndEmbedded) {
 // document's folder, whatever the current folder, and keeps that name in
 // the package and in its field: the document and the folder of its
 // pictures move together.
+// A picture linked to its file and sized in the document keeps the size it
+// is shown at when its field is updated, stored in the document or not.
+TEST_F(OmTest, ALinkedPictureKeepsItsShownSizeWhenItsFieldIsUpdated) {
+  const std::string folder = vorm::testing::NewFolder("linked-size");
+  const std::string png = folder + "/red.png";
+  std::filesystem::copy_file(Data("red-96x48.png"), png);
+  for (const bool stored : {false, true}) {
+    SCOPED_TRACE(stored ? "stored" : "linked only");
+    _DocumentPtr doc = NewDocument("Picture here");
+    Select(8, 8);
+    _variant_t link(true), save(stored), at(Sel()->GetRange().GetInterfacePtr());
+    InlineShapePtr shape = doc->GetInlineShapes()->AddPicture(png.c_str(), &link, &save, &at);
+    const float width = shape->GetWidth(), height = shape->GetHeight();
+    shape->PutWidth(width * 2);
+    shape->PutHeight(height * 2);
+    EXPECT_EQ(doc->GetFields()->Item(1)->Update(), VARIANT_TRUE);
+    InlineShapePtr updated = doc->GetInlineShapes()->Item(1);
+    EXPECT_NEAR(updated->GetWidth(), width * 2, 0.1f);
+    EXPECT_NEAR(updated->GetHeight(), height * 2, 0.1f);
+    _variant_t no(0);
+    doc->Close(&no);
+  }
+}
+
 TEST_F(OmTest, APictureLinkedByARelativeNameMovesWithItsDocument) {
   namespace fs = std::filesystem;
   const std::string folder = vorm::testing::NewFolder("relative");
@@ -169,7 +193,8 @@ TEST_F(OmTest, APictureLinkedByARelativeNameMovesWithItsDocument) {
   _variant_t link(true), save(false), at(Sel()->GetRange().GetInterfacePtr());
   InlineShapePtr shape = doc->GetInlineShapes()->AddPicture("pics\\red.png", &link, &save, &at);
   EXPECT_EQ(std::string(shape->GetLinkFormat()->GetSourceFullName()), folder + "/one/pics/red.png");
-  EXPECT_EQ(std::string(doc->GetFields()->Item(1)->GetCode()->GetText()), " INCLUDEPICTURE \"pics/red.png\" \\d ");
+  EXPECT_EQ(std::string(doc->GetFields()->Item(1)->GetCode()->GetText()),
+            " INCLUDEPICTURE \"pics/red.png\" \\* MERGEFORMAT \\d ");
   doc->Save();
   doc->Close();
   const auto rels = vorm::word::docx::Package::Read(folder + "/one/report.docx").relationships("word/document.xml");
