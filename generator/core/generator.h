@@ -456,21 +456,20 @@ class VormDocumentGenerator : public VormAbstractGenerator {
   void hideReturnedParagraphEnd(const AnnotationCommand& master);
   // Hides what the report got from `from` up to its cursor.
   void hideReportSince(int from);
-  // One MASTER section: its road is chosen when it begins, then its blocks
-  // are written one by one and the section finished.
-  struct SectionRoad;
+  // One MASTER section (sectionroads.h): its road is chosen when it
+  // begins, then its blocks are written one by one and the section
+  // finished. The layouts are those of a table section's rows and of
+  // paragraphs.
+  class SectionLayout;
+  class TableRows;
+  class Paragraphs;
+  class SectionRoad;
+  class DocumentRoad;
+  class ReportRoad;
+  class PastedRoad;
+  class MasterTableRoad;
   bool expandMaster();
-  SectionRoad sectionRoadOf(AnnotationCommand& master, AnnotationCommand* repeat);
-  void pasteSectionAhead(SectionRoad& road);
-  bool atBlockStart(SectionRoad& road);
-  bool writeSectionBlocks(SectionRoad& road);
-  bool writeSectionBlock(SectionRoad& road, AnnotationCommand* link, const Replicator& active);
-  void leaveLeftBlock(SectionRoad& road, AnnotationCommand* link);
-  bool rewriteBlockInPlace(SectionRoad& road, AnnotationCommand* link, const Replicator& active);
-  void startNewBlock(SectionRoad& road);
-  bool writeNewBlock(SectionRoad& road, AnnotationCommand* link, const Replicator& active);
-  bool finishSection(SectionRoad& road);
-  void keepSectionForNextRun(const SectionRoad& road);
+  std::unique_ptr<SectionRoad> sectionRoadOf(AnnotationCommand& master, AnnotationCommand* repeat);
   // Writes the block of the current LINK start; `repeat` is the section's
   // REPEAT start, whose region a block that holds no copy of it walks.
   bool expandLinkBody(int start, int length, bool existingRegion, AnnotationCommand* master,
@@ -606,6 +605,20 @@ class VormDocumentGenerator : public VormAbstractGenerator {
   int copyDepth_ = 0;
   // A block written again whose object had left the set and is back.
   bool showingReturned_ = false;
+  // While a region of the document that an earlier run kept hidden is
+  // written again (its object or its condition is back), what is copied of
+  // it is shown; inside it, so is every region written again.
+  class ShowingReturned {
+   public:
+    ShowingReturned(bool& flag, bool returned) : flag_(flag), outer_(flag) { flag = outer_ || returned; }
+    ~ShowingReturned() { flag_ = outer_; }
+    ShowingReturned(const ShowingReturned&) = delete;
+    ShowingReturned& operator=(const ShowingReturned&) = delete;
+
+   private:
+    bool& flag_;
+    bool outer_;
+  };
   AnnotationCommand* insertionPoint_ = nullptr;
   SourceRecord currentSource_;
   std::vector<SourceRecord> savedSources_;
