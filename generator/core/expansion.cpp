@@ -859,25 +859,9 @@ void VormDocumentGenerator::expandOpen(int& count) {
 void VormDocumentGenerator::expandLimit() {
   AnnotationCommandList& list = *commandList_;
   AnnotationCommand* start = &list.current();
-  // In the document, a region an earlier run left out stands there hidden;
-  // its condition holds now, so it is shown.
-  const AnnotationCommand& limitEnd = matchingEnd(start);
-  // (One across cells keeps its cell and row marks shown.)
-  const bool returned =
-      !reportMode_ && !limitEnd.isEmpty() &&
-      (InOneCell(start->position, limitEnd.position) ? HiddenRange(start->position, limitEnd.position + 1)
-                                                     : TextBetweenCellMarksHidden(start->position, limitEnd.position + 1));
-  const ShowingReturned shown(showingReturned_, returned);
+  const ShowingReturned shown(showingReturned_, limitRegionReturned(*start));
   list.next(true);
-  VormStatus local;
-  const Stipulator* limit = readLimit(local, start->textString());
-  const bool plain = limit && !limit->isOmit() && !limit->isOtherwise();
-  if (plain) {
-    const VormObject object = limit->getClass().getDomain().isDaskinDomain()
-                                  ? start->boundObject()
-                                  : objectOfCommandText(start->textString(), start->position);
-    bindings_.push(SourceBinding(*limit, object, 0));
-  }
+  const bool plain = bindPlainLimit(*start);
   int count = 0;
   while (!list.current().isEmpty() && !list.current().equals(*start)) {
     if (isCancelled()) break;
@@ -897,6 +881,30 @@ void VormDocumentGenerator::expandLimit() {
     return;
   }
   if (status_.isOk()) list.next(true);
+}
+
+// In the document, a region an earlier run left out stands there hidden;
+// its condition holds now, so it is shown. (One across cells keeps its cell
+// and row marks shown.)
+bool VormDocumentGenerator::limitRegionReturned(AnnotationCommand& start) {
+  const AnnotationCommand& limitEnd = matchingEnd(&start);
+  if (reportMode_ || limitEnd.isEmpty()) return false;
+  return InOneCell(start.position, limitEnd.position)
+             ? HiddenRange(start.position, limitEnd.position + 1)
+             : TextBetweenCellMarksHidden(start.position, limitEnd.position + 1);
+}
+
+// A plain LIMIT (neither OMIT nor OTHERWISE) binds the object its text
+// names while its region is written; whether it bound one.
+bool VormDocumentGenerator::bindPlainLimit(const AnnotationCommand& start) {
+  VormStatus local;
+  const Stipulator* limit = readLimit(local, start.textString());
+  if (!limit || limit->isOmit() || limit->isOtherwise()) return false;
+  const VormObject object = limit->getClass().getDomain().isDaskinDomain()
+                                ? start.boundObject()
+                                : objectOfCommandText(start.textString(), start.position);
+  bindings_.push(SourceBinding(*limit, object, 0));
+  return true;
 }
 
 VormObject VormDocumentGenerator::objectOfCommandText(const VormString& text, int position) {
@@ -1243,7 +1251,18 @@ void VormDocumentGenerator::finishExpansion() {
   if (commandList_) commandList_->clear();
   pendingSections_.clear();
   ReturnFreedMemory();
-  if ((cancelled_ || failed_) && pastesBlocks()) {
+  const bool cutShort = cancelled_ || failed_;
+  if (cutShort) endCutShortReport();
+  report_->removeTemplatePart();
+  updateReportFields();
+  report_->closeAndReopenDocument();
+  saveFinishedReport(cutShort);
+}
+
+// A report cut short: what was written stays, under a line that says the
+// report stops short.
+void VormDocumentGenerator::endCutShortReport() {
+  if (pastesBlocks()) {
     // Pasted blocks the expansion did not reach hold the template's
     // commands, not values: they go.
     const int at = Cursor();
@@ -1254,18 +1273,14 @@ void VormDocumentGenerator::finishExpansion() {
       MoveTo(at);
     }
   }
-  if (cancelled_ || failed_) restoreCutMasterTable();
-  const bool cutShort = cancelled_ || failed_;
-  if (cutShort) {
-    // What was written stays, under a line that says the report stops short.
-    TypeParagraph();
-    InsertTextAfterSelection(cancelled_ ? FormatResourceString(kMsgReportCancelled, cancelPoint_)
-                                        : FormatResourceString(kMsgReportFailed, whyAsSentence()),
-                             0);
-  }
-  report_->removeTemplatePart();
-  updateReportFields();
-  report_->closeAndReopenDocument();
+  restoreCutMasterTable();
+  TypeParagraph();
+  InsertTextAfterSelection(cancelled_ ? FormatResourceString(kMsgReportCancelled, cancelPoint_)
+                                      : FormatResourceString(kMsgReportFailed, whyAsSentence()),
+                           0);
+}
+
+void VormDocumentGenerator::saveFinishedReport(bool cutShort) {
   // A report cut short does not replace the earlier one: it is kept beside it.
   const VormStatus finished = cutShort ? keepCutShortReport() : report_->finishReport();
   if (!finished.isOk()) {

@@ -477,6 +477,9 @@ class VormDocumentGenerator : public VormAbstractGenerator {
   void walkBlockCommands(const AnnotationCommand& walked, int& count, bool& nested, int& nestedLevel);
   void copyBlockRest(AnnotationCommand* master, int end, bool existingRegion, bool nested, int nestedLevel);
   void expandLimit();
+  // The LIMIT region at `start` was kept hidden by an earlier run and is shown now.
+  bool limitRegionReturned(AnnotationCommand& start);
+  bool bindPlainLimit(const AnnotationCommand& start);
   bool spareParagraphAfterLimit(int start, int endMark, bool omitted);
   void skipSpareParagraph(const AnnotationCommand& limit, int end);
   void expandDisplay();
@@ -533,6 +536,10 @@ class VormDocumentGenerator : public VormAbstractGenerator {
   // failed before it wrote any of the report, which leaves an earlier
   // report as it was.
   bool discardsReport() const;
+  // The last steps of a report that was cancelled or failed once some of
+  // it was written, and the saving of every report the run keeps.
+  void endCutShortReport();
+  void saveFinishedReport(bool cutShort);
   // Abandons the report document; `generate` tells the user at its end
   // why: in a report that no report was made (and which earlier report,
   // keptReport_, was kept), in the document that the document
