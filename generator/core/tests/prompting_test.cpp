@@ -16,7 +16,6 @@ using vorm::generator::ReadLocatorItems;
 using vorm::generator::VormDocumentGenerator;
 
 using LocatorTest = GeneratorTest;
-using ConditionsTest = GeneratorTest;
 
 // The value the OPEN's argument holds after binding, "" when none.
 std::string BoundValue(const VormString& openText, const char* argument) {
@@ -99,14 +98,25 @@ void PairRegions(AnnotationCommandList& list) {
   }
 }
 
-// The answer "Guide" typed into the prompt dialog for the first value.
-std::shared_ptr<vorm::win::ScriptedDriver> AnswerGuide() {
-  return doctest::ScriptDialogs(
-      "dialog 1508\n"
-      "  select 1735 #0\n"
-      "  set 1701 \"Guide\"\n"
-      "  click ok\n");
-}
+class ConditionsTest : public GeneratorTest {
+ protected:
+  // Asks the list's prompted conditions, its regions paired, with the
+  // answer "Guide" typed into the prompt dialog for the first value; the
+  // status of the prompts.
+  VormStatus AnswerGuide(AnnotationCommandList& list) {
+    PairRegions(list);
+    VormDocumentGenerator generator(VormGenDoc(), report);
+    VormStatus status;
+    auto dialogs = doctest::ScriptDialogs(
+        "dialog 1508\n"
+        "  select 1735 #0\n"
+        "  set 1701 \"Guide\"\n"
+        "  click ok\n");
+    generator.promptForConditions(list, status);
+    EXPECT_FALSE(dialogs->Failed()) << dialogs->TranscriptText();
+    return status;
+  }
+};
 
 TEST_F(ConditionsTest, TheAnswerGoesIntoTheRepeatAndTheMasterThatMirrorsIt) {
   struct Case {
@@ -121,15 +131,7 @@ TEST_F(ConditionsTest, TheAnswerGoesIntoTheRepeatAndTheMasterThatMirrorsIt) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     auto list = ListOf({"M:" + c.master, "R:" + kAsked, "R:" + kAsked + "/", "M:" + c.master + "/"});
-    PairRegions(*list);
-    VormDocumentGenerator generator(VormGenDoc(), report);
-    VormStatus status;
-    {
-      auto dialogs = AnswerGuide();
-      generator.promptForConditions(*list, status);
-      EXPECT_FALSE(dialogs->Failed()) << dialogs->TranscriptText();
-    }
-    EXPECT_TRUE(status.isOk()) << status.getCode();
+    EXPECT_TRUE(AnswerGuide(*list).isOk());
     const std::string repeat = list->head()->next->textString().str();
     EXPECT_EQ(repeat.find(PromptMarker().str()), std::string::npos) << repeat;
     EXPECT_NE(repeat.find("SGuide"), std::string::npos) << repeat;
@@ -144,13 +146,7 @@ TEST_F(ConditionsTest, TheAnswerGoesIntoTheRepeatAndTheMasterThatMirrorsIt) {
 TEST_F(ConditionsTest, TheAnswerGoesIntoALimitAndItsEnd) {
   const std::string limit = "S:l:Shop:Thing:t:Shop:Thing::==A:Shop:Thing::Title:S" + PromptMarker().str();
   auto list = ListOf({limit, limit + "/"});
-  PairRegions(*list);
-  VormDocumentGenerator generator(VormGenDoc(), report);
-  VormStatus status;
-  auto dialogs = AnswerGuide();
-  generator.promptForConditions(*list, status);
-  EXPECT_FALSE(dialogs->Failed()) << dialogs->TranscriptText();
-  EXPECT_TRUE(status.isOk());
+  EXPECT_TRUE(AnswerGuide(*list).isOk());
   const std::string asked = list->head()->textString().str();
   EXPECT_NE(asked.find("SGuide"), std::string::npos) << asked;
   EXPECT_EQ(Entries(*list), (std::vector<std::string>{asked, asked + "/end"}));
