@@ -36,6 +36,29 @@ VormElement ElementAt(const VormElement& element, int position) {
   return copy;
 }
 
+// The commands of the list that enclose the point after its last entry,
+// outermost first: the OPENs, and the LIMITs, MASTERs and LINKs whose
+// regions are still open there. False when the point cannot be bound
+// (it lies inside a REPEAT, or a LINK stands outside its MASTER); `failure`
+// is then the message that says why.
+bool CollectEnclosing(AnnotationCommandList& list, std::vector<AnnotationCommand*>& open, unsigned& failure) {
+  list.reset();
+  for (AnnotationCommand* entry = &list.current(); !entry->isEmpty(); entry = &list.next()) {
+    if (entry->isOpen()) {
+      open.push_back(entry);
+    } else if (entry->isLimit() || entry->isMaster()) {
+      if (!SeekPartnerForward(list)) open.push_back(entry);
+    } else if (entry->isRepeat()) {
+      if (!SeekPartnerForward(list)) failure = kMsgElementInsideRepeat;
+    } else if (entry->isLink()) {
+      if (open.empty() || !open.back()->isMaster()) failure = kMsgLinkOutsideMaster;
+      else if (!SeekPartnerForward(list)) open.push_back(entry);
+    }
+    if (failure != 0) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 void VormContext::reportContextError(const VormStatus& status, const VormElement& element) {
@@ -147,23 +170,10 @@ bool BindingContext::bindConnectorForCommand(const VormString& text, AnnotationC
 VormStatus BindingContext::bindEnclosingCommands(VormStatus& status, const VormElement& element,
                                                  AnnotationCommandList& list) {
   std::vector<AnnotationCommand*> open;  // innermost last
-  auto fail = [&](unsigned message) {
-    status = VormStatus(kStatusInvalidCommandContext, message);
+  if (unsigned failure = 0; !CollectEnclosing(list, open, failure)) {
+    status = VormStatus(kStatusInvalidCommandContext, failure);
     reportContextError(status, element);
     return status;
-  };
-  list.reset();
-  for (AnnotationCommand* entry = &list.current(); !entry->isEmpty(); entry = &list.next()) {
-    if (entry->isOpen()) {
-      open.push_back(entry);
-    } else if (entry->isLimit() || entry->isMaster()) {
-      if (!SeekPartnerForward(list)) open.push_back(entry);
-    } else if (entry->isRepeat()) {
-      if (!SeekPartnerForward(list)) return fail(kMsgElementInsideRepeat);
-    } else if (entry->isLink()) {
-      if (open.empty() || !open.back()->isMaster()) return fail(kMsgLinkOutsideMaster);
-      if (!SeekPartnerForward(list)) open.push_back(entry);
-    }
   }
   const bool innermostIsMaster = !open.empty() && open.back()->isMaster();
   VormString savedRepeat;

@@ -271,18 +271,7 @@ void VormDocumentGenerator::runGeneration(const VormElement& element, bool whole
   // same-document road the template's text stays at the start of the
   // report, and the commands are those of that part.
   int start = 0;
-  int end = StoryEndPosition();
-  report_ = std::make_unique<VormReportDocument>(mode_);
-  const bool masterTables = optimizeReport_ && reportMode_ && SettingIsTrue("OptimizeMasterTableGeneration");
-  masterTableText_.rightToLeft = SettingIsTrue("IsRTLPara");
-  report_->switchToReport(status_);
-  // Naming the report tells the user why it stops there.
-  if (!status_.isOk()) told_ = true;
-  report_->switchToTemplate();
-  if (report_->sameDocument()) {
-    if (masterTables && status_.isOk()) prepareMasterTables();
-    end = report_->reportStart();
-  }
+  int end = openReport(StoryEndPosition());
   if (!wholeDocument && status_.isOk()) {
     // One element: its commands alone, bound to those before it.
     VormStatus word;
@@ -291,30 +280,58 @@ void VormDocumentGenerator::runGeneration(const VormElement& element, bool whole
     end = range.endPosition() + 1;
     if (start > 0) status_ = bindings_.bindAtCursor(element);
   }
-  if (status_.isOk() && !isCancelled()) {
-    RememberCommentInRange(status_, start, end);
-    commandList_ = std::make_unique<AnnotationCommandList>(RememberedComments(), true);
-    NumberMasterTables(*commandList_, savedTables_);
-    if (!SettingIsTrue("NoMinimizeOnGenerate")) {
-      hideWord_ = true;
-      CurrentWordApplication()->PutVisible(VARIANT_FALSE);
-    }
-    if (remoteMode_) bindLocator(*commandList_, locator_);
-    pushAccount("GetDynamicSchemaExtensions");
-    LoadDynamicSchemas(*commandList_, status_, true);
-    popAccount();
-    if (status_.isOk()) promptForConditions(*commandList_, status_);
-    if (status_.isOk()) {
-      switchAccount("Generation");
-      generateBody();
-    } else {
-      ShowWordApplication();
-      AnnotationCommand& at = commandList_->current();
-      errorReport_.markError(status_, "", at.isEmpty() ? 0 : at.position, false);
-      discardReport();
-      offerSummary(VormString());
-    }
-  } else if (cancelled_ && report_) {
+  if (status_.isOk() && !isCancelled())
+    readCommandsAndGenerate(start, end);
+  else
+    endBeforeCommands();
+  chargeCurrentAccount();
+  reportAccounts();
+}
+
+int VormDocumentGenerator::openReport(int end) {
+  report_ = std::make_unique<VormReportDocument>(mode_);
+  const bool masterTables = optimizeReport_ && reportMode_ && SettingIsTrue("OptimizeMasterTableGeneration");
+  masterTableText_.rightToLeft = SettingIsTrue("IsRTLPara");
+  report_->switchToReport(status_);
+  // Naming the report tells the user why it stops there.
+  if (!status_.isOk()) told_ = true;
+  report_->switchToTemplate();
+  if (!report_->sameDocument()) return end;
+  if (masterTables && status_.isOk()) prepareMasterTables();
+  return report_->reportStart();
+}
+
+void VormDocumentGenerator::readCommandsAndGenerate(int start, int end) {
+  RememberCommentInRange(status_, start, end);
+  commandList_ = std::make_unique<AnnotationCommandList>(RememberedComments(), true);
+  NumberMasterTables(*commandList_, savedTables_);
+  if (!SettingIsTrue("NoMinimizeOnGenerate")) {
+    hideWord_ = true;
+    CurrentWordApplication()->PutVisible(VARIANT_FALSE);
+  }
+  if (remoteMode_) bindLocator(*commandList_, locator_);
+  pushAccount("GetDynamicSchemaExtensions");
+  LoadDynamicSchemas(*commandList_, status_, true);
+  popAccount();
+  if (status_.isOk()) promptForConditions(*commandList_, status_);
+  if (!status_.isOk()) {
+    failBeforePasses();
+    return;
+  }
+  switchAccount("Generation");
+  generateBody();
+}
+
+void VormDocumentGenerator::failBeforePasses() {
+  ShowWordApplication();
+  AnnotationCommand& at = commandList_->current();
+  errorReport_.markError(status_, "", at.isEmpty() ? 0 : at.position, false);
+  discardReport();
+  offerSummary(VormString());
+}
+
+void VormDocumentGenerator::endBeforeCommands() {
+  if (cancelled_ && report_) {
     // Cancelled once the report was made, before its commands were read:
     // it is finished as any cancelled run's report, saying so, not left
     // open with the template's text (and its tables turned into text).
@@ -326,8 +343,6 @@ void VormDocumentGenerator::runGeneration(const VormElement& element, bool whole
     discardReport();
     offerSummary(VormString());
   }
-  chargeCurrentAccount();
-  reportAccounts();
 }
 
 bool VormDocumentGenerator::discardsReport() const {
@@ -386,20 +401,36 @@ VormString VormDocumentGenerator::openUnreadEnd(int mode) const {
 }
 
 void VormDocumentGenerator::tellRunEnd(int mode, const VormStatus& status) {
-  bool shown = true;
+  const bool shown = chooseEndText(mode);
+  if (!endText_.isEmpty()) {
+    if (shown) ShowMessage(endText_.c_str(), MB_OK | MB_ICONINFORMATION);
+    std::cerr << "--- " << endText_.str() << std::endl;
+  } else if (!status.isOk() && !told_ && status.getCode() != kStatusCancelled) {
+    status.show();
+  }
+  if (!status.isOk() && endText_.isEmpty()) std::cerr << "*** Generating failed: " << StatusLine(status).str() << std::endl;
+  if (noted_->count() > 0) std::cerr << "--- Errors marked in the run: " << noted_->count() << std::endl;
+}
+
+bool VormDocumentGenerator::chooseEndText(int mode) {
   if (!openUnread_.isEmpty()) {
     // Its message box and the run's end were shown already.
     endText_ = openUnreadEnd(mode);
-    shown = false;
-  } else if (mode == kModeDocument) {
-    // In the document the user learns, last, that a run that did not
-    // finish left the document as it was, and why.
-    const VormString document = keptDocument_.isEmpty() ? GetActiveDocumentName(false) : keptDocument_;
-    if (cancelled_)
-      endText_ = FormatResourceString(kMsgCancelledDocumentKept, document, cancelPoint_);
-    else if (discarded_)
-      endText_ = FormatResourceString(kMsgFailedDocumentKept, document, whyAsSentence());
-  } else if (cancelled_ && !cutShortPath_.isEmpty()) {
+    return false;
+  }
+  if (mode != kModeDocument) return chooseReportEndText();
+  // In the document the user learns, last, that a run that did not
+  // finish left the document as it was, and why.
+  const VormString document = keptDocument_.isEmpty() ? GetActiveDocumentName(false) : keptDocument_;
+  if (cancelled_)
+    endText_ = FormatResourceString(kMsgCancelledDocumentKept, document, cancelPoint_);
+  else if (discarded_)
+    endText_ = FormatResourceString(kMsgFailedDocumentKept, document, whyAsSentence());
+  return true;
+}
+
+bool VormDocumentGenerator::chooseReportEndText() {
+  if (cancelled_ && !cutShortPath_.isEmpty()) {
     endText_ = keptReport_.isEmpty()
                    ? FormatResourceString(kMsgCancelledNoReport, cutShortPath_, cancelPoint_)
                    : FormatResourceString(kMsgCancelledEarlierReportKept, keptReport_, cancelPoint_, cutShortPath_);
@@ -418,16 +449,9 @@ void VormDocumentGenerator::tellRunEnd(int mode, const VormStatus& status) {
   } else if (cancelled_ && !reportKept()) {
     // Cancelled before the report was made: the user's own answer.
     endText_ = FormatResourceString(kMsgCancelledNothingMade, cancelPoint_);
-    shown = false;
+    return false;
   }
-  if (!endText_.isEmpty()) {
-    if (shown) ShowMessage(endText_.c_str(), MB_OK | MB_ICONINFORMATION);
-    std::cerr << "--- " << endText_.str() << std::endl;
-  } else if (!status.isOk() && !told_ && status.getCode() != kStatusCancelled) {
-    status.show();
-  }
-  if (!status.isOk() && endText_.isEmpty()) std::cerr << "*** Generating failed: " << StatusLine(status).str() << std::endl;
-  if (noted_->count() > 0) std::cerr << "--- Errors marked in the run: " << noted_->count() << std::endl;
+  return true;
 }
 
 void VormDocumentGenerator::generateBody() {

@@ -3,6 +3,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -66,65 +67,93 @@ bool SchemaIsCurrent(Connector& open, Connector& remembered) {
   return true;
 }
 
+// What a domain remembers of the OPEN its schema was last loaded for,
+// against the OPEN at hand.
+enum class Remembered { kOther, kSame, kUnread };
+
+Remembered RememberedSchema(const VormDomainHandle& domain, Connector& open) {
+  // The domain keeps the text of the OPEN its schema was loaded for.
+  const VormString rememberedText = domain.getSchemaConnector();
+  if (rememberedText.isEmpty()) return Remembered::kOther;
+  VormStatus readBack;
+  Connector remembered(readBack, rememberedText);
+  if (!readBack.isOk()) return Remembered::kUnread;
+  return SchemaIsCurrent(open, remembered) ? Remembered::kSame : Remembered::kOther;
+}
+
+// One call's walk over the OPENs: the domains handled so far, and whether
+// a missing folder or an unreadable remembered text is a failure.
+class SchemaWalk {
+ public:
+  SchemaWalk(VormStatus& status, bool reportErrors) : status_(status), reportErrors_(reportErrors) {}
+  // Loads the schema the OPEN `entry` asks for, once per domain; false
+  // ends the walk.
+  bool visit(const AnnotationCommand& entry);
+  // At least one domain's arguments were resolved.
+  bool loaded() const { return loaded_; }
+
+ private:
+  bool stop(const VormStatus& why) {
+    status_ = why;
+    return false;
+  }
+  // A failure that ends the walk when errors are reported; otherwise the
+  // OPEN is passed over.
+  bool stopIfReported(const VormStatus& why) { return !reportErrors_ || stop(why); }
+  bool load(Connector& open, const VormString& name, const VormString& text);
+
+  VormStatus& status_;
+  const bool reportErrors_;
+  std::vector<std::string> handled_;
+  bool loaded_ = false;
+};
+
+bool SchemaWalk::visit(const AnnotationCommand& entry) {
+  VormStatus parse;
+  Connector open(parse, entry.textString());
+  if (!parse.isOk()) return stop(VormStatus(kStatusInvalidDomainEntry, kMsgOpenNotReadAt, IntToString(entry.position)));
+  const VormDomainHandle domain = open.getClass().getDomain();
+  const VormString name = domain.getName();
+  if (!QualifiesForSchema(open, domain)) return true;
+  const VormString folder = open.getArgumentPath();
+  if (!IsEmptyFileOrFolder(folder)) return stopIfReported(VormStatus(kStatusUnusableArgument, kMsgArgumentPathMissing, folder));
+  if (std::find(handled_.begin(), handled_.end(), name.str()) != handled_.end()) return true;
+  if (handled_.size() >= kMaxSchemaDomains) return false;
+  handled_.push_back(name.str());
+  switch (RememberedSchema(domain, open)) {
+    case Remembered::kUnread:
+      return stopIfReported(VormStatus(kStatusInvalidDomainEntry, kMsgRememberedOpenNotRead, name));
+    case Remembered::kSame:
+      return true;
+    case Remembered::kOther:
+      break;
+  }
+  return load(open, name, entry.textString());
+}
+
+bool SchemaWalk::load(Connector& open, const VormString& name, const VormString& text) {
+  VormStatus resolved;
+  open.resolveArguments(resolved);
+  if (!resolved.isOk())
+    return resolved.getCode() == kStatusValueNotBound ? stopIfReported(resolved) : stop(resolved);
+  VormStatus again;
+  VormDomainHandle current(name, again);
+  if (!again.isOk()) return stop(again);
+  current.setSchemaConnector(text);
+  loaded_ = true;
+  return true;
+}
+
 }  // namespace
 
 bool LoadDynamicSchemas(AnnotationCommandList& list, VormStatus& status, bool reportErrors) {
   StatusBarNote note;
   CurrentKeeper keeper(list);
-  std::vector<std::string> handled;
-  bool loaded = false;
+  SchemaWalk walk(status, reportErrors);
   list.reset();
-  for (AnnotationCommand* entry = &list.current(); !entry->isEmpty(); entry = &list.next()) {
-    if (!entry->isOpen()) continue;
-    VormStatus parse;
-    Connector open(parse, entry->textString());
-    if (!parse.isOk()) {
-      status = VormStatus(kStatusInvalidDomainEntry, kMsgOpenNotReadAt, IntToString(entry->position));
-      return loaded;
-    }
-    const VormDomainHandle domain = open.getClass().getDomain();
-    const VormString name = domain.getName();
-    if (!QualifiesForSchema(open, domain)) continue;
-    const VormString folder = open.getArgumentPath();
-    if (!IsEmptyFileOrFolder(folder)) {
-      if (!reportErrors) continue;
-      status = VormStatus(kStatusUnusableArgument, kMsgArgumentPathMissing, folder);
-      return loaded;
-    }
-    bool seen = false;
-    for (const std::string& done : handled) seen = seen || done == name.str();
-    if (seen) continue;
-    if (handled.size() >= kMaxSchemaDomains) return loaded;
-    handled.push_back(name.str());
-    // The domain keeps the text of the OPEN its schema was loaded for.
-    const VormString rememberedText = domain.getSchemaConnector();
-    if (!rememberedText.isEmpty()) {
-      VormStatus readBack;
-      Connector remembered(readBack, rememberedText);
-      if (!readBack.isOk()) {
-        if (!reportErrors) continue;
-        status = VormStatus(kStatusInvalidDomainEntry, kMsgRememberedOpenNotRead, name);
-        return loaded;
-      }
-      if (SchemaIsCurrent(open, remembered)) continue;
-    }
-    VormStatus resolved;
-    open.resolveArguments(resolved);
-    if (!resolved.isOk()) {
-      if (resolved.getCode() == kStatusValueNotBound && !reportErrors) continue;
-      status = resolved;
-      return loaded;
-    }
-    VormStatus again;
-    VormDomainHandle current(name, again);
-    if (!again.isOk()) {
-      status = again;
-      return loaded;
-    }
-    current.setSchemaConnector(entry->textString());
-    loaded = true;
-  }
-  return loaded;
+  for (AnnotationCommand* entry = &list.current(); !entry->isEmpty(); entry = &list.next())
+    if (entry->isOpen() && !walk.visit(*entry)) break;
+  return walk.loaded();
 }
 
 }  // namespace vorm::generator

@@ -567,6 +567,29 @@ class VormDocumentGenerator : public VormAbstractGenerator {
   VormString openUnread_;
   VormString openUnreadEnd(int mode) const;
 
+  // The steps of a run, of its end and of a pasted block's gaps.
+  // Names and opens the report; the end of the template's range to read
+  // (`end`, or in the same document where the report starts).
+  int openReport(int end);
+  // Reads the commands of the template's range [start, end), binds the
+  // locator, loads the OPENs' schemas, asks the prompted conditions and
+  // runs the passes.
+  void readCommandsAndGenerate(int start, int end);
+  // The schemas or the prompted conditions failed: the run marks why and
+  // keeps no report.
+  void failBeforePasses();
+  // The run was cancelled or failed before its commands were read.
+  void endBeforeCommands();
+  // Chooses the run's end message (endText_); whether it is still to be
+  // shown.
+  bool chooseEndText(int mode);
+  bool chooseReportEndText();
+  // The gaps of the values the REPEAT region holds outside nested sections.
+  void addValueGaps(BlockGaps& gaps, AnnotationCommand& repeat);
+  // A table row's: the REPEAT's end mark, and the rest of the section
+  // in its last cell.
+  static void AddRowGaps(BlockGaps& gaps, const AnnotationCommand& master);
+
   VormGenDoc document_;
   std::unique_ptr<VormMessageReport> ownReport_;
   std::unique_ptr<ErrorReport> ownAdapter_;

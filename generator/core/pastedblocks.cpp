@@ -59,7 +59,13 @@ const BlockGaps& VormDocumentGenerator::gapsOf(AnnotationCommand& master, int ke
   BlockGaps& gaps = gaps_[key];
   AnnotationCommand* repeat = repeatOfMaster(&master);
   if (!repeat) return gaps;
-  for (AnnotationCommand* entry = repeat->next; entry && !entry->equals(*repeat); entry = entry->next) {
+  addValueGaps(gaps, *repeat);
+  if (row) AddRowGaps(gaps, master);
+  return gaps;
+}
+
+void VormDocumentGenerator::addValueGaps(BlockGaps& gaps, AnnotationCommand& repeat) {
+  for (AnnotationCommand* entry = repeat.next; entry && !entry->equals(repeat); entry = entry->next) {
     // A nested section's commands belong to its own blocks.
     if (entry->isMaster() && !entry->isEnd) {
       AnnotationCommand& end = matchingEnd(entry);
@@ -79,25 +85,26 @@ const BlockGaps& VormDocumentGenerator::gapsOf(AnnotationCommand& master, int ke
     gaps.emplace_back(p, p + d - 1);
     if (p + d < q + 1) gaps.emplace_back(p + d, q + 1);
   }
-  if (row) {
-    gaps.emplace_back(master.repeatEnd, master.repeatEnd + 1);
-    // What stands between the REPEAT's end mark and the section's in the
-    // same cell is the rest of the section after its REPEAT: no block
-    // shows it.
-    // (A master table's rows are paragraphs, read as they stand.)
-    const int endMark = master.tableMaster ? -1 : EndMarkInLastRow(master);
-    if (endMark > master.repeatEnd + 1 &&
-        RangeText(master.repeatEnd + 1, endMark).str().find('\a') == std::string::npos)
-      gaps.emplace_back(master.repeatEnd + 1, endMark);
-  }
+}
+
+void VormDocumentGenerator::AddRowGaps(BlockGaps& gaps, const AnnotationCommand& master) {
+  gaps.emplace_back(master.repeatEnd, master.repeatEnd + 1);
+  // A master table's rows are paragraphs, read as they stand: they keep
+  // what the two gaps below leave out of a table row's blocks.
+  if (master.tableMaster) return;
+  // What stands between the REPEAT's end mark and the section's in the
+  // same cell is the rest of the section after its REPEAT: no block
+  // shows it.
+  const int endMark = EndMarkInLastRow(master);
+  if (endMark > master.repeatEnd + 1 &&
+      RangeText(master.repeatEnd + 1, endMark).str().find('\a') == std::string::npos)
+    gaps.emplace_back(master.repeatEnd + 1, endMark);
   // The text after the section's end mark in the last cell goes once,
   // after the blocks (writeSectionTail), not with each.
-  // (A master table's rows are paragraphs, which keep it.)
-  if (const int tail = row && !master.tableMaster ? SectionTailLength(master) : 0; tail > 0) {
+  if (const int tail = SectionTailLength(master); tail > 0) {
     const int from = master.partner->position + 1;
     gaps.emplace_back(from, from + tail);
   }
-  return gaps;
 }
 
 void VormDocumentGenerator::stepReportTo(int end) {

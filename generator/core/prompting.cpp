@@ -12,11 +12,13 @@
 #include "base/stringfunctions.h"
 #include "commands/connector.h"
 #include "document/cursorhelpers.h"
+#include "document/elementhandle.h"
 #include "domains/attribute.h"
 #include "domains/domainhandle.h"
 #include "commands/stipulator.h"
 #include "generator/core/commandlookups.h"
 #include "generator/core/generator.h"
+#include "generator/core/generatorseams.h"
 #include "generator/prompts/promptcontroller.h"
 #include "generator/core/locatoritems.h"
 #include "platform/win/messagebox.h"
@@ -137,6 +139,114 @@ bool BindItems(Connector& open, const std::string& itemText) {
   return true;
 }
 
+// An argument may refer to an earlier OPEN's object: the schemas of the
+// OPENs seen before it are loaded, then it is read again.
+void ReadAfterEarlierOpens(const VormString& text, std::vector<VormString>& seen, Connector& open,
+                           VormStatus& read) {
+  for (const VormString& earlier : seen) {
+    VormStatus resolve;
+    Connector(resolve, earlier).resolveArguments(resolve);
+  }
+  seen.clear();
+  read = OkStatus();
+  open = Connector(read, text);
+}
+
+// Tells the user that an OPEN does not read and that the run ends; the
+// answer is what the run's end says again in the words of the other roads.
+VormString TellOpenUnread(const VormString& text, const VormStatus& read) {
+  const VormString domain = UnregisteredDomainOf(text);
+  const VormString why = domain.isEmpty() ? FormatResourceString(kMsgOpenDoesNotRead, StatusLine(read))
+                                          : FormatResourceString(kMsgOpenDomainUnknown, domain);
+  std::cerr << "*** " << why.str() << std::endl;
+  ShowMessage(why.c_str(), MB_OK | MB_ICONWARNING);
+  ShowResourceMessage(kMsgGenerationEnded, MB_OK | MB_ICONWARNING);
+  return domain.isEmpty() ? why : FormatResourceString(kMsgNoDomainNamed, domain);
+}
+
+// Shows the OPEN at `element` in the OPEN editor and saves the template
+// with the completed command. False when the run ends there: the user
+// cancelled, or the template was left unchanged.
+bool CompleteInEditor(const VormElement& element, VormString text) {
+  MoveSelectionRight(1, false);
+  bool edited = CurrentOpenCommandEditor().edit(text);
+  // The editor answers with the completed command; it goes into the
+  // template's comment, which the save below keeps.
+  if (edited) {
+    VormStatus write;
+    VormConnectorElement connector = element.asConnectorElement(write);
+    if (write.isOk()) connector.setCommandText(write, text);
+    edited = write.isOk();
+  }
+  if (!edited || !IsActiveDocumentDirty()) return false;
+  SaveActiveDocumentAs(GetActiveDocumentFullName(), 0);
+  return true;
+}
+
+// Reads the OPEN at `element` and asks for the arguments it leaves empty;
+// `seen` holds the texts of the OPENs before it. False when the run ends
+// there; `unread` then says why when the OPEN did not read.
+bool AskOpenArguments(const VormElement& element, std::vector<VormString>& seen, VormString& unread) {
+  VormStatus read;
+  const VormString text = element.getCommandText(read);
+  Connector open(read, text);
+  if (!read.isOk()) ReadAfterEarlierOpens(text, seen, open, read);
+  if (!read.isOk()) {
+    unread = TellOpenUnread(text, read);
+    return false;
+  }
+  seen.push_back(text);
+  return open.countEmptyTextArguments() == 0 || CompleteInEditor(element, text);
+}
+
+// A region's start and its end entry get the same text.
+void SetRegionText(AnnotationCommand& start, const VormString& text) {
+  start.setText(text);
+  if (start.partner) start.partner->setText(text);
+}
+
+// The MASTER that mirrors the REPEAT `repeat` (whose text, without its
+// first letter, was `oldBody`) gets the prompted condition too, as
+// `master`; a TABLEINFO part after it is kept.
+void MirrorOnMaster(AnnotationCommandList& list, AnnotationCommand& repeat, const std::string& oldBody,
+                    const std::string& master) {
+  list.setCurrent(&repeat);
+  if (!IsRepeatOfMaster(list)) return;
+  AnnotationCommand& section = list.current();
+  const std::string body = section.textString().str().substr(1);
+  if (body.rfind(oldBody, 0) == 0) SetRegionText(section, VormString(master + body.substr(oldBody.size())));
+}
+
+// Asks for the REPEAT's prompted conditions and writes them into it and
+// into the MASTER that mirrors it. False (with `status` saying why) when
+// the REPEAT does not read: the prompts end there.
+bool PromptRepeat(AnnotationCommandList& list, AnnotationCommand& entry, VormStatus& status) {
+  Replicator repeat(status, entry.textString());
+  if (!status.isOk()) return false;
+  VormPromptController prompts(repeat);
+  if (!prompts.hasPrompts()) return true;
+  prompts.runDialog();
+  VormStatus image;
+  const VormString text = repeat.writeChainImage(image);
+  MirrorOnMaster(list, entry, entry.textString().str().substr(1), "M" + text.str().substr(1));
+  SetRegionText(entry, text);
+  return true;
+}
+
+// Asks for the LIMIT's prompted conditions. A LIMIT that does not read
+// asks nothing: the walk marks it where it stands and leaves its region
+// out, and the run goes on.
+void PromptLimit(AnnotationCommand& entry) {
+  VormStatus read;
+  Stipulator limit(read, entry.textString());
+  if (!read.isOk()) return;
+  VormPromptController prompts(limit);
+  if (!prompts.hasPrompts()) return;
+  prompts.runDialog();
+  VormStatus image;
+  SetRegionText(entry, limit.writeImage(image));
+}
+
 }  // namespace
 
 bool VormDocumentGenerator::promptForOpenArguments() {
@@ -147,59 +257,16 @@ bool VormDocumentGenerator::promptForOpenArguments() {
   VormElement child;
   if (walk.isOk()) element.getFirstChild(child, walk);
   std::vector<VormString> seen;
-  for (; walk.isOk() && !child.isNull();) {
-    if (child.isConnectorElement()) {
-      VormStatus read;
-      VormString text = child.getCommandText(read);
-      Connector open(read, text);
-      if (!read.isOk()) {
-        // An argument may refer to an earlier OPEN's object: the schemas of
-        // the OPENs before it are loaded, then it is read again.
-        for (const VormString& earlier : seen) {
-          VormStatus resolve;
-          Connector(resolve, earlier).resolveArguments(resolve);
-        }
-        seen.clear();
-        read = OkStatus();
-        open = Connector(read, text);
-        if (!read.isOk()) {
-          // The run's end says it again in the words of the other roads.
-          const VormString domain = UnregisteredDomainOf(text);
-          const VormString why = domain.isEmpty() ? FormatResourceString(kMsgOpenDoesNotRead, StatusLine(read))
-                                                  : FormatResourceString(kMsgOpenDomainUnknown, domain);
-          openUnread_ = domain.isEmpty() ? why : FormatResourceString(kMsgNoDomainNamed, domain);
-          std::cerr << "*** " << why.str() << std::endl;
-          ShowMessage(why.c_str(), MB_OK | MB_ICONWARNING);
-          ShowResourceMessage(kMsgGenerationEnded, MB_OK | MB_ICONWARNING);
-          RestoreSavedSelection(status);
-          return false;
-        }
-      }
-      seen.push_back(text);
-      if (open.countEmptyTextArguments() > 0) {
-        MoveSelectionRight(1, false);
-        bool edited = CurrentOpenCommandEditor().edit(text);
-        // The editor answers with the completed command; it goes into the
-        // template's comment, which the save below keeps.
-        if (edited) {
-          VormStatus write;
-          VormConnectorElement connector = child.asConnectorElement(write);
-          if (write.isOk()) connector.setCommandText(write, text);
-          edited = write.isOk();
-        }
-        if (!edited || !IsActiveDocumentDirty()) {
-          RestoreSavedSelection(status);
-          return false;
-        }
-        SaveActiveDocumentAs(GetActiveDocumentFullName(), 0);
-      }
-    }
+  bool goOn = true;
+  while (walk.isOk() && !child.isNull()) {
+    goOn = !child.isConnectorElement() || AskOpenArguments(child, seen, openUnread_);
+    if (!goOn) break;
     VormElement next;
     child.getNextSibling(next, walk);
     child = next;
   }
   RestoreSavedSelection(status);
-  return true;
+  return goOn;
 }
 
 bool VormDocumentGenerator::bindLocator(AnnotationCommandList& list, const VormString& locator) {
@@ -233,44 +300,12 @@ bool VormDocumentGenerator::bindLocator(AnnotationCommandList& list, const VormS
 void VormDocumentGenerator::promptForConditions(AnnotationCommandList& list, VormStatus& status) {
   for (AnnotationCommand* entry = list.head(); entry; entry = entry->next) {
     if (isCancelled()) return;
-    if (entry->isEnd || !(entry->isRepeat() || entry->isLimit())) continue;
+    if (entry->isEnd) continue;
     if (entry->isRepeat()) {
-      Replicator repeat(status, entry->textString());
-      if (!status.isOk()) return;
-      VormPromptController prompts(repeat);
-      if (!prompts.hasPrompts()) continue;
-      prompts.runDialog();
-      VormStatus image;
-      const VormString text = repeat.writeChainImage(image);
-      const std::string master = "M" + text.str().substr(1);
-      const std::string oldBody = entry->textString().str().substr(1);
-      list.setCurrent(entry);
-      if (IsRepeatOfMaster(list)) {
-        // The MASTER mirrors its REPEAT; a TABLEINFO part after it is kept.
-        AnnotationCommand* section = &list.current();
-        const std::string body = section->textString().str().substr(1);
-        if (body.rfind(oldBody, 0) == 0) {
-          const VormString changed(master + body.substr(oldBody.size()));
-          section->setText(changed);
-          if (section->partner) section->partner->setText(changed);
-        }
-      }
-      entry->setText(text);
-      if (entry->partner) entry->partner->setText(text);
-      continue;
+      if (!PromptRepeat(list, *entry, status)) return;
+    } else if (entry->isLimit()) {
+      PromptLimit(*entry);
     }
-    // A LIMIT that does not read asks nothing: the walk marks it where it
-    // stands and leaves its region out, and the run goes on.
-    VormStatus read;
-    Stipulator limit(read, entry->textString());
-    if (!read.isOk()) continue;
-    VormPromptController prompts(limit);
-    if (!prompts.hasPrompts()) continue;
-    prompts.runDialog();
-    VormStatus image;
-    const VormString text = limit.writeImage(image);
-    entry->setText(text);
-    if (entry->partner) entry->partner->setText(text);
   }
 }
 
