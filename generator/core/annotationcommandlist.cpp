@@ -1,6 +1,8 @@
 // Building the command list from comments and walking it.
 #include "generator/core/annotationcommandlist.h"
 
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "base/settings.h"
@@ -34,6 +36,55 @@ bool PictureBorderBetween(int start, int end) {
   return border;
 }
 
+// The regions open while the list is paired through the marks.
+struct MarkPairing {
+  // OptimizeReportGeneration: the entries inside a MASTER region are marked.
+  bool optimize = false;
+  std::vector<AnnotationCommand*> open;  // region starts, innermost last
+  int masterDepth = 0;
+};
+
+// The entry's position is its mark's; the mark's kind is read at the
+// cursor, which the selection moves to.
+std::string ReadMark(const Word::CommentPtr& comment, AnnotationCommand& entry) {
+  entry.position = comment->GetReference()->GetStart();
+  SetSelectionRange(entry.position, entry.position);
+  return GetCommentMarkAtCursor().str();
+}
+
+// An END mark closes the innermost open region; false when that region is
+// not the entry's.
+bool CloseRegion(AnnotationCommand& end, const std::string& mark, const std::string& text, MarkPairing& pairing) {
+  if (pairing.open.empty() || !end.equals(*pairing.open.back())) return false;
+  AnnotationCommand* start = pairing.open.back();
+  end.isEnd = true;
+  end.partner = start;
+  if (mark.find("DISP") != std::string::npos && IsPictureDisplayText(text))
+    end.pictureBorder = PictureBorderBetween(start->position, end.position);
+  start->partner = &end;
+  if (pairing.optimize && end.isMaster()) --pairing.masterDepth;
+  pairing.open.pop_back();
+  return true;
+}
+
+void OpenRegion(AnnotationCommand& start, MarkPairing& pairing) {
+  if (pairing.optimize && start.isMaster()) ++pairing.masterDepth;
+  if ((pairing.masterDepth == 1 && !start.isMaster()) || pairing.masterDepth > 1) start.insideMaster = true;
+  pairing.open.push_back(&start);
+}
+
+// Pairs the entry by the kind of its mark: an END, an OPEN (no region), or
+// a region's start. False when an END closes no region of its own.
+bool PairByMark(AnnotationCommand& entry, const std::string& mark, const std::string& text, MarkPairing& pairing) {
+  if (mark.find("END") != std::string::npos) return CloseRegion(entry, mark, text, pairing);
+  if (mark.find("OPEN") != std::string::npos) {
+    if (pairing.optimize && pairing.masterDepth != 0) entry.insideMaster = true;
+    return true;
+  }
+  OpenRegion(entry, pairing);
+  return true;
+}
+
 }  // namespace
 
 AnnotationCommand& AnnotationCommandList::emptyEntry() {
@@ -48,38 +99,17 @@ AnnotationCommandList::AnnotationCommandList(Word::CommentsPtr comments, bool re
 AnnotationCommandList::~AnnotationCommandList() { clear(); }
 
 void AnnotationCommandList::build(Word::CommentsPtr comments, bool readMarks) {
-  const bool optimize = SettingIsTrue("OptimizeReportGeneration");
-  std::vector<AnnotationCommand*> open;  // region starts, innermost last
-  int masterDepth = 0;
+  MarkPairing pairing;
+  pairing.optimize = SettingIsTrue("OptimizeReportGeneration");
   const LONG total = CountOrZero([&] { return comments->GetCount(); });
   for (LONG i = 1; i <= total; ++i) {
     Word::CommentPtr comment = comments->Item(i);
     const VormString text = Text(comment->GetRange()->GetText());
     auto entry = std::make_unique<AnnotationCommand>(text.c_str());
     if (entry->isEmpty()) continue;
-    if (readMarks) {
-      entry->position = comment->GetReference()->GetStart();
-      SetSelectionRange(entry->position, entry->position);
-      const std::string mark = GetCommentMarkAtCursor().str();
-      const bool isEndMark = mark.find("END") != std::string::npos;
-      if (isEndMark) {
-        if (open.empty() || !entry->equals(*open.back())) return;  // the selection stays at this mark
-        AnnotationCommand* start = open.back();
-        entry->isEnd = true;
-        entry->partner = start;
-        if (mark.find("DISP") != std::string::npos && IsPictureDisplayText(text.str()))
-          entry->pictureBorder = PictureBorderBetween(start->position, entry->position);
-        start->partner = entry.get();
-        if (optimize && entry->isMaster()) --masterDepth;
-        open.pop_back();
-      } else if (mark.find("OPEN") != std::string::npos) {
-        if (optimize && masterDepth != 0) entry->insideMaster = true;
-      } else {
-        if (optimize && entry->isMaster()) ++masterDepth;
-        if ((masterDepth == 1 && !entry->isMaster()) || masterDepth > 1) entry->insideMaster = true;
-        open.push_back(entry.get());
-      }
-    }
+    // An END that closes no open region of its own ends the list; the
+    // selection stays at its mark.
+    if (readMarks && !PairByMark(*entry, ReadMark(comment, *entry), text.str(), pairing)) return;
     append(entry.release());
   }
   if (readMarks) RestoreOperationSelection();

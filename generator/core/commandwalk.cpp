@@ -3,7 +3,9 @@
 // operations that add LINK regions and recursion levels to the command list.
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "base/messageids.h"
 #include "base/resources.h"
@@ -50,6 +52,131 @@ bool IsBridgeObject(const VormObject& object) {
   return !object.isUndefined() && object.getClass(status).getDomain().isDaskinDomain();
 }
 
+// What the structure check found wrong: the failure's code and message, and
+// where it is marked; a fault `at` a command names the command as its
+// writer sees it.
+struct StructureFault {
+  int code = 0;
+  unsigned message = 0;
+  int position = 0;
+  const AnnotationCommand* at = nullptr;
+};
+
+bool IsRegionCommand(const AnnotationCommand& entry) { return entry.isMaster() || entry.isLink() || entry.isLimit(); }
+
+StructureFault EndWithoutStart(const AnnotationCommand& end) {
+  return {kStatusDocumentNotGenerated, end.isLink() ? kMsgEndLinkWithoutLink : kMsgEndLimitWithoutLimit, end.position};
+}
+
+// A MASTER whose tables are numbered: its TABLEINFO does not name the
+// table's rows.
+bool IsTableMaster(const AnnotationCommand& entry) {
+  return entry.isMaster() && entry.textContains("TABLEINFO") && !entry.textContains("Table") &&
+         !entry.textContains("Row");
+}
+
+// The structure check's walk: the region starts open, innermost last, and
+// how deep LINK and LIMIT regions are open. Each entry opens or closes a
+// region and gives its extent to the start that holds it.
+class StructureCheck {
+ public:
+  explicit StructureCheck(bool reportMode) : reportMode_(reportMode) {}
+
+  std::optional<StructureFault> step(AnnotationCommand& entry) {
+    switch (kindOf(entry)) {
+      case Kind::kRegionStart:
+        openRegion(entry);
+        return std::nullopt;
+      case Kind::kRepeatStart:
+        return openRepeat(entry);
+      case Kind::kRepeatEnd:
+        closeRepeat(entry);
+        return std::nullopt;
+      case Kind::kOpen:
+        if (AnnotationCommand* start = top()) start->isLeaf = false;
+        return std::nullopt;
+      case Kind::kRegionEnd:
+        return closeRegion(entry);
+      case Kind::kStrayEnd:
+        return EndWithoutStart(entry);
+      case Kind::kOther:
+        break;
+    }
+    return std::nullopt;
+  }
+
+ private:
+  enum class Kind { kRegionStart, kRepeatStart, kRepeatEnd, kOpen, kRegionEnd, kStrayEnd, kOther };
+
+  AnnotationCommand* top() const { return open_.empty() ? nullptr : open_.back(); }
+
+  // An entry equal to the innermost open start closes it, whatever its end
+  // flag says.
+  Kind kindOf(const AnnotationCommand& entry) const {
+    const bool starts = !entry.isEnd && !(top() && top()->equals(entry));
+    if (IsRegionCommand(entry) && starts) return Kind::kRegionStart;
+    if (entry.isRepeat()) return starts ? Kind::kRepeatStart : Kind::kRepeatEnd;
+    if (entry.isOpen()) return Kind::kOpen;
+    if (IsRegionCommand(entry) && top()) return Kind::kRegionEnd;
+    if ((entry.isLink() || entry.isLimit()) && entry.isEnd) return Kind::kStrayEnd;
+    return Kind::kOther;
+  }
+
+  void openRegion(AnnotationCommand& start) {
+    if (AnnotationCommand* outer = top()) outer->isLeaf = false;
+    if (start.isLink()) ++linkDepth_;
+    if (start.isLimit()) ++limitDepth_;
+    open_.push_back(&start);
+  }
+
+  // A REPEAT opens only directly inside a MASTER.
+  std::optional<StructureFault> openRepeat(AnnotationCommand& repeat) {
+    AnnotationCommand* master = top();
+    if (master && master->isMaster()) {
+      master->repeatStart = repeat.position;
+      open_.push_back(&repeat);
+      return std::nullopt;
+    }
+    if (master && master->isLink()) return StructureFault{kStatusDocumentNotGenerated, kMsgRepeatInsideLink, master->position};
+    return StructureFault{kStatusInvalidRepeatedSection, kMsgRepeatOutsideMaster, repeat.position, &repeat};
+  }
+
+  // The MASTER around the REPEAT learns the REPEAT region's extent (up to
+  // the entry after its end) and where it ends.
+  void closeRepeat(const AnnotationCommand& end) {
+    if (open_.empty()) return;
+    const AnnotationCommand* after = end.next;
+    const int afterPosition = !after || after->isEmpty() ? end.position + 1 : after->position;
+    const int extent = afterPosition - open_.back()->position - (reportMode_ ? 1 : 0);
+    open_.pop_back();
+    if (AnnotationCommand* master = top()) {
+      master->repeatExtent = extent;
+      master->repeatEnd = end.position;
+    }
+  }
+
+  // A MASTER end pairs with its start; a LINK or LIMIT end gives its start
+  // the region's extent, and fails when no region of its kind is open.
+  std::optional<StructureFault> closeRegion(AnnotationCommand& end) {
+    AnnotationCommand* start = open_.back();
+    if (end.isMaster()) {
+      start->partner = &end;
+    } else {
+      start->repeatExtent = end.position + (reportMode_ ? 0 : 1) - start->position;
+      int& depth = end.isLink() ? linkDepth_ : limitDepth_;
+      if (depth < 1) return EndWithoutStart(end);
+      --depth;
+    }
+    open_.pop_back();
+    return std::nullopt;
+  }
+
+  const bool reportMode_;
+  std::vector<AnnotationCommand*> open_;
+  int linkDepth_ = 0;
+  int limitDepth_ = 0;
+};
+
 }  // namespace
 
 // Only the last character goes: "x10" at level 11 is "x111". So no level's
@@ -60,6 +187,125 @@ VormString RecursionName(const VormString& oldName, int level) {
   if (!name.empty()) name.pop_back();
   return VormString(name + IntToString(level).str());
 }
+
+namespace {
+
+// --- recursion levels ---
+
+// The next recursion level of a REPEAT: its number, the source name its
+// commands follow from and the one they follow at the new level, and the
+// texts of its nested REPEAT and MASTER.
+struct NextLevel {
+  int level = 0;
+  VormString oldName;
+  VormString newName;
+  VormString repeatText;
+  VormString masterText;
+};
+
+// A level above 0 follows its REPEAT's relation again from the previous
+// level's objects; level 0 goes on with its chained REPEAT. None when
+// there is no chained REPEAT or the new image cannot be written.
+std::optional<NextLevel> NextLevelOf(Replicator& repeat) {
+  NextLevel next;
+  next.level = repeat.getCount() + 1;
+  next.oldName = repeat.getName();
+  VormStatus status;
+  if (repeat.getCount() > 0) {
+    next.newName = RecursionName(next.oldName, next.level);
+    repeat.setSourceName(next.oldName);
+    repeat.setName(next.newName);
+    repeat.setCount(next.level);
+    next.repeatText = repeat.writeChainImage(status);
+  } else {
+    if (!repeat.getNext()) return std::nullopt;
+    Replicator chained(*repeat.getNext());
+    next.newName = VormString("Sub" + chained.getSourceName().str() + IntToString(next.level).str());
+    chained.setName(next.newName);
+    chained.setCount(next.level);
+    next.repeatText = chained.writeChainImage(status);
+  }
+  if (!status.isOk()) return std::nullopt;
+  next.masterText = WithLetter(next.repeatText, 'M');
+  return next;
+}
+
+// The copy of a DISPLAY of the old source shows the new one.
+void RenameInDisplay(const AnnotationCommand& inner, const NextLevel& next, AnnotationCommand& copy) {
+  VormStatus read;
+  Field field(read, inner.textString());
+  if (!read.isOk() || field.getSourceName() != next.oldName) return;
+  field.setSourceName(next.newName);
+  copy.setText(field.writeImage(read));
+}
+
+// A REPEAT (or MASTER) named as the old source becomes the level's own; one
+// that follows a relation from the old source follows it from the new one.
+// A chained one starts its levels anew.
+void RenameInSection(const AnnotationCommand& inner, const NextLevel& next, AnnotationCommand& copy) {
+  VormStatus read;
+  SourceRename rename(next.oldName, next.newName);
+  Replicator command(read, WithLetter(inner.textString(), 'R'));
+  if (!read.isOk()) return;
+  if (command.getName() == next.oldName) {
+    copy.setText(inner.isMaster() ? next.masterText : next.repeatText);
+  } else if (command.getSourceName() == next.oldName) {
+    command.setSourceName(next.newName);
+    const VormString image = command.writeChainImage(read);
+    copy.setText(inner.isMaster() ? WithLetter(image, 'M') : image);
+  }
+  if (read.isOk() && command.isChained()) copy.recursionLevel = 0;
+}
+
+// A LIMIT that selects from the old source selects from the new one.
+void RenameInLimit(const AnnotationCommand& inner, const NextLevel& next, AnnotationCommand& copy) {
+  VormStatus read;
+  SourceRename rename(next.oldName, next.newName);
+  Stipulator limit(read, inner.textString());
+  if (!read.isOk() || limit.getSourceName() != next.oldName) return;
+  limit.setSourceName(next.newName);
+  copy.setText(limit.writeImage(read));
+}
+
+// The copy of an entry of the REPEAT region at the next level.
+std::unique_ptr<AnnotationCommand> LevelCopy(const AnnotationCommand& inner, const NextLevel& next) {
+  auto copy = std::make_unique<AnnotationCommand>(inner);
+  copy->recursionLevel = next.level;
+  if (inner.isDisplay()) RenameInDisplay(inner, next, *copy);
+  else if (inner.isRepeat() || inner.isMaster()) RenameInSection(inner, next, *copy);
+  else if (inner.isLimit() && !inner.isOmit() && !inner.isOtherwise()) RenameInLimit(inner, next, *copy);
+  return copy;
+}
+
+std::unique_ptr<AnnotationCommand> NestedCopy(const AnnotationCommand& entry, const VormString& text) {
+  auto copy = std::make_unique<AnnotationCommand>(entry);
+  copy->setText(text);
+  return copy;
+}
+
+// Inserts the next level after the current entry: the nested MASTER and
+// REPEAT starts, the REPEAT region's inner entries and its end copied for
+// the level, and the nested MASTER's end (a copy of the entry after the
+// REPEAT's end), after which the walk goes on. The list may end first.
+void InsertNextLevel(AnnotationCommandList& list, const AnnotationCommand& master, const AnnotationCommand& repeat,
+                     const AnnotationCommand& repeatEnd, const NextLevel& next) {
+  auto nestedMaster = NestedCopy(master, next.masterText);
+  nestedMaster->insideMaster = true;
+  list.insertAfterCurrent(nestedMaster.release());
+  auto nestedRepeat = NestedCopy(repeat, next.repeatText);
+  nestedRepeat->recursionLevel = next.level;
+  list.insertAfterCurrent(nestedRepeat.release());
+  for (const AnnotationCommand* inner = repeat.next; inner; inner = inner->next) {
+    list.insertAfterCurrent(LevelCopy(*inner, next).release());
+    if (inner == &repeatEnd) break;
+  }
+  const AnnotationCommand* masterEnd = repeatEnd.next;
+  if (!masterEnd) return;
+  list.insertAfterCurrent(NestedCopy(*masterEnd, next.masterText).release());
+  list.next();
+}
+
+}  // namespace
 
 void VormDocumentGenerator::mark(unsigned message, int position) {
   errorReport_.markError(status_, LoadResourceString(message), position, false);
@@ -85,56 +331,15 @@ void VormDocumentGenerator::checkStructure() {
   status_ = OkStatus();
   AnnotationCommandList& list = *commandList_;
   list.reset();
-  std::vector<AnnotationCommand*> open;
-  int linkDepth = 0;
-  int limitDepth = 0;
+  StructureCheck check(reportMode_);
   tableMasters_.clear();
   for (AnnotationCommand* entry = &list.current(); !entry->isEmpty(); entry = &list.next(true)) {
     if (isCancelled()) return;
-    const bool sameAsTop = !open.empty() && open.back()->equals(*entry);
-    if ((entry->isMaster() || entry->isLink() || entry->isLimit()) && !entry->isEnd && !sameAsTop) {
-      if (!open.empty()) open.back()->isLeaf = false;
-      if (entry->isLink()) ++linkDepth;
-      if (entry->isLimit()) ++limitDepth;
-      open.push_back(entry);
-    } else if (entry->isRepeat() && !entry->isEnd && !sameAsTop) {
-      if (open.empty() || !open.back()->isMaster()) {
-        if (open.empty() || !open.back()->isLink()) return failAt(kStatusInvalidRepeatedSection, kMsgRepeatOutsideMaster, *entry);
-        return fail(kStatusDocumentNotGenerated, kMsgRepeatInsideLink, open.back()->position);
-      }
-      open.back()->repeatStart = entry->position;
-      open.push_back(entry);
-    } else if (entry->isRepeat()) {
-      if (open.empty()) continue;
-      const AnnotationCommand& after = list.peekNext();
-      const int afterPosition = after.isEmpty() ? entry->position + 1 : after.position;
-      const int extent = afterPosition - open.back()->position - (reportMode_ ? 1 : 0);
-      open.pop_back();
-      if (!open.empty()) {
-        open.back()->repeatExtent = extent;
-        open.back()->repeatEnd = entry->position;
-      }
-    } else if (entry->isOpen()) {
-      if (!open.empty()) open.back()->isLeaf = false;
-    } else if ((entry->isMaster() || entry->isLink() || entry->isLimit()) && !open.empty()) {
-      AnnotationCommand* top = open.back();
-      if (entry->isMaster()) {
-        top->partner = entry;
-      } else {
-        top->repeatExtent = entry->position + (reportMode_ ? 0 : 1) - top->position;
-        if (entry->isLink() && linkDepth < 1) return fail(kStatusDocumentNotGenerated, kMsgEndLinkWithoutLink, entry->position);
-        if (entry->isLimit() && limitDepth < 1) return fail(kStatusDocumentNotGenerated, kMsgEndLimitWithoutLimit, entry->position);
-        if (entry->isLink()) --linkDepth;
-        else --limitDepth;
-      }
-      open.pop_back();
-    } else if ((entry->isLink() || entry->isLimit()) && entry->isEnd) {
-      return fail(kStatusDocumentNotGenerated, entry->isLink() ? kMsgEndLinkWithoutLink : kMsgEndLimitWithoutLimit,
-                  entry->position);
+    if (const std::optional<StructureFault> fault = check.step(*entry)) {
+      if (fault->at) return failAt(fault->code, fault->message, *fault->at);
+      return fail(fault->code, fault->message, fault->position);
     }
-    if (entry->isMaster() && entry->textContains("TABLEINFO") && !entry->textContains("Table") &&
-        !entry->textContains("Row"))
-      tableMasters_.push_back(entry);
+    if (IsTableMaster(*entry)) tableMasters_.push_back(entry);
   }
 }
 
@@ -485,86 +690,19 @@ void VormDocumentGenerator::copyRegionAfterCurrent(AnnotationCommand* repeat) {
 void VormDocumentGenerator::copyRecursiveRepeat(AnnotationCommand* repeat, AnnotationCommand* master) {
   AnnotationCommandList& list = *commandList_;
   copyRegionAfterCurrent(repeat);
-  AnnotationCommand& repeatEnd = matchingEnd(repeat);
+  const AnnotationCommand& repeatEnd = matchingEnd(repeat);
   if (repeatEnd.isEmpty() || !master) return;
   VormStatus local;
   Replicator level(local, repeat->textString());
-  if (!local.isOk()) return;
-  const int current = level.getCount();
   // Without a limit of its own, a relation that leads back to objects it
   // came from would add levels until memory ran out.
   const int limit = maxRecursionLevel_ > 0 ? maxRecursionLevel_ : kDefaultMaxRecursionLevel;
-  if (current >= limit) return;
+  if (!local.isOk() || level.getCount() >= limit) return;
+  // The next level goes before the copy of the REPEAT's end.
   list.previous();
-  const int next = current + 1;
-  VormString oldName;
-  VormString newName;
-  VormString repeatText;
-  if (current > 0) {
-    oldName = level.getName();
-    newName = RecursionName(oldName, next);
-    level.setSourceName(oldName);
-    level.setName(newName);
-    level.setCount(next);
-    repeatText = level.writeChainImage(local);
-  } else {
-    if (!level.getNext()) return;
-    Replicator chained(*level.getNext());
-    oldName = level.getName();
-    newName = VormString("Sub" + chained.getSourceName().str() + IntToString(next).str());
-    chained.setName(newName);
-    chained.setCount(next);
-    repeatText = chained.writeChainImage(local);
-  }
-  if (!local.isOk()) return;
-  const VormString masterText = WithLetter(repeatText, 'M');
-  auto* nestedMaster = new AnnotationCommand(*master);
-  nestedMaster->setText(masterText);
-  nestedMaster->insideMaster = true;
-  list.insertAfterCurrent(nestedMaster);
-  auto* nestedRepeat = new AnnotationCommand(*repeat);
-  nestedRepeat->setText(repeatText);
-  nestedRepeat->recursionLevel = next;
-  list.insertAfterCurrent(nestedRepeat);
-  AnnotationCommand* stop = &repeatEnd;
-  for (AnnotationCommand* inner = repeat->next; inner; inner = inner->next) {
-    auto* copy = new AnnotationCommand(*inner);
-    copy->recursionLevel = next;
-    VormStatus read;
-    if (inner->isDisplay()) {
-      Field field(read, inner->textString());
-      if (read.isOk() && field.getSourceName() == oldName) {
-        field.setSourceName(newName);
-        copy->setText(field.writeImage(read));
-      }
-    } else if (inner->isRepeat() || inner->isMaster()) {
-      SourceRename rename(oldName, newName);
-      Replicator command(read, WithLetter(inner->textString(), 'R'));
-      if (read.isOk() && command.getName() == oldName) {
-        copy->setText(inner->isMaster() ? masterText : repeatText);
-      } else if (read.isOk() && command.getSourceName() == oldName) {
-        command.setSourceName(newName);
-        const VormString image = command.writeChainImage(read);
-        copy->setText(inner->isMaster() ? WithLetter(image, 'M') : image);
-      }
-      if (read.isOk() && command.isChained()) copy->recursionLevel = 0;
-    } else if (inner->isLimit() && !inner->isOmit() && !inner->isOtherwise()) {
-      SourceRename rename(oldName, newName);
-      Stipulator limit(read, inner->textString());
-      if (read.isOk() && limit.getSourceName() == oldName) {
-        limit.setSourceName(newName);
-        copy->setText(limit.writeImage(read));
-      }
-    }
-    list.insertAfterCurrent(copy);
-    if (inner == stop) break;
-  }
-  AnnotationCommand* masterEnd = stop->next;
-  if (!masterEnd) return;
-  auto* nestedMasterEnd = new AnnotationCommand(*masterEnd);
-  nestedMasterEnd->setText(masterText);
-  list.insertAfterCurrent(nestedMasterEnd);
-  list.next();
+  const std::optional<NextLevel> next = NextLevelOf(level);
+  if (!next) return;
+  InsertNextLevel(list, *master, *repeat, repeatEnd, *next);
 }
 
 }  // namespace vorm::generator

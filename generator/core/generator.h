@@ -391,6 +391,24 @@ class VormDocumentGenerator : public VormAbstractGenerator {
     std::unique_ptr<Replicator> repeatCommand;
   };
 
+  // MASTER evaluation in its steps (masterevaluation.cpp): the section
+  // being evaluated goes from step to step; a step that returns false has
+  // ended the evaluation (its failure marked, or a cancel seen).
+  struct MasterEvaluation;
+  bool reconcileMasterLinks(MasterEvaluation& section);
+  bool readMasterRepeat(MasterEvaluation& section);
+  void reportRepeatProgress(MasterEvaluation& section);
+  bool evaluateMasterObjects(MasterEvaluation& section);
+  // Walks the LINK regions in front of the section's REPEAT, handing each
+  // start, its end and the object its text names to `visit`.
+  using LinkVisit = std::function<void(AnnotationCommand& start, AnnotationCommand& end, const VormObject& object)>;
+  bool walkMasterLinks(const MasterEvaluation& section, const LinkVisit& visit);
+  bool keepUniqueLinks(MasterEvaluation& section);
+  bool bindMasterLinks(MasterEvaluation& section);
+  bool makeObjectRegions(MasterEvaluation& section);
+  bool makeObjectRegion(MasterEvaluation& section, const GeneralSource& source, const VormObject& object);
+  void closeMasterSection(const MasterEvaluation& section);
+
   void mark(unsigned message, int position);
   void markText(const VormString& text, int position);
   void fail(int code, unsigned message, int position);

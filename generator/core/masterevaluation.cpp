@@ -3,7 +3,10 @@
 // so that afterwards every object has exactly one LINK region, in set order
 // (a report section of values only keeps its objects instead, and the
 // expansion makes their regions as it writes them: pendingblocks.cpp).
+#include <cstdint>
+#include <optional>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "base/messageids.h"
@@ -16,30 +19,6 @@
 namespace vorm::generator {
 
 namespace {
-
-// Objects to the LINK start that holds them, hashed on the image text so
-// the per-object loop makes one lookup instead of walking the section.
-class LinkTable {
- public:
-  // Report sections hold no LINK regions: no image is made for them.
-  AnnotationCommand* find(const VormObject& object) const {
-    if (buckets_.empty()) return nullptr;
-    auto range = buckets_.equal_range(hash(object));
-    for (auto it = range.first; it != range.second; ++it)
-      if (it->second.first == object) return it->second.second;
-    return nullptr;
-  }
-  void bind(const VormObject& object, AnnotationCommand* start) {
-    if (!find(object)) buckets_.emplace(hash(object), std::make_pair(object, start));
-  }
-
- private:
-  static std::uint32_t hash(const VormObject& object) {
-    VormStatus status;
-    return HashString(object.writeImage(status)) % 1023;
-  }
-  std::unordered_multimap<std::uint32_t, std::pair<VormObject, AnnotationCommand*>> buckets_;
-};
 
 bool Contains(const VormObjectSet& set, const VormObject& object) {
   for (std::uint32_t i = 0; i < set.Length(); ++i)
@@ -100,151 +79,235 @@ bool VormDocumentGenerator::isCancelled() {
   return cancelled_;
 }
 
-void VormDocumentGenerator::evaluateMaster() {
-  AnnotationCommandList& list = *commandList_;
-  AnnotationCommand* master = &list.current();
-  pushAccount("RepeatEvaluation");
-  bool accountOpen = true;
-  auto closeAccount = [&] {
-    if (accountOpen) popAccount();
-    accountOpen = false;
+// A MASTER section while it is evaluated: its entries, its REPEAT read, the
+// objects of the REPEAT and the LINK regions the section already holds.
+struct VormDocumentGenerator::MasterEvaluation {
+  // Objects to the LINK start that holds them, hashed on the image text so
+  // the per-object loop makes one lookup instead of walking the section.
+  class LinkTable {
+   public:
+    // Report sections hold no LINK regions: no image is made for them.
+    AnnotationCommand* find(const VormObject& object) const {
+      if (buckets_.empty()) return nullptr;
+      auto range = buckets_.equal_range(hash(object));
+      for (auto it = range.first; it != range.second; ++it)
+        if (it->second.first == object) return it->second.second;
+      return nullptr;
+    }
+    // The first region of an object is the one it keeps.
+    void bind(const VormObject& object, AnnotationCommand* start) {
+      if (!find(object)) buckets_.emplace(hash(object), std::make_pair(object, start));
+    }
+
+   private:
+    static std::uint32_t hash(const VormObject& object) {
+      VormStatus status;
+      return HashString(object.writeImage(status)) % 1023;
+    }
+    std::unordered_multimap<std::uint32_t, std::pair<VormObject, AnnotationCommand*>> buckets_;
   };
-  AnnotationCommand* repeat = repeatOfMaster(master);
-  if (!repeat || repeat->isEnd) {
-    failAt(kStatusInvalidMasterSection, kMsgMasterWithoutRepeat, *master);
-    return closeAccount();
+
+  explicit MasterEvaluation(AnnotationCommand* start)
+      : master(start), first(start->next), hasLinks(first && IsLinkStart(*first)) {}
+
+  AnnotationCommand* master;
+  // The entry after the MASTER start: the first LINK region's, if any.
+  AnnotationCommand* first;
+  const bool hasLinks;
+  AnnotationCommand* repeat = nullptr;
+  std::optional<Replicator> command;
+  // The REPEAT's relation and its path's first, as progress and messages
+  // name it.
+  VormString relation;
+  // The keys were unique: the regions the section holds keep their objects
+  // among equal ones.
+  bool uniqueKeys = false;
+  VormObjectSet objects;
+  LinkTable links;
+};
+
+void VormDocumentGenerator::evaluateMaster() {
+  MasterEvaluation section(&commandList_->current());
+  if (!reconcileMasterLinks(section) || !makeObjectRegions(section)) return;
+  closeMasterSection(section);
+}
+
+// The REPEAT is evaluated and the regions the section holds are bound to
+// its objects, under a timer account of their own.
+bool VormDocumentGenerator::reconcileMasterLinks(MasterEvaluation& section) {
+  const ScopedAccount account("RepeatEvaluation");
+  if (!readMasterRepeat(section)) return false;
+  reportRepeatProgress(section);
+  return evaluateMasterObjects(section) && keepUniqueLinks(section) && bindMasterLinks(section);
+}
+
+bool VormDocumentGenerator::readMasterRepeat(MasterEvaluation& section) {
+  section.repeat = repeatOfMaster(section.master);
+  if (!section.repeat || section.repeat->isEnd) {
+    failAt(kStatusInvalidMasterSection, kMsgMasterWithoutRepeat, *section.master);
+    return false;
   }
   status_ = OkStatus();
-  Replicator repeatCommand(status_, repeat->textString());
+  section.command.emplace(status_, section.repeat->textString());
   if (!status_.isOk()) {
-    mark(kMsgRepeatNotRead, repeat->position);
-    return closeAccount();
+    mark(kMsgRepeatNotRead, section.repeat->position);
+    return false;
   }
-  if (matchingEnd(repeat).isEmpty()) {
-    failAt(kStatusDocumentNotGenerated, kMsgRegionEndMissing, *repeat);
-    return closeAccount();
+  if (matchingEnd(section.repeat).isEmpty()) {
+    failAt(kStatusDocumentNotGenerated, kMsgRegionEndMissing, *section.repeat);
+    return false;
   }
-  const VormString relationText = [&] {
-    VormString text = repeatCommand.getSourceName();
-    RelationPath path = repeatCommand.getPath();
-    text.append(".");
-    if (!path.IsEmpty()) text.append(path.Head().getName());
-    return text;
-  }();
-  if (progress_) progress_->report(VormString(LoadResourceString(kMsgEvaluatingRepeat).str() + relationText.str()), 10);
-  AnnotationCommand* first = master->next;
-  const bool hasLinks = first && IsLinkStart(*first);
-  if (reportMode_ && hasLinks) {
-    fail(kStatusDocumentNotGenerated, kMsgLinksInReportMaster, first->position);
-    return closeAccount();
+  return true;
+}
+
+void VormDocumentGenerator::reportRepeatProgress(MasterEvaluation& section) {
+  section.relation = section.command->getSourceName();
+  section.relation.append(".");
+  RelationPath path = section.command->getPath();
+  if (!path.IsEmpty()) section.relation.append(path.Head().getName());
+  if (progress_)
+    progress_->report(VormString(LoadResourceString(kMsgEvaluatingRepeat).str() + section.relation.str()), 10);
+}
+
+// LINK regions are reconciled only within the document: a report section
+// holds none. Unique keys are set aside while the REPEAT is evaluated, so
+// that the regions the section holds can keep their objects afterwards. A
+// region the data cannot give now is no failure: the section is passed.
+bool VormDocumentGenerator::evaluateMasterObjects(MasterEvaluation& section) {
+  if (reportMode_ && section.hasLinks) {
+    fail(kStatusDocumentNotGenerated, kMsgLinksInReportMaster, section.first->position);
+    return false;
   }
-  bool uniqueKeys = false;
-  if (hasLinks && repeatCommand.hasKeys()) {
-    KeyList keys = repeatCommand.getKeys();
+  Replicator& command = *section.command;
+  if (section.hasLinks && command.hasKeys()) {
+    KeyList keys = command.getKeys();
     if (keys.isUnique()) {
       keys.setUnique(false);
-      repeatCommand.setKeys(&keys);
-      uniqueKeys = true;
+      command.setKeys(&keys);
+      section.uniqueKeys = true;
     }
   }
   VormStatus evaluation;
-  VormObjectSet objects = repeatCommand.evaluate(evaluation, bindings_.bindings(), true);
-  if (!evaluation.isOk()) {
-    if (evaluation.getCode() != kStatusRegionUnavailable) {
-      status_ = evaluation;
-      markText(VormString(LoadResourceString(kMsgRepeatNotEvaluated).str() + " " + relationText.str()), repeat->position);
-    }
-    list.setCurrent(master);
-    list.skipRegion(true);
-    return closeAccount();
+  section.objects = command.evaluate(evaluation, bindings_.bindings(), true);
+  if (evaluation.isOk()) return true;
+  if (evaluation.getCode() != kStatusRegionUnavailable) {
+    status_ = evaluation;
+    markText(VormString(LoadResourceString(kMsgRepeatNotEvaluated).str() + " " + section.relation.str()),
+             section.repeat->position);
   }
-  if (uniqueKeys) {
-    VormObjectSet kept;
-    for (AnnotationCommand* link = first; link && IsLinkStart(*link);) {
-      if (isCancelled()) return closeAccount();
-      VormStatus read;
-      VormObject object(link->textString(), read);
-      if (matchingEnd(link).isEmpty()) {
-        fail(kStatusDocumentNotGenerated, kMsgRepeatInsideLink, link->position);
-        return closeAccount();
-      }
-      if (!object.isUndefined() && Contains(objects, object)) kept.Append(object);
-      AnnotationCommand& after = entryAfterRegion(link);
-      if (after.isEmpty()) {
-        failAt(kStatusDocumentNotGenerated, kMsgRegionEndMissing, *link);
-        return closeAccount();
-      }
-      link = &after;
-    }
-    KeyList keys = repeatCommand.getKeys();
-    keys.setUnique(true);
-    repeatCommand.setKeys(&keys);
-    VormStatus merge;
-    objects = keys.uniquePreferring(objects, kept, merge);
-  }
-  if (isCancelled()) return closeAccount();
-  LinkTable table;
-  setCurrentSource(master, repeat, repeatCommand);
-  master->objectCount = static_cast<int>(objects.Length());
-  for (AnnotationCommand* link = first; link && IsLinkStart(*link);) {
-    if (isCancelled()) return closeAccount();
+  commandList_->setCurrent(section.master);
+  commandList_->skipRegion(true);
+  return false;
+}
+
+bool VormDocumentGenerator::walkMasterLinks(const MasterEvaluation& section, const LinkVisit& visit) {
+  for (AnnotationCommand* link = section.first; link && IsLinkStart(*link);) {
+    if (isCancelled()) return false;
     VormStatus read;
-    VormObject object(link->textString(), read);
+    const VormObject object(link->textString(), read);
     AnnotationCommand& end = matchingEnd(link);
     if (end.isEmpty()) {
       fail(kStatusDocumentNotGenerated, kMsgRepeatInsideLink, link->position);
-      return closeAccount();
+      return false;
     }
-    if (object.isUndefined() || !Contains(objects, object)) {
-      markUnmatched(link, &end);
-    } else {
-      table.bind(object, link);
-      link->matched = true;
-      end.matched = true;
-    }
+    visit(*link, end, object);
     AnnotationCommand& after = entryAfterRegion(link);
     if (after.isEmpty()) {
       failAt(kStatusDocumentNotGenerated, kMsgRegionEndMissing, *link);
-      return closeAccount();
+      return false;
     }
     link = &after;
   }
-  list.setCurrent(master);
-  list.next(true);
-  if (isCancelled()) return closeAccount();
-  closeAccount();
+  return true;
+}
 
-  const GeneralSource section(repeatCommand);
-  const bool deferred = !hasLinks && deferBlocks(master, repeat, objects);
-  for (std::uint32_t i = 0; !deferred && i < objects.Length(); ++i) {
+// Unique keys: among equal objects, one a region of the section holds is
+// the one kept.
+bool VormDocumentGenerator::keepUniqueLinks(MasterEvaluation& section) {
+  if (!section.uniqueKeys) return true;
+  VormObjectSet kept;
+  const bool walked = walkMasterLinks(section, [&](AnnotationCommand&, AnnotationCommand&, const VormObject& object) {
+    if (!object.isUndefined() && Contains(section.objects, object)) kept.Append(object);
+  });
+  if (!walked) return false;
+  KeyList keys = section.command->getKeys();
+  keys.setUnique(true);
+  section.command->setKeys(&keys);
+  VormStatus merge;
+  section.objects = keys.uniquePreferring(section.objects, kept, merge);
+  return true;
+}
+
+// The section is announced, and each region it holds is bound to its object
+// (the first region of an object wins) or marked unmatched when its object
+// is gone from the set.
+bool VormDocumentGenerator::bindMasterLinks(MasterEvaluation& section) {
+  if (isCancelled()) return false;
+  setCurrentSource(section.master, section.repeat, *section.command);
+  section.master->objectCount = static_cast<int>(section.objects.Length());
+  const bool walked =
+      walkMasterLinks(section, [&](AnnotationCommand& link, AnnotationCommand& end, const VormObject& object) {
+        if (object.isUndefined() || !Contains(section.objects, object)) {
+          markUnmatched(&link, &end);
+          return;
+        }
+        section.links.bind(object, &link);
+        link.matched = true;
+        end.matched = true;
+      });
+  if (!walked) return false;
+  commandList_->setCurrent(section.master);
+  commandList_->next(true);
+  return !isCancelled();
+}
+
+// One LINK region per object, in the set's order (unless the expansion
+// makes a report section's regions as it writes them). A cancel ends the
+// loop; a region that cannot be made or evaluated ends the evaluation.
+bool VormDocumentGenerator::makeObjectRegions(MasterEvaluation& section) {
+  const GeneralSource source(*section.command);
+  if (!section.hasLinks && deferBlocks(section.master, section.repeat, section.objects)) return true;
+  for (std::uint32_t i = 0; i < section.objects.Length(); ++i) {
     if (isCancelled()) break;
-    const VormObject& object = objects[i];
-    VormStatus classStatus;
-    const bool bridge = object.getClass(classStatus).getDomain().isDaskinDomain();
-    AnnotationCommand* start = bridge ? nullptr : table.find(object);
-    if (start) {
-      AnnotationCommand& end = matchingEnd(start);
-      setInsertionPoint(end.isEmpty() ? start : &end);
-    } else if (!addElement(object, master, repeat, start) || !start) {
-      return;
-    }
-    if (!start->isLeaf) {
-      bindings_.push(SourceBinding(section, object, 0));
-      list.setCurrent(start);
-      evaluateLinkRegion();
-      bindings_.pop(1);
-      if (!status_.isOk()) return;
-    }
+    if (!makeObjectRegion(section, source, section.objects[i])) return false;
   }
+  return true;
+}
+
+// An object the section holds a region for keeps it, and new regions go
+// after it; an object of the remote data bridge always gets a new one.
+bool VormDocumentGenerator::makeObjectRegion(MasterEvaluation& section, const GeneralSource& source,
+                                             const VormObject& object) {
+  VormStatus classStatus;
+  const bool bridge = object.getClass(classStatus).getDomain().isDaskinDomain();
+  AnnotationCommand* start = bridge ? nullptr : section.links.find(object);
+  if (start) {
+    AnnotationCommand& end = matchingEnd(start);
+    setInsertionPoint(end.isEmpty() ? start : &end);
+  } else if (!addElement(object, section.master, section.repeat, start) || !start) {
+    return false;
+  }
+  if (start->isLeaf) return true;
+  bindings_.push(SourceBinding(source, object, 0));
+  commandList_->setCurrent(start);
+  evaluateLinkRegion();
+  bindings_.pop(1);
+  return status_.isOk();
+}
+
+// The section ends with its MASTER's end right after the REPEAT region.
+void VormDocumentGenerator::closeMasterSection(const MasterEvaluation& section) {
   endSource();
-  list.setCurrent(repeat);
+  AnnotationCommandList& list = *commandList_;
+  list.setCurrent(section.repeat);
   list.skipRegion(true);
   AnnotationCommand& after = list.current();
-  if (after.equals(*master)) {
+  if (after.equals(*section.master)) {
     list.next(true);
     return;
   }
-  failAt(kStatusDocumentNotGenerated, after.isMaster() ? kMsgMasterBeforeMasterEnd : kMsgMasterEndMissing, *master);
+  failAt(kStatusDocumentNotGenerated, after.isMaster() ? kMsgMasterBeforeMasterEnd : kMsgMasterEndMissing,
+         *section.master);
 }
 
 }  // namespace vorm::generator

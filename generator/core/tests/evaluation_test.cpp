@@ -3,6 +3,11 @@
 // region per object, regions of objects that left the set, recursion names.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
 #include "generator/core/generator.h"
 #include "generator/core/tests/generatortest.h"
 
@@ -378,6 +383,48 @@ TEST_F(WalkTest, ALimitWithoutItsEndAndCommandTextsThatDoNotReadAreMarked) {
     EXPECT_EQ(report.markers.empty() ? "" : report.markers.front(), c.marker);
     EXPECT_EQ(!look.status().isOk(), c.failed) << look.status().getText().str();
   }
+}
+
+// A chained REPEAT copies its region one level deeper for each object,
+// down to MaxRecursionLevel: each level's section follows the relation from
+// the level above under a name of its own, and the values and LIMITs copied
+// into it select from that name.
+TEST_F(WalkTest, EachRecursionLevelSelectsFromTheLevelAbove) {
+  const std::string recursive = "R:v:Shop:Book:shop:Shop:Store:N=Stock:|b1:Shop:Book:v:Shop:Book:U=Author.N=Books:";
+  const std::string master = "M" + recursive.substr(1);
+  const std::string title = "F:v:Shop:Book::Title:SAAA:";
+  const std::string limit = "S:l:Shop:Book:v:Shop:Book::";
+  VormDocumentGenerator& walk =
+      over(ListOf({kOpen, master, recursive, title, title + "/", limit, limit + "/", recursive + "/", master + "/"}), 0);
+  walk.setMaxRecursionLevel(2);
+  walk.checkStructure();
+  walk.evaluateCommands();
+
+  std::map<int, std::set<std::string>> selecting;  // DISPLAY and LIMIT texts by level
+  std::set<std::string> nestedMasters;
+  for (AnnotationCommand* entry = walk.commandList()->head(); entry; entry = entry->next) {
+    const std::string text = entry->textString().str();
+    EXPECT_EQ(text.find("Subv3"), std::string::npos) << text;
+    if (entry->isMaster() && !entry->isEnd && entry->insideMaster) nestedMasters.insert(text);
+    if (entry->isDisplay() || entry->isLimit()) selecting[entry->recursionLevel].insert(text);
+  }
+  struct Level {
+    int level;
+    std::string master;
+    std::set<std::string> selecting;
+  } levels[] = {
+      {0, "", {title, limit}},
+      {1, "M:Subv1:Shop:Book:^1:v:Shop:Book:U=Author.N=Books:",
+       {"F:Subv1:Shop:Book::Title:SAAA:", "S:l:Shop:Book:Subv1:Shop:Book::"}},
+      {2, "M:Subv2:Shop:Book:^2:Subv1:Shop:Book:U=Author.N=Books:",
+       {"F:Subv2:Shop:Book::Title:SAAA:", "S:l:Shop:Book:Subv2:Shop:Book::"}},
+  };
+  for (const Level& level : levels) {
+    SCOPED_TRACE(level.level);
+    if (!level.master.empty()) EXPECT_EQ(nestedMasters.count(level.master), 1u);
+    EXPECT_EQ(selecting[level.level], level.selecting);
+  }
+  EXPECT_EQ(nestedMasters.size(), 2u);
 }
 
 TEST_F(WalkTest, ARecursionLevelReplacesTheLastCharacterOfTheName) {
