@@ -555,15 +555,18 @@ void PageWalk::indentNode(const NodePtr& node, double interval) {
 
 namespace {
 
-// The command texts of a level that name the previous level `from`, made
-// to name the new level `to`; nothing when the text names another source
-// or does not read.
-std::optional<VormString> RenamedDisplay(const std::string& text, const VormString& from, const VormString& to) {
+// The command read from `text` as a `Command`, made to name the new level
+// `to` where it named the previous level `from`; nothing when it names
+// another source or does not read.
+template <typename Command>
+std::optional<VormString> RenamedCommand(const std::string& text, const VormString& from, const VormString& to,
+                                         VormString (Command::*name)() const,
+                                         void (Command::*rename)(const VormString&)) {
   VormStatus status;
-  Field field(status, VormString(text));
-  if (!status.isOk() || !(field.getSourceName() == from)) return std::nullopt;
-  field.setSourceName(to);
-  const VormString renamed = field.writeImage(status);
+  Command command(status, VormString(text));
+  if (!status.isOk() || !((command.*name)() == from)) return std::nullopt;
+  (command.*rename)(to);
+  const VormString renamed = command.writeImage(status);
   return status.isOk() ? std::optional<VormString>(renamed) : std::nullopt;
 }
 
@@ -572,35 +575,23 @@ std::optional<VormString> RenamedReplicator(const std::string& text, const VormS
   const bool master = StartsWith(text, "M");
   std::string asRepeat = text;
   if (master) asRepeat[0] = 'R';
-  VormStatus status;
-  Replicator repeat(status, VormString(asRepeat));
-  if (!status.isOk() || !(repeat.getSourceName() == from)) return std::nullopt;
-  repeat.setSourceName(to);
-  VormString renamed = repeat.writeImage(status);
-  if (master && !renamed.isEmpty()) *renamed.at(0) = 'M';
-  return status.isOk() ? std::optional<VormString>(renamed) : std::nullopt;
-}
-
-// OMIT and OTHERWISE name no source.
-std::optional<VormString> RenamedLimit(const std::string& text, const VormString& from, const VormString& to) {
-  if (text.find("OMIT") != std::string::npos || text.find("OTHERWISE") != std::string::npos) return std::nullopt;
-  VormStatus status;
-  Stipulator limit(status, VormString(text));
-  if (!status.isOk() || !(limit.getName() == from)) return std::nullopt;
-  limit.setName(to);
-  const VormString renamed = limit.writeImage(status);
-  return status.isOk() ? std::optional<VormString>(renamed) : std::nullopt;
+  std::optional<VormString> renamed =
+      RenamedCommand<Replicator>(asRepeat, from, to, &Replicator::getSourceName, &Replicator::setSourceName);
+  if (renamed && master && !renamed->isEmpty()) *renamed->at(0) = 'M';
+  return renamed;
 }
 
 std::optional<VormString> Renamed(const std::string& text, const VormString& from, const VormString& to) {
   switch (ClassifySpanText(text)) {
     case CommandKind::Display:
-      return RenamedDisplay(text, from, to);
+      return RenamedCommand<Field>(text, from, to, &Field::getSourceName, &Field::setSourceName);
     case CommandKind::Master:
     case CommandKind::Repeat:
       return RenamedReplicator(text, from, to);
     case CommandKind::Limit:
-      return RenamedLimit(text, from, to);
+      // OMIT and OTHERWISE name no source.
+      if (text.find("OMIT") != std::string::npos || text.find("OTHERWISE") != std::string::npos) return std::nullopt;
+      return RenamedCommand<Stipulator>(text, from, to, &Stipulator::getName, &Stipulator::setName);
     default:
       return std::nullopt;
   }
