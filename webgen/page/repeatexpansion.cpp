@@ -289,6 +289,7 @@ void CloseWithLastInstance(const NodePtr& repeat, const std::vector<std::string>
 // instance). EvaluateRepeat calls them in that order.
 class RepeatExpansion {
  public:
+  // Reads the REPEAT's text into the walk's generation status.
   RepeatExpansion(PageWalk& walk, const NodePtr& master, const NodePtr& repeat, const std::string& masterText);
 
   // ---- preparation ----
@@ -318,6 +319,9 @@ class RepeatExpansion {
   bool generateInstances(bool topLevel, bool countFlag);
 
   // ---- finishing ----
+  // The template hidden again for the next generation, with what follows
+  // it in the section; a table's last instance takes its closing border,
+  // and a table without objects is hidden whole.
   void hideTemplate();
 
  private:
