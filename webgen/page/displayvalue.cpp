@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "base/htmlrules.h"
 #include "base/messageids.h"
@@ -248,6 +249,56 @@ void PageWalk::writeLines(const NodePtr& span, const std::string& text) {
 
 // ---- formatted text ----
 
+namespace {
+
+// The formatted text's pictures copied into the page's image folder, each
+// image pointed at its copy; the pictures copied.
+std::vector<fs::path> CopyTextPictures(PageReport& report, const NodePtr& loadedRoot, const std::string& fileName,
+                                       const std::string& imageFolder) {
+  const fs::path sourceFolder = FolderOf(fileName).empty() ? fs::path(".") : fs::path(FolderOf(fileName));
+  std::error_code error;
+  std::vector<fs::path> copied;
+  for (const NodePtr& image : Select(loadedRoot, ".//img[@src]")) {
+    const std::string src = Attribute(image, "src").value_or("");
+    const size_t dot = src.rfind('.');
+    const std::string extension = dot == std::string::npos ? "" : src.substr(dot + 1);
+    const fs::path source = sourceFolder / src;
+    // A picture named outside the formatted text's folder is not copied
+    // into the page's folder: a text could otherwise publish any file the
+    // user can read. A copy that fails is reported, not passed over.
+    if (!IsInside(source, sourceFolder)) {
+      report.addText(VormString("A picture outside the formatted text's folder is not copied: " + src));
+      RemoveAttribute(image, "src");
+      continue;
+    }
+    fs::create_directories(imageFolder, error);
+    const std::string name = NextCopyName(imageFolder, src, extension);
+    fs::copy_file(source, fs::path(imageFolder) / name, fs::copy_options::overwrite_existing, error);
+    if (error)
+      report.addText(VormString("The picture " + source.string() + " could not be copied: " + error.message()));
+    else
+      copied.push_back(source);
+    SetAttribute(image, "src", "./" + NameOf(imageFolder) + "/" + name);
+  }
+  return copied;
+}
+
+// A domain that wrote the text and its pictures into the temporary folder
+// leaves them to us: the pictures copied from there go, and their folder
+// when nothing else is left in it. Nothing else is deleted.
+void RemoveTemporaryPictures(const std::vector<fs::path>& copied) {
+  std::error_code error;
+  const fs::path temporary = fs::temp_directory_path(error);
+  for (const fs::path& source : copied) {
+    if (temporary.empty() || !IsInside(source, temporary)) continue;
+    fs::remove(source, error);
+    if (!fs::equivalent(source.parent_path(), temporary, error))
+      fs::remove(source.parent_path(), error);  // refused while not empty
+  }
+}
+
+}  // namespace
+
 void PageWalk::setFormattedTextConverter(FormattedTextConverter converter) { converter_ = std::move(converter); }
 
 void PageWalk::writeFormattedText(const NodePtr& span, const std::string& fileName) {
@@ -275,41 +326,7 @@ void PageWalk::writeFormattedText(const NodePtr& span, const std::string& fileNa
   RemoveChildren(span);
   const NodePtr loadedRoot = DocumentRoot(loaded);
   DropUnsafeMarkup(loadedRoot);
-  const fs::path sourceFolder = FolderOf(fileName).empty() ? fs::path(".") : fs::path(FolderOf(fileName));
-  std::error_code error;
-  std::vector<fs::path> copied;
-  for (const NodePtr& image : Select(loadedRoot, ".//img[@src]")) {
-    const std::string src = Attribute(image, "src").value_or("");
-    const size_t dot = src.rfind('.');
-    const std::string extension = dot == std::string::npos ? "" : src.substr(dot + 1);
-    const fs::path source = sourceFolder / src;
-    // A picture named outside the formatted text's folder is not copied
-    // into the page's folder: a text could otherwise publish any file the
-    // user can read. A copy that fails is reported, not passed over.
-    if (!IsInside(source, sourceFolder)) {
-      report_.addText(VormString("A picture outside the formatted text's folder is not copied: " + src));
-      RemoveAttribute(image, "src");
-      continue;
-    }
-    fs::create_directories(imageFolder_, error);
-    const std::string name = NextCopyName(imageFolder_, src, extension);
-    fs::copy_file(source, fs::path(imageFolder_) / name, fs::copy_options::overwrite_existing, error);
-    if (error)
-      report_.addText(VormString("The picture " + source.string() + " could not be copied: " + error.message()));
-    else
-      copied.push_back(source);
-    SetAttribute(image, "src", "./" + NameOf(imageFolder_) + "/" + name);
-  }
-  // A domain that wrote the text and its pictures into the temporary
-  // folder leaves them to us: the pictures copied from there go, and their
-  // folder when nothing else is left in it. Nothing else is deleted.
-  const fs::path temporary = fs::temp_directory_path(error);
-  for (const fs::path& source : copied) {
-    if (temporary.empty() || !IsInside(source, temporary)) continue;
-    fs::remove(source, error);
-    if (!fs::equivalent(source.parent_path(), temporary, error))
-      fs::remove(source.parent_path(), error);  // refused while not empty
-  }
+  RemoveTemporaryPictures(CopyTextPictures(report_, loadedRoot, fileName, imageFolder_));
   const NodePtr body = SelectFirst(loadedRoot, "body");
   if (body)
     for (const NodePtr& child : Children(body)) Append(span, child);

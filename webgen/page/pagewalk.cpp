@@ -4,6 +4,8 @@
 #include "webgen/page/pagewalk.h"
 
 #include <algorithm>
+#include <optional>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -187,63 +189,82 @@ bool PageWalk::ProcessDisplaySpan(const VormObject& current, const NodePtr& span
 
 // ---- LIMIT regions ----
 
+namespace {
+
+bool FailLimit(PageWalk& walk, const VormStatus& status, unsigned message) {
+  walk.generationStatus() = status;
+  walk.report().addStatusMessage(status, message);
+  return false;
+}
+
+// The objects a plain LIMIT selects. False after a record.
+bool ReadLimitObjects(PageWalk& walk, const Stipulator& limit, VormObjectSet& objects) {
+  VormStatus status;
+  objects = limit.evaluate(status, walk.context().bindings(), false);
+  if (status.isOk() || status.getCode() == kStatusRegionUnavailable) return true;
+  return FailLimit(walk, status, kMsgProcessLimitNotEvaluated);
+}
+
+// What stands before an OTHERWISE: its previous sibling, or that of the
+// paragraph (or the element further up) it opens.
+NodePtr BeforeOtherwise(const NodePtr& span) {
+  NodePtr opened = span;
+  while (opened && !Previous(opened)) opened = Parent(opened);
+  return opened ? Previous(opened) : NodePtr();
+}
+
+// The MASTER span whose REPEAT decides an OMIT or OTHERWISE: the
+// OTHERWISE's previous sibling, else the first found below a node from
+// here backwards. Null when there is none, or when a command span met on
+// the way cannot be read.
+NodePtr DecidingMaster(const NodePtr& span, bool otherwise) {
+  NodePtr start = span;
+  if (otherwise) {
+    start = BeforeOtherwise(span);
+    const std::optional<std::string> before = QueryTextIfAny(start);
+    if (before && StartsWith(*before, "M:")) return start;
+  }
+  for (; start; start = Previous(start) ? Previous(start) : Parent(start)) {
+    for (const NodePtr& candidate : Select(start, ".//span[@VormQuery]")) {
+      const std::optional<std::string> candidateText = QueryTextIfAny(candidate);
+      if (!candidateText) return NodePtr();
+      if (StartsWith(*candidateText, "M:")) return candidate;
+    }
+  }
+  return NodePtr();
+}
+
+// The objects of the REPEAT whose MASTER decides an OMIT or OTHERWISE.
+// False after a record.
+bool ReadDecidingObjects(PageWalk& walk, const NodePtr& span, const std::string& text, bool otherwise,
+                         VormObjectSet& objects) {
+  const VormStatus notFound(kStatusNotAvailable, VormString(text));
+  const NodePtr master = DecidingMaster(span, otherwise);
+  const std::optional<std::string> masterText = master ? QueryTextIfAny(master) : std::nullopt;
+  if (!masterText) return FailLimit(walk, notFound, kMsgOmitMasterNotFound);
+  const NodePtr templateSpan =
+      RepeatTemplateOf(TableInfoIn(*masterText, kTableInfoLeadIn).found() ? TableSectionRegion(master) : master);
+  if (!templateSpan && otherwise) return FailLimit(walk, notFound, kMsgOmitMasterNotFound);
+  const std::optional<std::string> repeatText = QueryTextIfAny(templateSpan);
+  if (!repeatText)
+    return FailLimit(walk, VormStatus(kStatusNotAvailable, "VormQuery attribute"), kMsgProcessNamedRepeatNotEvaluated);
+  VormStatus& generationStatus = walk.generationStatus();
+  const Replicator replicator(generationStatus, VormString(*repeatText));
+  if (generationStatus.isOk()) objects = replicator.evaluate(generationStatus, walk.context().bindings(), false);
+  if (!generationStatus.isOk()) return FailLimit(walk, generationStatus, kMsgProcessNamedRepeatNotEvaluated);
+  return true;
+}
+
+}  // namespace
+
 bool PageWalk::EvaluateLimit(const NodePtr& span, const std::string& text, bool topLevel, bool countFlag) {
   const Stipulator limit(generationStatus_, VormString(text));
   if (!generationStatus_.isOk()) return false;
+  const bool plain = !limit.isOmit() && !limit.isOtherwise();
   VormObjectSet objects;
-  if (!limit.isOmit() && !limit.isOtherwise()) {
-    VormStatus status;
-    objects = limit.evaluate(status, context_.bindings(), false);
-    if (!status.isOk() && status.getCode() != kStatusRegionUnavailable) {
-      generationStatus_ = status;
-      report_.addStatusMessage(status, kMsgProcessLimitNotEvaluated);
-      return false;
-    }
-  } else {
-    const auto fail = [&](const VormStatus& status, unsigned message) {
-      generationStatus_ = status;
-      report_.addStatusMessage(status, message);
-      return false;
-    };
-    const VormStatus notFound(kStatusNotAvailable, VormString(text));
-    // The MASTER span whose REPEAT decides: the OTHERWISE's previous
-    // sibling, else the first found below a node from here backwards.
-    NodePtr master;
-    NodePtr start = span;
-    if (limit.isOtherwise()) {
-      // What stands before the OTHERWISE: its previous sibling, or that of
-      // the paragraph (or the element further up) it opens.
-      NodePtr opened = span;
-      while (opened && !Previous(opened)) opened = Parent(opened);
-      start = opened ? Previous(opened) : NodePtr();
-      const std::optional<std::string> before = QueryTextIfAny(start);
-      if (before && StartsWith(*before, "M:")) master = start;
-    }
-    std::string masterText;
-    while (!master) {
-      if (!start) return fail(notFound, kMsgOmitMasterNotFound);
-      for (const NodePtr& candidate : Select(start, ".//span[@VormQuery]")) {
-        const std::optional<std::string> candidateText = QueryTextIfAny(candidate);
-        if (!candidateText) return fail(notFound, kMsgOmitMasterNotFound);
-        if (StartsWith(*candidateText, "M:")) {
-          master = candidate;
-          break;
-        }
-      }
-      if (!master) start = Previous(start) ? Previous(start) : Parent(start);
-    }
-    const std::optional<std::string> read = QueryTextIfAny(master);
-    if (!read) return fail(notFound, kMsgOmitMasterNotFound);
-    masterText = *read;
-    const NodePtr templateSpan =
-        RepeatTemplateOf(TableInfoIn(masterText, kTableInfoLeadIn).found() ? TableSectionRegion(master) : master);
-    if (!templateSpan && limit.isOtherwise()) return fail(notFound, kMsgOmitMasterNotFound);
-    const std::optional<std::string> repeatText = QueryTextIfAny(templateSpan);
-    if (!repeatText) return fail(VormStatus(kStatusNotAvailable, "VormQuery attribute"), kMsgProcessNamedRepeatNotEvaluated);
-    const Replicator replicator(generationStatus_, VormString(*repeatText));
-    if (generationStatus_.isOk()) objects = replicator.evaluate(generationStatus_, context_.bindings(), false);
-    if (!generationStatus_.isOk()) return fail(generationStatus_, kMsgProcessNamedRepeatNotEvaluated);
-  }
+  const bool read = plain ? ReadLimitObjects(*this, limit, objects)
+                          : ReadDecidingObjects(*this, span, text, limit.isOtherwise(), objects);
+  if (!read) return false;
 
   const bool any = objects.Length() > 0;
   const bool show = limit.isOtherwise() ? !any : any;
@@ -251,7 +272,6 @@ bool PageWalk::EvaluateLimit(const NodePtr& span, const std::string& text, bool 
     SetChildrenHidden(span, true);
     return true;
   }
-  const bool plain = !limit.isOmit() && !limit.isOtherwise();
   const int own = plain ? context_.pushBinding(SourceBinding(limit, *objects.ItemAt(0), 0)) : 0;
   SetChildrenHidden(span, false);
   int opens = 0;

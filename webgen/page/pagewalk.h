@@ -117,10 +117,6 @@ class PageWalk {
  private:
   bool processMaster(const std::vector<NodePtr>& spans, size_t& index, const std::string& text, bool topLevel,
                      bool countFlag);
-  // EvaluateQuerySpan, with a page that refuses the instance reported as
-  // the command that could not be placed. False when no instance was made.
-  bool placeInstance(const VormObject& object, const NodePtr& region, const NodePtr& templateSpan, NodePtr& instance,
-                     bool linkTarget, bool existing, bool heading, bool countFlag);
   // `spans`: the body's command spans, in document order.
   void countMasterBlocks(const NodePtr& body, const std::vector<NodePtr>& spans);
   // ProcessCommandSpans over spans selected already.

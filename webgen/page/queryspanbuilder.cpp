@@ -264,8 +264,23 @@ class Discovery {
   void removeComment(const NodePtr& paragraph);
 
   // Range wrapping.
+  // The marks' holders of a range: the start mark's `t` in `u` (in `up`),
+  // the end mark's `et` in `eu`.
+  struct RangeEnds {
+    NodePtr t, u, up, et, eu;
+  };
   void wrapRange(size_t i, CommandKind kind, const std::string& command, NodePtr t, NodePtr u, NodePtr up,
                  const NodePtr& span);
+  // The comment that ends the range the i-th opens; past the end when none.
+  size_t findEnd(size_t i, CommandKind kind, const std::string& command) const;
+  // The end mark's holders, and both ends climbed to where they stand in
+  // one parent.
+  void climbToCommonLevel(RangeEnds& r, CommandKind kind, const std::string& startMark, const NodePtr& endAnchor,
+                          const std::string& endMark) const;
+  // The range wraps whole children of `up`: the start's and the ones
+  // after it, and of the end's `eu` what stands up to its end mark.
+  void wrapAcross(const RangeEnds& r, const NodePtr& span, const NodePtr& endAnchor, const std::string& endMark,
+                  CommandKind kind);
   NodePtr splitAtEndMarker(const NodePtr& et, const NodePtr& endAnchor, const std::string& endMark, CommandKind kind);
   bool wrapTableRows(size_t i, const NodePtr& endAnchor, const NodePtr& span);
 
@@ -357,6 +372,34 @@ void Discovery::handleOpen(const std::string& command, Nodes& n) {
   if (ChildCount(parent) == 1) Append(parent, NewElement(parent, "br"));
 }
 
+// The element that shows a DISPLAY's value, from what follows its mark
+// (`next`): bare text gets a span of its own, a picture's VML shape a
+// holder made after the mark's holder `t`, other elements their
+// placeholder; a picture's value goes into its image's parent.
+NodePtr DisplayElement(const NodePtr& next, const NodePtr& t, bool graphic, const std::string& prefix) {
+  NodePtr element = next;
+  if (IsTextNode(next)) {
+    element = NewElement(next, "span");
+    InsertBefore(Parent(next), element, next);
+    SetNodeText(element, NodeText(next));
+    Detach(next);
+  } else if (graphic && (IsNamed(next, "v:shape") || IsNamed(next, "v:shapetype"))) {
+    const NodePtr holder = CopyWithout(t, "class");
+    InsertBefore(Parent(next), holder, next);
+    Append(holder, next);
+    if (IsNamed(next, "v:shapetype") && Next(holder)) Append(holder, Next(holder));
+    if (IsNamed(Next(holder), "img")) Append(holder, Next(holder));
+    element = holder;
+  } else if (!graphic && IsElement(next)) {
+    element = FindPlaceholder(next, prefix);
+  }
+  if (graphic) {
+    const NodePtr image = SelectFirst(element, ".//img");
+    if (image && Parent(image)) element = Parent(image);
+  }
+  return element;
+}
+
 bool Discovery::handleDisplay(const std::string& command, const std::string& mark, Nodes& n, VormStatus& status) {
   while (n.u && !IsCommentReference(n.t)) {
     n.t = n.u;
@@ -374,26 +417,7 @@ bool Discovery::handleDisplay(const std::string& command, const std::string& mar
   NodePtr next = Next(n.t);
   if (bookmark && !next) next = Next(n.u);
 
-  NodePtr element = next;
-  if (IsTextNode(next)) {
-    element = NewElement(next, "span");
-    InsertBefore(Parent(next), element, next);
-    SetNodeText(element, NodeText(next));
-    Detach(next);
-  } else if (graphic && (IsNamed(next, "v:shape") || IsNamed(next, "v:shapetype"))) {
-    const NodePtr holder = CopyWithout(n.t, "class");
-    InsertBefore(Parent(next), holder, next);
-    Append(holder, next);
-    if (IsNamed(next, "v:shapetype") && Next(holder)) Append(holder, Next(holder));
-    if (IsNamed(Next(holder), "img")) Append(holder, Next(holder));
-    element = holder;
-  } else if (!graphic && IsElement(next)) {
-    element = FindPlaceholder(next, prefix);
-  }
-  if (graphic) {
-    const NodePtr image = SelectFirst(element, ".//img");
-    if (image && Parent(image)) element = Parent(image);
-  }
+  const NodePtr element = DisplayElement(next, n.t, graphic, prefix);
   SetAttribute(element, kQueryAttribute, command);
 
   if (StartsWith(command, "X:") || (!graphic && ModifierKindOf(command) != 0))
@@ -490,6 +514,40 @@ bool IsListParagraph(const NodePtr& node) {
 void Discovery::wrapRange(size_t i, CommandKind kind, const std::string& command, NodePtr t, NodePtr u, NodePtr up,
                           const NodePtr& span) {
   const std::string startMark = NodeText(pairs_[i].anchor);
+  const size_t end = findEnd(i, kind, command);
+  if (end >= pairs_.size()) return;
+  const NodePtr endAnchor = pairs_[end].anchor;
+  if (kind == CommandKind::Master && tableFlag_ && wrapTableRows(i, endAnchor, span)) return;
+  const std::string endMark = NodeText(endAnchor);
+
+  RangeEnds r{t, u, up, NodePtr(), NodePtr()};
+  climbToCommonLevel(r, kind, startMark, endAnchor, endMark);
+  const bool list = IsListParagraph(r.u);
+  const bool commandHolder = QueryText(r.u).has_value();
+  // A table REPEAT wraps whole rows: its first row is never split, also
+  // when its end lies in a later row.
+  const bool rows = kind == CommandKind::Repeat && tableFlag_;
+  if (!rows && !list && !commandHolder && !(FirstChild(r.u) == r.t) && !marks_.holds(r.u, endMark)) {
+    const NodePtr rest = Copy(r.u, false);
+    InsertAfter(r.u, rest);
+    MoveSiblingsInto(r.t, NodePtr(), rest);
+    // The document has no paragraph mark here: the parts show joined.
+    MarkParagraphCut(r.u, rest);
+    r.u = rest;
+  }
+  // Both marks in one paragraph: the range stays inside it, also when it
+  // opens the paragraph, so that its blocks stand in the paragraph's line.
+  const bool holdsEnd = marks_.holds(r.u, endMark);
+  if (!tableFlag_ && !list && (!(FirstChild(r.u) == r.t) || commandHolder || holdsEnd)) {
+    InsertBefore(r.u, span, r.t);
+    MoveSiblingsInto(Next(span), r.et, span);
+    Append(span, splitAtEndMarker(r.et, endAnchor, endMark, kind));
+    return;
+  }
+  wrapAcross(r, span, endAnchor, endMark, kind);
+}
+
+size_t Discovery::findEnd(size_t i, CommandKind kind, const std::string& command) const {
   const CommandKind endKind = EndKindOf(kind);
   size_t end = i + 1;
   for (; end < pairs_.size(); ++end) {
@@ -497,81 +555,63 @@ void Discovery::wrapRange(size_t i, CommandKind kind, const std::string& command
     if (CommentCommandText(mark, pairs_[end].paragraph) == command && ClassifyCommandComment(command, mark) == endKind)
       break;
   }
-  if (end >= pairs_.size()) return;
-  const NodePtr endAnchor = pairs_[end].anchor;
-  if (kind == CommandKind::Master && tableFlag_ && wrapTableRows(i, endAnchor, span)) return;
-  const std::string endMark = NodeText(endAnchor);
+  return end;
+}
 
-  NodePtr et = Parent(Parent(endAnchor));
-  NodePtr eu = Parent(et);
-  if (!IsCommentReference(et)) {
-    et = eu;
-    eu = Parent(et);
+void Discovery::climbToCommonLevel(RangeEnds& r, CommandKind kind, const std::string& startMark,
+                                   const NodePtr& endAnchor, const std::string& endMark) const {
+  r.et = Parent(Parent(endAnchor));
+  r.eu = Parent(r.et);
+  if (!IsCommentReference(r.et)) {
+    r.et = r.eu;
+    r.eu = Parent(r.et);
   }
-  if (kind == CommandKind::Repeat && tableFlag_) {
-    eu = Parent(EnclosingCell(Parent(eu)));
+  const bool rows = kind == CommandKind::Repeat && tableFlag_;
+  if (rows) {
+    r.eu = Parent(EnclosingCell(Parent(r.eu)));
   } else {
-    while (!marks_.holds(Parent(eu), startMark) && !IsNamed(Parent(eu), "body")) {
-      et = eu;
-      eu = Parent(eu);
+    while (!marks_.holds(Parent(r.eu), startMark) && !IsNamed(Parent(r.eu), "body")) {
+      r.et = r.eu;
+      r.eu = Parent(r.eu);
     }
   }
-  while (!marks_.holds(up, endMark) && !IsNamed(up, "body")) {
-    t = u;
-    u = up;
-    up = Parent(u);
+  while (!marks_.holds(r.up, endMark) && !IsNamed(r.up, "body")) {
+    r.t = r.u;
+    r.u = r.up;
+    r.up = Parent(r.u);
   }
   // Marks inside the items of one list cut their items as they cut
   // paragraphs, rather than the range climbing over the items and taking
   // them whole: the text before the start and after the end is then no
   // part of the blocks (it went into every block), and the cut items show
   // joined again (MarkParagraphCut).
-  const bool keepItems = !(kind == CommandKind::Repeat && tableFlag_) && CutsItems(t, u, et, eu);
-  if (!(kind == CommandKind::Repeat && tableFlag_) && !keepItems && IsPlainWrapper(eu)) {
-    et = eu;
-    eu = Parent(eu);
+  const bool keepItems = !rows && CutsItems(r.t, r.u, r.et, r.eu);
+  if (!rows && !keepItems && IsPlainWrapper(r.eu)) {
+    r.et = r.eu;
+    r.eu = Parent(r.eu);
   }
-  if (!keepItems && IsPlainWrapper(u)) {
-    t = u;
-    u = up;
-    up = Parent(u);
+  if (!keepItems && IsPlainWrapper(r.u)) {
+    r.t = r.u;
+    r.u = r.up;
+    r.up = Parent(r.u);
   }
+}
 
-  const bool list = IsListParagraph(u);
-  const bool commandHolder = QueryText(u).has_value();
-  // A table REPEAT wraps whole rows: its first row is never split, also
-  // when its end lies in a later row.
-  const bool rows = kind == CommandKind::Repeat && tableFlag_;
-  if (!rows && !list && !commandHolder && !(FirstChild(u) == t) && !marks_.holds(u, endMark)) {
-    const NodePtr rest = Copy(u, false);
-    InsertAfter(u, rest);
-    MoveSiblingsInto(t, NodePtr(), rest);
-    // The document has no paragraph mark here: the parts show joined.
-    MarkParagraphCut(u, rest);
-    u = rest;
-  }
-  // Both marks in one paragraph: the range stays inside it, also when it
-  // opens the paragraph, so that its blocks stand in the paragraph's line.
-  const bool holdsEnd = marks_.holds(u, endMark);
-  if (!tableFlag_ && !list && (!(FirstChild(u) == t) || commandHolder || holdsEnd)) {
-    InsertBefore(u, span, t);
-    MoveSiblingsInto(Next(span), et, span);
-    Append(span, splitAtEndMarker(et, endAnchor, endMark, kind));
-    return;
-  }
-  InsertBefore(up, span, u);
-  MoveSiblingsInto(u, eu, span);
-  const NodePtr lastPart = Copy(eu, false);
-  for (NodePtr child = FirstChild(eu); child; child = FirstChild(eu)) {
-    if (child == et) {
-      Append(lastPart, splitAtEndMarker(et, endAnchor, endMark, kind));
+void Discovery::wrapAcross(const RangeEnds& r, const NodePtr& span, const NodePtr& endAnchor,
+                           const std::string& endMark, CommandKind kind) {
+  InsertBefore(r.up, span, r.u);
+  MoveSiblingsInto(r.u, r.eu, span);
+  const NodePtr lastPart = Copy(r.eu, false);
+  for (NodePtr child = FirstChild(r.eu); child; child = FirstChild(r.eu)) {
+    if (child == r.et) {
+      Append(lastPart, splitAtEndMarker(r.et, endAnchor, endMark, kind));
       break;
     }
     Append(lastPart, child);
   }
   Append(span, lastPart);
-  if (ChildCount(eu) == 0) Detach(eu);
-  else MarkParagraphCut(lastPart, eu);
+  if (ChildCount(r.eu) == 0) Detach(r.eu);
+  else MarkParagraphCut(lastPart, r.eu);
 }
 
 // The nearest ancestor of `node` that is a table row; null when none.

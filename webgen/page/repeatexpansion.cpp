@@ -1,6 +1,11 @@
 // REPEAT expansion and its instances: tables, earlier instances kept or
 // removed, recursion levels (see pagewalk.h).
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "base/messageids.h"
 #include "commands/field.h"
@@ -227,181 +232,298 @@ std::string WordsBeside(const NodePtr& span) {
   return words;
 }
 
-}  // namespace
-
-bool PageWalk::placeInstance(const VormObject& object, const NodePtr& region, const NodePtr& templateSpan,
-                             NodePtr& instance, bool linkTarget, bool existing, bool heading, bool countFlag) {
+// EvaluateQuerySpan, with a page that refuses the instance reported as the
+// command that could not be placed. False when no instance was made.
+bool PlaceInstance(PageWalk& walk, const VormObject& object, const NodePtr& region, const NodePtr& templateSpan,
+                   NodePtr& instance, bool linkTarget, bool existing, bool heading, bool countFlag) {
   try {
-    return EvaluateQuerySpan(object, region, templateSpan, instance, linkTarget, existing, heading, countFlag) &&
+    return walk.EvaluateQuerySpan(object, region, templateSpan, instance, linkTarget, existing, heading,
+                                  countFlag) &&
            instance;
   } catch (const _com_error&) {
     // The page's structure refused the block: the user reads which command
     // and where, not what the document object model said.
     const std::string command = RenderRepeatText(VormString(QueryText(templateSpan).value_or(""))).str();
     const std::string words = WordsBeside(templateSpan);
-    generationStatus_ = VormStatus(kStatusCommandFailed,
-                                   VormString("The block of " + command +
-                                              (words.empty() ? std::string() : " (beside \"" + words + "\")") +
-                                              " could not be placed in the page"));
-    report_.addStatus(generationStatus_, VormString());
+    walk.generationStatus() = VormStatus(kStatusCommandFailed,
+                                         VormString("The block of " + command +
+                                                    (words.empty() ? std::string() : " (beside \"" + words + "\")") +
+                                                    " could not be placed in the page"));
+    walk.report().addStatus(walk.generationStatus(), VormString());
     instance = NodePtr();
     return false;
   }
 }
 
+// The template's cells lose their styles to "border:none;" and their
+// content, and its rows are hidden; the cells' styles as they were.
+std::vector<std::string> HideTableTemplate(const NodePtr& repeat) {
+  std::vector<std::string> remembered;
+  for (const NodePtr& cell : Select(repeat, kBlockCells)) {
+    remembered.push_back(Attribute(cell, "style").value_or(""));
+    SetAttribute(cell, "style", "border:none;");
+    for (const NodePtr& inner : Children(cell))
+      if (IsElement(inner)) HideElement(inner);
+  }
+  // The rows go too: an empty row left showing would take the table's
+  // outer border below the last row, which then shows it twice.
+  for (const NodePtr& templateRow : Select(repeat, kBlockRows)) HideElement(templateRow);
+  return remembered;
+}
+
+// The last instance takes the template's cell styles, so that the table
+// keeps its closing border; its cells that show no border keep theirs.
+void CloseWithLastInstance(const NodePtr& repeat, const std::vector<std::string>& templateStyles) {
+  const NodePtr last = PreviousElement(repeat);
+  const std::vector<NodePtr> lastCells = last ? Select(last, kBlockCells) : std::vector<NodePtr>();
+  for (size_t k = 0; k < lastCells.size() && k < templateStyles.size(); ++k)
+    if (Attribute(lastCells[k], "style").value_or("").find("border:none") == std::string::npos)
+      SetAttribute(lastCells[k], "style", templateStyles[k]);
+}
+
+// The expansion of one MASTER/REPEAT pair, in its steps: the preparation
+// (the REPEAT's related objects, the region and its style row, the
+// instances of an earlier generation, the heading's borders, the template
+// shown), the object loop (one instance per related object, walked), and
+// the finishing (the template hidden again, a table closed by its last
+// instance). EvaluateRepeat calls them in that order.
+class RepeatExpansion {
+ public:
+  // Reads the REPEAT's text into the walk's generation status.
+  RepeatExpansion(PageWalk& walk, const NodePtr& master, const NodePtr& repeat, const std::string& masterText);
+
+  // ---- preparation ----
+  // The REPEAT read and evaluated against the bindings; false after a
+  // record in the report.
+  bool readRelatedObjects();
+  // A section whose objects cannot be read shows nothing of its template:
+  // its placeholders are no data. Answers false, the expansion's answer.
+  bool hideUnreadSection();
+  // The region's children, and for a table the row whose cell styles the
+  // template takes back when it shows.
+  void readRegion();
+  // Instances of an earlier generation: kept while their object is still
+  // related, removed otherwise.
+  void keepEarlierInstances();
+  // The bottom borders of the heading row's cells, which every new row
+  // takes, as does the last row of an earlier generation.
+  void recordHeadingBorders();
+  // The template, hidden after the last generation, shows again while its
+  // instances are copied from it.
+  void showTemplate();
+
+  // ---- object loop ----
+  // One instance per related object, in their order, each walked with its
+  // object bound. False when an instance could not be placed (the loop
+  // stops there) or a walk failed.
+  bool generateInstances(bool topLevel, bool countFlag);
+
+  // ---- finishing ----
+  // The template hidden again for the next generation, with what follows
+  // it in the section; a table's last instance takes its closing border,
+  // and a table without objects is hidden whole.
+  void hideTemplate();
+
+ private:
+  void reportProgress(int progressSum) const;
+  // The object's instance: its earlier one, placed after the new ones
+  // before it, or a new one. False when a new one could not be placed.
+  bool instanceFor(std::uint32_t k, const VormObject& object, bool countFlag, NodePtr& instance);
+  bool walkInstance(const VormObject& object, const NodePtr& instance, bool countFlag);
+
+  PageWalk& walk_;
+  const NodePtr master_;
+  const NodePtr repeat_;
+  const TableInfoPart tableInfo_;
+  const bool table_;
+  const bool heading_;
+  // The instances go next to the template in its own parent: the MASTER
+  // span, or the paragraph of the MASTER span the REPEAT stands in.
+  const NodePtr region_;
+  const std::string repeatText_;
+  const Replicator replicator_;
+  const bool linkTarget_;
+  VormObjectSet related_;
+  std::vector<NodePtr> children_;
+  bool closingRow_ = false;
+  NodePtr styleRow_;
+  std::vector<std::string> savedStyles_;
+  std::unique_ptr<InstanceTable> instances_;
+  bool existing_ = false;
+  std::vector<std::string> headingBorders_;
+  long inserted_ = 0;
+};
+
+RepeatExpansion::RepeatExpansion(PageWalk& walk, const NodePtr& master, const NodePtr& repeat,
+                                 const std::string& masterText)
+    : walk_(walk),
+      master_(master),
+      repeat_(repeat),
+      tableInfo_(TableInfoIn(masterText, kTableInfoLeadIn)),
+      table_(tableInfo_.found()),
+      heading_(tableInfo_.twoRows),
+      region_(table_ ? TableSectionRegion(master) : Parent(Checked(repeat))),
+      repeatText_(QueryText(repeat).value_or("")),
+      replicator_(walk.generationStatus(), VormString(repeatText_)),
+      linkTarget_(StartsWith(repeatText_, "Q")) {}
+
+bool RepeatExpansion::readRelatedObjects() {
+  VormStatus& generationStatus = walk_.generationStatus();
+  if (!generationStatus.isOk()) {
+    walk_.report().addStatus(generationStatus, RepeatNotReadText(repeatText_));
+    return false;
+  }
+  VormStatus status;
+  related_ = replicator_.evaluate(status, walk_.context().bindings(), true);
+  if (status.isOk()) return true;
+  if (status.getCode() != kStatusRegionUnavailable) {
+    generationStatus = status;
+    walk_.report().addStatus(status, RelationText(replicator_));
+    return false;
+  }
+  related_ = VormObjectSet();
+  return true;
+}
+
+bool RepeatExpansion::hideUnreadSection() {
+  if (table_) SetChildrenHidden(region_, true);
+  else SetChildrenHidden(repeat_, true);
+  HideAfterTemplate(master_, repeat_);
+  return false;
+}
+
+void RepeatExpansion::readRegion() {
+  if (table_ && related_.Length() > 0) ShowTableHiddenWhole(region_);
+  children_ = Children(Checked(region_));
+  // Rows after the template (a footer row the section holds) are no
+  // instances: the style row is looked for up to the template.
+  size_t rows = children_.size();
+  for (size_t i = 0; i < children_.size(); ++i)
+    if (children_[i] == repeat_) rows = i + 1;
+  if (!table_ || rows == 0) return;
+  for (const NodePtr& cell : Select(children_[rows - 1], ".//td[@style]"))
+    if (Attribute(cell, "style").value_or("").find("border:none") != std::string::npos) closingRow_ = true;
+  styleRow_ = closingRow_ && rows > 1 ? children_[rows - 2] : children_[rows - 1];
+  for (const NodePtr& cell : Select(styleRow_, ".//td[@style]"))
+    savedStyles_.push_back(Attribute(cell, "style").value_or(""));
+}
+
+void RepeatExpansion::keepEarlierInstances() {
+  instances_ = std::make_unique<InstanceTable>(related_);
+  for (long i = 0; i < static_cast<long>(children_.size()); ++i) {
+    const std::optional<std::string> image = QueryTextIfAny(children_[i]);
+    if (!image || ClassifySpanText(*image) != CommandKind::Link) continue;
+    const int object = instances_->find(*image);
+    if (object >= 0) {
+      instances_->bind(object, i);
+      existing_ = true;
+      continue;
+    }
+    walk_.RemoveNode(children_[i]);
+    children_.erase(children_.begin() + i);
+    --i;
+  }
+}
+
+void RepeatExpansion::recordHeadingBorders() {
+  if (!table_) return;
+  for (const NodePtr& cell : RowCells(region_, "./tr"))
+    headingBorders_.push_back(BottomBorderOf(Attribute(cell, "style").value_or("")));
+  if (!headingBorders_.empty() && existing_ && closingRow_)
+    TakeHeadingBorders(Select(styleRow_, ".//td[@style]"), headingBorders_);
+}
+
+void RepeatExpansion::showTemplate() {
+  if (related_.Length() == 0) return;
+  if (!table_) {
+    SetChildrenHidden(repeat_, false);
+  } else {
+    ShowTableTemplate(repeat_, savedStyles_);
+  }
+  for (const NodePtr& inner : Select(repeat_, ".//table")) ShowElement(inner);
+}
+
+bool RepeatExpansion::generateInstances(bool topLevel, bool countFlag) {
+  bool answer = true;
+  int progressSum = 0;
+  for (std::uint32_t k = 0; k < related_.Length(); ++k) {
+    const VormObject& object = *related_.ItemAt(k);
+    progressSum += kProgressRange;
+    if (topLevel) reportProgress(progressSum);
+    NodePtr instance;
+    if (!instanceFor(k, object, countFlag, instance)) return false;
+    // A block that failed keeps the expansion's answer failed when the
+    // blocks after it succeed: its failure is reported, the page goes on.
+    if (!walkInstance(object, instance, countFlag)) answer = false;
+  }
+  return answer;
+}
+
+void RepeatExpansion::reportProgress(int progressSum) const {
+  // A walk that starts at the top without counting the body's blocks has
+  // no share to report.
+  const int blocks = walk_.blockCount();
+  if (!walk_.progress() || blocks <= 0) return;
+  VormStatus shown;
+  const int position = progressSum / (blocks * static_cast<int>(related_.Length())) +
+                       (walk_.blocksDone() * kProgressRange - kProgressRange) / blocks + kProgressStart;
+  walk_.progress()->report(shown, "Generating Web Page", position);
+}
+
+bool RepeatExpansion::instanceFor(std::uint32_t k, const VormObject& object, bool countFlag, NodePtr& instance) {
+  if (instances_->childOf(k) >= 0) {
+    const long at = instances_->childOf(k) + inserted_;
+    walk_.SetInsertIndex(static_cast<int>(at));
+    instance = ChildAt(region_, at);
+    return true;
+  }
+  ++inserted_;
+  if (!PlaceInstance(walk_, object, region_, repeat_, instance, linkTarget_, existing_, heading_, countFlag))
+    return false;
+  if (table_ && !headingBorders_.empty()) TakeHeadingBorders(Select(instance, kBlockCells), headingBorders_);
+  return true;
+}
+
+bool RepeatExpansion::walkInstance(const VormObject& object, const NodePtr& instance, bool countFlag) {
+  GenerationContext& context = walk_.context();
+  const int own = context.pushBinding(SourceBinding(replicator_, object, 0));
+  int opens = 0;
+  const bool walked = walk_.ProcessCommandSpans(object, instance, opens, false, countFlag);
+  context.popBindings(opens);
+  context.popBindings(own);
+  return walked;
+}
+
+void RepeatExpansion::hideTemplate() {
+  if (!table_) {
+    SetChildrenHidden(repeat_, true);
+    for (const NodePtr& inner : Select(repeat_, ".//table")) HideElement(inner);
+  } else if (related_.Length() == 0) {
+    SetChildrenHidden(region_, true);
+  } else {
+    // The template's rows disappear and the last instance takes their
+    // borders, so that the table keeps its closing border.
+    CloseWithLastInstance(repeat_, HideTableTemplate(repeat_));
+    ShowAfterSectionBehindLast(region_, repeat_);
+    HideBetweenBlocksAndEnd(region_);
+  }
+  HideAfterTemplate(master_, repeat_);
+}
+
+}  // namespace
+
 bool PageWalk::EvaluateRepeat(const NodePtr& master, const NodePtr& repeat, const std::string& masterText,
                               bool topLevel, bool countFlag) {
   ResetInsertIndex();
-  const TableInfoPart tableInfo = TableInfoIn(masterText, kTableInfoLeadIn);
-  const bool table = tableInfo.found();
-  const bool heading = tableInfo.twoRows;
-  // The instances go next to the template in its own parent: the MASTER
-  // span, or the paragraph of the MASTER span the REPEAT stands in.
-  const NodePtr region = table ? TableSectionRegion(master) : Parent(Checked(repeat));
-
-  const std::string repeatText = QueryText(repeat).value_or("");
-  // A section whose objects cannot be read shows nothing of its template:
-  // its placeholders are no data.
-  const auto failed = [&] {
-    if (table) SetChildrenHidden(region, true);
-    else SetChildrenHidden(repeat, true);
-    HideAfterTemplate(master, repeat);
-    return false;
-  };
-  const Replicator replicator(generationStatus_, VormString(repeatText));
-  if (!generationStatus_.isOk()) {
-    report_.addStatus(generationStatus_, RepeatNotReadText(repeatText));
-    return failed();
-  }
-  VormStatus status;
-  VormObjectSet related = replicator.evaluate(status, context_.bindings(), true);
-  if (!status.isOk()) {
-    if (status.getCode() != kStatusRegionUnavailable) {
-      generationStatus_ = status;
-      report_.addStatus(status, RelationText(replicator));
-      return failed();
-    }
-    related = VormObjectSet();
-  }
-
-  if (table && related.Length() > 0) ShowTableHiddenWhole(region);
-  std::vector<NodePtr> children = Children(Checked(region));
-  bool closingRow = false;
-  NodePtr styleRow;
-  std::vector<std::string> savedStyles;
-  // Rows after the template (a footer row the section holds) are no
-  // instances: the style row is looked for up to the template.
-  size_t rows = children.size();
-  for (size_t i = 0; i < children.size(); ++i)
-    if (children[i] == repeat) rows = i + 1;
-  if (table && rows > 0) {
-    for (const NodePtr& cell : Select(children[rows - 1], ".//td[@style]"))
-      if (Attribute(cell, "style").value_or("").find("border:none") != std::string::npos) closingRow = true;
-    styleRow = closingRow && rows > 1 ? children[rows - 2] : children[rows - 1];
-    for (const NodePtr& cell : Select(styleRow, ".//td[@style]"))
-      savedStyles.push_back(Attribute(cell, "style").value_or(""));
-  }
-
-  // Instances of an earlier generation: kept while their object is still
-  // related, removed otherwise.
-  InstanceTable instances(related);
-  bool existing = false;
-  for (long i = 0; i < static_cast<long>(children.size()); ++i) {
-    const std::optional<std::string> image = QueryTextIfAny(children[i]);
-    if (!image || ClassifySpanText(*image) != CommandKind::Link) continue;
-    const int object = instances.find(*image);
-    if (object >= 0) {
-      instances.bind(object, i);
-      existing = true;
-      continue;
-    }
-    RemoveNode(children[i]);
-    children.erase(children.begin() + i);
-    --i;
-  }
-
-  const bool linkTarget = StartsWith(repeatText, "Q");
-  std::vector<std::string> headingBorders;
-  if (table)
-    for (const NodePtr& cell : RowCells(region, "./tr"))
-      headingBorders.push_back(BottomBorderOf(Attribute(cell, "style").value_or("")));
-  if (table && !headingBorders.empty() && existing && closingRow)
-    TakeHeadingBorders(Select(styleRow, ".//td[@style]"), headingBorders);
+  RepeatExpansion expansion(*this, master, repeat, masterText);
+  if (!expansion.readRelatedObjects()) return expansion.hideUnreadSection();
+  expansion.readRegion();
+  expansion.keepEarlierInstances();
+  expansion.recordHeadingBorders();
   if (topLevel) ++blocksDone_;
-
-  const std::uint32_t count = related.Length();
-  if (count > 0) {
-    if (!table) {
-      SetChildrenHidden(repeat, false);
-    } else {
-      ShowTableTemplate(repeat, savedStyles);
-    }
-    for (const NodePtr& inner : Select(repeat, ".//table")) ShowElement(inner);
-  }
-
-  bool answer = true;
-  int progressSum = 0;
-  long inserted = 0;
-  for (std::uint32_t k = 0; k < count; ++k) {
-    const VormObject& object = *related.ItemAt(k);
-    progressSum += kProgressRange;
-    // A walk that starts at the top without counting the body's blocks
-    // has no share to report.
-    if (topLevel && progress_ && blockCount_ > 0) {
-      VormStatus shown;
-      const int position = progressSum / (blockCount_ * static_cast<int>(count)) +
-                           (blocksDone_ * kProgressRange - kProgressRange) / blockCount_ + kProgressStart;
-      progress_->report(shown, "Generating Web Page", position);
-    }
-    NodePtr instance;
-    if (instances.childOf(k) >= 0) {
-      const long at = instances.childOf(k) + inserted;
-      SetInsertIndex(static_cast<int>(at));
-      instance = ChildAt(region, at);
-    } else {
-      ++inserted;
-      if (!placeInstance(object, region, repeat, instance, linkTarget, existing, heading, countFlag)) {
-        answer = false;
-        break;
-      }
-      if (table && !headingBorders.empty()) TakeHeadingBorders(Select(instance, kBlockCells), headingBorders);
-    }
-    const int own = context_.pushBinding(SourceBinding(replicator, object, 0));
-    int opens = 0;
-    // A block that failed keeps the expansion's answer failed when the
-    // blocks after it succeed: its failure is reported, the page goes on.
-    if (!ProcessCommandSpans(object, instance, opens, false, countFlag)) answer = false;
-    context_.popBindings(opens);
-    context_.popBindings(own);
-  }
-
-  if (!table) {
-    SetChildrenHidden(repeat, true);
-    for (const NodePtr& inner : Select(repeat, ".//table")) HideElement(inner);
-  } else if (count == 0) {
-    SetChildrenHidden(region, true);
-  } else {
-    // The template's rows disappear and the last instance takes their borders,
-    // so that the table keeps its closing border.
-    std::vector<std::string> remembered;
-    for (const NodePtr& cell : Select(repeat, kBlockCells)) {
-      remembered.push_back(Attribute(cell, "style").value_or(""));
-      SetAttribute(cell, "style", "border:none;");
-      for (const NodePtr& inner : Children(cell))
-        if (IsElement(inner)) HideElement(inner);
-    }
-    // The rows go too: an empty row left showing would take the table's
-    // outer border below the last row, which then shows it twice.
-    for (const NodePtr& templateRow : Select(repeat, kBlockRows)) HideElement(templateRow);
-    const NodePtr last = PreviousElement(repeat);
-    const std::vector<NodePtr> lastCells = last ? Select(last, kBlockCells) : std::vector<NodePtr>();
-    for (size_t k = 0; k < lastCells.size() && k < remembered.size(); ++k)
-      if (Attribute(lastCells[k], "style").value_or("").find("border:none") == std::string::npos)
-        SetAttribute(lastCells[k], "style", remembered[k]);
-    ShowAfterSectionBehindLast(region, repeat);
-    HideBetweenBlocksAndEnd(region);
-  }
-  HideAfterTemplate(master, repeat);
+  expansion.showTemplate();
+  const bool answer = expansion.generateInstances(topLevel, countFlag);
+  expansion.hideTemplate();
   return answer;
 }
 
@@ -437,45 +559,54 @@ void PageWalk::indentNode(const NodePtr& node, double interval) {
 
 namespace {
 
+// The command read from `text` as a `Command`, made to name the new level
+// `to` where it named the previous level `from`; nothing when it names
+// another source or does not read.
+template <typename Command>
+std::optional<VormString> RenamedCommand(const std::string& text, const VormString& from, const VormString& to,
+                                         VormString (Command::*name)() const,
+                                         void (Command::*rename)(const VormString&)) {
+  VormStatus status;
+  Command command(status, VormString(text));
+  if (!status.isOk() || !((command.*name)() == from)) return std::nullopt;
+  (command.*rename)(to);
+  const VormString renamed = command.writeImage(status);
+  return status.isOk() ? std::optional<VormString>(renamed) : std::nullopt;
+}
+
+// A MASTER's text reads as its REPEAT's with the tag letter changed.
+std::optional<VormString> RenamedReplicator(const std::string& text, const VormString& from, const VormString& to) {
+  const bool master = StartsWith(text, "M");
+  std::string asRepeat = text;
+  if (master) asRepeat[0] = 'R';
+  std::optional<VormString> renamed =
+      RenamedCommand<Replicator>(asRepeat, from, to, &Replicator::getSourceName, &Replicator::setSourceName);
+  if (renamed && master && !renamed->isEmpty()) *renamed->at(0) = 'M';
+  return renamed;
+}
+
+std::optional<VormString> Renamed(const std::string& text, const VormString& from, const VormString& to) {
+  switch (ClassifySpanText(text)) {
+    case CommandKind::Display:
+      return RenamedCommand<Field>(text, from, to, &Field::getSourceName, &Field::setSourceName);
+    case CommandKind::Master:
+    case CommandKind::Repeat:
+      return RenamedReplicator(text, from, to);
+    case CommandKind::Limit:
+      // OMIT and OTHERWISE name no source.
+      if (text.find("OMIT") != std::string::npos || text.find("OTHERWISE") != std::string::npos) return std::nullopt;
+      return RenamedCommand<Stipulator>(text, from, to, &Stipulator::getName, &Stipulator::setName);
+    default:
+      return std::nullopt;
+  }
+}
+
 // The spans of a level whose commands name the previous level `from` now
 // name the new level `to`.
 void RenameLevelReferences(const NodePtr& levelSpan, const VormString& from, const VormString& to) {
   for (const NodePtr& span : Select(levelSpan, ".//span[@VormQuery]")) {
-    const std::string text = QueryText(span).value_or("");
-    VormStatus status;
-    VormString renamed;
-    switch (ClassifySpanText(text)) {
-      case CommandKind::Display: {
-        Field field(status, VormString(text));
-        if (!status.isOk() || !(field.getSourceName() == from)) continue;
-        field.setSourceName(to);
-        renamed = field.writeImage(status);
-        break;
-      }
-      case CommandKind::Master:
-      case CommandKind::Repeat: {
-        const bool master = StartsWith(text, "M");
-        std::string asRepeat = text;
-        if (master) asRepeat[0] = 'R';
-        Replicator repeat(status, VormString(asRepeat));
-        if (!status.isOk() || !(repeat.getSourceName() == from)) continue;
-        repeat.setSourceName(to);
-        renamed = repeat.writeImage(status);
-        if (master && !renamed.isEmpty()) *renamed.at(0) = 'M';
-        break;
-      }
-      case CommandKind::Limit: {
-        if (text.find("OMIT") != std::string::npos || text.find("OTHERWISE") != std::string::npos) continue;
-        Stipulator limit(status, VormString(text));
-        if (!status.isOk() || !(limit.getName() == from)) continue;
-        limit.setName(to);
-        renamed = limit.writeImage(status);
-        break;
-      }
-      default:
-        continue;
-    }
-    if (status.isOk()) SetAttribute(span, kQueryAttribute, renamed.str());
+    const std::optional<VormString> renamed = Renamed(QueryText(span).value_or(""), from, to);
+    if (renamed) SetAttribute(span, kQueryAttribute, renamed->str());
   }
 }
 
