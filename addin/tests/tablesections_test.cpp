@@ -766,6 +766,14 @@ const ShapeCase kShapeCases[] = {
      "Parts<O>\nOuter\n[Left text|<M><R>\n[{K}|{M}]Item {N}\n<r><m>after inner]End"},
     {"a paragraph section whose blocks are a table, in a cell of another table",
      "Parts<O>\nOuter\n[Left text|<M><R>\n[{K}|{M}]<r><m>after inner]End"},
+    // The section opening the outer table: the text before it ends where
+    // the table begins, and the blocks still go into its first cell.
+    {"a paragraph section whose blocks are a table, in the first cell of another table",
+     "Parts<O>\nOuter\n[<M><R>\n[{K}|{M}]<r><m>|Right]End"},
+    {"a paragraph section whose blocks begin with a table, in the first cell of another table",
+     "Parts<O>\nOuter\n[<M><R>\n[{K}|{M}]Item {N}\n<r><m>|Right]End"},
+    {"a paragraph section whose blocks are a table, in the first cell of a later row of another table",
+     "Parts<O>\nOuter\n[Top|row/<M><R>\n[{K}|{M}]<r><m>|Right]End"},
     {"two table sections in one table",
      "Parts<O>\nTable<M0>\n[<R>{K}|{N}/{M}|{C}<r>/<m>Middle|row<S0>/<T>{N}|{K}/{C}|{M}<t>]<s>End"},
     {"a table section in a block",

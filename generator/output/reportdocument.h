@@ -197,6 +197,10 @@ class VormReportDocument {
   // begins): the report gets the row, emptied, and its cursor goes to the
   // cell of `column`.
   void enterReportRow(int start, int column);
+  // The same for blocks pasted into the report whose template stands in a
+  // table cell at `position`: the report enters that cell's row first,
+  // unless it stands in a table already.
+  void enterRowOfCell(int position);
   // Whether the report's selection stands in a table.
   bool reportSelectionInTable();
   VormStatus pasteAtReport(VormStatus& status);

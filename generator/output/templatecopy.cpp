@@ -508,6 +508,11 @@ void VormReportDocument::enterReportRow(int start, int column) {
   MoveTo(start);
 }
 
+void VormReportDocument::enterRowOfCell(int position) {
+  const TablePlace place = placeAt(position);
+  if (place.inTable() && position != 0) enterReportRow(position, place.column);
+}
+
 void VormReportDocument::replaceReportRow(int position) {
   MoveTo(position);
   WordBasicCommand140();
