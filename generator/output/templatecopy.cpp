@@ -121,6 +121,10 @@ int VormReportDocument::cellDepthOfRange(int start, int end, TablePlace& startPl
     if (tableAt(start, KeptAnswer::LeavesSelection).start == tableAt(end, KeptAnswer::LeavesSelection).start) return 0;
   }
   if (startPlace.inTable() && CellHoldsBoth(start, end)) {
+    // The copy stays in its cell, yet the report may stand outside the
+    // table around it: the text before a section in a table's first cell
+    // ends where that table begins. The report enters the cell's row first.
+    if (start != 0) enterReportRow(start, startPlace.column);
     startPlace = TablePlace();
     return TableDepthAt(start);
   }
@@ -259,13 +263,7 @@ VormStatus VormReportDocument::copyTemplateRange(VormStatus& status, int start, 
     const int kept;
     ~CellDepth() { depth = kept; }
   } cellDepth{cellDepth_, cellDepth_};
-  const TablePlace cellPlace = startPlace;
-  const int depth = cellDepthOfRange(start, end, startPlace, endPlace);
-  // The copy stays in its cell, yet the report may stand outside the table
-  // around it: the text before a section in a table's first cell ends where
-  // that table begins. The report enters the cell's row first.
-  if (depth > 0 && cellPlace.inTable() && !startPlace.inTable() && start != 0) enterReportRow(start, cellPlace.column);
-  cellDepth_ = depth;
+  cellDepth_ = cellDepthOfRange(start, end, startPlace, endPlace);
   if (cellDepth_ > 0) MoveTo(start);
   if (startPlace.inTable() && start != 0) enterReportRow(start, startPlace.column);
   int pos = start;
