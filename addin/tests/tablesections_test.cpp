@@ -56,10 +56,6 @@ const std::string kRecords = "row:Folvan:FileRecord:parts:Folvan:File:N=Records:
 const std::string kFiles = "file:Folvan:File:data:Folvan:Directory:N=Contents:";
 const std::string kFileRecords = "row:Folvan:FileRecord:file:Folvan:File:N=Records:";
 
-std::string Display(const std::string& source, const std::string& attribute) {
-  const std::string field = "F:" + source + "::" + attribute + ":SAAA:";
-  return "<DISPLAY|" + field + ">x<ENDDISP|" + field + ">";
-}
 std::string Key() { return Display("row:Folvan:FileRecord", "UniqueKey"); }
 std::string Name() { return Display("row:Folvan:FileRecord", "Field02"); }
 std::string Material() { return Display("row:Folvan:FileRecord", "Field03"); }
@@ -363,28 +359,9 @@ TEST_F(TableSections, EveryShapeShowsTheSameTextOnEveryRoad) {
 
 
 // One test over template shapes written as a user writes them. A shape is
-// written in a small grammar, from which the test both builds the template
-// and computes the text every road must show:
-//   text          itself; "\n" ends a paragraph, "#" opening a paragraph
-//                 (marks may stand before it) makes it a numbered list
-//                 paragraph, "##" one at the second level, "*" a bulleted
-//                 one, "%" one that its list style numbers
-//   [ ... ]       a table: "|" between cells, "/" between rows; a cell may
-//                 hold a table; a table follows a paragraph's end and the
-//                 text after "]" is the paragraph after the table
-//   {K} {N} {M} {C}  the key, name, material and count of the record of
-//                 the innermost section
-//   <O>           the OPEN of the data file
-//   <M> <R> <r> <m>  MASTER, REPEAT, ENDREP and ENDMAST of a section over
-//                 the file's records; <M0> and <M1> make it a table section
-//                 (its TABLEINFO row form); <S> <T> <t> <s> (and <S0>, <S1>)
-//                 the same for a second section over the records read anew
-//   <L> <l>       LIMIT and ENDLIM: the region shows for steel records
-//   <W> <w>       LIMIT OMIT and ENDLIM after the first section's REPEAT:
-//                 the region shows when it has records
-//   <E> <e>       LIMIT OTHERWISE and ENDLIM after it: the region shows
-//                 when it has none
-//   <B> <b>       the start and end of a bookmark
+// written in the shape grammar (ShapeBuilder, shape_markup.h), from which
+// the test both builds the template and computes the text every road must
+// show.
 // A report shows each section's REPEAT region once per record (the text
 // before the REPEAT once, before the first block; a table section's only
 // when there is a record) and of what stands between its ENDREP and ENDMAST
@@ -404,176 +381,6 @@ const std::vector<Record>& RecordsIn(const std::string& folder) {
 // The folders of records the shapes read; "changing" holds the records of
 // "data" until the document is generated within itself a second time.
 const char* const kRecordFolders[] = {"odd", "empty", "changing"};
-
-// The paragraph style that numbers a list paragraph written "%".
-const char* const kListStyle = "ListNumber";
-
-const std::string kRows = "row:Folvan:FileRecord:parts:Folvan:File:N=Records:";
-// LIMIT OMIT and OTHERWISE after the REPEAT over kRows.
-const std::string kOmit = "S:Omit_row:Folvan:FileRecord:row:Folvan:FileRecord:..OMIT";
-const std::string kOtherwise = "S:Otherwise_row:Folvan:FileRecord:row:Folvan:FileRecord:..OTHERWISE";
-const std::string kSubRows = "sub:Folvan:FileRecord:parts:Folvan:File:N=Records:";
-
-// The command mark of a grammar's mark name ("M1", "r", "L"); in `open` the
-// MASTER texts of the sections begun, for their ENDMAST.
-std::string CommandMarkup(const std::string& name, std::map<char, std::string>& open, const std::string& folder) {
-  const bool second = std::string("STts").find(name[0]) != std::string::npos;
-  const std::string& repeat = second ? kSubRows : kRows;
-  const char section = second ? 'S' : 'M';
-  const std::string source = second ? "sub" : "row";
-  switch (name[0]) {
-    case 'O': return "<OPEN|C:parts:Folvan:File:File.FilePath=^S" + Escaped(folder + "/parts.dat") + ">";
-    case 'M':
-    case 'S': {
-      const std::string master = "M:" + repeat + (name.size() > 1 ? "TABLEINFO:A:" + name.substr(1) + ":" : "");
-      open[section] = master;
-      return "<MASTER|" + master + ">";
-    }
-    case 'R':
-    case 'T': return "<REPEAT|R:" + repeat + ">";
-    case 'r':
-    case 't': return "<ENDREP|R:" + repeat + ">";
-    case 'm':
-    case 's': return "<ENDMAST|" + open[section] + ">";
-    default: break;
-  }
-  return "";
-}
-
-const char* FieldOf(char letter) {
-  switch (letter) {
-    case 'K': return "UniqueKey";
-    case 'N': return "Field02";
-    case 'M': return "Field03";
-    default: return "Field04";
-  }
-}
-
-// Builds a template from the grammar into `doc` at `at`, up to one of the
-// characters in `stops` (outside marks); returns where it stopped in the
-// markup and moves `at` past what it inserted. A DISPLAY reads the source
-// of the innermost open section (`sources`).
-struct ShapeBuilder {
-  Document& doc;
-  const std::string& markup;
-  std::string folder;
-  std::map<char, std::string> open;
-  std::vector<std::string> sources;
-  std::vector<int32_t> bookmarks;
-  int bookmarkCount = 0;
-  // Where a numbered list paragraph begins, until its end; its level, and
-  // whether a list style numbers it instead of its own list format.
-  int32_t listFrom = -1;
-  int listLevel = 0;
-  bool listStyle = false;
-  bool listBullet = false;
-
-  size_t build(size_t i, int32_t& at, const char* stops) {
-    bool paragraphStart = true;
-    for (; i < markup.size() && !std::strchr(stops, markup[i]);) {
-      const char c = markup[i];
-      if (c == '[') {
-        i = buildTable(i + 1, at);
-        continue;
-      }
-      if ((c == '#' || c == '%' || c == '*') && paragraphStart) {
-        if (listFrom < 0) listFrom = at;
-        ++listLevel;
-        listStyle = c == '%';
-        listBullet = c == '*';
-        ++i;
-        continue;
-      }
-      if (c != '<') paragraphStart = false;
-      if (c == '{') {
-        const std::string source = sources.empty() ? "row" : sources.back();
-        at += InsertMarkup(doc, at, Display(source + ":Folvan:FileRecord", FieldOf(markup[i + 1])));
-        i += 3;
-      } else if (c == '<') {
-        const size_t close = markup.find('>', i);
-        const std::string name = markup.substr(i + 1, close - i - 1);
-        i = close + 1;
-        if (name == "B" || name == "b") {
-          if (name == "B") bookmarks.push_back(at);
-          else doc.addBookmark("Mark" + std::to_string(++bookmarkCount), Story::Main, bookmarks.back(), at);
-          if (name == "b") bookmarks.pop_back();
-          continue;
-        }
-        if (std::strchr("WwEe", name[0])) {
-          const bool omit = name[0] == 'W' || name[0] == 'w', start = name[0] == 'W' || name[0] == 'E';
-          const std::string limit = omit ? kOmit : kOtherwise;
-          at += InsertMarkup(doc, at, (start ? "<LIMIT|" : "<ENDLIM|") + limit + ">");
-          continue;
-        }
-        if (name == "L" || name == "l") {
-          const std::string source = sources.empty() ? "row" : sources.back();
-          const std::string limit = "S:steel:Folvan:FileRecord:" + source +
-                                    ":Folvan:FileRecord::==A:Folvan:FileRecord::Field03:Ssteel";
-          at += InsertMarkup(doc, at, (name == "L" ? "<LIMIT|" : "<ENDLIM|") + limit + ">");
-          continue;
-        }
-        if (name == "R") sources.push_back("row");
-        if (name == "T") sources.push_back("sub");
-        if ((name == "r" || name == "t") && !sources.empty()) sources.pop_back();
-        at += InsertMarkup(doc, at, CommandMarkup(name, open, folder));
-      } else {
-        const size_t next = markup.find_first_of(std::string("[{<") + stops, i);
-        std::string text = markup.substr(i, next == std::string::npos ? std::string::npos : next - i);
-        const size_t cut = text.find('\n');
-        if (cut != std::string::npos) text = text.substr(0, cut + 1);
-        i += text.size();
-        const bool ends = !text.empty() && text.back() == '\n';
-        if (ends) text.back() = '\r';
-        at += doc.insertText(Story::Main, at, text);
-        // The paragraph ended: it is numbered now, so the next one is not.
-        if (ends && listFrom >= 0) {
-          vorm::word::ParagraphFormat listed;
-          if (listStyle) {
-            listed.style = kListStyle;
-          } else {
-            listed.listId = listBullet ? 2 : 1;
-            listed.listLevel = listLevel;
-          }
-          doc.applyParagraphFormat(Story::Main, listFrom, at - 1, listed);
-          listFrom = -1;
-          listLevel = 0;
-        }
-        paragraphStart = ends;
-      }
-    }
-    return i;
-  }
-
-  // The rows and cells of a table, from after its "[" to after its "]".
-  size_t buildTable(size_t i, int32_t& at) {
-    const int rows = static_cast<int>(RowsOf(i)), columns = static_cast<int>(ColumnsOf(i));
-    const vorm::word::ObjectId table = doc.addTable(Story::Main, at, rows, columns);
-    for (int row = 1; row <= rows; ++row) {
-      for (int column = 1; column <= columns; ++column) {
-        int32_t cellAt = doc.cell(table, row, column).start;
-        i = build(i, cellAt, "|/]") + 1;
-      }
-    }
-    at = doc.table(table).end;
-    return i;
-  }
-
-  // How many rows and columns the table that begins at `i` has: its own
-  // "/" and "|", not those of the tables in its cells.
-  size_t Count(size_t i, char what) const {
-    size_t count = 1;
-    for (int depth = 0; i < markup.size(); ++i) {
-      if (markup[i] == '<') i = markup.find('>', i);
-      else if (markup[i] == '[') ++depth;
-      else if (markup[i] == ']' && depth-- == 0) break;
-      else if (depth == 0 && markup[i] == what) ++count;
-      else if (depth == 0 && what == '|' && markup[i] == '/') break;
-    }
-    return count;
-  }
-  size_t RowsOf(size_t i) const { return Count(i, '/'); }
-  size_t ColumnsOf(size_t i) const { return Count(i, '|'); }
-};
 
 // Marks a list paragraph's marks moved to its end (see ListMarksToEnds).
 constexpr char kEndMarks = '\x01';
@@ -766,6 +573,14 @@ const ShapeCase kShapeCases[] = {
      "Parts<O>\nOuter\n[Left text|<M><R>\n[{K}|{M}]Item {N}\n<r><m>after inner]End"},
     {"a paragraph section whose blocks are a table, in a cell of another table",
      "Parts<O>\nOuter\n[Left text|<M><R>\n[{K}|{M}]<r><m>after inner]End"},
+    // The section opening the outer table: the text before it ends where
+    // the table begins, and the blocks still go into its first cell.
+    {"a paragraph section whose blocks are a table, in the first cell of another table",
+     "Parts<O>\nOuter\n[<M><R>\n[{K}|{M}]<r><m>|Right]End"},
+    {"a paragraph section whose blocks begin with a table, in the first cell of another table",
+     "Parts<O>\nOuter\n[<M><R>\n[{K}|{M}]Item {N}\n<r><m>|Right]End"},
+    {"a paragraph section whose blocks are a table, in the first cell of a later row of another table",
+     "Parts<O>\nOuter\n[Top|row/<M><R>\n[{K}|{M}]<r><m>|Right]End"},
     {"two table sections in one table",
      "Parts<O>\nTable<M0>\n[<R>{K}|{N}/{M}|{C}<r>/<m>Middle|row<S0>/<T>{N}|{K}/{C}|{M}<t>]<s>End"},
     {"a table section in a block",
@@ -931,9 +746,7 @@ TEST_P(TemplateShapes, GiveTheirTextOnTheRoadAndKeepTheDocument) {
   }
   const auto build = [&](size_t i, Document& doc) {
     const ShapeCase& shape = kShapeCases[i];
-    ShapeBuilder builder{doc, shape.markup, shape.folder};
-    int32_t at = 0;
-    builder.build(0, at, "");
+    BuildShape(doc, shape.markup, shape.folder);
     if (kept.size() <= i) kept.resize(i + 1), stray.resize(i + 1);
     kept[i] = TextOutsideBlocks(doc);
     stray[i] = StrayNumbers(doc);
@@ -991,11 +804,7 @@ TEST_F(TableSections, PageOverARecordTheDomainRefusesShowsNoPlaceholders) {
   const std::string records = DataFile({{"K-1", std::string(9000, 'y'), "iron", "3"}});
   const vorm::testing::ProgramRun run = Generate(
       page, folder, 1,
-      [&](size_t, Document& doc) {
-        ShapeBuilder builder{doc, markup, "data"};
-        int32_t at = 0;
-        builder.build(0, at, "");
-      },
+      [&](size_t, Document& doc) { BuildShape(doc, markup, "data"); },
       records.c_str());
   ASSERT_TRUE(std::filesystem::exists(folder + "/shape0ERR.htm")) << run.output;
   // A page with errors is kept beside the place of the page, under its own name.

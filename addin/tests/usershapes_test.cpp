@@ -48,115 +48,15 @@ const std::vector<Record> kFirst = {
 const std::vector<Record> kSecond = {
     {"K-1", "Anvil", "iron", "3"}, {"K-3", "Chisel", "steel", "11"}, {"K-4", "Drill", "steel", "5"}};
 
-const std::string kRows = "row:Folvan:FileRecord:parts:Folvan:File:N=Records:";
-
-// The template's markup:
-//   text          itself; "\n" ends a paragraph
-//   [ ... ]       a table: "|" between cells, "/" between rows; a cell may
-//                 hold a table, after a paragraph's end
-//   {K} {N} {M}   the key, name and material of the section's record
-//   <O>           the OPEN of the data file
-//   <M> <M0> <M1> <R> <r> <m>  MASTER (a table section's, of the row form
-//                 0 or 1), REPEAT, ENDREP, ENDMAST over the file's records
-//   <L> <l>       LIMIT and ENDLIM: the region shows for steel records
+// The template's markup: the shape grammar (ShapeBuilder, shape_markup.h),
+// the OPEN reading "data/parts.dat", and these markers of the saved file's
+// own (the document model keeps cell properties as it reads them and has
+// no call for them):
 //   @V@ @C@       opening a cell: the cell starts a merge down, or goes on
 //                 with the one above
 //   @S@ @X@       opening a cell: the cell spans two columns, and the cell
 //                 after it (written "@X@") is not there
-//   #             opening a paragraph (marks may stand before it): the
-//                 paragraph is numbered, in list 1
 //   @SDT@ @BOX@   a content control, a text box (kWrappers)
-// The merges are written into the saved file (the document model keeps
-// cell properties as it reads them and has no call for them).
-struct Builder {
-  Document& doc;
-  const std::string& markup;
-  std::string master;
-  // Where the numbered paragraph being built begins, -1 when none.
-  int32_t listFrom = -1;
-
-  std::string mark(const std::string& name) const {
-    const std::string limit = "S:steel:Folvan:FileRecord:row:Folvan:FileRecord::==A:Folvan:FileRecord::Field03:Ssteel";
-    if (name == "O") return "<OPEN|C:parts:Folvan:File:File.FilePath=^S" + Escaped("data/parts.dat") + ">";
-    if (name == "R") return "<REPEAT|R:" + kRows + ">";
-    if (name == "r") return "<ENDREP|R:" + kRows + ">";
-    if (name == "m") return "<ENDMAST|" + master + ">";
-    if (name == "L") return "<LIMIT|" + limit + ">";
-    if (name == "l") return "<ENDLIM|" + limit + ">";
-    return "";
-  }
-
-  size_t build(size_t i, int32_t& at, const char* stops) {
-    bool paragraphStart = true;
-    while (i < markup.size() && !std::strchr(stops, markup[i])) {
-      const char c = markup[i];
-      if (c == '#' && paragraphStart) {
-        listFrom = at;
-        ++i;
-        continue;
-      }
-      if (c != '<') paragraphStart = false;
-      if (c == '[') {
-        i = table(i + 1, at);
-      } else if (c == '{') {
-        const char* field = markup[i + 1] == 'K' ? "UniqueKey" : markup[i + 1] == 'N' ? "Field02" : "Field03";
-        const std::string stored = std::string("F:row:Folvan:FileRecord::") + field + ":SAAA:";
-        at += InsertMarkup(doc, at, "<DISPLAY|" + stored + ">x<ENDDISP|" + stored + ">");
-        i += 3;
-      } else if (c == '<') {
-        const size_t close = markup.find('>', i);
-        const std::string name = markup.substr(i + 1, close - i - 1);
-        i = close + 1;
-        if (name[0] == 'M') {
-          master = "M:" + kRows + (name.size() > 1 ? "TABLEINFO:A:" + name.substr(1) + ":" : "");
-          at += InsertMarkup(doc, at, "<MASTER|" + master + ">");
-        } else {
-          at += InsertMarkup(doc, at, mark(name));
-        }
-      } else {
-        const size_t next = markup.find_first_of(std::string("[{<\n") + stops, i);
-        std::string text = markup.substr(i, next == std::string::npos ? std::string::npos : next - i);
-        const bool ends = next != std::string::npos && markup[next] == '\n';
-        if (ends) text += '\r';
-        i += text.size();
-        at += doc.insertText(Story::Main, at, text);
-        paragraphStart = ends;
-        if (ends && listFrom >= 0) {
-          vorm::word::ParagraphFormat listed;
-          listed.listId = 1;
-          listed.listLevel = 1;
-          doc.applyParagraphFormat(Story::Main, listFrom, at - 1, listed);
-          listFrom = -1;
-        }
-      }
-    }
-    return i;
-  }
-
-  size_t count(size_t i, char what) const {
-    size_t n = 1;
-    for (int depth = 0; i < markup.size(); ++i) {
-      if (markup[i] == '<') i = markup.find('>', i);
-      else if (markup[i] == '[') ++depth;
-      else if (markup[i] == ']' && depth-- == 0) break;
-      else if (depth == 0 && markup[i] == what) ++n;
-      else if (depth == 0 && what == '|' && markup[i] == '/') break;
-    }
-    return n;
-  }
-
-  size_t table(size_t i, int32_t& at) {
-    const int rows = static_cast<int>(count(i, '/')), columns = static_cast<int>(count(i, '|'));
-    const vorm::word::ObjectId id = doc.addTable(Story::Main, at, rows, columns);
-    for (int row = 1; row <= rows; ++row)
-      for (int column = 1; column <= columns; ++column) {
-        int32_t cellAt = doc.cell(id, row, column).start;
-        i = build(i, cellAt, "|/]") + 1;
-      }
-    at = doc.table(id).end;
-    return i;
-  }
-};
 
 // What the markup's wrapper markers stand for: each replaces the run that
 // holds it. "@SDT@": a content control named "Owner", tagged "owner-tag",
@@ -419,6 +319,14 @@ const UserShape kUserShapes[] = {
      "Parts<O>\nOuter\n[Left|<M><R>[{K}|{M}]Item {N}\n<r><m>after inner]End",
      "Parts Outer [Left|[K-1|iron] Item Anvil [K-2|bronze] Item Bell [K-3|steel] Item Chisel after inner] End",
      "Parts Outer [Left|[K-1|iron] Item Anvil [K-3|steel] Item Chisel [K-4|steel] Item Drill after inner] End"},
+    {"a paragraph block of a table alone in the first cell",
+     "Parts<O>\nOuter\n[<M><R>\n[{K}|{M}]<r><m>|Right]End",
+     "Parts Outer [[K-1|iron] [K-2|bronze] [K-3|steel]|Right] End",
+     "Parts Outer [[K-1|iron] [K-3|steel] [K-4|steel]|Right] End"},
+    {"a paragraph block beginning with a table in the first cell",
+     "Parts<O>\nOuter\n[<M><R>[{K}|{M}]Item {N}\n<r><m>|Right]End",
+     "Parts Outer [[K-1|iron] Item Anvil [K-2|bronze] Item Bell [K-3|steel] Item Chisel|Right] End",
+     "Parts Outer [[K-1|iron] Item Anvil [K-3|steel] Item Chisel [K-4|steel] Item Drill|Right] End"},
     {"a LIMIT across the cells of a row",
      "Parts<O>\nTable<M0>\n[<R>{K} <L>A|B<l>|C {N}<r>]<m>End",
      "Parts Table [K-1||C Anvil/K-2||C Bell/K-3 A|B|C Chisel] End",
@@ -504,11 +412,7 @@ TEST_P(UserShapes, KeepTheirStructureOnTheRoad) {
     const std::string path = folder + "/shape.docx";
     MakeDocument(
         path,
-        [&](Document& doc) {
-          Builder builder{doc, shape.markup, ""};
-          int32_t at = 0;
-          builder.build(0, at, "");
-        },
+        [&](Document& doc) { BuildShape(doc, shape.markup, "data"); },
         root + "/home/vorm.dot");
     WriteMerges(path);
     if (shape.listed) vorm::testing::AddListNumbering(path);

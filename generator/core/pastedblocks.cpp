@@ -166,8 +166,14 @@ int VormDocumentGenerator::newBlockCount(AnnotationCommand& master) {
 void VormDocumentGenerator::writeTextBeforeBlocks(AnnotationCommand& master) {
   // A section of a deeper recursion level is pasted behind its block,
   // which did not bring its template along.
-  if (inPlace(master) && recursionLevelOf(master) == 0) stepReportTo(master.repeatStart);
-  else copyTo(master.repeatStart, false);
+  if (inPlace(master) && recursionLevelOf(master) == 0) {
+    stepReportTo(master.repeatStart);
+    return;
+  }
+  copyTo(master.repeatStart, false);
+  // Blocks in a table cell go into the report's copy of its row, though
+  // the text before them ended where the table begins.
+  report_->enterRowOfCell(master.repeatStart);
 }
 
 void VormDocumentGenerator::pasteSectionBlocks(AnnotationCommand& master) {

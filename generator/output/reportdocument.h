@@ -197,6 +197,10 @@ class VormReportDocument {
   // begins): the report gets the row, emptied, and its cursor goes to the
   // cell of `column`.
   void enterReportRow(int start, int column);
+  // The same for blocks pasted into the report whose template stands in a
+  // table cell at `position`: the report enters that cell's row first,
+  // unless it stands in a table already.
+  void enterRowOfCell(int position);
   // Whether the report's selection stands in a table.
   bool reportSelectionInTable();
   VormStatus pasteAtReport(VormStatus& status);
@@ -327,7 +331,9 @@ class VormReportDocument {
   // A range within one table cell whose other end stands in a table inside
   // that cell: the end in the cell itself counts as outside every table
   // (its place is taken away), and the depth of the cell's table is given;
-  // 0, with the places as they were, for any other range.
+  // 0, with the places as they were, for any other range. A range that
+  // begins in the cell has the report enter the cell's row first, where it
+  // stands outside every table (enterReportRow).
   int cellDepthOfRange(int start, int end, TablePlace& startPlace, TablePlace& endPlace);
   // The report's way from `from` into `table`, which stands inside the
   // table cell the report is in: the text before the table and the table

@@ -121,6 +121,10 @@ int VormReportDocument::cellDepthOfRange(int start, int end, TablePlace& startPl
     if (tableAt(start, KeptAnswer::LeavesSelection).start == tableAt(end, KeptAnswer::LeavesSelection).start) return 0;
   }
   if (startPlace.inTable() && CellHoldsBoth(start, end)) {
+    // The copy stays in its cell, yet the report may stand outside the
+    // table around it: the text before a section in a table's first cell
+    // ends where that table begins. The report enters the cell's row first.
+    if (start != 0) enterReportRow(start, startPlace.column);
     startPlace = TablePlace();
     return TableDepthAt(start);
   }
@@ -500,6 +504,11 @@ void VormReportDocument::enterReportRow(int start, int column) {
   MoveSelectionRight(static_cast<short>(column - 1), false);
   switchToTemplate();
   MoveTo(start);
+}
+
+void VormReportDocument::enterRowOfCell(int position) {
+  const TablePlace place = placeAt(position);
+  if (place.inTable() && position != 0) enterReportRow(position, place.column);
 }
 
 void VormReportDocument::replaceReportRow(int position) {
