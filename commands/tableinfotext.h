@@ -11,6 +11,8 @@
 #include <cstddef>
 #include <string_view>
 
+#include "base/vormstring.h"
+
 // The word the table's description begins with, and its lead-in up to the
 // rows flag.
 inline constexpr char kTableInfoWord[] = "TABLEINFO";
@@ -21,6 +23,9 @@ struct TableInfoPart {
   size_t at = std::string_view::npos;
   // The rows flag (the character after the lead-in) is '1'.
   bool twoRows = false;
+  // The kind word that follows the flag ("Table", "Row"), ended by ':';
+  // empty before the table's format was captured.
+  std::string_view kind;
 
   bool found() const { return at != std::string_view::npos; }
 };
@@ -30,3 +35,6 @@ struct TableInfoPart {
 // generator and the editors take the word alone for the description; the
 // web-page generator takes only the whole lead-in (kTableInfoLeadIn).
 TableInfoPart TableInfoIn(std::string_view commandText, std::string_view marker = kTableInfoWord);
+// A MASTER's stored text as the REPEAT it stands for: the letter R in place
+// of its tag letter, cut before its table description.
+VormString MasterAsRepeatText(const VormString& masterText);

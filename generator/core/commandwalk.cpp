@@ -13,6 +13,7 @@
 #include "commands/field.h"
 #include "commands/primary.h"
 #include "commands/stipulator.h"
+#include "commands/tableinfotext.h"
 #include "domains/domainhandle.h"
 #include "generator/core/activesections.h"
 #include "generator/core/commandlookups.h"
@@ -132,9 +133,11 @@ void VormDocumentGenerator::checkStructure() {
       return fail(kStatusDocumentNotGenerated, entry->isLink() ? kMsgEndLinkWithoutLink : kMsgEndLimitWithoutLimit,
                   entry->position);
     }
-    if (entry->isMaster() && entry->textContains("TABLEINFO") && !entry->textContains("Table") &&
-        !entry->textContains("Row"))
-      tableMasters_.push_back(entry);
+    if (!entry->isMaster()) continue;
+    // A table section whose format is not captured yet: its description has no kind.
+    const VormString text = entry->textString();
+    const TableInfoPart info = TableInfoIn(text.str());
+    if (info.found() && info.kind != "Table" && info.kind != "Row") tableMasters_.push_back(entry);
   }
 }
 
