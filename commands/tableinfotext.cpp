@@ -24,6 +24,8 @@ TableInfoPart TableInfoIn(std::string_view commandText, std::string_view marker)
   return part;
 }
 
+std::string NewTableInfoText(bool twoRows) { return std::string(kTableInfoLeadIn) + (twoRows ? "1:" : "0:"); }
+
 VormString MasterAsRepeatText(const VormString& masterText) {
   std::string text = masterText.str();
   if (text.empty()) return VormString();

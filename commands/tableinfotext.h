@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 #include "base/vormstring.h"
@@ -35,6 +36,10 @@ struct TableInfoPart {
 // generator and the editors take the word alone for the description; the
 // web-page generator takes only the whole lead-in (kTableInfoLeadIn).
 TableInfoPart TableInfoIn(std::string_view commandText, std::string_view marker = kTableInfoWord);
+// The description a table section's MASTER gets when it is made, before the
+// table's format is captured: the lead-in, the rows flag and ":".
+std::string NewTableInfoText(bool twoRows);
+
 // A MASTER's stored text as the REPEAT it stands for: the letter R in place
 // of its tag letter, cut before its table description.
 VormString MasterAsRepeatText(const VormString& masterText);

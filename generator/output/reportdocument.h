@@ -149,6 +149,8 @@ class VormReportDocument {
   // Writes the text of one DISPLAY value at the report cursor, after the
   // command's placeholder (placeholderLength characters before the cursor),
   // which it removes; links the value to the bookmark `linkTarget` names.
+  // Its failures are raised: it has no status of its own to return (the
+  // README's Decisions).
   void writeValueText(const VormString& text, bool isFormattedText, bool isHtml, bool reportMode, bool changed,
                       const VormString& linkTarget, int placeholderLength, const ValueCommandFacts& command,
                       int regionEnd);

@@ -336,7 +336,8 @@ void VormHtmlTransfer::insertHtml(const VormString& text) {
       [&] { ::unlink(temporaryPath_.c_str()); });
   ::unlink(temporaryPath_.c_str());
   // Pasted into whatever document is active instead, the value would land
-  // in the template or another of the user's documents.
+  // in the template or another of the user's documents: a report with no
+  // window to activate fails the value (the README's Decisions).
   VormStatus entered;
   ActivateDocumentWindow(entered, reportName_);
   if (!entered.isOk())
