@@ -24,11 +24,15 @@ namespace {
 // whatever folder the word processor runs in.
 void SaveBesideAsWebPage() {
   const VormString document = GetActiveDocumentFullName();
+  VormString page;
   try {
+    page = WebPageNameOf(document);
     SaveActiveDocumentAsWebPage(false, document);
   } catch (const _com_error& error) {
-    // The word processor's reason names the page's file and the system's.
-    throw SaveFailure(SaveStep::kPage, document, VormString(static_cast<const char*>(error.Description())));
+    // A name without an extension is refused in the page's own message.
+    const VormString reason = vorm::wordops::Text(error.Description());
+    if (page.isEmpty()) throw VormStatus(kStatusCommandFailed, reason);
+    throw SaveFailure(SaveStep::kPage, page, reason);
   }
 }
 
@@ -104,13 +108,7 @@ int mGenerateWebPage() {
     }
     const WorkingWebPage page(GetActiveDocumentFullName());
     const TemplateReopened reopened;
-    try {
-      SaveActiveDocumentAsWebPage(false, page.working());
-    } catch (const _com_error& error) {
-      // A full disk, a folder refused: the step, the page and the word
-      // processor's reason, shown and logged.
-      throw SaveFailure(SaveStep::kPage, page.page(), vorm::wordops::Text(error.Description()));
-    }
+    page.saveActiveDocument();
     LONG ready = 0;
     lindel->Init(&ready);
     // The generator showed why it did not start.

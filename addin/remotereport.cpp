@@ -166,7 +166,7 @@ VormString MakeWebPage(const VormString& domainName, const VormString& locator, 
 
   const WorkingWebPage page(name);
   RestyleAndHideCommentMarks();
-  SaveActiveDocumentAsWebPage(false, page.working());
+  page.saveActiveDocument();
   UpdateDateFields();
   SaveActiveDocument();
   CloseActiveDocument(0);

@@ -12,6 +12,7 @@
 #include "platform/com/errorinfo.h"
 #include "platform/win/webpagefiles.h"
 #include "wordops/worddocuments.h"
+#include "wordops/wordhelpers.h"
 
 namespace vorm::addin {
 
@@ -19,7 +20,15 @@ WorkingWebPage::WorkingWebPage(const VormString& file) : page_(WebPageNameOf(fil
   int error = 0;
   working_ = VormString(vorm::win::MakeWorkingPage(page_.str(), error).c_str());
   if (working_.isEmpty())
-    throw VormStatus(kStatusCommandFailed, FormatResourceString(kMsgWebPageNotSaved, std::strerror(error)));
+    throw VormStatus(kStatusCommandFailed, FormatResourceString(kMsgWebPageNotSaved, page_, std::strerror(error)));
+}
+
+void WorkingWebPage::saveActiveDocument() const {
+  try {
+    SaveActiveDocumentAsWebPage(false, working_);
+  } catch (const _com_error& error) {
+    throw SaveFailure(SaveStep::kPage, page_, vorm::wordops::Text(error.Description()));
+  }
 }
 
 WorkingWebPage::~WorkingWebPage() { vorm::win::DropWorkingPage(working_.str()); }

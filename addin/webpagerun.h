@@ -28,6 +28,11 @@ class WorkingWebPage {
   const VormString& working() const { return working_; }
   // Where it goes when whole.
   const VormString& page() const { return page_; }
+  // Saves the active document as the unfilled page in its working folder;
+  // a failed save (a full disk, a folder refused) is raised as the thrown
+  // status of a page not saved, naming the page and the word processor's
+  // reason, as the web-page generator names its own failed save.
+  void saveActiveDocument() const;
 
  private:
   VormString page_;

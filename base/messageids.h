@@ -822,6 +822,13 @@ inline constexpr unsigned kMsgCancelledAtCommandInBlock = 61004;
 inline constexpr unsigned kMsgCancelledAfterCommands = 61005;
 // The last line of a report whose run failed (%1 why).
 inline constexpr unsigned kMsgReportFailed = 61006;
+// A save of a run that failed (%1 the file, %2 the word processor's reason,
+// or kMsgSaveGaveNoReason): the report, the template a document generated
+// within itself is, the previous copy. A web page's is kMsgWebPageNotSaved.
+inline constexpr unsigned kMsgReportNotSaved = 61007;
+inline constexpr unsigned kMsgTemplateNotSaved = 61008;
+inline constexpr unsigned kMsgPreviousCopyNotSaved = 61009;
+inline constexpr unsigned kMsgSaveGaveNoReason = 61010;
 // Master tables of optimised report generation: the setting that needs a
 // paragraph replacement, a table section whose table stays a table (%1: the
 // MASTER's text, %2: one of the reasons after it), and a table whose text
@@ -924,6 +931,7 @@ inline constexpr unsigned kMsgWebPageProgress = 40533;
 // to add an error summary to a report (the add-in's question).
 inline constexpr unsigned kMsgOpenErrorPage = 62005;
 inline constexpr unsigned kMsgWebPageStepNotAvailable = 62006;
+// %1 the page's file, %2 why (on every road that makes a page).
 inline constexpr unsigned kMsgWebPageNotSaved = 62007;
 inline constexpr unsigned kMsgOpenArgumentsNotAsked = 62008;
 inline constexpr unsigned kMsgTooManySchemaDomains = 62009;

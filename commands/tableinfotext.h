@@ -9,7 +9,10 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
+
+#include "base/vormstring.h"
 
 // The word the table's description begins with, and its lead-in up to the
 // rows flag.
@@ -21,6 +24,9 @@ struct TableInfoPart {
   size_t at = std::string_view::npos;
   // The rows flag (the character after the lead-in) is '1'.
   bool twoRows = false;
+  // The kind word that follows the flag ("Table", "Row"), ended by ':';
+  // empty before the table's format was captured.
+  std::string_view kind;
 
   bool found() const { return at != std::string_view::npos; }
 };
@@ -30,3 +36,10 @@ struct TableInfoPart {
 // generator and the editors take the word alone for the description; the
 // web-page generator takes only the whole lead-in (kTableInfoLeadIn).
 TableInfoPart TableInfoIn(std::string_view commandText, std::string_view marker = kTableInfoWord);
+// The description a table section's MASTER gets when it is made, before the
+// table's format is captured: the lead-in, the rows flag and ":".
+std::string NewTableInfoText(bool twoRows);
+
+// A MASTER's stored text as the REPEAT it stands for: the letter R in place
+// of its tag letter, cut before its table description.
+VormString MasterAsRepeatText(const VormString& masterText);

@@ -13,6 +13,7 @@
 #include "wordops/wordtableinfo.h"
 #include "base/messageids.h"
 #include "base/status.h"
+#include "commands/tableinfotext.h"
 #include "document/clipboardkeeper.h"
 #include "document/commentcommands.h"
 #include "document/cursorhelpers.h"
@@ -50,7 +51,7 @@ bool IsWrappingMaster(const VorWordGenericVormElement& parent, const VormString&
   const VormString text = parent.annotationText();
   if (text == master) return true;
   VormString table = master;
-  table.append("TABLEINFO");
+  table.append(kTableInfoWord);
   return text.indexOf(table) == 0;
 }
 
@@ -127,8 +128,7 @@ void VorWordGenericVormElement::wrapWithRepeat(VormStatus& status, const VormStr
       return;
     }
     VormString master = MasterText(storedText);
-    master.append("TABLEINFO:A:");
-    master.append(rows == 1 ? "0:" : "1:");
+    master.append(VormString(NewTableInfoText(rows != 1)));
     // The repeated row is no heading row: its copies would all repeat on each page.
     SetSelectionRowOption(false);
     WordOperation rowOperation;
@@ -180,10 +180,10 @@ void VorWordGenericVormElement::setCommandText(VormStatus& status, const VormStr
 
 void VorWordGenericVormElement::setMasterText(VormStatus& status, const VormString& repeatText) {
   VormString master = MasterText(repeatText);
-  const int info = annotation_.indexOf("TABLEINFO");
-  if (info >= 0) {
+  const TableInfoPart info = TableInfoIn(annotation_.str());
+  if (info.found()) {
     VormString kept = annotation_;
-    kept.removeLeading(info);
+    kept.removeLeading(static_cast<int>(info.at));
     master.append(kept);
   }
   SetCommentTextAt(status, start_, master);

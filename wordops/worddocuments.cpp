@@ -4,6 +4,7 @@
 #include <string>
 
 #include "base/messageids.h"
+#include "base/resources.h"
 #include "wordops/wordcommentmarks.h"
 #include "wordops/wordhelpers.h"
 #include "platform/word/om/application.h"
@@ -104,11 +105,12 @@ VormStatus SaveActiveDocumentAs(const VormString& file, int) {
 }
 
 VormStatus SaveFailure(SaveStep step, const VormString& file, const VormString& reason) {
-  static const char* const kSteps[] = {"the report", "the template", "the previous copy", "the page of"};
-  const std::string text = std::string("Saving ") + kSteps[static_cast<int>(step)] + " " + file.str() + " failed: " +
-                           (reason.isEmpty() ? std::string("the word processor gave no reason") : reason.str());
-  std::cerr << "*** " << text << std::endl;
-  return VormStatus(kStatusCommandFailed, VormString(text));
+  static const unsigned kMessages[] = {kMsgReportNotSaved, kMsgTemplateNotSaved, kMsgPreviousCopyNotSaved,
+                                       kMsgWebPageNotSaved};
+  const VormString text = FormatResourceString(kMessages[static_cast<int>(step)], file,
+                                               reason.isEmpty() ? LoadResourceString(kMsgSaveGaveNoReason) : reason);
+  std::cerr << "*** " << text.str() << std::endl;
+  return VormStatus(kStatusCommandFailed, text);
 }
 
 bool SaveActiveDocumentUnderItsName() {

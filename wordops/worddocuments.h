@@ -41,10 +41,12 @@ VormStatus SaveActiveDocumentAs(const VormString& file, int format);
 
 // What a save was for, named when it fails.
 enum class SaveStep { kReport, kTemplate, kPreviousCopy, kPage };
-// A save that failed, as the user is told and the log keeps it: "Saving the
-// report FILE failed: REASON" ("the page of DOCUMENT" for a web page) (REASON the word processor's, which names the
-// system's: the disk full, a read-only folder, a file too large), with
-// kStatusCommandFailed. The line is written to the log (std::cerr) here.
+// A save that failed, as the user is told and the log keeps it: the step's
+// message ("The report FILE could not be saved: REASON"; for a web page
+// FILE is the page's, in the message every road that makes a page gives),
+// REASON the word processor's, which names the system's: the disk full, a
+// read-only folder, a file too large. The status is kStatusCommandFailed;
+// the line is written to the log (std::cerr) here.
 VormStatus SaveFailure(SaveStep step, const VormString& file, const VormString& reason);
 // Saves the active document under its own name (or with Save when it was
 // never saved); false when the save failed.

@@ -243,11 +243,12 @@ TEST_F(WordHostProgram, AFailedSaveSaysItsStepItsFileAndTheSystemsReason) {
     const char* step;
     long limit;  // bytes
     const char* said;
+    const char* file;  // after the template's name
   } cases[] = {
-      {"click \"&Vorm\" \"&Generate Report\"", 4096, "Saving the report "},
-      {"click \"&Vorm\" \"&Generate Batch\"", 4096, "Saving the previous copy "},
-      {"click \"&Vorm\" \"&Generate Batch\"", 8192, "Saving the template "},
-      {"click \"&Vorm\" \"Generate &Web Page\"", 4096, "Saving the page of "},
+      {"click \"&Vorm\" \"&Generate Report\"", 4096, "The report ", "Rpt.docx"},
+      {"click \"&Vorm\" \"&Generate Batch\"", 4096, "The previous copy ", "Prev.docx"},
+      {"click \"&Vorm\" \"&Generate Batch\"", 8192, "The template ", ".docx"},
+      {"click \"&Vorm\" \"Generate &Web Page\"", 4096, "The web page ", ".htm"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.step) + " " + std::to_string(c.limit));
@@ -263,12 +264,12 @@ TEST_F(WordHostProgram, AFailedSaveSaysItsStepItsFileAndTheSystemsReason) {
     limited.rlim_cur = static_cast<rlim_t>(c.limit);
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
     const Outcome o = RunAlone("addin ../home/vormmacros.dot\n" + std::string(c.step) + "\nquit nosave\n",
-                               "messagebox ok text \"Saving the \"\n", "sample.docx");
+                               "messagebox ok text \" could not be saved: \"\n", "sample.docx");
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &before), 0);
     const std::string log = LogText();
     EXPECT_EQ(o.status, 1) << o.output << log;
     for (const std::string& text : {o.output, log}) {
-      const std::size_t at = text.find(c.said + folder + "/sample");
+      const std::size_t at = text.find(c.said + folder + "/sample" + c.file + " could not be saved: ");
       ASSERT_NE(at, std::string::npos) << text;
       EXPECT_NE(text.find("File too large", at), std::string::npos) << text;
     }

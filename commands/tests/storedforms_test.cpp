@@ -377,8 +377,9 @@ TEST_F(StoredFormTest, RenamedSourcesAreReadWithTheirNewName) {
 }
 
 // Where a MASTER's text carries its table's description and what its rows
-// flag says: the first marker after the tag letter (the word, or the whole
-// lead-in), the flag the character after "TABLEINFO:A:".
+// flag and kind say: the first marker after the tag letter (the word, or the
+// whole lead-in), the flag the character after "TABLEINFO:A:", the kind the
+// field after the flag when a ':' ends it.
 TEST(TableInfoText, IsFoundAfterTheTagWithItsRowsFlag) {
   constexpr size_t none = std::string_view::npos;
   const struct {
@@ -386,13 +387,17 @@ TEST(TableInfoText, IsFoundAfterTheTagWithItsRowsFlag) {
     const char* marker;
     size_t at;
     bool twoRows;
+    const char* kind = "";
   } cases[] = {
-      {"M:r:Shop:Thing:t:Shop:Store:N=Stock:TABLEINFO:A:1:Table:.15\":", kTableInfoWord, 36, true},
+      {"M:r:Shop:Thing:t:Shop:Store:N=Stock:TABLEINFO:A:1:Table:.15\":", kTableInfoWord, 36, true, "Table"},
+      {"M:r:Row:Table:t:Shop:Store:N=Stock:TABLEINFO:A:0:", kTableInfoWord, 35, false},  // no kind yet
+      {"MTABLEINFO:A:0:Row:", kTableInfoLeadIn, 1, false, "Row"},
+      {"MTABLEINFO:A:0:Row", kTableInfoWord, 1, false},  // the kind is not ended
       {"M:r:Shop:Thing:t:Shop:Store:N=Stock:TABLEINFO:A:0:", kTableInfoWord, 36, false},
       {"M:r:Shop:Thing:t:Shop:Store:N=Stock:TABLEINFO:A:1:", kTableInfoLeadIn, 36, true},
       {"MTABLEINFO:A:1", kTableInfoWord, 1, true},
       {"MTABLEINFO:A:", kTableInfoWord, 1, false},  // the flag is missing
-      {"MTABLEINFO:A:0:TABLEINFO:A:1:", kTableInfoWord, 1, false},  // the first one counts
+      {"MTABLEINFO:A:0:TABLEINFO:A:1:", kTableInfoWord, 1, false, "TABLEINFO"},  // the first one counts
       {"MTABLEINFO:B:1:", kTableInfoWord, 1, true},
       {"MTABLEINFO:B:1:", kTableInfoLeadIn, none, false},
       {"MTABLEINFO:TABLEINFO:A:1:", kTableInfoLeadIn, 11, true},
@@ -406,7 +411,24 @@ TEST(TableInfoText, IsFoundAfterTheTagWithItsRowsFlag) {
     EXPECT_EQ(part.at, c.at) << c.text << " " << c.marker;
     EXPECT_EQ(part.found(), c.at != none) << c.text << " " << c.marker;
     EXPECT_EQ(part.twoRows, c.twoRows) << c.text << " " << c.marker;
+    EXPECT_EQ(part.kind, c.kind) << c.text << " " << c.marker;
   }
+}
+
+// A MASTER's text read as its REPEAT: the tag letter R, the table
+// description cut off.
+TEST(TableInfoText, AMastersRepeatFormLosesItsTableDescription) {
+  const struct {
+    const char* master;
+    const char* repeat;
+  } cases[] = {
+      {"M:r:Shop:Thing:t:Shop:Store:N=Stock:TABLEINFO:A:1:Table:.15\":", "R:r:Shop:Thing:t:Shop:Store:N=Stock:"},
+      {"M:r:Shop:Thing:t:Shop:Store:N=Stock:", "R:r:Shop:Thing:t:Shop:Store:N=Stock:"},
+      {"MTABLEINFO:A:0:", "R"},
+      {"M", "R"},
+      {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(MasterAsRepeatText(VormString(c.master)).str(), c.repeat) << c.master;
 }
 
 }  // namespace

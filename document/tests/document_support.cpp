@@ -30,7 +30,8 @@ void DocumentTest::LoadMessageTexts() {
     lines += std::to_string(id) + "\tM" + std::to_string(id) + (inserts ? " %1" : "") + "\n";
   }
   for (unsigned id = 61000; id < 61100; ++id) {
-    const char* inserts = id == kMsgCancelledAtCommandInBlock ? " %1 %2"
+    const bool saveFailed = id == kMsgReportNotSaved || id == kMsgTemplateNotSaved || id == kMsgPreviousCopyNotSaved;
+    const char* inserts = id == kMsgCancelledAtCommandInBlock || saveFailed ? " %1 %2"
                           : id == kMsgReportCancelled || id == kMsgCancelledAtCommand || id == kMsgReportFailed
                               ? " %1"
                               : "";

@@ -124,17 +124,6 @@ std::optional<size_t> StartOfRegion(const std::vector<ScopeMark>& marks, size_t 
   return std::nullopt;
 }
 
-// A MASTER's text as the REPEAT it stands for: the letter R, cut before
-// any table description.
-VormString RepeatFormOf(const VormString& master) {
-  std::string text = master.str();
-  if (text.empty()) return master;
-  text[0] = 'R';
-  const TableInfoPart info = TableInfoIn(text);
-  if (info.found()) text.resize(info.at);
-  return VormString(text);
-}
-
 // The MASTER that the REPEAT at `at` belongs to: the first MASTER before
 // it with nothing but whole LINK regions between, whose text after its tag
 // letter begins with the REPEAT's.
@@ -206,7 +195,7 @@ bool CommandsInScope(const std::vector<ScopeMark>& marks, std::vector<std::pair<
     } else if (mark.mark == Mark::Limit) {
       scope.emplace_back(kScopeLimit, mark.text);
     } else if (mark.mark == Mark::Master) {
-      scope.emplace_back(kScopeRepeat, RepeatFormOf(mark.text));
+      scope.emplace_back(kScopeRepeat, MasterAsRepeatText(mark.text));
     } else if (mark.mark == Mark::Repeat && !MasterOfRepeat(marks, i)) {
       // A REPEAT without its MASTER (as older templates hold them) is a
       // source of its own; in a section the MASTER stands for it.

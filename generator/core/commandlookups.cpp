@@ -40,15 +40,6 @@ bool SeekPartnerBackward(AnnotationCommandList& list) {
   return SeekPartner(list, [&]() -> AnnotationCommand& { return list.previous(); });
 }
 
-VormString MasterAsRepeatText(const VormString& masterText) {
-  std::string text = masterText.str();
-  if (text.empty()) return VormString();
-  text[0] = 'R';
-  const TableInfoPart info = TableInfoIn(text);
-  if (info.found()) text.resize(info.at);
-  return VormString(text);
-}
-
 bool IsRepeatOfMaster(AnnotationCommandList& list) {
   AnnotationCommand* repeat = &list.current();
   const std::string body = repeat->textString().str().substr(1);

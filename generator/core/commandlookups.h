@@ -9,6 +9,7 @@
 
 #include "base/status.h"
 #include "commands/stipulator.h"
+#include "commands/tableinfotext.h"  // MasterAsRepeatText, which the lookups use
 #include "generator/core/annotationcommandlist.h"
 
 namespace vorm::generator {
@@ -21,8 +22,6 @@ bool SeekPartnerBackward(AnnotationCommandList& list);
 // whole LINK regions between, whose text body begins with the REPEAT's
 // body; true leaves that MASTER current.
 bool IsRepeatOfMaster(AnnotationCommandList& list);
-// A MASTER text in REPEAT form: the letter R, cut before "TABLEINFO".
-VormString MasterAsRepeatText(const VormString& masterText);
 // The MASTER whose REPEAT is named `name`: the first MASTER inside the
 // current region, or the start of the closed MASTER region whose end is the
 // first MASTER before the current entry (a MASTER start met first, around

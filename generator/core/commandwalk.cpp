@@ -15,6 +15,7 @@
 #include "commands/field.h"
 #include "commands/primary.h"
 #include "commands/stipulator.h"
+#include "commands/tableinfotext.h"
 #include "domains/domainhandle.h"
 #include "generator/core/activesections.h"
 #include "generator/core/commandlookups.h"
@@ -68,11 +69,13 @@ StructureFault EndWithoutStart(const AnnotationCommand& end) {
   return {kStatusDocumentNotGenerated, end.isLink() ? kMsgEndLinkWithoutLink : kMsgEndLimitWithoutLimit, end.position};
 }
 
-// A MASTER whose tables are numbered: its TABLEINFO does not name the
-// table's rows.
+// A table section whose format is not captured yet: its description has
+// no kind.
 bool IsTableMaster(const AnnotationCommand& entry) {
-  return entry.isMaster() && entry.textContains("TABLEINFO") && !entry.textContains("Table") &&
-         !entry.textContains("Row");
+  if (!entry.isMaster()) return false;
+  const VormString text = entry.textString();
+  const TableInfoPart info = TableInfoIn(text.str());
+  return info.found() && info.kind != "Table" && info.kind != "Row";
 }
 
 // The structure check's walk: the region starts open, innermost last, and

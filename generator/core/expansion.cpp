@@ -103,10 +103,8 @@ void NameBridgeOpenMark(VormReportDocument& report) {
 }  // namespace
 
 void EnterNamedReport(VormReportDocument& report) {
-  // Only the first entry, which names the report, can fail; the run made
-  // that entry and read its status before the expansion began.
-  VormStatus named;
-  report.switchToReport(named);
+  // The run named the report and read that status before the expansion began.
+  report.enterNamedReport();
 }
 
 // A LIMIT region that ends with a paragraph mark of its own and has its end
@@ -739,7 +737,7 @@ bool VormDocumentGenerator::finishBlockBeforeLevel(AnnotationCommand& master) {
 void VormDocumentGenerator::writeBlockParagraphEnd(const AnnotationCommand* master, int end, bool nested,
                                                    int nestedLevel, int copied) {
   // A table section's block ends with its row: no paragraph end follows.
-  if (!paraMarkerAfterRepeat_ || (master && master->textContains("TABLEINFO"))) return;
+  if (!paraMarkerAfterRepeat_ || (master && TableInfoIn(master->textString().str()).found())) return;
   BlockEnd block;
   block.end = end;
   block.nestedSection = nested;
@@ -754,7 +752,7 @@ void VormDocumentGenerator::writeBlockParagraphEnd(const AnnotationCommand* mast
 // object came back, it keeps that paragraph end hidden. The report cursor
 // stands behind the block's ENDLINK mark.
 void VormDocumentGenerator::hideReturnedParagraphEnd(const AnnotationCommand& master) {
-  if (!paraMarkerAfterRepeat_ || master.textContains("TABLEINFO")) return;
+  if (!paraMarkerAfterRepeat_ || TableInfoIn(master.textString().str()).found()) return;
   EnterNamedReport(*report_);
   const int endMark = Cursor() - 1;
   if (CharacterAt(endMark - 1) == '\r' && CharacterAt(endMark - 2) == '\r') SetHiddenAt(endMark - 1, true);
@@ -1221,9 +1219,7 @@ void VormDocumentGenerator::writeFieldValue(AnnotationCommand* entry, const Fiel
                                       regionEnd))
     return;
   EnterNamedReport(*report_);
-  VormStatus written;
-  report_->writeValueText(written, text, formatted, html, reportMode_, changed, link, inGap ? 1 : d, facts,
-                          regionEnd);
+  report_->writeValueText(text, formatted, html, reportMode_, changed, link, inGap ? 1 : d, facts, regionEnd);
   report_->switchToTemplate();
 }
 

@@ -22,6 +22,7 @@
 
 #include "base/messageids.h"
 #include "base/resources.h"
+#include "commands/tableinfotext.h"
 #include "document/commentcommands.h"
 #include "generator/core/generator.h"
 #include "generator/output/linebreaks.h"
@@ -101,7 +102,7 @@ void VormDocumentGenerator::prepareMasterTables() {
   const AnnotationCommand* preparedEnd = nullptr;
   for (AnnotationCommand* entry = list.head(); entry; entry = entry->next) {
     if (entry == preparedEnd) preparedEnd = nullptr;
-    if (!entry->isMaster() || entry->isEnd || !entry->textContains("TABLEINFO")) continue;
+    if (!entry->isMaster() || entry->isEnd || !TableInfoIn(entry->textString().str()).found()) continue;
     AnnotationCommand* repeat = entry->next;
     if (!repeat || !repeat->isRepeat() || repeat->isEnd) continue;
     if (const unsigned reason = ShapeRefusal(*entry, *repeat, preparedEnd != nullptr, shift)) {

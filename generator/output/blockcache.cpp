@@ -249,8 +249,7 @@ void CopyHidden(VormReportDocument& report, int start, int length, int extra) {
       takeBookmarks ? BookmarksWithin(start, start + length + extra) : std::vector<CopiedBookmark>();
   Select(start, start + length + extra);
   CopySelection();
-  VormStatus status;
-  report.switchToReport(status);
+  report.enterNamedReport();
   const int at = Cursor();
   Paste();
   const int end = Cursor();
@@ -308,8 +307,7 @@ void CopyHiddenRenumbered(VormReportDocument& report, int start, int length, int
   Word::ListTemplatePtr list =
       CurrentWordApplication()->GetActiveDocument()->Range(&at, &at)->GetListFormat()->GetListTemplate();
   CopyHidden(report, start, length, extra);
-  VormStatus status;
-  report.switchToReport(status);
+  report.enterNamedReport();
   const int end = Cursor();
   RemoveListNumbers(end - (length + extra), end);
   if (applyTemplate && list) CurrentWordApplication()->GetSelection()->GetRange()->GetListFormat()->ApplyListTemplate(list);

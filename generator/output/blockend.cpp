@@ -70,11 +70,10 @@ void WriteBlockParagraphEnd(VormReportDocument& report, const BlockEnd& block) {
   const bool inTable = SelectionIsInTable();
   MoveSelectionDown(1, false);
   MoveSelectionLeft(1, true);
-  VormStatus status;
   bool pageBreak = false;
   const bool nothing = Cursor() == SelectionEnd();
   if (nothing || (inTable && CellEndAt(Cursor()))) {
-    report.switchToReport(status);
+    report.enterNamedReport();
     TypeParagraph();
   } else {
     const char c = CharacterAt(Cursor());
@@ -86,11 +85,12 @@ void WriteBlockParagraphEnd(VormReportDocument& report, const BlockEnd& block) {
       // A page break is not carried into the report; the report becomes
       // current all the same, so nothing below touches the template.
       pageBreak = true;
-      report.switchToReport(status);
+      report.enterNamedReport();
     } else {
       CopySelection();
-      report.switchToReport(status);
-      report.pasteAtReport(status);
+      report.enterNamedReport();
+      VormStatus pasted;  // a paste the word processor refuses is raised, never told here
+      report.pasteAtReport(pasted);
     }
   }
   TidyParagraphEnd(block, pageBreak);
@@ -106,8 +106,7 @@ int StepOverPreparedBlock(VormReportDocument& report, const BlockEnd& block, int
     copyPosition = block.end;
     report.shiftReportRange(tableSection ? d : d + (paraMarkerAfterRepeat ? 1 : 0));
   }
-  VormStatus status;
-  report.switchToReport(status);
+  report.enterNamedReport();
   if (tableSection) {
     if (reached) MoveSelectionRight(tableMaster ? 1 : 2, false);
     return copyPosition;

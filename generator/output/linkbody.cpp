@@ -3,6 +3,7 @@
 // operation starts and when it ends.
 #include "generator/output/linkbody.h"
 
+#include "commands/tableinfotext.h"
 #include "document/cursorhelpers.h"
 #include "generator/output/blockend.h"
 #include "generator/output/reportdocument.h"
@@ -22,8 +23,7 @@ int TransferRest(BlockWalk& walk, VormReportDocument& report, const LinkBodyOpti
     if (o.existingRegion && ColumnAtPosition(end) == ColumnAtPosition(end - 1)) to = end + 1;
     walk.transferTemplate(to);
     if (!o.existingRegion && o.reportMode) {
-      VormStatus status;
-      report.switchToReport(status);
+      report.enterNamedReport();
       MoveSelectionRight(2, false);
       report.switchToTemplate();
     }
@@ -43,7 +43,7 @@ int TransferRest(BlockWalk& walk, VormReportDocument& report, const LinkBodyOpti
 }  // namespace
 
 bool IsTableSection(bool hasMaster, const VormString& masterText) {
-  return hasMaster && masterText.indexOf("TABLEINFO") >= 0;
+  return hasMaster && TableInfoIn(masterText.str()).found();
 }
 
 bool ExpandLinkBody(BlockWalk& walk, VormReportDocument& report, const LinkBodyOptions& options) {

@@ -305,6 +305,12 @@ VormStatus VormReportDocument::switchToReport(VormStatus& status, bool keepTempl
       return status;
     }
   }
+  enterNamedReport(keepTemplatePosition);
+  status = OkStatus();
+  return status;
+}
+
+void VormReportDocument::enterNamedReport(bool keepTemplatePosition) {
   if (sameDocument()) {
     // The optimised mode may keep the template position the caller set; the
     // improved mode always remembers where the template side stood.
@@ -320,8 +326,6 @@ VormStatus VormReportDocument::switchToReport(VormStatus& status, bool keepTempl
   } else {
     activate(reportWindowName());
   }
-  status = OkStatus();
-  return status;
 }
 
 void VormReportDocument::switchToTemplate() {
@@ -427,8 +431,7 @@ VormStatus VormReportDocument::finishReport() {
       selectReportAndActivate();
     } else {
       switchToTemplate();
-      VormStatus ignored;
-      switchToReport(ignored);
+      enterNamedReport();
     }
     if (VormStatus closed = saveActive(true); !closed.isOk()) return closed;
     OpenDocumentByName(reportPath_, false);
@@ -441,8 +444,7 @@ VormStatus VormReportDocument::finishReport() {
     if (improve_) {
       selectReportAndActivate();
     } else {
-      VormStatus ignored;
-      switchToReport(ignored);
+      enterNamedReport();
     }
     if (VormStatus closed = saveActive(true); !closed.isOk()) return closed;
     OpenDocumentByName(reportPath_, false);

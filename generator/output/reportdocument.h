@@ -77,6 +77,10 @@ class VormReportDocument {
   // Enters the report, naming and preparing it first when it has no name
   // yet. A failed save of the report is returned (and left in `status`).
   VormStatus switchToReport(VormStatus& status, bool keepTemplatePosition = false);
+  // Enters the report the run has named (its first switchToReport, whose
+  // status the run reads). Naming is the only step of entering that can
+  // fail, so entering a named report has no status.
+  void enterNamedReport(bool keepTemplatePosition = false);
   void switchToTemplate();
   // The report insertion range: remembered in same-document mode, the
   // selection otherwise.
@@ -145,9 +149,11 @@ class VormReportDocument {
   // Writes the text of one DISPLAY value at the report cursor, after the
   // command's placeholder (placeholderLength characters before the cursor),
   // which it removes; links the value to the bookmark `linkTarget` names.
-  VormStatus writeValueText(VormStatus& status, const VormString& text, bool isFormattedText, bool isHtml,
-                            bool reportMode, bool changed, const VormString& linkTarget, int placeholderLength,
-                            const ValueCommandFacts& command, int regionEnd);
+  // Its failures are raised: it has no status of its own to return (the
+  // README's Decisions).
+  void writeValueText(const VormString& text, bool isFormattedText, bool isHtml, bool reportMode, bool changed,
+                      const VormString& linkTarget, int placeholderLength, const ValueCommandFacts& command,
+                      int regionEnd);
 
   // Writes the value as writeValueText would, without leaving the template
   // side, where that takes one step of the word processor behind the

@@ -86,8 +86,7 @@ ParagraphBreak CopyTemplateParagraphEnd(VormReportDocument& report) {
   CopySelection();
   brk.copied = true;
   MoveTo(t0);
-  VormStatus ignored;
-  report.switchToReport(ignored);
+  report.enterNamedReport();
   return brk;
 }
 
@@ -221,10 +220,9 @@ bool VormReportDocument::writeValueFromTemplate(const VormString& text, bool isF
   return true;
 }
 
-VormStatus VormReportDocument::writeValueText(VormStatus& status, const VormString& text, bool isFormattedText,
-                                              bool isHtml, bool reportMode, bool changed,
-                                              const VormString& linkTarget, int placeholderLength,
-                                              const ValueCommandFacts& command, int regionEnd) {
+void VormReportDocument::writeValueText(const VormString& text, bool isFormattedText, bool isHtml, bool reportMode,
+                                        bool changed, const VormString& linkTarget, int placeholderLength,
+                                        const ValueCommandFacts& command, int regionEnd) {
   // The report's selection, reached once for the steps of a value; the
   // roads that go to the template or another document reach it again.
   SelectionSteps steps;
@@ -289,8 +287,6 @@ VormStatus VormReportDocument::writeValueText(VormStatus& status, const VormStri
     Select(p0 - shift, p0 - shift + CharacterCount(text));
     InsertHyperlinkAtSelection(name, "");
   }
-  status = OkStatus();
-  return status;
 }
 
 // ---- HTML values ----
@@ -339,8 +335,14 @@ void VormHtmlTransfer::insertHtml(const VormString& text) {
       },
       [&] { ::unlink(temporaryPath_.c_str()); });
   ::unlink(temporaryPath_.c_str());
-  VormStatus ignored;
-  ActivateDocumentWindow(ignored, reportName_);
+  // Pasted into whatever document is active instead, the value would land
+  // in the template or another of the user's documents: a report with no
+  // window to activate fails the value (the README's Decisions).
+  VormStatus entered;
+  ActivateDocumentWindow(entered, reportName_);
+  if (!entered.isOk())
+    vorm::wordops::RaiseWordError(
+        E_FAIL, ("The HTML value was not written: no window shows the report \"" + reportName_.str() + "\".").c_str());
   WordBasicSetSelRange(start_, end_);
   report_.setReportPosition(start_, end_);
   Paste();

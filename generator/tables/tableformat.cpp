@@ -3,6 +3,7 @@
 
 #include "base/messageids.h"
 #include "base/stringfunctions.h"
+#include "commands/tableinfotext.h"
 
 namespace {
 
@@ -48,17 +49,17 @@ const VormStatus& TableFormError() {
 
 TableFormatRecord ReadTableFormat(VormStatus& status, const VormString& text) {
   TableFormatRecord record;
-  const int at = text.indexOf("TABLEINFO");
-  if (at < 0) {
+  const TableInfoPart part = TableInfoIn(text.str());
+  if (!part.found()) {
     status = TableFormError();
     return record;
   }
   VormString from;
-  from.assignFrom(text, at);
+  from.assignFrom(text, static_cast<int>(part.at));
   FieldReader fields(from);
   fields.skip(2);  // "TABLEINFO", "A"
   record.rowsFlag = fields.number();
-  fields.skip(1);  // the kind
+  record.kind = fields.next();
   record.width = fields.next();
   for (short& value : record.firstRow) value = fields.number();
   for (short& value : record.secondRow) value = fields.number();

@@ -27,6 +27,7 @@ struct TableCellFormat {
 
 struct TableFormatRecord {
   int rowsFlag = 0;  // 1: two rows
+  std::string kind;  // "Table" or "Row"; empty before a capture
   std::string width = ".15\"";
   short firstRow[7] = {};   // A1..A7
   short secondRow[7] = {};  // B1..B7
@@ -39,7 +40,8 @@ struct TableFormatRecord {
 const VormStatus& TableFormError();
 
 // Reads the record of a TABLEINFO text (which may begin with the rest of the
-// command); TableFormError() when it does not read.
+// command: the description is found as TableInfoIn finds it);
+// TableFormError() when it does not read.
 TableFormatRecord ReadTableFormat(VormStatus& status, const VormString& text);
 // Fields 5 onwards: the width, the values, n and the cell records.
 VormString WriteTableFormat(const TableFormatRecord& record);

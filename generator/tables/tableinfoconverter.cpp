@@ -1,9 +1,12 @@
 // The two passes of the TABLEINFO converter around one element's generation.
 #include "generator/tables/tableinfoconverter.h"
 
+#include <string_view>
+
 #include "base/charbuffer.h"
 #include "base/settings.h"
 #include "base/stringfunctions.h"
+#include "commands/tableinfotext.h"
 #include "document/checks.h"
 #include "document/commentcommands.h"
 #include "document/cursorhelpers.h"
@@ -36,18 +39,9 @@ char TableFieldSeparator() { return SettingCharacter("FieldSeparatorChar", kDefa
 
 namespace {
 
-// The kind field of a TABLEINFO text ("Table", "Row", or "" before a
-// capture). Only that field counts: a command text may say "Row" elsewhere.
-VormString TableInfoKind(const VormString& text) {
-  const int at = text.indexOf("TABLEINFO:");
-  if (at < 0) return VormString();
-  VormString rest;
-  rest.assignFrom(text, at);
-  VormString field;
-  for (int i = 0; i < 4; ++i)
-    if (!SplitFirst(rest, field, ':')) return VormString();
-  return field == "Table" || field == "Row" ? field : VormString();
-}
+// A kind of TABLEINFO description the converter knows: "Table" or "Row";
+// any other field (or none, before a capture) is not a captured format.
+bool IsKnownKind(std::string_view kind) { return kind == "Table" || kind == "Row"; }
 
 // The object model answers true as -1 (WordBasic as 1); mixed text answers
 // neither.
@@ -56,7 +50,7 @@ bool StartIsHidden() {
   return hidden == 1 || hidden == -1;
 }
 
-bool IsTableInfo(const VormString& text) { return text.indexOf("TABLEINFO") >= 0; }
+bool IsTableInfo(const VormString& text) { return TableInfoIn(text.str()).found(); }
 
 void CursorTo(int position) {
   VormStatus ignored;
@@ -64,10 +58,7 @@ void CursorTo(int position) {
 }
 
 // The rows flag of a command not captured yet: the character before its final ":".
-int RowsFlagOf(const VormString& text) {
-  const int length = text.length();
-  return length >= 2 && text.c_str()[length - 2] == '1' ? 1 : 0;
-}
+int RowsFlagOf(const VormString& text) { return TableInfoIn(text.str()).twoRows ? 1 : 0; }
 
 void ReadRow(short (&values)[7]) {
   WordBasicGetRowFormat(values[0], values[1], values[2], values[3], values[4], values[5], values[6]);
@@ -167,19 +158,18 @@ VormStatus TableInfoConverter::applyOne(int startPosition) {
   if (start.isEmpty()) return TableFormError();
   const VormString text = start.text(status);
   if (!IsTableInfo(text)) return OkStatus();
-  const VormString kind = TableInfoKind(text);
-  if (kind.isEmpty()) return TableFormError();
+  // The record is read first, once: one that does not read (or has no kind
+  // the converter knows) leaves the text as it is.
+  VormStatus read;
+  const TableFormatRecord record = ReadTableFormat(read, text);
+  if (read.isError() || !IsKnownKind(record.kind)) return TableFormError();
   const VormWordMarker end = start.findMatchingMarker(status);
   if (status.isError() || end.isEmpty()) return TableFormError();
-  return kind == "Row" ? applyRow(startPosition, end.position(), text)
-                       : applyTable(startPosition, end.position(), text);
+  return record.kind == "Row" ? applyRow(startPosition, end.position(), record)
+                              : applyTable(startPosition, end.position(), record);
 }
 
-VormStatus TableInfoConverter::applyRow(int startPosition, int endPosition, const VormString& text) {
-  // The record is read first: one that does not read leaves the text as it is.
-  VormStatus status;
-  const TableFormatRecord record = ReadTableFormat(status, text);
-  if (status.isError()) return status;
+VormStatus TableInfoConverter::applyRow(int startPosition, int endPosition, const TableFormatRecord& record) {
   // Past the rows that stayed a table (a two-row table's first row); a
   // one-row table's row is all text now.
   CursorTo(startPosition);
@@ -198,10 +188,7 @@ VormStatus TableInfoConverter::applyRow(int startPosition, int endPosition, cons
   return OkStatus();
 }
 
-VormStatus TableInfoConverter::applyTable(int startPosition, int endPosition, const VormString& text) {
-  VormStatus status;
-  const TableFormatRecord record = ReadTableFormat(status, text);
-  if (status.isError()) return status;
+VormStatus TableInfoConverter::applyTable(int startPosition, int endPosition, const TableFormatRecord& record) {
   SetSelectionRange(startPosition + 2, endPosition);
   WordBasicCommand127(kBySeparator);
   WordBasicRestoreLineBreaks(softReturnAlias_);
@@ -261,7 +248,7 @@ VormStatus TableInfoConverter::captureOne(const VormString& kind) {
     if (status.isError() || start.isEmpty()) return TableFormError();
     const VormString text = start.text(status);
     if (!IsTableInfo(text)) return TableFormError();
-    if (TableInfoKind(text).isEmpty()) {
+    if (!IsKnownKind(TableInfoIn(text.str()).kind)) {
       VormWordMarker end = start.findMatchingMarker(status);
       if (status.isError() || end.isEmpty()) return TableFormError();
       CursorTo(start.position());

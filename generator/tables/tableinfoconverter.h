@@ -22,6 +22,8 @@
 #include "base/status.h"
 #include "base/vormstring.h"
 
+struct TableFormatRecord;
+
 class VormElement;
 
 // The character that separates a table's cells while the table is text:
@@ -47,8 +49,8 @@ class TableInfoConverter {
  private:
   // The form error or success of one command.
   VormStatus applyOne(int startPosition);
-  VormStatus applyRow(int startPosition, int endPosition, const VormString& text);
-  VormStatus applyTable(int startPosition, int endPosition, const VormString& text);
+  VormStatus applyRow(int startPosition, int endPosition, const TableFormatRecord& record);
+  VormStatus applyTable(int startPosition, int endPosition, const TableFormatRecord& record);
   VormStatus captureOne(const VormString& kind);
 
   int regionStart_ = 0;

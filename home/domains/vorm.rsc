@@ -699,6 +699,10 @@
 61004	the command %1, in the block of the record %2
 61005	the end, after the template's commands were written
 61006	Generating failed: %1 This report holds only what was written before.
+61007	The report %1 could not be saved: %2
+61008	The template %1 could not be saved: %2
+61009	The previous copy %1 could not be saved: %2
+61010	the word processor gave no reason.
 61100	This condition mixes AND and OR, or uses NOT, IN or parentheses, so it cannot be shown as rows of comparisons.
 61101	Only a text attribute can be compared with a value asked for when the document is generated.
 61103	The condition, sort keys and recursion of this REPEAT are folded away and will be dropped. Drop them?
@@ -709,7 +713,7 @@
 61400	The DISPLAY command has no text.
 62005	Errors occurred while the web page was generated. Open the list of errors? (No opens the page.)
 62006	This build cannot %1 yet.
-62007	The web page could not be saved: %1
+62007	The web page %1 could not be saved: %2
 62008	The OPEN command %1 leaves arguments empty, and nobody can be asked for them in an unattended generation.
 62009	The page opens more than 32 external domains: the schema of %1 and of the domains after it is not loaded.
 62010	The condition of %1 asks for values, and nobody can be asked for them in an unattended generation; it keeps its prompt marks.

@@ -268,7 +268,8 @@ VormStatus SettleWorkingPage(ErrorReport& report, VormStatus status, const Gener
       if (request.interactive) OpenInShell(page);
       return status;
     }
-    status = VormStatus(kStatusCommandFailed, FormatResourceString(kMsgWebPageNotSaved, std::strerror(error)));
+    status = VormStatus(kStatusCommandFailed,
+                        FormatResourceString(kMsgWebPageNotSaved, VormString(page.c_str()), std::strerror(error)));
     report.addText(status.getText());
   }
   const bool earlier = std::filesystem::exists(page);
@@ -299,6 +300,13 @@ VormStatus SettleWorkingPage(ErrorReport& report, VormStatus status, const Gener
     ReportGenerationErrors(report, errorPage, kept.empty() ? page : kept, request.interactive);
   }
   return VormStatus(cancelled ? kStatusUserCancelled : kStatusCommandFailed, told);
+}
+
+// The page a request fills: where its working page goes when whole, or the
+// file itself when it is filled where it stands.
+VormString PageOf(const GenerationRequest& request) {
+  const std::string page = vorm::win::PageOfWorkingPage(request.fileName);
+  return VormString(page.empty() ? request.fileName.c_str() : page.c_str());
 }
 
 // The steps that need the document; the generation status.
@@ -343,7 +351,7 @@ VormStatus RunSteps(const MSXML::IXMLDOMDocumentPtr& document, const GenerationR
   status = generator.RunGeneration();
   VormStatus saved;
   SavePageDocument(document, saved);
-  if (!saved.isOk()) report.addText(FormatResourceString(kMsgWebPageNotSaved, saved.getText()));
+  if (!saved.isOk()) report.addText(FormatResourceString(kMsgWebPageNotSaved, PageOf(request), saved.getText()));
   return status;
 }
 

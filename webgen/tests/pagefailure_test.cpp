@@ -168,14 +168,15 @@ TEST_F(PageFailure, AFailedRunKeepsTheEarlierPageAndItsPicturesAndFailsItsStep) 
 
   // The disk has room for the template's page but not for the filled one:
   // the generator cannot save it; then not even for the template's page:
-  // the word processor cannot.
+  // the add-in's save in the word processor cannot. Both roads say the same
+  // of the page, naming it and the system's reason.
   const size_t unfilled = UnfilledPageSize(), filled = earlier.at("sample.htm").size();
   ASSERT_LT(unfilled, filled);
+  const std::string notSaved = "The web page " + folder + "/sample.htm could not be saved: ";
   const struct {
     size_t room;
-    const char* said;
-  } disks[] = {{(unfilled + filled) / 2, "No web page was made: The web page could not be saved: "},
-               {unfilled / 2, "Saving the page of "}};
+    const char* before;  // the message
+  } disks[] = {{(unfilled + filled) / 2, "No web page was made: "}, {unfilled / 2, ""}};
   for (const auto& disk : disks) {
     SCOPED_TRACE("room for " + std::to_string(disk.room) + " bytes");
     {
@@ -183,8 +184,9 @@ TEST_F(PageFailure, AFailedRunKeepsTheEarlierPageAndItsPicturesAndFailsItsStep) 
       run = Run();
     }
     EXPECT_EQ(run.status, 1) << run.output;
-    EXPECT_NE(run.output.find(std::string(kPageStep) + disk.said), std::string::npos) << run.output;
-    EXPECT_NE(run.output.find("File too large"), std::string::npos) << run.output;
+    const size_t at = run.output.find(kPageStep + (disk.before + notSaved));
+    ASSERT_NE(at, std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("File too large", at), std::string::npos) << run.output;
     EXPECT_TRUE(Page() == earlier) << "the earlier page changed";
     EXPECT_EQ(WorkingFolders(), 0);
   }
@@ -207,7 +209,7 @@ TEST_F(PageFailure, AFailedRunKeepsTheEarlierPageAndItsPicturesAndFailsItsStep) 
 TEST_F(PageFailure, SaveAsWebPageThatFailsFailsItsStep) {
   vorm::testing::WriteFile(folder + "/run.script",
                            "addin ../home/vormmacros.dot\nclick \"&Vorm\" \"Save as Web Pa&ge\"\nquit nosave\n");
-  vorm::testing::WriteFile(folder + "/run.answers", "messagebox ok text \"Saving the page of\"\n");
+  vorm::testing::WriteFile(folder + "/run.answers", "messagebox ok text \"could not be saved\"\n");
   vorm::testing::ProgramRun run = Run();
   ASSERT_EQ(run.status, 0) << run.output;
   const std::string earlier = vorm::testing::ReadFile(folder + "/sample.htm");
@@ -216,8 +218,8 @@ TEST_F(PageFailure, SaveAsWebPageThatFailsFailsItsStep) {
     run = Run();
   }
   EXPECT_EQ(run.status, 1) << run.output;
-  EXPECT_NE(run.output.find("wordhost: step at line 2 (click \"&Vorm\" \"Save as Web Pa&ge\") failed: Saving the page of " +
-                            folder + "/sample.docx failed: "),
+  EXPECT_NE(run.output.find("wordhost: step at line 2 (click \"&Vorm\" \"Save as Web Pa&ge\") failed: The web page " +
+                            folder + "/sample.htm could not be saved: "),
             std::string::npos)
       << run.output;
   EXPECT_NE(run.output.find("File too large"), std::string::npos) << run.output;

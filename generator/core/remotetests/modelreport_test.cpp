@@ -13,6 +13,7 @@
 #include "base/settings.h"
 #include "base/settingstore.h"
 #include "base/stringfunctions.h"
+#include "commands/tableinfotext.h"
 #include "document/documentmap.h"
 #include "document/gendoc.h"
 #include "generator/core/generator.h"
@@ -81,7 +82,7 @@ class ModelReportTest : public RemoteDomainsTest {
 
 TEST_F(ModelReportTest, ClassesFillTableRowsStatesAreListedAndTheDiagramIsDrawn) {
   const std::string classes = "c:Mox:Class:o:Mox:Package:N=Classes:";
-  const std::string master = "M:" + classes + "TABLEINFO:A:1:";
+  const std::string master = "M:" + classes + NewTableInfoText(true);
   const std::string states = "s:Mox:StateVertex:t:Mox:StateMachine:U=Top.N=Subvertices:";
   BuildTable("Model<OPEN|C:m:Mox:Model:Path=" + Text(kModel) + "> " + Display("F:m:Mox:Model::Name:SAAA:") + "\r" +
                  "Package" + OpenElement("o", "Package", "Orders") + "\rClasses<MASTER|" + master + ">\r",

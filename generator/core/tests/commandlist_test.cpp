@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "commands/tableinfotext.h"
 #include "generator/core/generator.h"
 #include "generator/core/packedtexts.h"
 #include "generator/core/tests/generatortest.h"
@@ -40,7 +41,7 @@ TEST_F(ListTest, MasterTableSectionsAreNumberedFromOneInDocumentOrder) {
            "<ENDREP|R:r:Shop:Thing:s:Shop:Store:N=Stock:><ENDMAST|" + master + ">";
   };
   const std::string display = "<DISPLAY|F:r:Shop:Thing::Code:SAAA:>x<ENDDISP|F:r:Shop:Thing::Code:SAAA:>";
-  const std::string table = "M:r:Shop:Thing:s:Shop:Store:N=Stock:TABLEINFO:A:1:";
+  const std::string table = "M:r:Shop:Thing:s:Shop:Store:N=Stock:" + NewTableInfoText(true);
   Build("a" + section(table, display) + "b" + section("M:r:Shop:Thing:s:Shop:Store:N=Stock:", display) + "c" +
         section(table + " ", display) + "\r");
   std::unique_ptr<AnnotationCommandList> list = ListOfDocument(true);

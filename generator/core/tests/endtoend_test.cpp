@@ -15,6 +15,7 @@
 
 #include "base/charbuffer.h"
 #include "base/settingstore.h"
+#include "commands/tableinfotext.h"
 #include "document/documentmap.h"
 #include "document/gendoc.h"
 #include "generator/core/generator.h"
@@ -507,7 +508,7 @@ TEST_F(EndToEndTest, AMasterTableCutShortKeepsTheRowsItWroteAsATable) {
   SetProgressWindowFactory([]() -> std::unique_ptr<ProgressWindow> { return std::make_unique<CancellingProgress>(); });
   // The stock table, and the same with a block of two rows: each thing's
   // code in the second.
-  const std::string repeat = "r:Shop:Thing:shop:Shop:Store:N=Stock:", master = "M:" + repeat + "TABLEINFO:A:1:";
+  const std::string repeat = "r:Shop:Thing:shop:Shop:Store:N=Stock:", master = "M:" + repeat + NewTableInfoText(true);
   const auto buildBlocks = [&] {
     BuildTable("Stock<OPEN|C:shop:Shop:Store:StoreName=^SMain>\rThings<MASTER|" + master + ">\r",
                {{"Title", "Price"},
@@ -1235,7 +1236,7 @@ TEST_F(EndToEndTest, MasterTablesKeepAValuesParagraphMarkInItsCellAndTheTablesFo
 // Two table-row sections: each table is turned into text, numbered in
 // document order, and becomes a table again after its own section.
 TEST_F(EndToEndTest, EachMasterTableBecomesATableAgainAfterItsOwnSection) {
-  const std::string repeat = "c:Shop:Thing:shop:Shop:Store:N=Stock:", master = "M:" + repeat + "TABLEINFO:A:1:";
+  const std::string repeat = "c:Shop:Thing:shop:Shop:Store:N=Stock:", master = "M:" + repeat + NewTableInfoText(true);
   const std::string tail = "Codes<MASTER|" + master + ">\r<REPEAT|R:" + repeat + ">" +
                            Display("F:c:Shop:Thing::Code:SAAA:") + "<ENDREP|R:" + repeat + ">\r<ENDMAST|" + master +
                            ">End\r";
@@ -1273,7 +1274,7 @@ TEST_F(EndToEndTest, EachMasterTableBecomesATableAgainAfterItsOwnSection) {
 // on the master tables' road: the report is the one the plain road writes,
 // and the log says once why the table stayed a table.
 TEST_F(EndToEndTest, ATableThatStaysATableOnTheMasterTablesRoadIsLoggedWithItsReason) {
-  const std::string repeat = "r:Shop:Thing:shop:Shop:Store:N=Stock:", master = "M:" + repeat + "TABLEINFO:A:1:";
+  const std::string repeat = "r:Shop:Thing:shop:Shop:Store:N=Stock:", master = "M:" + repeat + NewTableInfoText(true);
   const std::vector<std::string> row = {"<REPEAT|R:" + repeat + ">" + Display("F:r:Shop:Thing::Title:SAAA:"),
                                         Display("F:r:Shop:Thing::Price:NIA:") + "<ENDREP|R:" + repeat + ">"};
   const struct Case {

@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "base/resources.h"
+#include "commands/tableinfotext.h"
 #include "document/commentcommands.h"
 #include "document/wordoperation.h"
 #include "edit/context/commandtextstore.h"
@@ -52,7 +53,7 @@ std::vector<std::string> GeneratorTest::Entries(AnnotationCommandList& list) {
 
 void GeneratorTest::BuildStockTable(const std::string& tail) {
   const std::string repeat = "r:Shop:Thing:shop:Shop:Store:N=Stock:";
-  const std::string master = "M:" + repeat + "TABLEINFO:A:1:";
+  const std::string master = "M:" + repeat + NewTableInfoText(true);
   BuildTable("Stock<OPEN|C:shop:Shop:Store:StoreName=^SMain>\rThings<MASTER|" + master + ">\r",
              {{"Title", "Price"},
               {"<REPEAT|R:" + repeat + ">" + shop::Display("F:r:Shop:Thing::Title:SAAA:"),

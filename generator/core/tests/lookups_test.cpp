@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/messageids.h"
+#include "commands/tableinfotext.h"
 #include "generator/core/commandlookups.h"
 #include "generator/core/tests/generatortest.h"
 
@@ -57,7 +58,7 @@ TEST_F(LookupsTest, PartnerSeeksAndTheRepeatOfAMaster) {
       {"a LINK region between", {kLookMaster, kLookLink, LookEnd(kLookLink), kLookRepeat}, 3, IsRepeatOfMaster, true, 0},
       {"an OPEN between", {kLookMaster, kLookOpen, kLookRepeat}, 2, IsRepeatOfMaster, false, 1},
       {"another REPEAT's MASTER", {"M:b:Shop:Book:shop:Shop:Store:N=Stock:", kLookRepeat}, 1, IsRepeatOfMaster, false, 0},
-      {"a table MASTER", {"M:r:Shop:Thing:shop:Shop:Store:N=Stock:TABLEINFO:A:1:", kLookRepeat}, 1, IsRepeatOfMaster, true,
+      {"a table MASTER", {"M:r:Shop:Thing:shop:Shop:Store:N=Stock:" + NewTableInfoText(true), kLookRepeat}, 1, IsRepeatOfMaster, true,
        0},
       {"no MASTER at all", {kLookOpen, kLookRepeat}, 1, IsRepeatOfMaster, false, 0},
       {"nothing before the REPEAT", {kLookRepeat}, 0, IsRepeatOfMaster, false, 0},

@@ -5,6 +5,7 @@
 
 #include "base/settingstore.h"
 #include "document/wordoperation.h"
+#include "generator/output/htmltransfer.h"
 #include "generator/output/reportdocument.h"
 #include "generator/output/tests/output_support.h"
 #include "generator/output/wordsteps.h"
@@ -29,12 +30,11 @@ class ValueTextTest : public OutputTest {
     const std::string all = MainText();
     return all.substr(static_cast<size_t>(report.reportStart()));
   }
-  VormStatus Write(VormReportDocument& report, const char* text, bool formatted = false, bool html = false,
-                   bool tableMaster = false, const char* link = "") {
-    VormStatus status;
+  void Write(VormReportDocument& report, const char* text, bool formatted = false, bool html = false,
+             bool tableMaster = false, const char* link = "") {
     ValueCommandFacts command;
     command.inTableMaster = tableMaster;
-    return report.writeValueText(status, text, formatted, html, true, false, link, 1, command, 0);
+    report.writeValueText(text, formatted, html, true, false, link, 1, command, 0);
   }
   int start = 0;
 };
@@ -55,7 +55,7 @@ TEST_F(ValueTextTest, PlainTextBecomesOneParagraphPerLine) {
     SCOPED_TRACE(c.value);
     VormReportDocument report(VormReportDocument::kReportMode);
     StartReport(report, "Plain" + std::to_string(&c - cases) + ".docx");
-    EXPECT_TRUE(Write(report, c.value).isOk());
+    Write(report, c.value);
     EXPECT_EQ(Report(report), c.report);
     _variant_t no(0);
     app->GetActiveDocument()->Close(&no);
@@ -81,7 +81,7 @@ TEST_F(ValueTextTest, TableMasterValuesStayOnOneLineWhateverTheReplacement) {
     Set("ParaReplacementChar", c.replacement);
     VormReportDocument report(VormReportDocument::kReportMode);
     StartReport(report, "Table" + std::to_string(&c - cases) + ".docx");
-    EXPECT_TRUE(Write(report, c.value, false, false, true).isOk());
+    Write(report, c.value, false, false, true);
     EXPECT_EQ(Report(report), c.report);
     _variant_t no(0);
     app->GetActiveDocument()->Close(&no);
@@ -116,7 +116,7 @@ TEST_F(ValueTextTest, FormattedTextKeepsTheFirstNCharactersOfThePaste) {
     StartReport(report, "Formatted" + std::to_string(&c - cases) + ".docx");
     vorm::generator::EmptyClipboardForValue();
     if (c.clipboard) PutOnClipboard(c.clipboard);
-    EXPECT_TRUE(Write(report, c.value, true).isOk());
+    Write(report, c.value, true);
     EXPECT_EQ(Report(report), c.report);
     _variant_t no(0);
     app->GetActiveDocument()->Close(&no);
@@ -126,10 +126,10 @@ TEST_F(ValueTextTest, FormattedTextKeepsTheFirstNCharactersOfThePaste) {
 TEST_F(ValueTextTest, HtmlValuesArriveWithoutActiveContentAndLeaveNoTemporaryFile) {
   VormReportDocument report(VormReportDocument::kReportMode);
   StartReport(report);
-  EXPECT_TRUE(Write(report, "<b>Bold</b> <a href=\"javascript:alert(1)\">click</a>"
-                            "<script>document.write('x')</script><img src=\"http://example.org/p.gif\">",
-                    false, true)
-                  .isOk());
+  Write(report,
+        "<b>Bold</b> <a href=\"javascript:alert(1)\">click</a>"
+        "<script>document.write('x')</script><img src=\"http://example.org/p.gif\">",
+        false, true);
   const std::string text = Report(report);
   EXPECT_NE(text.find("Bold"), std::string::npos) << text;
   EXPECT_NE(text.find("click"), std::string::npos) << text;
@@ -142,10 +142,22 @@ TEST_F(ValueTextTest, HtmlValuesArriveWithoutActiveContentAndLeaveNoTemporaryFil
   EXPECT_TRUE(std::filesystem::is_empty(temp));
 }
 
+// Once the HTML is on the clipboard the report's window is made current
+// again; when no window shows the report the value goes nowhere else (here
+// the template is current, the report never named).
+TEST_F(ValueTextTest, AnHtmlValueWhoseReportHasNoWindowIsNotPastedElsewhere) {
+  SaveTemplate("Values.docx", "P\rafter");
+  VormReportDocument report(VormReportDocument::kReportMode);
+  const std::string before = MainText();
+  EXPECT_THROW(VormHtmlTransfer(report).insertHtml("<b>Bold</b>"), _com_error);
+  EXPECT_EQ(MainText(), before);
+  EXPECT_EQ(ActiveName(), "Values.docx");
+}
+
 TEST_F(ValueTextTest, ALinkTargetMakesTheValueAHyperlinkToItsBookmark) {
   VormReportDocument report(VormReportDocument::kReportMode);
   StartReport(report);
-  EXPECT_TRUE(Write(report, "Target", false, false, false, "Folder: the target object 42").isOk());
+  Write(report, "Target", false, false, false, "Folder: the target object 42");
   HyperlinksPtr links = app->GetActiveDocument()->GetHyperlinks();
   ASSERT_EQ(links->GetCount(), 1);
   _variant_t one(1);
@@ -192,9 +204,9 @@ TEST_F(ValueTextTest, AValueWrittenFromTheTemplateSideEndsAsOneWrittenInTheRepor
                                                                         command, 0);
     EXPECT_EQ(written, fromTemplate && c.fromTemplate);
     if (!written) {
-      VormStatus entered, status;
+      VormStatus entered;
       report.switchToReport(entered);
-      report.writeValueText(status, c.value, false, false, true, false, c.link, 1, command, 0);
+      report.writeValueText(c.value, false, false, true, false, c.link, 1, command, 0);
       report.switchToTemplate();
     }
     o.report = Report(report);
