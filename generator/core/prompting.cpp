@@ -101,7 +101,10 @@ bool LeavesEmpty(const Assignment& kept) {
 // Gives the OPEN the locator's values: each to the argument it names, and
 // those that name none, in order, to the arguments the OPEN leaves empty
 // that no item names (a tool's fixed locator form need not know the
-// template's argument names). False (the command unchanged) when the items
+// template's argument names); the OPEN's other assignments stay. Names come
+// first, as the tool writes them: by position alone, a locator naming one
+// argument of several, or naming them in another order, would give an
+// argument another's value. False (the command unchanged) when the items
 // do not read.
 bool BindItems(Connector& open, const std::string& itemText) {
   std::vector<LocatorItem> items;
@@ -154,6 +157,9 @@ void ReadAfterEarlierOpens(const VormString& text, std::vector<VormString>& seen
 
 // Tells the user that an OPEN does not read and that the run ends; the
 // answer is what the run's end says again in the words of the other roads.
+// The box says why after "The OPEN command could not be evaluated" (the
+// domain it names is not registered, or what the reader found): the
+// sentence alone would leave the user to guess which OPEN is wrong.
 VormString TellOpenUnread(const VormString& text, const VormStatus& read) {
   const VormString domain = UnregisteredDomainOf(text);
   const VormString why = domain.isEmpty() ? FormatResourceString(kMsgOpenDoesNotRead, StatusLine(read))
@@ -234,8 +240,11 @@ bool PromptRepeat(AnnotationCommandList& list, AnnotationCommand& entry, VormSta
 }
 
 // Asks for the LIMIT's prompted conditions. A LIMIT that does not read
-// asks nothing: the walk marks it where it stands and leaves its region
-// out, and the run goes on.
+// asks nothing and leaves the run's status as it was: it is an error of
+// that command, not of the run, which the walk marks where it stands,
+// leaving its region out, as for a LIMIT that cannot be evaluated. Failing
+// the run here would write no report at all for one misspelt LIMIT, and
+// leave the REPEATs after it unasked.
 void PromptLimit(AnnotationCommand& entry) {
   VormStatus read;
   Stipulator limit(read, entry.textString());

@@ -1,12 +1,17 @@
 // What is filled in before a run: a remote report's locator bound to the
-// OPEN commands it names, and the values a REPEAT's condition asks for.
+// OPEN commands it names, the values a REPEAT's or a LIMIT's condition
+// asks for, and what the run is told of an OPEN that does not read.
 #include <gtest/gtest.h>
 
+#include "base/resources.h"
 #include "commands/connector.h"
+#include "document/documentmap.h"
+#include "document/gendoc.h"
 #include "generator/core/generator.h"
 #include "generator/core/locatoritems.h"
 #include "generator/core/tests/generatortest.h"
 #include "generator/prompts/promptcontroller.h"
+#include "platform/testsupport/test_folders.h"
 
 namespace gentest {
 namespace {
@@ -162,6 +167,72 @@ TEST_F(ConditionsTest, ARepeatThatDoesNotReadStopsThePromptsWithItsStatus) {
   EXPECT_FALSE(dialogs->Failed()) << dialogs->TranscriptText();
   EXPECT_FALSE(status.isOk());
   EXPECT_EQ(list->head()->next->next->textString(), "R:" + kAsked);
+}
+
+// `text` with its first `from` replaced by `to`.
+std::string WithFirst(std::string text, const std::string& from, const std::string& to) {
+  return text.replace(text.find(from), from.size(), to);
+}
+
+// A LIMIT that does not read is the walk's to mark: the prompts pass it
+// over, leave the status as it was and still ask the REPEAT after it (a
+// LIMIT after the REPEAT too, so that no later read hides its status).
+TEST_F(ConditionsTest, ALimitThatDoesNotReadIsPassedOverAndTheRepeatAfterItIsAsked) {
+  const std::string asked = "S:l:Shop:Thing:t:Shop:Thing::==A:Shop:Thing::Title:S" + PromptMarker().str();
+  const struct {
+    const char* what;
+    std::string limit;
+  } cases[] = {
+      {"an operator that is none", WithFirst(asked, "==A", "=?A")},
+      {"a misspelt attribute", WithFirst(asked, "::Title:", "::Tilte:")},
+      {"a class that is not there", WithFirst(asked, ":Shop:Thing::==", ":Shop:Nothing::==")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto list = ListOf({c.limit, c.limit + "/", "R:" + kAsked, "R:" + kAsked + "/", c.limit, c.limit + "/"});
+    const VormStatus status = AnswerGuide(*list);
+    EXPECT_TRUE(status.isOk()) << status.getText().str();
+    EXPECT_EQ(list->head()->textString().str(), c.limit);
+    EXPECT_EQ(list->tail()->textString().str(), c.limit);
+    const std::string repeat = list->head()->next->next->textString().str();
+    EXPECT_NE(repeat.find("SGuide"), std::string::npos) << repeat;
+  }
+}
+
+// An OPEN that does not read, even after the OPENs before it are resolved,
+// ends the prompts: the user is told why, then that generation ends, and
+// the run keeps the reason for its end. The OPEN after it is not asked.
+TEST_F(GeneratorTest, AnOpenThatDoesNotReadSaysWhyAndEndsThePrompts) {
+  const struct {
+    const char* what;
+    const char* open;
+    const char* said;  // in the first message box
+  } cases[] = {
+      {"a domain that is not registered", "C:x:Nowhere:Thing:Code=^ST1", "M62818 Nowhere"},
+      {"a class its domain does not have", "C:x:Shop:Nothing:Code=^ST1", "M62819"},
+  };
+  // The texts of the messages it shows, each naming its number.
+  const std::string texts = "62818\tM62818 %1\n62819\tM62819 %1\n62939\tM62939 %1\n40535\tM40535\n";
+  ASSERT_TRUE(vorm::base::LoadResourceStrings(vorm::testing::WriteFile(vorm::testing::NewFolder("messages") + "/vorm.rsc", texts)));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Build(std::string("Store <OPEN|C:s:Shop:Store:StoreName=^SMain>\rThing <OPEN|") + c.open +
+          ">\rOther <OPEN|C:o:Shop:Store:StoreName=^S>\rEnd\r");
+    ResetDocumentMap();
+    VormStatus status;
+    VormGenDoc document;
+    GetActiveVormGenDoc(document, status);
+    ASSERT_TRUE(status.isOk());
+    auto dialogs = doctest::ScriptDialogs(std::string("messagebox ok text \"") + c.said +
+                                          "\"\nmessagebox ok text \"M40535\"\n");
+    VormDocumentGenerator generator(document, report);
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(generator.promptForOpenArguments());
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(dialogs->Failed()) << dialogs->TranscriptText();
+    EXPECT_EQ(dialogs->RemainingAnswers(), 0u) << dialogs->TranscriptText();
+    EXPECT_NE(log.find(std::string("*** ") + c.said), std::string::npos) << log;
+  }
 }
 
 }  // namespace
