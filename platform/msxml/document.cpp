@@ -250,11 +250,29 @@ std::string SavedBytes(xmlNodePtr document, bool declaration, const std::string&
   return Markup(document, declaration, "UTF-8");
 }
 
+void ThrowUnsaved(const std::string& name, int error) {
+  throw DomError(E_ACCESSDENIED, "The document cannot be saved to \"" + name + "\": " + std::strerror(error));
+}
+
 // The file is replaced whole or not at all.
 void WriteFile(const std::string& name, const std::string& bytes) {
-  int error = vorm::win::ReplaceFileContent(name, bytes, nullptr);
-  if (error != 0)
-    throw DomError(E_ACCESSDENIED, "The document cannot be saved to \"" + name + "\": " + std::strerror(error));
+  if (int error = vorm::win::ReplaceFileContent(name, bytes, nullptr); error != 0) ThrowUnsaved(name, error);
+}
+
+// A document in UTF-8 (or without a declared encoding) is written as its
+// markup is made, a stretch at a time, so that a page of megabytes is not
+// also held whole as text; other encodings are converted from the whole text.
+void Save(const std::string& name, xmlNodePtr document, bool declaration, const std::string& encoding) {
+  if (!encoding.empty() && xmlStrcasecmp(BAD_CAST encoding.c_str(), BAD_CAST "UTF-8") != 0)
+    return WriteFile(name, SavedBytes(document, declaration, encoding));
+  const auto writer = [&](const vorm::win::ContentSink& write) {
+    int failed = 0;
+    WriteMarkup(document, declaration, encoding, [&](const std::string& piece) {
+      if (failed == 0) failed = write(piece.data(), piece.size());
+    });
+    return failed;
+  };
+  if (int error = vorm::win::ReplaceFileContentWith(name, writer, nullptr); error != 0) ThrowUnsaved(name, error);
 }
 
 }  // namespace
@@ -350,7 +368,7 @@ class DocumentObject : public NodeObject<IXMLDOMDocument>,
     return Guard(IXMLDOMDocument::iid, [&] {
       std::string name = FileNameOf(destination);
       std::string encoding = tree_->declaration() ? Utf8(tree_->doc()->encoding) : "";
-      WriteFile(name, SavedBytes(tree_->docNode(), tree_->declaration(), encoding));
+      Save(name, tree_->docNode(), tree_->declaration(), encoding);
       return S_OK;
     });
   }

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <new>
@@ -154,6 +155,9 @@ void AppendAttributeValue(std::string& out, xmlAttrPtr attribute) {
 
 class Writer {
  public:
+  // Where `out` goes once it holds kPiece bytes; none keeps it all in `out`.
+  static constexpr std::size_t kPiece = 256 * 1024;
+  std::function<void(const std::string&)> spill;
   std::string out;
 
   // The declarations in force where `node` stands, so that its markup does
@@ -166,6 +170,10 @@ class Writer {
   }
 
   void Node(xmlNodePtr node) {
+    if (spill && out.size() >= kPiece) {
+      spill(out);
+      out.clear();
+    }
     switch (node->type) {
       case XML_ELEMENT_NODE: Element(node); break;
       case XML_TEXT_NODE: Escape(out, View(node->content), false); break;
@@ -261,8 +269,9 @@ class Writer {
 
 }  // namespace
 
-std::string Markup(xmlNodePtr node, bool declaration, const std::string& encoding) {
-  Writer writer;
+namespace {
+
+void WriteWith(Writer& writer, xmlNodePtr node, bool declaration, const std::string& encoding) {
   if (node->type == XML_DOCUMENT_NODE && declaration) {
     writer.out += "<?xml version=\"1.0\"";
     if (!encoding.empty()) writer.out += " encoding=\"" + encoding + "\"";
@@ -270,7 +279,23 @@ std::string Markup(xmlNodePtr node, bool declaration, const std::string& encodin
   }
   writer.EnterScopeOf(node);
   writer.Node(node);
-  return writer.out;
+}
+
+}  // namespace
+
+std::string Markup(xmlNodePtr node, bool declaration, const std::string& encoding) {
+  Writer writer;
+  WriteWith(writer, node, declaration, encoding);
+  return std::move(writer.out);
+}
+
+void WriteMarkup(xmlNodePtr node, bool declaration, const std::string& encoding,
+                 const std::function<void(const std::string&)>& write) {
+  Writer writer;
+  writer.spill = write;
+  writer.out.reserve(Writer::kPiece * 2);
+  WriteWith(writer, node, declaration, encoding);
+  if (!writer.out.empty()) write(writer.out);
 }
 
 }  // namespace vorm::msxml

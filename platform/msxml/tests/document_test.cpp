@@ -156,7 +156,7 @@ TEST_F(DocumentTest, AFailedLoadSaysWhyAndWhere) {
 }
 
 // A page is read a piece at a time: one of several pieces loads to the same
-// document as its text does, and a fault beyond the first piece, on a line
+// document as its text does and is saved to the same markup, and a fault beyond the first piece, on a line
 // that spans pieces, is placed on its own line and position.
 TEST_F(DocumentTest, ALongPageLoadsWholeAndItsFaultIsPlacedPastTheFirstPiece) {
   std::string paragraphs;
@@ -166,6 +166,11 @@ TEST_F(DocumentTest, ALongPageLoadsWholeAndItsFaultIsPlacedPastTheFirstPiece) {
   IXMLDOMDocumentPtr fromText(kDOMDocumentProgId);
   ASSERT_EQ(fromText->loadXML(page.c_str()), VARIANT_TRUE);
   EXPECT_EQ(Text(doc_->Getxml()), Text(fromText->Getxml()));
+  // Saved a stretch at a time, it is the same markup.
+  const std::string saved = NewFolder("long") + "/saved.htm";
+  doc_->save(saved.c_str());
+  const std::string markup = Text(doc_->Getxml());  // the xml property names no encoding
+  EXPECT_EQ(ReadFile(saved), "<?xml version=\"1.0\" encoding=\"utf-8\"?>" + markup.substr(markup.find('\n')));
 
   // The line the parser names is read back from the file: its text, and
   // where the position lies in the file.
