@@ -171,17 +171,18 @@ class PageWriter {
 
   RenderedPage render() {
     RenderedPage page;
-    writeHead(page.html);
-    // The body is written straight into the page: it is nearly all of it.
-    std::string& body = page.html;
-    out_ = &body;
+    current_.reserve(kPiece + kPiece / 4);
+    out_ = &current_;
+    writeHead(current_);
     bookmarkEventsDone_.assign(static_cast<size_t>(doc_.length(Story::Main)) + 1, false);
-    body += "<body style='tab-interval:.5in'><div\nclass=Section1>";
+    *out_ += "<body style='tab-interval:.5in'><div\nclass=Section1>";
     writeBlocks(0, doc_.length(Story::Main), false);
-    body += "</div>";
+    *out_ += "</div>";
     writeNoteList();
     writeCommentList();
-    body += "</body>\n\n</html>\n";
+    *out_ += "</body>\n\n</html>\n";
+    pieces_.push_back(std::move(current_));
+    page.html = std::move(pieces_);
 
     std::string list = "<xml xmlns:o=\"urn:schemas-microsoft-com:office:office\">\n <o:MainFile HRef=\"../" +
                        EscapeAttr(pageName_) + "\"/>\n";
@@ -482,10 +483,20 @@ class PageWriter {
   }
 
   void flushText() {
+    spillIfFull();
     if (pendingText_.empty()) return;
     if (pendingCss_.empty()) *out_ += pendingText_;
     else *out_ += "<span style='" + EscapeAttr(pendingCss_) + "'>" + pendingText_ + "</span>";
     pendingText_.clear();
+  }
+
+  // A full stretch of the page is set aside and the next one begun: the
+  // page is only ever appended to.
+  void spillIfFull() {
+    if (current_.size() < kPiece) return;
+    pieces_.push_back(std::move(current_));
+    current_ = std::string();
+    current_.reserve(kPiece + kPiece / 4);
   }
 
   // ---- wrappers: bookmark spans and links, reopened in every paragraph ----
@@ -781,7 +792,10 @@ class PageWriter {
   std::string pageName_, folderName_, folderUrl_;
   CharacterFormat base_;
   int hyperlinkType_ = 0, includePictureType_ = 0;
-  std::string* out_ = nullptr;
+  std::string* out_ = nullptr;  // the stretch being written: current_
+  static constexpr size_t kPiece = size_t(1) << 20;
+  std::string current_;
+  std::vector<std::string> pieces_;  // the full stretches before it
   std::string pendingText_, pendingCss_;
   std::vector<Wrapper> wrappers_;
   std::vector<OpenField> fields_;
