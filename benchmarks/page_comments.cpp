@@ -7,7 +7,13 @@
 // Generate Report. Each run is timed from the program's start to its end;
 // the page's time is printed beside the report's.
 //
-//   page_comments [comments...]     default: 1000 4000 20000
+//   page_comments [--keep] [comments...]     default: 1000 4000 20000
+//
+// --keep leaves the runs' folder (its path is printed): each size's
+// examples/ holds the template, the filled page with its pictures and the
+// report, for comparing two builds' pages or for profiling one wordhost run
+// again there (`wordhost --script page.script sample.docx`, with the
+// VORM_REGISTRY and XDG_DATA_HOME the program printed).
 //
 // Fails with a message and exit code 1 when a run fails or the page does
 // not hold the sample's records.
@@ -37,9 +43,10 @@ using vorm::bench::Seconds;
 namespace {
 
 const char kHelp[] =
-    "page_comments [comments...]\n"
+    "page_comments [--keep] [comments...]\n"
     "  Generate Web Page and Generate Report through wordhost on a copy of examples/sample.docx\n"
-    "  with that many ordinary review comments added (default: 1000 4000 20000).\n";
+    "  with that many ordinary review comments added (default: 1000 4000 20000).\n"
+    "  --keep: leave the runs' folder, with the pages and reports, and print its path.\n";
 
 fs::path SourceFolder() { return VORM_SOURCE_DIR; }
 
@@ -117,7 +124,12 @@ int main(int argc, char** argv) {
     return 0;
   }
   std::vector<int> sizes;
+  bool keep = false;
   for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--keep") == 0) {
+      keep = true;
+      continue;
+    }
     const int n = std::atoi(argv[i]);
     if (n <= 0) {
       std::fprintf(stderr, "page_comments: not a number of comments: %s\n%s", argv[i], kHelp);
@@ -149,6 +161,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "page_comments: %s\n", e.what());
     rc = 1;
   }
-  if (rc == 0) fs::remove_all(root);
+  if (keep)
+    std::printf("kept: %s (VORM_REGISTRY=%s XDG_DATA_HOME=%s)\n", root.c_str(), (root / "registry").c_str(),
+                (root / "userdata").c_str());
+  else if (rc == 0)
+    fs::remove_all(root);
   return rc;
 }

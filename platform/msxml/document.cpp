@@ -4,12 +4,18 @@
 // A load that fails leaves an empty document and the reason in parseError;
 // load answers VARIANT_FALSE then, never a failing HRESULT. A save that
 // cannot write fails with the system's reason and leaves the file as it was.
+#include <fcntl.h>
 #include <libxml/encoding.h>
 #include <libxml/parser.h>
 #include <libxml/xmlsave.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <memory>
+#include <string>
 
 #include "platform/com/atl/coclass.h"
 #include "platform/com/atl/module.h"
@@ -91,7 +97,113 @@ void DropWhiteSpace(xmlNodePtr node) {
 
 void NoOutput(void*, xmlErrorPtr) {}
 
-ParseFault FaultOf(const xmlError* error, const std::string& bytes, const std::string& url) {
+// The text a parse reads, handed to libxml2 a piece at a time from where
+// it lies (a file or a text in memory): a parse that fails early reads no
+// further, and a page of megabytes is not copied whole into the parser first.
+class Feed {
+ public:
+  static constexpr std::size_t kPiece = 64 * 1024;
+
+  // A text in memory, which must outlive the feed.
+  explicit Feed(const std::string& text) : text_(&text) {}
+  // The file at `path`, its first piece read: error() says why it cannot be read.
+  static std::unique_ptr<Feed> OfFile(const std::string& path) {
+    std::unique_ptr<Feed> feed(new Feed());
+    feed->fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat st;
+    if (feed->fd_ < 0 || ::fstat(feed->fd_, &st) != 0)
+      feed->error_ = errno;
+    else if (S_ISDIR(st.st_mode))
+      feed->error_ = EISDIR;
+    else
+      feed->ReadStart();
+    return feed;
+  }
+  ~Feed() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  Feed(const Feed&) = delete;
+  Feed& operator=(const Feed&) = delete;
+
+  int error() const { return error_; }
+  // The first bytes, where a declaration stands (up to kPiece of them from a file).
+  const std::string& start() const { return text_ ? *text_ : start_; }
+
+  // libxml2's read callback: up to `length` bytes into `buffer`, 0 at the
+  // end, -1 when the file cannot be read.
+  static int Read(void* context, char* buffer, int length) {
+    return length <= 0 ? 0 : static_cast<Feed*>(context)->Next(buffer, static_cast<std::size_t>(length));
+  }
+
+  // Line `line` (from 1) of the text, without its line end, and the offset
+  // where it starts; false when the text has fewer lines. Reads the text
+  // again from its start.
+  bool Line(long line, std::string& text, std::size_t& start) {
+    if (!Rewind()) return false;
+    std::string held;
+    long at = 1;
+    start = 0;
+    std::size_t offset = 0;
+    char piece[kPiece];
+    for (int n; (n = Next(piece, sizeof piece)) > 0; offset += static_cast<std::size_t>(n)) {
+      for (int i = 0; i < n; ++i) {
+        if (at == line && piece[i] == '\n') return Found(held, text);
+        if (at == line) held += piece[i];
+        else if (piece[i] == '\n' && ++at == line) start = offset + static_cast<std::size_t>(i) + 1;
+      }
+    }
+    return at == line && Found(held, text);
+  }
+
+ private:
+  Feed() = default;
+
+  static bool Found(std::string& held, std::string& text) {
+    if (!held.empty() && held.back() == '\r') held.pop_back();
+    text = std::move(held);
+    return true;
+  }
+  bool Rewind() {
+    at_ = 0;
+    if (text_) return true;
+    start_.clear();
+    return ::lseek(fd_, 0, SEEK_SET) == 0 && ReadStart();
+  }
+  // The first piece of the file, kept for start() and handed out first.
+  bool ReadStart() {
+    start_.resize(kPiece);
+    std::size_t filled = 0;
+    int n = 0;
+    while (filled < kPiece && (n = ReadSome(&start_[filled], kPiece - filled)) > 0) filled += static_cast<std::size_t>(n);
+    start_.resize(filled);
+    if (n < 0) error_ = errno;
+    return n >= 0;
+  }
+  int Next(char* buffer, std::size_t length) {
+    const std::size_t held = text_ ? text_->size() : start_.size();
+    if (at_ < held) {
+      const std::size_t n = std::min(length, held - at_);
+      std::memcpy(buffer, (text_ ? text_->data() : start_.data()) + at_, n);
+      at_ += n;
+      return static_cast<int>(n);
+    }
+    return text_ || held < kPiece ? 0 : ReadSome(buffer, length);
+  }
+  int ReadSome(char* buffer, std::size_t length) {
+    for (;;) {
+      const ssize_t n = ::read(fd_, buffer, length);
+      if (n >= 0 || errno != EINTR) return static_cast<int>(n);
+    }
+  }
+
+  const std::string* text_ = nullptr;
+  std::string start_;
+  std::size_t at_ = 0;  // of the text or of the first piece handed out
+  int fd_ = -1;
+  int error_ = 0;
+};
+
+ParseFault FaultOf(const xmlError* error, Feed& feed, const std::string& url) {
   ParseFault fault;
   fault.url = url;
   fault.code = kParserFault + (error ? error->code : 0);
@@ -101,14 +213,7 @@ ParseFault FaultOf(const xmlError* error, const std::string& bytes, const std::s
   fault.line = error->line;
   fault.position = error->int2 > 0 ? error->int2 : 1;
   std::size_t lineStart = 0;
-  for (long line = 1; line < fault.line && lineStart != std::string::npos; ++line) {
-    lineStart = bytes.find('\n', lineStart);
-    if (lineStart != std::string::npos) ++lineStart;
-  }
-  if (lineStart == std::string::npos) return fault;
-  std::size_t lineEnd = bytes.find('\n', lineStart);
-  fault.source = bytes.substr(lineStart, lineEnd == std::string::npos ? std::string::npos : lineEnd - lineStart);
-  if (!fault.source.empty() && fault.source.back() == '\r') fault.source.pop_back();
+  if (!feed.Line(fault.line, fault.source, lineStart)) return fault;
   fault.filePosition = static_cast<long>(lineStart) + fault.position - 1;
   return fault;
 }
@@ -120,11 +225,12 @@ int AppendBytes(void* context, const char* bytes, int length) {
 
 // The text (UTF-8) in the encoding given; a character the encoding lacks
 // becomes a character reference.
-std::string Encoded(const std::string& text, const std::string& encoding) {
+std::string Encoded(std::string text, const std::string& encoding) {
   if (encoding.empty() || xmlStrcasecmp(BAD_CAST encoding.c_str(), BAD_CAST "UTF-8") == 0) return text;
   xmlCharEncodingHandlerPtr encoder = xmlFindCharEncodingHandler(encoding.c_str());
   if (!encoder) throw DomError(E_FAIL, "The encoding " + encoding + " is not known");
   std::string bytes;
+  bytes.reserve(text.size());
   xmlOutputBufferPtr out = xmlOutputBufferCreateIO(&AppendBytes, nullptr, &bytes, encoder);
   if (!out) throw std::bad_alloc();
   int written = xmlOutputBufferWrite(out, static_cast<int>(text.size()), text.c_str());
@@ -144,11 +250,29 @@ std::string SavedBytes(xmlNodePtr document, bool declaration, const std::string&
   return Markup(document, declaration, "UTF-8");
 }
 
+void ThrowUnsaved(const std::string& name, int error) {
+  throw DomError(E_ACCESSDENIED, "The document cannot be saved to \"" + name + "\": " + std::strerror(error));
+}
+
 // The file is replaced whole or not at all.
 void WriteFile(const std::string& name, const std::string& bytes) {
-  int error = vorm::win::ReplaceFileContent(name, bytes, nullptr);
-  if (error != 0)
-    throw DomError(E_ACCESSDENIED, "The document cannot be saved to \"" + name + "\": " + std::strerror(error));
+  if (int error = vorm::win::ReplaceFileContent(name, bytes, nullptr); error != 0) ThrowUnsaved(name, error);
+}
+
+// A document in UTF-8 (or without a declared encoding) is written as its
+// markup is made, a stretch at a time, so that a page of megabytes is not
+// also held whole as text; other encodings are converted from the whole text.
+void Save(const std::string& name, xmlNodePtr document, bool declaration, const std::string& encoding) {
+  if (!encoding.empty() && xmlStrcasecmp(BAD_CAST encoding.c_str(), BAD_CAST "UTF-8") != 0)
+    return WriteFile(name, SavedBytes(document, declaration, encoding));
+  const auto writer = [&](const vorm::win::ContentSink& write) {
+    int failed = 0;
+    WriteMarkup(document, declaration, encoding, [&](const std::string& piece) {
+      if (failed == 0) failed = write(piece.data(), piece.size());
+    });
+    return failed;
+  };
+  if (int error = vorm::win::ReplaceFileContentWith(name, writer, nullptr); error != 0) ThrowUnsaved(name, error);
 }
 
 }  // namespace
@@ -222,28 +346,29 @@ class DocumentObject : public NodeObject<IXMLDOMDocument>,
     return Guard(IXMLDOMDocument::iid, [&] {
       std::string name = FileNameOf(source);
       url_ = Utf8Of(source.vt == VT_BSTR ? source.bstrVal : nullptr);
-      std::string bytes;
-      int error = vorm::win::ReadFileContent(name, bytes, nullptr);
-      if (error != 0) {
+      std::unique_ptr<Feed> file = Feed::OfFile(name);
+      if (file->error() != 0) {
         Use(std::make_shared<Tree>(nullptr));
-        fault_ = ParseFault{kUnreadableFile, url_, "The file \"" + name + "\" cannot be read: " + std::strerror(error)};
+        fault_ = ParseFault{kUnreadableFile, url_, "The file \"" + name + "\" cannot be read: " + std::strerror(file->error())};
         return S_FALSE;
       }
-      return Answer(loaded, Parse(bytes, name, nullptr));
+      return Answer(loaded, Parse(*file, name, nullptr));
     });
   }
   HRESULT raw_loadXML(BSTR xml, VARIANT_BOOL* loaded) override {
     if (loaded) *loaded = VARIANT_FALSE;
     return Guard(IXMLDOMDocument::iid, [&] {
       url_.clear();
-      return Answer(loaded, Parse(Utf8Of(xml), "", "UTF-8"));
+      const std::string text = Utf8Of(xml);
+      Feed feed(text);
+      return Answer(loaded, Parse(feed, "", "UTF-8"));
     });
   }
   HRESULT raw_save(VARIANT destination) override {
     return Guard(IXMLDOMDocument::iid, [&] {
       std::string name = FileNameOf(destination);
       std::string encoding = tree_->declaration() ? Utf8(tree_->doc()->encoding) : "";
-      WriteFile(name, SavedBytes(tree_->docNode(), tree_->declaration(), encoding));
+      Save(name, tree_->docNode(), tree_->declaration(), encoding);
       return S_OK;
     });
   }
@@ -299,23 +424,23 @@ class DocumentObject : public NodeObject<IXMLDOMDocument>,
     NodeCore::Bind(std::move(tree), nullptr, node);
   }
 
-  bool Parse(const std::string& bytes, const std::string& url, const char* encoding) {
+  bool Parse(Feed& feed, const std::string& url, const char* encoding) {
     std::unique_ptr<xmlParserCtxt, void (*)(xmlParserCtxtPtr)> context(xmlNewParserCtxt(), xmlFreeParserCtxt);
     if (!context) throw std::bad_alloc();
     context->sax->serror = &NoOutput;
     // No network, no outside DTDs or entities: a page names nothing we fetch.
     int options = XML_PARSE_NODICT | XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
-    xmlDocPtr doc = xmlCtxtReadMemory(context.get(), bytes.data(), static_cast<int>(bytes.size()),
-                                      url.empty() ? nullptr : url.c_str(), encoding, options);
+    xmlDocPtr doc = xmlCtxtReadIO(context.get(), &Feed::Read, nullptr, &feed, url.empty() ? nullptr : url.c_str(),
+                                  encoding, options);
     if (!doc || !context->wellFormed) {
       if (doc) xmlFreeDoc(doc);
-      fault_ = FaultOf(xmlCtxtGetLastError(context.get()), bytes, url_);
+      fault_ = FaultOf(xmlCtxtGetLastError(context.get()), feed, url_);
       Use(std::make_shared<Tree>(nullptr));
       return false;
     }
     if (!preserve_) DropWhiteSpace(reinterpret_cast<xmlNodePtr>(doc));
     fault_ = ParseFault{};
-    Use(std::make_shared<Tree>(doc, StartsWithDeclaration(bytes)));
+    Use(std::make_shared<Tree>(doc, StartsWithDeclaration(feed.start())));
     return true;
   }
 

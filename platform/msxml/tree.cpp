@@ -1,11 +1,15 @@
 // Trees, node texts, insertion and markup (tree.h).
 #include "platform/msxml/tree.h"
 
+#include <algorithm>
 #include <cstring>
+#include <functional>
+#include <iterator>
 #include <memory>
 #include <new>
-#include <set>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 namespace vorm::msxml {
 
@@ -97,29 +101,63 @@ namespace {
 
 // Elements of HTML that never have content.
 bool IsVoidElement(xmlNodePtr node) {
-  static const std::set<std::string> kVoid = {"area", "base", "basefont", "br",   "col",   "embed", "frame", "hr",
-                                              "img",  "input", "isindex", "link", "meta", "param", "source", "wbr"};
-  if (node->ns && node->ns->prefix) return false;
-  return kVoid.count(Utf8(node->name)) != 0;
+  static const char* const kVoid[] = {"area", "base", "basefont", "br",   "col",   "embed", "frame", "hr",
+                                      "img",  "input", "isindex", "link", "meta", "param", "source", "wbr"};
+  if ((node->ns && node->ns->prefix) || !node->name) return false;
+  const char* name = reinterpret_cast<const char*>(node->name);
+  return std::any_of(std::begin(kVoid), std::end(kVoid), [&](const char* v) { return std::strcmp(v, name) == 0; });
 }
 
-void Escape(std::string& out, const std::string& text, bool attribute) {
-  for (char c : text) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += attribute ? ">" : "&gt;"; break;
-      case '"': out += attribute ? "&quot;" : "\""; break;
-      case '\n': out += attribute ? "&#10;" : "\n"; break;
-      case '\r': out += "&#13;"; break;
-      case '\t': out += attribute ? "&#9;" : "\t"; break;
-      default: out += c;
-    }
+// What a character becomes in markup; null when it stands as it is.
+const char* Escaped(char c, bool attribute) {
+  switch (c) {
+    case '&': return "&amp;";
+    case '<': return "&lt;";
+    case '>': return attribute ? nullptr : "&gt;";
+    case '"': return attribute ? "&quot;" : nullptr;
+    case '\n': return attribute ? "&#10;" : nullptr;
+    case '\r': return "&#13;";
+    case '\t': return attribute ? "&#9;" : nullptr;
+    default: return nullptr;
   }
+}
+
+// The text escaped onto `out`, the stretches between escapes appended whole.
+void Escape(std::string& out, std::string_view text, bool attribute) {
+  std::size_t copied = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char* escaped = Escaped(text[i], attribute);
+    if (!escaped) continue;
+    out.append(text, copied, i - copied).append(escaped);
+    copied = i + 1;
+  }
+  out.append(text, copied, std::string_view::npos);
+}
+
+std::string_view View(const xmlChar* text) {
+  return text ? std::string_view(reinterpret_cast<const char*>(text)) : std::string_view();
+}
+
+// "prefix:name" or "name" onto `out`.
+void AppendQualifiedName(std::string& out, xmlNodePtr node) {
+  if (node->ns && node->ns->prefix) out.append(View(node->ns->prefix)).append(1, ':');
+  out.append(View(node->name));
+}
+
+// An attribute's value escaped onto `out`: the text of its one text child
+// read in place, any other value through libxml2.
+void AppendAttributeValue(std::string& out, xmlAttrPtr attribute) {
+  const xmlNode* only = attribute->children;
+  if (!only) return;
+  if (only->type == XML_TEXT_NODE && !only->next) return Escape(out, View(only->content), true);
+  Escape(out, NodeText(reinterpret_cast<xmlNodePtr>(attribute)), true);
 }
 
 class Writer {
  public:
+  // Where `out` goes once it holds kPiece bytes; none keeps it all in `out`.
+  static constexpr std::size_t kPiece = 256 * 1024;
+  std::function<void(const std::string&)> spill;
   std::string out;
 
   // The declarations in force where `node` stands, so that its markup does
@@ -132,11 +170,15 @@ class Writer {
   }
 
   void Node(xmlNodePtr node) {
+    if (spill && out.size() >= kPiece) {
+      spill(out);
+      out.clear();
+    }
     switch (node->type) {
       case XML_ELEMENT_NODE: Element(node); break;
-      case XML_TEXT_NODE: Escape(out, Utf8(node->content), false); break;
-      case XML_CDATA_SECTION_NODE: out += "<![CDATA[" + Utf8(node->content) + "]]>"; break;
-      case XML_COMMENT_NODE: out += "<!--" + Utf8(node->content) + "-->"; break;
+      case XML_TEXT_NODE: Escape(out, View(node->content), false); break;
+      case XML_CDATA_SECTION_NODE: out.append("<![CDATA[").append(View(node->content)).append("]]>"); break;
+      case XML_COMMENT_NODE: out.append("<!--").append(View(node->content)).append("-->"); break;
       case XML_PI_NODE:
         out += "<?" + Utf8(node->name);
         if (node->content && *node->content) out += " " + Utf8(node->content);
@@ -195,8 +237,8 @@ class Writer {
 
   void Element(xmlNodePtr node) {
     std::size_t scope = scope_.size();
-    std::string name = QualifiedName(node);
-    out += "<" + name;
+    out += '<';
+    AppendQualifiedName(out, node);
     for (xmlNsPtr ns = node->nsDef; ns; ns = ns->next) Declare(ns);
     // A namespace the element or an attribute uses but no ancestor declares
     // (a node moved or copied out of its declaration's reach).
@@ -204,16 +246,20 @@ class Writer {
     for (xmlAttrPtr a = node->properties; a; a = a->next)
       if (a->ns && a->ns->prefix) Declare(a->ns);
     for (xmlAttrPtr a = node->properties; a; a = a->next) {
-      out += " " + QualifiedName(reinterpret_cast<xmlNodePtr>(a)) + "=\"";
-      Escape(out, NodeText(reinterpret_cast<xmlNodePtr>(a)), true);
-      out += "\"";
+      out += ' ';
+      AppendQualifiedName(out, reinterpret_cast<xmlNodePtr>(a));
+      out += "=\"";
+      AppendAttributeValue(out, a);
+      out += '"';
     }
     if (!node->children && IsVoidElement(node)) {
       out += "/>";
     } else {
-      out += ">";
+      out += '>';
       for (xmlNodePtr child = node->children; child; child = child->next) Node(child);
-      out += "</" + name + ">";
+      out += "</";
+      AppendQualifiedName(out, node);
+      out += '>';
     }
     scope_.resize(scope);
   }
@@ -223,8 +269,9 @@ class Writer {
 
 }  // namespace
 
-std::string Markup(xmlNodePtr node, bool declaration, const std::string& encoding) {
-  Writer writer;
+namespace {
+
+void WriteWith(Writer& writer, xmlNodePtr node, bool declaration, const std::string& encoding) {
   if (node->type == XML_DOCUMENT_NODE && declaration) {
     writer.out += "<?xml version=\"1.0\"";
     if (!encoding.empty()) writer.out += " encoding=\"" + encoding + "\"";
@@ -232,7 +279,23 @@ std::string Markup(xmlNodePtr node, bool declaration, const std::string& encodin
   }
   writer.EnterScopeOf(node);
   writer.Node(node);
-  return writer.out;
+}
+
+}  // namespace
+
+std::string Markup(xmlNodePtr node, bool declaration, const std::string& encoding) {
+  Writer writer;
+  WriteWith(writer, node, declaration, encoding);
+  return std::move(writer.out);
+}
+
+void WriteMarkup(xmlNodePtr node, bool declaration, const std::string& encoding,
+                 const std::function<void(const std::string&)>& write) {
+  Writer writer;
+  writer.spill = write;
+  writer.out.reserve(Writer::kPiece * 2);
+  WriteWith(writer, node, declaration, encoding);
+  if (!writer.out.empty()) write(writer.out);
 }
 
 }  // namespace vorm::msxml

@@ -10,6 +10,7 @@
 
 #include <libxml/tree.h>
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -87,5 +88,9 @@ void LinkBefore(xmlNodePtr parent, xmlNodePtr node, xmlNodePtr ref);
 // except the HTML elements that never have content ("<br/>"), so that a page
 // read by a browser as HTML keeps its structure.
 std::string Markup(xmlNodePtr node, bool declaration, const std::string& encoding);
+// The same markup handed to `write` a stretch at a time (some hundreds of
+// kilobytes each), for a page too large to be held whole once more.
+void WriteMarkup(xmlNodePtr node, bool declaration, const std::string& encoding,
+                 const std::function<void(const std::string&)>& write);
 
 }  // namespace vorm::msxml

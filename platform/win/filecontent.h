@@ -6,7 +6,9 @@
 // file as it was. Failures are errno values.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace vorm::win {
@@ -82,5 +84,13 @@ int OtherLockHolder(const std::string& path);
 // root too) or that this process may not write is refused (EACCES). Returns 0 or an errno value; `stamp` receives the
 // new file's stamp.
 int ReplaceFileContent(const std::string& path, const std::string& content, FileStamp* stamp);
+
+// The same for content made while it is written: `writer` hands its bytes,
+// a stretch at a time, to the sink it is given, which answers 0 or an
+// errno value, and answers 0 or the first failure (its own or the sink's).
+// A failure leaves the file as it was.
+using ContentSink = std::function<int(const char* bytes, std::size_t size)>;
+using ContentWriter = std::function<int(const ContentSink& write)>;
+int ReplaceFileContentWith(const std::string& path, const ContentWriter& writer, FileStamp* stamp);
 
 }  // namespace vorm::win

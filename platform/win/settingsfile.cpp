@@ -48,9 +48,7 @@ void FillStamp(const struct stat& st, FileStamp& stamp) {
   stamp.changedNs = Nanoseconds(st.st_ctim);
 }
 
-int WriteAll(int fd, const std::string& content) {
-  const char* p = content.data();
-  size_t left = content.size();
+int WriteAll(int fd, const char* p, size_t left) {
   while (left > 0) {
     const ssize_t n = ::write(fd, p, left);
     if (n < 0) {
@@ -273,6 +271,11 @@ int ReadFileContent(const std::string& path, std::string& content, FileStamp* st
 }
 
 int ReplaceFileContent(const std::string& path, const std::string& content, FileStamp* stamp) {
+  return ReplaceFileContentWith(path, [&](const ContentSink& write) { return write(content.data(), content.size()); },
+                                stamp);
+}
+
+int ReplaceFileContentWith(const std::string& path, const ContentWriter& writer, FileStamp* stamp) {
   struct stat old;
   const bool existed = ::stat(path.c_str(), &old) == 0;
   // A file whose owner may not write it is read-only (the platform's
@@ -284,7 +287,7 @@ int ReplaceFileContent(const std::string& path, const std::string& content, File
 
   SaveFile file(path);
   if (file.error() != 0) return file.error();
-  int err = WriteAll(file.fd(), content);
+  int err = writer([&](const char* bytes, size_t size) { return WriteAll(file.fd(), bytes, size); });
   if (err == 0) {
     // Readers recognise a new version by its stamp; a strictly later
     // modification time keeps two quick writes apart even when the file

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -95,24 +96,31 @@ bool IsNamed(const LocatorItem& item, const char* name) { return strcasecmp(item
 
 // ------------------------------------------------------- page post-processing
 
-// Both edits go through the text once: an insert or an erase in place moved
-// the rest of a page of several megabytes for every marker. A text without
-// the marker is left as it is, without a copy. Each answers whether it
-// changed the text.
+// Both edits go through the text once: an insert or an erase in place for
+// each marker moved the rest of a page of several megabytes every time. A
+// text without the marker is left as it is. The inserts are made within the
+// text's own room when it has enough (the page is read with room to spare),
+// moving each stretch once from the end, so that a page of megabytes with a
+// marker or two is not copied whole into new memory. Each answers whether
+// it changed the text.
 bool InsertAfterEach(std::string& text, const std::string& marker, const std::string& insert) {
-  size_t at = text.find(marker);
-  if (at == std::string::npos) return false;
-  std::string edited;
-  edited.reserve(text.size() + insert.size());
-  size_t copied = 0;
-  for (; at != std::string::npos; at = text.find(marker, copied)) {
+  std::vector<size_t> after;  // just past the ">" that ends each marker's tag
+  for (size_t at = text.find(marker); at != std::string::npos;) {
     const size_t close = text.find('>', at);
     if (close == std::string::npos) break;
-    edited.append(text, copied, close + 1 - copied).append(insert);
-    copied = close + 1;
+    after.push_back(close + 1);
+    at = text.find(marker, close + 1);
   }
-  if (copied == 0) return false;
-  text = edited.append(text, copied);
+  if (after.empty()) return false;
+  size_t end = text.size();
+  text.resize(end + after.size() * insert.size());
+  size_t to = text.size();
+  for (auto from = after.rbegin(); from != after.rend(); end = *from++) {
+    to -= end - *from;
+    std::memmove(&text[to], &text[*from], end - *from);
+    to -= insert.size();
+    std::memcpy(&text[to], insert.data(), insert.size());
+  }
   return true;
 }
 
@@ -462,6 +470,10 @@ bool MergePages(const std::string& inFileName, const std::string& outFileName, l
 
 bool FixNonBreakingSpaces(const std::string& fileName) {
   std::string text;
+  // Room for the inserts beside the page, so they go in without a second copy of it.
+  std::error_code unknown;
+  const std::uintmax_t size = std::filesystem::file_size(fileName, unknown);
+  if (!unknown) text.reserve(static_cast<size_t>(size + size / 32 + 64 * 1024));
   if (vorm::win::ReadFileContent(fileName, text, nullptr) != 0) return false;
   bool changed = InsertAfterEach(text, " nbsp=\"True\"", "<![if !supportEmptyParas]>&nbsp;<![endif]>");
   changed |= RemoveAll(text, "<!-- nbsp=\"True\"-->");

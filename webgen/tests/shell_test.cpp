@@ -575,6 +575,15 @@ TEST(PagePostProcessing, ResolvesTheMarkersAndCutsOnlyBlanksAfterTheLastHtmlEnd)
     ASSERT_TRUE(vorm::webgen::FixNonBreakingSpaces(file)) << c.text;
     EXPECT_EQ(vorm::testing::ReadFile(file), c.fixed) << c.text;
   }
+  // More inserts than the room read beside a page: the page grows all the same.
+  std::string many, manyFixed;
+  for (int i = 0; i < 3000; ++i) {
+    many += "<p nbsp=\"True\">" + std::to_string(i) + "</p>";
+    manyFixed += "<p><![if !supportEmptyParas]>&nbsp;<![endif]>" + std::to_string(i) + "</p>";
+  }
+  const std::string manyFile = vorm::testing::WriteFile(folder + "/many.htm", many);
+  ASSERT_TRUE(vorm::webgen::FixNonBreakingSpaces(manyFile));
+  EXPECT_EQ(vorm::testing::ReadFile(manyFile), manyFixed);
   EXPECT_FALSE(vorm::webgen::FixNonBreakingSpaces(folder + "/missing.htm"));
   EXPECT_FALSE(fs::exists(folder + "/missing.htm"));
   // Replaced through a new file: a reader holding the old one keeps it

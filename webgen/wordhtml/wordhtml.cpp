@@ -69,13 +69,21 @@ class Converter {
       else if (c == '&')
         Entity();
       else
-        out_ += in_[p_++];
+        CopyText();
     }
     Finish();
     return std::move(out_);
   }
 
  private:
+  // The text up to the next tag or entity, copied whole.
+  void CopyText() {
+    const std::size_t end = in_.find_first_of("<&", p_);
+    const std::size_t stop = end == std::string::npos ? in_.size() : end;
+    out_.append(in_, p_, stop - p_);
+    p_ = stop;
+  }
+
   void Entity() {
     if (At(in_, p_ + 1, "nbsp;")) {
       // Before "</o:p>" Word's empty run: a marker the post-processing turns
@@ -133,7 +141,7 @@ class Converter {
     // End tags, declarations ("<!DOCTYPE ...>") and processing
     // instructions hold no attributes.
     const bool attributes = p_ < in_.size() && !std::strchr("/!?", in_[p_]);
-    while (p_ < in_.size() && !IsNameEnd(in_[p_])) out_ += in_[p_++];
+    CopyName();
     const std::size_t nameEnd = out_.size();
     while (p_ < in_.size() && in_[p_] != '>') {
       if (attributes && !IsNameEnd(in_[p_]) && in_[p_] != '"' && in_[p_] != '\'') {
@@ -180,7 +188,9 @@ class Converter {
     std::size_t at = lt + 1;
     tag.end = at < in_.size() && in_[at] == '/';
     if (tag.end) ++at;
-    while (at < in_.size() && !IsNameEnd(in_[at])) tag.name += in_[at++];
+    const std::size_t start = at;
+    while (at < in_.size() && !IsNameEnd(in_[at])) ++at;
+    tag.name.assign(in_, start, at - start);
     return tag;
   }
 
@@ -211,21 +221,31 @@ class Converter {
       }
   }
 
-  static bool IsNameEnd(char c) { return std::strchr(" \t\r\n/>=", c) != nullptr; }
+  static bool IsNameEnd(char c) {
+    switch (c) {
+      case ' ': case '\t': case '\r': case '\n': case '/': case '>': case '=': case '\0': return true;
+      default: return false;
+    }
+  }
+
+  // The name at the read position, copied whole.
+  void CopyName() {
+    const std::size_t start = p_;
+    while (p_ < in_.size() && !IsNameEnd(in_[p_])) ++p_;
+    out_.append(in_, start, p_ - start);
+  }
 
   // An attribute: its name, then its value after "="; HTML's attribute
   // without a value ("<td nowrap>") gets its own name as value, the form
   // XML reads and browsers take for the same.
   void Attribute() {
     const std::size_t start = p_;
-    while (p_ < in_.size() && !IsNameEnd(in_[p_])) ++p_;
-    const std::string name = in_.substr(start, p_ - start);
-    out_ += name;
+    CopyName();
     if (p_ < in_.size() && in_[p_] == '=') {
       out_ += in_[p_++];
       Value();
     } else {
-      out_ += "=\"" + name + "\"";
+      out_.append("=\"").append(in_, start, p_ - start).append(1, '"');
     }
   }
 
@@ -241,7 +261,9 @@ class Converter {
       return;
     }
     out_ += '"';
-    while (p_ < in_.size() && !std::strchr(" \r\n>", in_[p_])) out_ += in_[p_++];
+    const std::size_t start = p_;
+    while (p_ < in_.size() && !std::strchr(" \r\n>", in_[p_])) ++p_;
+    out_.append(in_, start, p_ - start);
     if (p_ < in_.size()) out_ += '"';
   }
 

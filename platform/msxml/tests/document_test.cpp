@@ -5,6 +5,7 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -152,6 +153,45 @@ TEST_F(DocumentTest, AFailedLoadSaysWhyAndWhere) {
   EXPECT_NE(Text(doc_->GetparseError()->Getreason()).find("missing.htm"), std::string::npos);
   EXPECT_EQ(doc_->loadXML("<a><b/></a>"), VARIANT_TRUE);
   EXPECT_EQ(doc_->GetparseError()->GeterrorCode(), 0);
+}
+
+// A page is read a piece at a time: one of several pieces loads to the same
+// document as its text does and is saved to the same markup, and a fault beyond the first piece, on a line
+// that spans pieces, is placed on its own line and position.
+TEST_F(DocumentTest, ALongPageLoadsWholeAndItsFaultIsPlacedPastTheFirstPiece) {
+  std::string paragraphs;
+  for (int i = 0; paragraphs.size() < 300 * 1024; ++i) paragraphs += "<p class=\"MsoNormal\">line " + std::to_string(i) + "</p>\n";
+  const std::string page = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<html><body><div>\n" + paragraphs + "</div></body></html>";
+  LoadPage(page);
+  IXMLDOMDocumentPtr fromText(kDOMDocumentProgId);
+  ASSERT_EQ(fromText->loadXML(page.c_str()), VARIANT_TRUE);
+  EXPECT_EQ(Text(doc_->Getxml()), Text(fromText->Getxml()));
+  // Saved a stretch at a time, it is the same markup.
+  const std::string saved = NewFolder("long") + "/saved.htm";
+  doc_->save(saved.c_str());
+  const std::string markup = Text(doc_->Getxml());  // the xml property names no encoding
+  EXPECT_EQ(ReadFile(saved), "<?xml version=\"1.0\" encoding=\"utf-8\"?>" + markup.substr(markup.find('\n')));
+
+  // The line the parser names is read back from the file: its text, and
+  // where the position lies in the file.
+  const std::string longLine(200 * 1024, 'x');
+  const std::string cases[] = {
+      "<html><body><div>\n" + paragraphs + "<p class=x>bad</p></div></body></html>",
+      "<html>\r\n<body>" + longLine + "<p class=x></p></body>\r\n</html>",
+      "<html><body>" + longLine + "\n" + paragraphs + "<p class=x></p></body>\r\n</html>",
+  };
+  for (const std::string& text : cases) {
+    const std::string path = WriteFile(NewFolder("long") + "/bad.htm", text);
+    EXPECT_EQ(doc_->load(path.c_str()), VARIANT_FALSE);
+    IXMLDOMParseErrorPtr error = doc_->GetparseError();
+    ASSERT_GT(error->Getline(), 1);
+    size_t lineStart = 0;
+    for (long line = 1; line < error->Getline(); ++line) lineStart = text.find('\n', lineStart) + 1;
+    std::string source = text.substr(lineStart, text.find('\n', lineStart) - lineStart);
+    if (!source.empty() && source.back() == '\r') source.pop_back();
+    EXPECT_EQ(Text(error->GetsrcText()), source);
+    EXPECT_EQ(error->Getfilepos(), static_cast<long>(lineStart) + error->Getlinepos() - 1);
+  }
 }
 
 TEST_F(DocumentTest, NodesAreTheSameObjectEachTime) {

@@ -3,6 +3,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <new>
 #include <cstdlib>
 #include <chrono>
 #include <cstring>
@@ -16,6 +18,7 @@
 #include <vector>
 
 #include "platform/testsupport/test_folders.h"
+#include "platform/win/filecontent.h"
 #include "platform/win/files.h"
 #include "platform/win/handles.h"
 #include "platform/win/lasterror.h"
@@ -445,3 +448,46 @@ TEST(FullPathTest, RelativeNamesJoinTheCurrentFolder) {
 }
 
 }  // namespace
+
+namespace {
+
+// The names in `folder`, dot files included (save files start with a dot).
+std::set<std::string> NamesIn(const std::string& folder) {
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
+  return names;
+}
+
+}  // namespace
+
+// Content made while it is written goes in whole, its stretches in order;
+// a writer that fails after some of them leaves the old file and no save file.
+TEST(ReplaceFileContentWithTest, WritesTheStretchesInOrderOrLeavesTheFileAsItWas) {
+  const std::string folder = NewFolder("replace-with");
+  const std::string path = WriteFile(folder + "/page.htm", "earlier");
+  const std::vector<std::string> stretches = {"<html>", std::string(300 * 1024, 'x'), "</html>\n"};
+  const auto writeAll = [&](const vorm::win::ContentSink& write) {
+    for (const std::string& s : stretches)
+      if (int error = write(s.data(), s.size()); error != 0) return error;
+    return 0;
+  };
+  ASSERT_EQ(vorm::win::ReplaceFileContentWith(path, writeAll, nullptr), 0);
+  EXPECT_EQ(ReadFile(path), stretches[0] + stretches[1] + stretches[2]);
+
+  WriteFile(path, "earlier");
+  const auto failHalfway = [&](const vorm::win::ContentSink& write) {
+    write(stretches[0].data(), stretches[0].size());
+    return ENOSPC;
+  };
+  EXPECT_EQ(vorm::win::ReplaceFileContentWith(path, failHalfway, nullptr), ENOSPC);
+  EXPECT_EQ(ReadFile(path), "earlier");
+  EXPECT_EQ(NamesIn(folder), std::set<std::string>{"page.htm"});
+  // One that throws leaves the same.
+  const auto throwHalfway = [&](const vorm::win::ContentSink& write) -> int {
+    write(stretches[0].data(), stretches[0].size());
+    throw std::bad_alloc();
+  };
+  EXPECT_THROW(vorm::win::ReplaceFileContentWith(path, throwHalfway, nullptr), std::bad_alloc);
+  EXPECT_EQ(ReadFile(path), "earlier");
+  EXPECT_EQ(NamesIn(folder), std::set<std::string>{"page.htm"});
+}

@@ -10,8 +10,10 @@
 #include <fstream>
 #include <map>
 #include <optional>
-#include <set>
 #include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/word/docx/image_info.h"
 #include "platform/word/html/html_text.h"
@@ -168,16 +170,31 @@ class PageWriter {
   }
 
   RenderedPage render() {
-    std::string body;
-    out_ = &body;
-    body += "<div\nclass=Section1>";
+    RenderedPage page;
+    current_.reserve(kPiece + kPiece / 4);
+    out_ = &current_;
+    writeHead(current_);
+    bookmarkEventsDone_.assign(static_cast<size_t>(doc_.length(Story::Main)) + 1, false);
+    *out_ += "<body style='tab-interval:.5in'><div\nclass=Section1>";
     writeBlocks(0, doc_.length(Story::Main), false);
-    body += "</div>";
+    *out_ += "</div>";
     writeNoteList();
     writeCommentList();
+    *out_ += "</body>\n\n</html>\n";
+    pieces_.push_back(std::move(current_));
+    page.html = std::move(pieces_);
 
-    RenderedPage page;
-    std::string& h = page.html;
+    std::string list = "<xml xmlns:o=\"urn:schemas-microsoft-com:office:office\">\n <o:MainFile HRef=\"../" +
+                       EscapeAttr(pageName_) + "\"/>\n";
+    for (const PageFile& f : files_) list += " <o:File HRef=\"" + EscapeAttr(f.name) + "\"/>\n";
+    list += " <o:File HRef=\"filelist.xml\"/>\n</xml>\n";
+    page.files = std::move(files_);
+    page.files.push_back(PageFile{"filelist.xml", list});
+    return page;
+  }
+
+  // The page up to its body: the title, the list of its files and the styles.
+  void writeHead(std::string& h) const {
     h += "<html xmlns:v=\"urn:schemas-microsoft-com:vml\"\nxmlns:o=\"urn:schemas-microsoft-com:office:office\"\n"
          "xmlns:w=\"urn:schemas-microsoft-com:office:word\">\n\n<head>\n"
          "<meta http-equiv=Content-Type content=\"text/html; charset=utf-8\">\n<title>";
@@ -191,15 +208,6 @@ class PageWriter {
     if (base_.size) h += "\tfont-size:" + PointText(*base_.size, 1) + "pt;\n";
     if (base_.name) h += "\tfont-family:\"" + *base_.name + "\";";
     h += "}\na.msocomanchor\n\t{font-size:8.0pt;}\n-->\n</style>\n</head>\n\n";
-    h += "<body style='tab-interval:.5in'>" + body + "</body>\n\n</html>\n";
-
-    std::string list = "<xml xmlns:o=\"urn:schemas-microsoft-com:office:office\">\n <o:MainFile HRef=\"../" +
-                       EscapeAttr(pageName_) + "\"/>\n";
-    for (const PageFile& f : files_) list += " <o:File HRef=\"" + EscapeAttr(f.name) + "\"/>\n";
-    list += " <o:File HRef=\"filelist.xml\"/>\n</xml>\n";
-    page.files = std::move(files_);
-    page.files.push_back(PageFile{"filelist.xml", list});
-    return page;
   }
 
  private:
@@ -387,6 +395,9 @@ class PageWriter {
 
   void writeInline(Story story, int32_t s, int32_t e, bool marksAsBreaks) {
     const std::vector<FormatRun> runs = doc_.formatRuns(story, s, e);
+    // The stretch's characters read once, not each looked up in the tree.
+    const std::u32string stretch = doc_.characters(story, s, e);
+    const auto charAt = [&](int32_t q) { return stretch[static_cast<size_t>(q - s)]; };
     size_t ri = 0, cssOf = runs.size();
     std::string css;
     for (int32_t p = s; p < e;) {
@@ -396,7 +407,7 @@ class PageWriter {
         css = RunCss(runs[ri].format, base_);
         cssOf = ri;
       }
-      const char32_t ch = doc_.charAt(story, p);
+      const char32_t ch = charAt(p);
       switch (ch) {
         case chars::kFieldBegin: {
           const int32_t next = fieldBegin(story, p, e);
@@ -410,7 +421,7 @@ class PageWriter {
         case chars::kCommentMark:
           if (story == Story::Main) {
             int32_t q = p;
-            while (q < e && doc_.charAt(story, q) == chars::kCommentMark) ++q;
+            while (q < e && charAt(q) == chars::kCommentMark) ++q;
             writeCommentReferences(p, q);
             for (int32_t k = p + 1; k < q; ++k) bookmarkEvents(k);
             p = q;
@@ -457,18 +468,35 @@ class PageWriter {
   }
 
   void text(const std::string& css, char32_t ch) {
-    if (css != pendingCss_) flushText();
-    pendingCss_ = css;
-    std::string utf8;
-    AppendUtf8(utf8, ch);
-    AppendText(pendingText_, utf8);
+    if (css != pendingCss_) {
+      flushText();
+      pendingCss_ = css;
+    }
+    if (ch < 0x80) {
+      const char byte = static_cast<char>(ch);
+      AppendText(pendingText_, std::string_view(&byte, 1));
+      return;
+    }
+    utf8_.clear();
+    AppendUtf8(utf8_, ch);
+    AppendText(pendingText_, utf8_);
   }
 
   void flushText() {
+    spillIfFull();
     if (pendingText_.empty()) return;
     if (pendingCss_.empty()) *out_ += pendingText_;
     else *out_ += "<span style='" + EscapeAttr(pendingCss_) + "'>" + pendingText_ + "</span>";
     pendingText_.clear();
+  }
+
+  // A full stretch of the page is set aside and the next one begun: the
+  // page is only ever appended to.
+  void spillIfFull() {
+    if (current_.size() < kPiece) return;
+    pieces_.push_back(std::move(current_));
+    current_ = std::string();
+    current_.reserve(kPiece + kPiece / 4);
   }
 
   // ---- wrappers: bookmark spans and links, reopened in every paragraph ----
@@ -513,8 +541,11 @@ class PageWriter {
   }
 
   void bookmarkEvents(int32_t pos) {
-    if (bookmarkEvents_.count(pos)) return;
-    bookmarkEvents_.insert(pos);
+    if (pos < 0) return;
+    const auto at = static_cast<size_t>(pos);
+    if (at >= bookmarkEventsDone_.size()) bookmarkEventsDone_.resize(at + 1, false);
+    if (bookmarkEventsDone_[at]) return;
+    bookmarkEventsDone_[at] = true;
     auto ends = bookmarkEnds_.equal_range(pos);
     for (auto it = ends.first; it != ends.second; ++it)
       for (size_t k = 0; k < wrappers_.size(); ++k)
@@ -761,13 +792,20 @@ class PageWriter {
   std::string pageName_, folderName_, folderUrl_;
   CharacterFormat base_;
   int hyperlinkType_ = 0, includePictureType_ = 0;
-  std::string* out_ = nullptr;
+  std::string* out_ = nullptr;  // the stretch being written: current_
+  static constexpr size_t kPiece = size_t(1) << 20;
+  std::string current_;
+  std::vector<std::string> pieces_;  // the full stretches before it
   std::string pendingText_, pendingCss_;
   std::vector<Wrapper> wrappers_;
   std::vector<OpenField> fields_;
   std::multimap<int32_t, BookmarkInfo> bookmarkStarts_;
   std::multimap<int32_t, std::string> bookmarkEnds_;
-  std::set<int32_t> bookmarkEvents_;
+  // The places of the main story whose bookmark events were written, one
+  // flag each: the writer visits nearly every place, and a set of them
+  // cost a node per character.
+  std::vector<bool> bookmarkEventsDone_;
+  std::string utf8_;  // one character's bytes, room kept between characters
   std::map<std::pair<int32_t, int32_t>, std::optional<ListLevelFormat>> listFormats_;
   std::map<int32_t, std::vector<std::optional<int32_t>>> listCounters_;
   std::vector<PageFile> files_;

@@ -88,7 +88,9 @@ struct PageFile {
 };
 
 struct RenderedPage {
-  std::string html;
+  // The page's text in stretches (of about a megabyte), to be written one
+  // after the other: a long page is never copied whole to grow.
+  std::vector<std::string> html;
   std::vector<PageFile> files;  // the folder's content, filelist.xml included
 };
 

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <string>
 
 #include "platform/word/html/page_writer.h"
 #include "platform/word/model/document.h"
@@ -32,20 +33,26 @@ std::string FreshName(const fs::path& dir, const std::string& base) {
   return (dir / ("." + base + "." + std::to_string(getpid()) + "." + std::to_string(counter++) + ".tmp")).string();
 }
 
-void WriteNewFile(const std::string& path, const std::string& bytes, const std::string& shown) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (fd < 0) throw IoError(shown, "cannot write the web page", errno);
+// 0 or the errno value of the failure.
+int WriteAll(int fd, const std::string& bytes) {
   size_t done = 0;
   while (done < bytes.size()) {
     const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      const int err = errno;
+    if (n < 0 && errno != EINTR) return errno;
+    if (n > 0) done += static_cast<size_t>(n);
+  }
+  return 0;
+}
+
+// A new file holding the stretches [first, last) one after the other.
+void WriteNewFile(const std::string& path, const std::string* first, const std::string* last, const std::string& shown) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd < 0) throw IoError(shown, "cannot write the web page", errno);
+  for (const std::string* bytes = first; bytes != last; ++bytes)
+    if (const int err = WriteAll(fd, *bytes); err != 0) {
       ::close(fd);
       throw IoError(shown, "cannot write the web page", err);
     }
-    done += static_cast<size_t>(n);
-  }
   if (::close(fd) != 0) throw IoError(shown, "cannot write the web page", errno);
 }
 
@@ -79,8 +86,8 @@ void SaveAsWebPage(const Document& doc, const std::string& path) {
   if (::mkdir(newFolder.c_str(), 0777) != 0) throw IoError(path, "cannot write the web page", errno);
   const std::string newPage = FreshName(dir, pageName);
   try {
-    for (const html::PageFile& f : page.files) WriteNewFile(newFolder + "/" + f.name, f.bytes, path);
-    WriteNewFile(newPage, page.html, path);
+    for (const html::PageFile& f : page.files) WriteNewFile(newFolder + "/" + f.name, &f.bytes, &f.bytes + 1, path);
+    WriteNewFile(newPage, page.html.data(), page.html.data() + page.html.size(), path);
   } catch (...) {  // not swallowed: the half-written files go, and the failure is raised again
     RemoveQuietly(newFolder);
     RemoveQuietly(newPage);

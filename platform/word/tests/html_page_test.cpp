@@ -628,3 +628,34 @@ TEST(WordWebPage, TextBoxesAndFootnotesShowAndTrackedDeletionsDoNot) {
   EXPECT_EQ(text.find("gone"), std::string::npos) << text;
   EXPECT_NE(text.find("Kept text."), std::string::npos) << text;
 }
+
+namespace {
+
+// A page of several megabytes is written in stretches: each paragraph and
+// each comment of the document stands in it once, in order, and the page ends whole.
+TEST(WordWebPage, ALongPageComesWholeAndInOrder) {
+  auto doc = Document::Open(Data("commands.docx"));
+  constexpr int kLines = 6000;
+  for (int i = 1; i <= kLines; ++i) {
+    const int32_t at = doc->length(Story::Main) - 1;
+    const int32_t end = at + doc->insertText(Story::Main, at, "\rA remark on line " + std::to_string(i) + std::string(200, '.'));
+    doc->addComment(end - 4, end, "Check line " + std::to_string(i) + ".", "Reader", "RD");
+  }
+  const std::string path = SavePage(*doc);
+  const std::string page = vorm::testing::ReadFile(path);
+  ASSERT_GT(page.size(), 3u << 20);
+  EXPECT_EQ(page.rfind("</body>\n\n</html>\n"), page.size() - 17);
+  size_t at = 0;
+  for (int i = 1; i <= kLines; ++i) {
+    at = page.find("A remark on line " + std::to_string(i) + ".", at);
+    ASSERT_NE(at, std::string::npos) << i;
+  }
+  for (int i = 1; i <= kLines; ++i) {
+    at = page.find("Check line " + std::to_string(i) + ".", at);
+    ASSERT_NE(at, std::string::npos) << i;
+  }
+  XmlDocPtr read = ReadHtml(path);
+  EXPECT_EQ(Select(read.get(), "//p[@class='MsoCommentText']").size(), kLines + 3u);
+}
+
+}  // namespace
