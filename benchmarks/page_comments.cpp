@@ -7,7 +7,11 @@
 // Generate Report. Each run is timed from the program's start to its end;
 // the page's time is printed beside the report's.
 //
-//   page_comments [comments...]     default: 1000 4000 20000
+//   page_comments [keep] [comments...]     default: 1000 4000 20000
+//
+// "keep" leaves the folders in the temporary folder and names them, so that
+// a run can be profiled again there (`wordhost --script page.script
+// sample.docx` in a folder's examples, with the environment printed).
 //
 // Fails with a message and exit code 1 when a run fails or the page does
 // not hold the sample's records.
@@ -37,9 +41,10 @@ using vorm::bench::Seconds;
 namespace {
 
 const char kHelp[] =
-    "page_comments [comments...]\n"
+    "page_comments [keep] [comments...]\n"
     "  Generate Web Page and Generate Report through wordhost on a copy of examples/sample.docx\n"
-    "  with that many ordinary review comments added (default: 1000 4000 20000).\n";
+    "  with that many ordinary review comments added (default: 1000 4000 20000);\n"
+    "  keep: leave the folders in the temporary folder and name them.\n";
 
 fs::path SourceFolder() { return VORM_SOURCE_DIR; }
 
@@ -117,7 +122,12 @@ int main(int argc, char** argv) {
     return 0;
   }
   std::vector<int> sizes;
+  bool keep = false;
   for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "keep") == 0) {
+      keep = true;
+      continue;
+    }
     const int n = std::atoi(argv[i]);
     if (n <= 0) {
       std::fprintf(stderr, "page_comments: not a number of comments: %s\n%s", argv[i], kHelp);
@@ -149,6 +159,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "page_comments: %s\n", e.what());
     rc = 1;
   }
-  if (rc == 0) fs::remove_all(root);
+  if (rc == 0 && !keep) fs::remove_all(root);
+  if (keep)
+    std::printf("kept %s (VORM_REGISTRY=%s XDG_DATA_HOME=%s VORM_DIALOGS=noninteractive)\n", root.c_str(),
+                (root / "registry").c_str(), (root / "userdata").c_str());
   return rc;
 }
