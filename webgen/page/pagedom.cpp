@@ -15,25 +15,25 @@ IXMLDOMNode* Checked(const NodePtr& node) {
 }
 
 std::string Utf8(const _bstr_t& text) {
-  const char* narrow = text;
-  return narrow ? narrow : "";
+  // Names, attributes and texts are read for every element of a page: an
+  // ASCII text is taken from the wide text as it stands, without the
+  // conversion's copies.
+  const OLECHAR* wide = text;
+  const unsigned length = text.length();
+  std::string ascii(length, '\0');
+  for (unsigned i = 0; i < length; ++i) {
+    if (wide[i] == 0 || wide[i] >= 0x80) {
+      const char* narrow = text;
+      return narrow ? narrow : "";
+    }
+    ascii[i] = static_cast<char>(wide[i]);
+  }
+  return ascii;
 }
 
 std::string NodeText(const NodePtr& node) { return Utf8(Checked(node)->Gettext()); }
 void SetNodeText(const NodePtr& node, const std::string& text) { Checked(node)->Puttext(_bstr_t(text.c_str())); }
-std::string NodeName(const NodePtr& node) {
-  // Names are read for every element of a page: an ASCII name is taken
-  // from the wide text as it stands, without the conversion's copies.
-  const _bstr_t name = Checked(node)->GetnodeName();
-  const OLECHAR* wide = name;
-  const unsigned length = name.length();
-  std::string narrow(length, '\0');
-  for (unsigned i = 0; i < length; ++i) {
-    if (wide[i] == 0 || wide[i] >= 0x80) return Utf8(name);
-    narrow[i] = static_cast<char>(wide[i]);
-  }
-  return narrow;
-}
+std::string NodeName(const NodePtr& node) { return Utf8(Checked(node)->GetnodeName()); }
 bool IsElement(const NodePtr& node) { return node && node->GetnodeType() == MSXML::NODE_ELEMENT; }
 bool IsTextNode(const NodePtr& node) { return node && node->GetnodeType() == MSXML::NODE_TEXT; }
 
@@ -104,13 +104,17 @@ std::vector<NodePtr> AttributesBelow(const NodePtr& from, const char* attribute)
 
 std::vector<NodePtr> SelectThroughAttribute(const NodePtr& from, const char* attribute, const std::string& fromAttribute,
                                             const std::string& pattern) {
-  // Up to this many found elements, comparing each with those before it
-  // costs less than the test on every element.
+  // A selection from one attribute costs about as much as the test on a few
+  // dozen elements: up to this many (a few milliseconds in all) they cost
+  // less than the test on every element of a long page.
   constexpr size_t kFewElements = 400;
-  const size_t carrying = AttributesBelow(from, attribute).size();
-  if (carrying == 0) return {};
-  if (carrying > kFewElements) return Select(from, pattern);
-  return Select(from, std::string("descendant::*/@") + attribute + "/" + fromAttribute);
+  const std::vector<NodePtr> attributes = AttributesBelow(from, attribute);
+  if (attributes.size() > kFewElements) return Select(from, pattern);
+  // Each attribute is of its own element, and they come in document order.
+  std::vector<NodePtr> found;
+  for (const NodePtr& each : attributes)
+    for (const NodePtr& node : Select(each, fromAttribute)) found.push_back(node);
+  return found;
 }
 
 std::vector<NodePtr> ElementsWithAttribute(const NodePtr& from, const char* attribute, const char* element) {

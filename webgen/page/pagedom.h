@@ -65,13 +65,12 @@ NodePtr SelectFirst(const NodePtr& from, const std::string& pattern);
 // SelectThroughAttribute).
 std::vector<NodePtr> ElementsWithAttribute(const NodePtr& from, const char* attribute, const char* element = nullptr);
 // What `pattern` selects below `from`, where each node it selects carries
-// `attribute`; `fromAttribute` is the step that selects the same nodes from
-// the attributes of the elements below `from` (as "parent::p[...]"). A test
-// in a pattern costs a thousand or more instructions for every element it
-// is made on, the step to the attributes a few hundred; but the step from
-// the attributes to their elements compares each element found with all
-// found before it. So the attributes are counted first: none selects
-// nothing, a few are taken through `fromAttribute`, many through `pattern`.
+// `attribute`; `fromAttribute` is the step that selects the same node from
+// one of the attributes of the elements below `from` (as "parent::p[...]").
+// A test in a pattern costs a thousand or more instructions for every
+// element it is made on, the step to the attributes a few hundred. So the
+// attributes are selected first: none selects nothing, a few are each
+// taken through `fromAttribute`, many through `pattern`.
 std::vector<NodePtr> SelectThroughAttribute(const NodePtr& from, const char* attribute, const std::string& fromAttribute,
                                             const std::string& pattern);
 // The attribute nodes named `attribute` of the elements below `from`, in
