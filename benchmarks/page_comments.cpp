@@ -162,8 +162,8 @@ int main(int argc, char** argv) {
     rc = 1;
   }
   if (keep)
-    std::printf("kept: %s (VORM_REGISTRY=%s XDG_DATA_HOME=%s)\n", root.c_str(), (root / "registry").c_str(),
-                (root / "userdata").c_str());
+    std::printf("kept: %s (VORM_REGISTRY=%s XDG_DATA_HOME=%s VORM_DIALOGS=noninteractive)\n", root.c_str(),
+                (root / "registry").c_str(), (root / "userdata").c_str());
   else if (rc == 0)
     fs::remove_all(root);
   return rc;

@@ -3,6 +3,7 @@
 
 #include <map>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace vorm::webgen {
@@ -15,6 +16,19 @@ constexpr const char* kBookmarkStyle = "mso-bookmark:";
 std::string BookmarkOf(const NodePtr& anchor) {
   const std::optional<std::string> kept = Attribute(anchor, kBookmarkAttribute);
   return kept ? *kept : Attribute(anchor, "name").value_or("");
+}
+
+// Whether nothing below `body` has a bookmark to name: no element kept one
+// from an earlier generation and no two elements have the same name. Most
+// pages are so (a page of review comments has two named anchors for each);
+// reading the names from their attributes spares the selection of every
+// anchor of the page.
+bool NoBookmarkToName(const NodePtr& body) {
+  if (!AttributesBelow(body, kBookmarkAttribute).empty()) return false;
+  std::unordered_set<std::string> names;
+  for (const NodePtr& name : AttributesBelow(body, "name"))
+    if (!names.insert(Utf8(name->Gettext())).second) return false;
+  return true;
 }
 
 // Whether the node or an element above it is not shown.
@@ -51,6 +65,7 @@ void Rename(const NodePtr& anchor, const std::string& bookmark, const std::strin
 }  // namespace
 
 void NameBookmarksApart(const NodePtr& body) {
+  if (NoBookmarkToName(body)) return;
   std::map<std::string, std::vector<NodePtr>> byBookmark;
   for (const NodePtr& anchor : Select(body, ".//a")) {
     const std::string bookmark = BookmarkOf(anchor);

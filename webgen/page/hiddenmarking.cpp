@@ -16,8 +16,23 @@ namespace vorm::webgen {
 
 namespace {
 
-constexpr const char* kListPattern = ".//span[@VormQuery]/span[@VormQuery]/ol[@start >= 1 $and$ @type]";
 constexpr const char* kListChild = "./ol[@start >= 1 $and$ @type]";
+
+// The numbered lists right inside a command span right inside another below
+// `node`, in document order. Through their "type" attribute the two spans
+// are tested on the lists alone, not on every span of the page; the outer
+// span must then be found below `node`.
+std::vector<NodePtr> ListsInCommandSpans(const NodePtr& node) {
+  std::vector<NodePtr> lists = SelectThroughAttribute(
+      node, "type", "parent::ol[@start >= 1 $and$ @type][parent::span[@VormQuery]/parent::span[@VormQuery]]",
+      ".//span[@VormQuery]/span[@VormQuery]/ol[@start >= 1 $and$ @type]");
+  const auto outside = [&node](const NodePtr& list) {
+    const NodePtr inner = Parent(list);
+    return inner == node || Parent(inner) == node;
+  };
+  lists.erase(std::remove_if(lists.begin(), lists.end(), outside), lists.end());
+  return lists;
+}
 
 // The style, or nothing when it is absent or cannot be read.
 std::optional<std::string> ReadStyle(const NodePtr& element) {
@@ -85,7 +100,7 @@ void ShowElement(const NodePtr& element) {
 }
 
 void SetSubtreeHidden(const NodePtr& element, bool hide) {
-  for (const NodePtr& span : Select(element, ".//span[@VormQuery]")) Apply(span, hide);
+  for (const NodePtr& span : ElementsWithAttribute(element, kQueryAttribute, "span")) Apply(span, hide);
   for (const NodePtr& holder : Select(element, ".//*[text() != '']")) Apply(holder, hide);
   if (hide)
     for (const NodePtr& text : Select(element, ".//textNode()"))
@@ -121,8 +136,9 @@ void SetChildrenHidden(const NodePtr& element, bool hide) {
 // A block of several list paragraphs numbers on from the last number of
 // the block before it, not from its start plus one.
 void RenumberLists(const NodePtr& node) {
-  const NodePtr first = SelectFirst(node, kListPattern);
-  if (!first) return;
+  const std::vector<NodePtr> lists = ListsInCommandSpans(node);
+  if (lists.empty()) return;
+  const NodePtr& first = lists.front();
   const NodePtr span = Parent(first);
   int counter = ReadStart(first) + NumbersTaken(first);
   RenumberListsWithin(span);
@@ -169,26 +185,53 @@ bool IsEmptyGeneratedItem(const NodePtr& item) {
   return false;
 }
 
+// An element on the way down to a list, whose style is read only when a
+// list below it asks whether it is shown: most elements of a page hold no
+// list, and a style read costs more than the walk's other steps together.
+// (Nothing the numbering changes before that can change the answer: it
+// writes the style of the items it has already found shown.)
+struct Above {
+  Above(NodePtr element, const Above* up) : element(std::move(element)), up(up) {}
+  NodePtr element;
+  const Above* up;
+  mutable std::optional<bool> shown;
+};
+
+bool AllShown(const Above* above) {
+  for (; above; above = above->up) {
+    if (!above->shown) above->shown = IsShown(above->element);
+    if (!*above->shown) return false;
+  }
+  return true;
+}
+
 class ListNumbers {
  public:
-  // `numbered`: whether `list` has had its first shown item numbered.
-  // Each element's name is read once: the walk meets every element of the
-  // page.
-  void walk(const NodePtr& node, int level, const NodePtr& list, bool& numbered) {
+  // `numbered`: whether `list` has had its first shown item numbered. Only
+  // the elements under shown elements count, as if the walk passed over
+  // every element that is not shown.
+  void walk(const NodePtr& node, int level, const NodePtr& list, bool& numbered, const Above* above) {
     const bool inNumbered = list && IsListElement(list, "ol");
     for (NodePtr child = FirstChild(node); child; child = child->GetnextSibling()) {
-      if (!IsElement(child) || !IsShown(child)) continue;
+      if (!IsElement(child)) continue;
       const ListPart part = ListPartOf(NodeName(child));
-      if (part == ListPart::kNumbered || part == ListPart::kBulleted) {
-        if (level == 0 && part == ListPart::kNumbered && ReadNumber(child) <= 1) counters_.assign(kLevels, 0);
-        bool own = false;
-        walk(child, level + 1, child, own);
-      } else if (part == ListPart::kItem && inNumbered) {
-        item(child, level, list, numbered);
-        walk(child, level, list, numbered);
-      } else {
-        walk(child, level, list, numbered);
+      if (part == ListPart::kNone || (part == ListPart::kItem && !inNumbered)) {
+        const Above here(child, above);
+        walk(child, level, list, numbered, &here);
+        continue;
       }
+      if (!AllShown(above) || !IsShown(child)) continue;
+      // The list or item is shown, and so is everything above it.
+      const Above here(child, nullptr);
+      here.shown = true;
+      if (part == ListPart::kItem) {
+        item(child, level, list, numbered);
+        walk(child, level, list, numbered, &here);
+        continue;
+      }
+      if (level == 0 && part == ListPart::kNumbered && ReadNumber(child) <= 1) counters_.assign(kLevels, 0);
+      bool own = false;
+      walk(child, level + 1, child, own, &here);
     }
   }
 
@@ -223,11 +266,11 @@ class ListNumbers {
 
 void ContinueLists(const NodePtr& node) {
   bool numbered = false;
-  ListNumbers().walk(node, 0, NodePtr(), numbered);
+  ListNumbers().walk(node, 0, NodePtr(), numbered, nullptr);
 }
 
 void RenumberListsWithin(const NodePtr& node) {
-  const std::vector<NodePtr> lists = Select(node, kListPattern);
+  const std::vector<NodePtr> lists = ListsInCommandSpans(node);
   if (lists.empty()) return;
   int next = ReadStart(lists[0]) + NumbersTaken(lists[0]);
   for (size_t i = 1; i < lists.size(); ++i) {

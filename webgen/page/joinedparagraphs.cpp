@@ -133,7 +133,7 @@ void MarkParagraphRunsOn(const NodePtr& part, const NodePtr& next) {
 void JoinCutParagraphs(const NodePtr& body) {
   // Parts are met in document order; a part joined with an earlier one is
   // hidden by then and starts no paragraph of its own.
-  for (const NodePtr& first : Select(body, std::string(".//*[@") + kRunsOnAttribute + "]")) {
+  for (const NodePtr& first : ElementsWithAttribute(body, kRunsOnAttribute)) {
     if (!IsShownIn(body, first)) continue;
     std::vector<NodePtr> parts{first};
     for (NodePtr at = first; Attribute(at, kRunsOnAttribute);) {
@@ -147,9 +147,9 @@ void JoinCutParagraphs(const NodePtr& body) {
 }
 
 void UndoJoinedParagraphs(const NodePtr& body) {
-  for (const NodePtr& joined : Select(body, std::string(".//*[@") + kJoinedAttribute + "]")) Detach(joined);
+  for (const NodePtr& joined : ElementsWithAttribute(body, kJoinedAttribute)) Detach(joined);
   for (const char* attribute : {kRunsOnAttribute, kGoesOnAttribute})
-    for (const NodePtr& part : Select(body, std::string(".//*[@") + attribute + "]")) ShowPart(part);
+    for (const NodePtr& part : ElementsWithAttribute(body, attribute)) ShowPart(part);
 }
 
 }  // namespace vorm::webgen

@@ -15,8 +15,20 @@ IXMLDOMNode* Checked(const NodePtr& node) {
 }
 
 std::string Utf8(const _bstr_t& text) {
-  const char* narrow = text;
-  return narrow ? narrow : "";
+  // Names, attributes and texts are read for every element of a page: an
+  // ASCII text is taken from the wide text as it stands, without the
+  // conversion's copies.
+  const OLECHAR* wide = text;
+  const unsigned length = text.length();
+  std::string ascii(length, '\0');
+  for (unsigned i = 0; i < length; ++i) {
+    if (wide[i] == 0 || wide[i] >= 0x80) {
+      const char* narrow = text;
+      return narrow ? narrow : "";
+    }
+    ascii[i] = static_cast<char>(wide[i]);
+  }
+  return ascii;
 }
 
 std::string NodeText(const NodePtr& node) { return Utf8(Checked(node)->Gettext()); }
@@ -82,6 +94,32 @@ std::vector<NodePtr> Select(const NodePtr& from, const std::string& pattern) {
 
 NodePtr SelectFirst(const NodePtr& from, const std::string& pattern) {
   return Checked(from)->selectSingleNode(pattern.c_str());
+}
+
+std::vector<NodePtr> AttributesBelow(const NodePtr& from, const char* attribute) {
+  // (A fifth fewer instructions than ".//@" + attribute, which visits the
+  // texts too.)
+  return Select(from, std::string("descendant::*/@") + attribute);
+}
+
+std::vector<NodePtr> SelectThroughAttribute(const NodePtr& from, const char* attribute, const std::string& fromAttribute,
+                                            const std::string& pattern) {
+  // A selection from one attribute costs about as much as the test on a few
+  // dozen elements: up to this many (a few milliseconds in all) they cost
+  // less than the test on every element of a long page.
+  constexpr size_t kFewElements = 400;
+  const std::vector<NodePtr> attributes = AttributesBelow(from, attribute);
+  if (attributes.size() > kFewElements) return Select(from, pattern);
+  // Each attribute is of its own element, and they come in document order.
+  std::vector<NodePtr> found;
+  for (const NodePtr& each : attributes)
+    for (const NodePtr& node : Select(each, fromAttribute)) found.push_back(node);
+  return found;
+}
+
+std::vector<NodePtr> ElementsWithAttribute(const NodePtr& from, const char* attribute, const char* element) {
+  const std::string name = element ? element : "*";
+  return SelectThroughAttribute(from, attribute, "parent::" + name, ".//" + name + "[@" + attribute + "]");
 }
 
 std::vector<NodePtr> Children(const NodePtr& node) {

@@ -58,6 +58,24 @@ std::optional<std::string> QueryTextIfAny(const NodePtr& node);
 
 std::vector<NodePtr> Select(const NodePtr& from, const std::string& pattern);
 NodePtr SelectFirst(const NodePtr& from, const std::string& pattern);
+// The elements below `from` (not `from` itself) that carry the attribute,
+// in document order, and only those named `element` when it is given: what
+// ".//*[@attribute]" and ".//element[@attribute]" select, found at a
+// fraction of their cost when few elements carry the attribute (see
+// SelectThroughAttribute).
+std::vector<NodePtr> ElementsWithAttribute(const NodePtr& from, const char* attribute, const char* element = nullptr);
+// What `pattern` selects below `from`, where each node it selects carries
+// `attribute`; `fromAttribute` is the step that selects the same node from
+// one of the attributes of the elements below `from` (as "parent::p[...]").
+// A test in a pattern costs a thousand or more instructions for every
+// element it is made on, the step to the attributes a few hundred. So the
+// attributes are selected first: none selects nothing, a few are each
+// taken through `fromAttribute`, many through `pattern`.
+std::vector<NodePtr> SelectThroughAttribute(const NodePtr& from, const char* attribute, const std::string& fromAttribute,
+                                            const std::string& pattern);
+// The attribute nodes named `attribute` of the elements below `from`, in
+// document order.
+std::vector<NodePtr> AttributesBelow(const NodePtr& from, const char* attribute);
 std::vector<NodePtr> Children(const NodePtr& node);
 long ChildCount(const NodePtr& node);
 

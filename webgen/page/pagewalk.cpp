@@ -25,7 +25,8 @@ namespace vorm::webgen {
 
 namespace {
 
-constexpr const char* kCommandSpans = ".//*[@VormQuery]";
+// The elements below `node` that carry a command, in document order.
+std::vector<NodePtr> CommandElements(const NodePtr& node) { return ElementsWithAttribute(node, kQueryAttribute); }
 
 // The REPEAT template of a MASTER's region: its last REPEAT span, the
 // instances standing before it and what the section holds after its blocks
@@ -82,7 +83,7 @@ bool PageWalk::ProcessBody() {
   const NodePtr body = SelectFirst(root, "body");
   // The page is walked as it was made, its cut paragraphs in their parts.
   UndoJoinedParagraphs(Checked(body));
-  const std::vector<NodePtr> spans = Select(body, kCommandSpans);
+  const std::vector<NodePtr> spans = CommandElements(body);
   countMasterBlocks(body, spans);
   blocksDone_ = 0;
   int opens = 0;
@@ -103,7 +104,7 @@ bool PageWalk::ProcessBody() {
 
 bool PageWalk::ProcessCommandSpans(const VormObject& current, const NodePtr& node, int& openCount, bool topLevel,
                                    bool countFlag) {
-  return processSpans(current, Select(node, kCommandSpans), openCount, topLevel, countFlag);
+  return processSpans(current, CommandElements(node), openCount, topLevel, countFlag);
 }
 
 bool PageWalk::processSpans(const VormObject& current, const std::vector<NodePtr>& spans, int& openCount,
@@ -127,7 +128,7 @@ bool PageWalk::processSpans(const VormObject& current, const std::vector<NodePtr
         done = processMaster(spans, index, text, topLevel, countFlag);
         break;
       case CommandKind::Limit:
-        index += Select(span, kCommandSpans).size();
+        index += CommandElements(span).size();
         done = EvaluateLimit(span, text, topLevel, countFlag);
         break;
       default:  // REPEAT spans go with their MASTER; LINK spans are instances
@@ -146,7 +147,7 @@ bool PageWalk::processSpans(const VormObject& current, const std::vector<NodePtr
 bool PageWalk::processMaster(const std::vector<NodePtr>& spans, size_t& index, const std::string& text, bool topLevel,
                              bool countFlag) {
   const NodePtr master = spans[index];
-  const size_t inside = Select(master, kCommandSpans).size();
+  const size_t inside = CommandElements(master).size();
   // The REPEAT template follows the MASTER span; instances of an earlier
   // generation (their text an object image) stand before it, each with the
   // command spans of its content.
@@ -155,7 +156,7 @@ bool PageWalk::processMaster(const std::vector<NodePtr>& spans, size_t& index, c
   for (size_t next = index + 1; next < spans.size() && next <= index + inside;) {
     const std::optional<std::string> candidate = QueryTextIfAny(spans[next]);
     if (candidate && ClassifySpanText(*candidate) == CommandKind::Link && !candidate->empty()) {
-      next += 1 + Select(spans[next], kCommandSpans).size();
+      next += 1 + CommandElements(spans[next]).size();
       continue;
     }
     if (candidate && (StartsWith(*candidate, "Q") || StartsWith(*candidate, "R"))) {
@@ -225,7 +226,7 @@ NodePtr DecidingMaster(const NodePtr& span, bool otherwise) {
     if (before && StartsWith(*before, "M:")) return start;
   }
   for (; start; start = Previous(start) ? Previous(start) : Parent(start)) {
-    for (const NodePtr& candidate : Select(start, ".//span[@VormQuery]")) {
+    for (const NodePtr& candidate : ElementsWithAttribute(start, kQueryAttribute, "span")) {
       const std::optional<std::string> candidateText = QueryTextIfAny(candidate);
       if (!candidateText) return NodePtr();
       if (StartsWith(*candidateText, "M:")) return candidate;

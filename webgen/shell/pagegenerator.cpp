@@ -33,7 +33,6 @@
 namespace vorm::webgen {
 namespace {
 
-constexpr const char* kCommandSpans = ".//span[@VormQuery]";
 constexpr const char* kRecursionSetting = "MaxRecursionLevel";
 constexpr const char* kWordDomain = "Word";
 constexpr const char* kModelDomain = "Mox";
@@ -53,7 +52,7 @@ using CommandSpan = PageGenerator::CommandSpan;
 std::vector<CommandSpan> CommandSpans(const DocumentPtr& document) {
   std::vector<CommandSpan> spans;
   const NodePtr body = SelectFirst(DocumentRoot(document), "body");
-  for (const NodePtr& span : Select(Checked(body), kCommandSpans)) {
+  for (const NodePtr& span : ElementsWithAttribute(Checked(body), kQueryAttribute, "span")) {
     const std::string text = QueryText(span).value_or("");
     spans.push_back({span, text, ClassifySpanText(text)});
   }
