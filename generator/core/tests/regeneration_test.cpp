@@ -28,10 +28,14 @@
 #include "platform/word/om/application.h"
 #include "platform/word/om/comments.h"
 #include "platform/word/om/document.h"
+#include "platform/word/om/documents.h"
+#include "platform/word/om/font.h"
+#include "platform/word/om/listformat.h"
 #include "platform/word/om/range.h"
 #include "platform/word/om/tables.h"
 #include "platform/word/om/windows.h"
 #include "platform/word/docx/package.h"
+#include "platform/word/model/document.h"
 #include "wordops/wordapplication.h"
 #include "wordops/wordcommands.h"
 #include "wordops/wordcursor.h"
@@ -275,6 +279,81 @@ TEST_F(RegenerationTest, ARecordThatComesBackIsShownAgain) {
       _variant_t no(0);
       app->GetActiveDocument()->Close(&no);
     }
+  }
+}
+
+// The active document again, with every paragraph at the first level of a
+// list (the list numbers are written into the saved file, as a user's are).
+void NumberEveryParagraph(Word::_ApplicationPtr app) {
+  const std::string path = vorm::testing::NewFolder("numbered") + "/Stock.docx";
+  ASSERT_TRUE(SaveActiveDocumentAs(path.c_str(), 0).isOk());
+  _variant_t no(0);
+  app->GetActiveDocument()->Close(&no);
+  auto model = vorm::word::Document::Open(path);
+  vorm::word::ParagraphFormat listed;
+  listed.listId = 1;
+  listed.listLevel = 1;
+  model->applyParagraphFormat(vorm::word::Story::Main, 0, model->length(vorm::word::Story::Main), listed);
+  model->saveAs(path);
+  _variant_t file(path.c_str());
+  app->GetDocuments()->Open(&file);
+  app->GetSelection()->SetRange(0, 0);
+}
+
+// Every paragraph and cell of the active document, hidden ones included,
+// one a line: its text, its list level and "h" when it is hidden.
+std::string EveryParagraph(Word::_ApplicationPtr app) {
+  Word::_DocumentPtr document = app->GetActiveDocument();
+  Word::ViewPtr view = app->GetActiveWindow()->GetView();
+  const VARIANT_BOOL shown = view->GetShowHiddenText();
+  view->PutShowHiddenText(VARIANT_TRUE);
+  const std::string raw = static_cast<const char*>(document->GetContent()->GetText());
+  view->PutShowHiddenText(shown);
+  std::string out, text;
+  // Where the paragraph starts, and its first character of text (the
+  // command marks before it left out), as positions in the document: a
+  // cell's end reads as a paragraph end and a cell mark, one position.
+  long start = 0, first = -1, position = 0;
+  for (size_t at = 0; at < raw.size(); ++at) {
+    const unsigned char c = static_cast<unsigned char>(raw[at]);
+    if (c == 7) continue;
+    if (c >= ' ' && first < 0) first = position;
+    if (c >= ' ') text += raw[at];
+    ++position;
+    if (c != '\r') continue;
+    _variant_t from(start), word(first < 0 ? start : first), after((first < 0 ? start : first) + 1);
+    out += text + ":" + std::to_string(document->Range(&from, &from)->GetListFormat()->GetListLevelNumber()) +
+           (document->Range(&word, &after)->GetFont()->GetHidden() ? "h" : "") + "\n";
+    text.clear();
+    start = position;
+    first = -1;
+  }
+  return out;
+}
+
+// A record that leaves and comes back leaves the document as a run over
+// all of them made it: its block shown again in its place, nothing of it
+// left behind, hidden or not, and its numbered paragraphs numbered again,
+// in a section of paragraphs as in one of table rows.
+TEST_F(RegenerationTest, ARecordThatComesBackLeavesTheDocumentAsTheFirstRunMadeIt) {
+  for (const Layout& layout : {kLayouts[0], kLayouts[1]}) {
+    SCOPED_TRACE(layout.what);
+    vorm::testing::MakeShopDomain();
+    layout.build(*this);
+    NumberEveryParagraph(app);
+    SaveTemplate();
+    Regenerate();
+    const std::string first = EveryParagraph(app);
+    SCOPED_TRACE(first);
+    ReplaceShopData(kStock, "Stock=T1,N1,B2");
+    Regenerate();
+    EXPECT_EQ(Shown(), layout.shown(Codes("T1,N1,B2")));
+    ReplaceShopData(kStock, kStock);
+    Regenerate();
+    EXPECT_EQ(Unpaired(), "");
+    EXPECT_EQ(EveryParagraph(app), first);
+    _variant_t no(0);
+    app->GetActiveDocument()->Close(&no);
   }
 }
 
