@@ -81,6 +81,7 @@ class RegenerationTest : public GeneratorTest {
  public:
   using GeneratorTest::Build;
   using GeneratorTest::BuildStockTable;
+  using GeneratorTest::BuildTable;
 
  protected:
   void SaveTemplate() {
@@ -331,29 +332,49 @@ std::string EveryParagraph(Word::_ApplicationPtr app) {
   return out;
 }
 
+// A table section whose blocks are two rows each: the title, then the price.
+std::string BuildTwoRowBlocks(RegenerationTest& test) {
+  const std::string master = "M:" + kThingRepeat + "TABLEINFO:A:1:";
+  test.BuildTable("Stock" + kMainStore + "\rThings<MASTER|" + master + ">\r",
+                  {{"Title", "Price"},
+                   {"<REPEAT|R:" + kThingRepeat + ">" + Display("F:r:Shop:Thing::Title:SAAA:"), "of"},
+                   {"costs", Display("F:r:Shop:Thing::Price:NIA:") + "<ENDREP|R:" + kThingRepeat + ">"}},
+                  "<ENDMAST|" + master + ">End\r");
+  return kThingRepeat;
+}
+
+std::string ShownTwoRowBlocks(const std::vector<std::string>& codes) {
+  std::string text = "Stock/Things/Title#Price##";
+  for (const std::string& code : codes) text += kThings.at(code).title + "#of##costs#" + kThings.at(code).price + "##";
+  return text + "End//";
+}
+
 // A record that leaves and comes back leaves the document as a run over
 // all of them made it: its block shown again in its place, nothing of it
 // left behind, hidden or not, and its numbered paragraphs numbered again,
 // in a section of paragraphs as in one of table rows.
 TEST_F(RegenerationTest, ARecordThatComesBackLeavesTheDocumentAsTheFirstRunMadeIt) {
-  for (const Layout& layout : {kLayouts[0], kLayouts[1]}) {
-    SCOPED_TRACE(layout.what);
-    vorm::testing::MakeShopDomain();
-    layout.build(*this);
-    NumberEveryParagraph(app);
-    SaveTemplate();
-    Regenerate();
-    const std::string first = EveryParagraph(app);
-    SCOPED_TRACE(first);
-    ReplaceShopData(kStock, "Stock=T1,N1,B2");
-    Regenerate();
-    EXPECT_EQ(Shown(), layout.shown(Codes("T1,N1,B2")));
-    ReplaceShopData(kStock, kStock);
-    Regenerate();
-    EXPECT_EQ(Unpaired(), "");
-    EXPECT_EQ(EveryParagraph(app), first);
-    _variant_t no(0);
-    app->GetActiveDocument()->Close(&no);
+  for (const Layout& layout :
+       {kLayouts[0], kLayouts[1], Layout{"blocks of two table rows", BuildTwoRowBlocks, ShownTwoRowBlocks}}) {
+    // The record that leaves: the first, one in the middle, the last.
+    for (const char* left : {"B1,N1,B2", "T1,N1,B2", "T1,B1,N1"}) {
+      SCOPED_TRACE(std::string(layout.what) + ", a run over " + left + " between");
+      vorm::testing::MakeShopDomain();
+      layout.build(*this);
+      NumberEveryParagraph(app);
+      SaveTemplate();
+      Regenerate();
+      const std::string first = EveryParagraph(app);
+      ReplaceShopData(kStock, std::string("Stock=") + left);
+      Regenerate();
+      EXPECT_EQ(Shown(), layout.shown(Codes(left)));
+      ReplaceShopData(kStock, kStock);
+      Regenerate();
+      EXPECT_EQ(Unpaired(), "");
+      EXPECT_EQ(EveryParagraph(app), first);
+      _variant_t no(0);
+      app->GetActiveDocument()->Close(&no);
+    }
   }
 }
 
