@@ -344,6 +344,7 @@ std::string BuildTwoRowBlocks(RegenerationTest& test) {
 }
 
 std::string ShownTwoRowBlocks(const std::vector<std::string>& codes) {
+  if (codes.empty()) return "Stock/Things/End//";
   std::string text = "Stock/Things/Title#Price##";
   for (const std::string& code : codes) text += kThings.at(code).title + "#of##costs#" + kThings.at(code).price + "##";
   return text + "End//";
@@ -356,18 +357,24 @@ std::string ShownTwoRowBlocks(const std::vector<std::string>& codes) {
 TEST_F(RegenerationTest, ARecordThatComesBackLeavesTheDocumentAsTheFirstRunMadeIt) {
   for (const Layout& layout :
        {kLayouts[0], kLayouts[1], Layout{"blocks of two table rows", BuildTwoRowBlocks, ShownTwoRowBlocks}}) {
-    // The record that leaves: the first, one in the middle, the last.
-    for (const char* left : {"B1,N1,B2", "T1,N1,B2", "T1,B1,N1"}) {
-      SCOPED_TRACE(std::string(layout.what) + ", a run over " + left + " between");
+    // The runs between: the first record left, one in the middle, the
+    // last, all of them; one left for two runs.
+    const std::vector<std::vector<std::string>> between = {
+        {"B1,N1,B2"}, {"T1,N1,B2"}, {"T1,B1,N1"}, {""}, {"T1,N1,B2", "T1,N1,B2"}};
+    for (const std::vector<std::string>& runs : between) {
+      SCOPED_TRACE(std::string(layout.what) + ", runs over " + runs[0] + (runs.size() > 1 ? " twice" : "") +
+                   " between");
       vorm::testing::MakeShopDomain();
       layout.build(*this);
       NumberEveryParagraph(app);
       SaveTemplate();
       Regenerate();
       const std::string first = EveryParagraph(app);
-      ReplaceShopData(kStock, std::string("Stock=") + left);
-      Regenerate();
-      EXPECT_EQ(Shown(), layout.shown(Codes(left)));
+      for (const std::string& stock : runs) {
+        ReplaceShopData(kStock, "Stock=" + stock);
+        Regenerate();
+        EXPECT_EQ(Shown(), layout.shown(Codes(stock)));
+      }
       ReplaceShopData(kStock, kStock);
       Regenerate();
       EXPECT_EQ(Unpaired(), "");
