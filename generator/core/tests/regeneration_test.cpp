@@ -283,24 +283,6 @@ TEST_F(RegenerationTest, ARecordThatComesBackIsShownAgain) {
   }
 }
 
-// The active document again, with every paragraph at the first level of a
-// list (the list numbers are written into the saved file, as a user's are).
-void NumberEveryParagraph(Word::_ApplicationPtr app) {
-  const std::string path = vorm::testing::NewFolder("numbered") + "/Stock.docx";
-  ASSERT_TRUE(SaveActiveDocumentAs(path.c_str(), 0).isOk());
-  _variant_t no(0);
-  app->GetActiveDocument()->Close(&no);
-  auto model = vorm::word::Document::Open(path);
-  vorm::word::ParagraphFormat listed;
-  listed.listId = 1;
-  listed.listLevel = 1;
-  model->applyParagraphFormat(vorm::word::Story::Main, 0, model->length(vorm::word::Story::Main), listed);
-  model->saveAs(path);
-  _variant_t file(path.c_str());
-  app->GetDocuments()->Open(&file);
-  app->GetSelection()->SetRange(0, 0);
-}
-
 // Every paragraph and cell of the active document, hidden ones included,
 // one a line: its text, its list level and "h" when it is hidden.
 std::string EveryParagraph(Word::_ApplicationPtr app) {
@@ -366,7 +348,7 @@ TEST_F(RegenerationTest, ARecordThatComesBackLeavesTheDocumentAsTheFirstRunMadeI
                    " between");
       vorm::testing::MakeShopDomain();
       layout.build(*this);
-      NumberEveryParagraph(app);
+      ListParagraphs();
       SaveTemplate();
       Regenerate();
       const std::string first = EveryParagraph(app);
