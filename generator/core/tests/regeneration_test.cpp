@@ -197,6 +197,24 @@ std::string ShownNested(const std::vector<std::string>& codes) {
   return text + "End//";
 }
 
+// A table section whose blocks are two rows each: the title, then the price.
+std::string BuildTwoRowBlocks(RegenerationTest& test) {
+  const std::string master = "M:" + kThingRepeat + "TABLEINFO:A:1:";
+  test.BuildTable("Stock" + kMainStore + "\rThings<MASTER|" + master + ">\r",
+                  {{"Title", "Price"},
+                   {"<REPEAT|R:" + kThingRepeat + ">" + Display("F:r:Shop:Thing::Title:SAAA:"), "of"},
+                   {"costs", Display("F:r:Shop:Thing::Price:NIA:") + "<ENDREP|R:" + kThingRepeat + ">"}},
+                  "<ENDMAST|" + master + ">End\r");
+  return kThingRepeat;
+}
+
+std::string ShownTwoRowBlocks(const std::vector<std::string>& codes) {
+  if (codes.empty()) return "Stock/Things/End//";
+  std::string text = "Stock/Things/Title#Price##";
+  for (const std::string& code : codes) text += kThings.at(code).title + "#of##costs#" + kThings.at(code).price + "##";
+  return text + "End//";
+}
+
 // With ParaMarkerAfterRepeat a paragraph end is written behind each block;
 // one that ends with a paragraph mark of its own has it hidden. (Last of
 // the layouts: the setting holds for the rest of the test.)
@@ -208,6 +226,7 @@ std::string BuildParagraphsWithEnds(RegenerationTest& test) {
 const Layout kLayouts[] = {{"paragraphs", BuildParagraphs, ShownParagraphs},
                            {"table rows", BuildTableRows, ShownTableRows},
                            {"nested sections", BuildNested, ShownNested},
+                           {"blocks of two table rows", BuildTwoRowBlocks, ShownTwoRowBlocks},
                            {"paragraphs, a paragraph end after each block", BuildParagraphsWithEnds, ShownParagraphs}};
 
 // A change of the stock between the first run and the three after it, and
@@ -314,31 +333,12 @@ std::string EveryParagraph(Word::_ApplicationPtr app) {
   return out;
 }
 
-// A table section whose blocks are two rows each: the title, then the price.
-std::string BuildTwoRowBlocks(RegenerationTest& test) {
-  const std::string master = "M:" + kThingRepeat + "TABLEINFO:A:1:";
-  test.BuildTable("Stock" + kMainStore + "\rThings<MASTER|" + master + ">\r",
-                  {{"Title", "Price"},
-                   {"<REPEAT|R:" + kThingRepeat + ">" + Display("F:r:Shop:Thing::Title:SAAA:"), "of"},
-                   {"costs", Display("F:r:Shop:Thing::Price:NIA:") + "<ENDREP|R:" + kThingRepeat + ">"}},
-                  "<ENDMAST|" + master + ">End\r");
-  return kThingRepeat;
-}
-
-std::string ShownTwoRowBlocks(const std::vector<std::string>& codes) {
-  if (codes.empty()) return "Stock/Things/End//";
-  std::string text = "Stock/Things/Title#Price##";
-  for (const std::string& code : codes) text += kThings.at(code).title + "#of##costs#" + kThings.at(code).price + "##";
-  return text + "End//";
-}
-
 // A record that leaves and comes back leaves the document as a run over
 // all of them made it: its block shown again in its place, nothing of it
 // left behind, hidden or not, and its numbered paragraphs numbered again,
 // in a section of paragraphs as in one of table rows.
 TEST_F(RegenerationTest, ARecordThatComesBackLeavesTheDocumentAsTheFirstRunMadeIt) {
-  for (const Layout& layout :
-       {kLayouts[0], kLayouts[1], Layout{"blocks of two table rows", BuildTwoRowBlocks, ShownTwoRowBlocks}}) {
+  for (const Layout& layout : {kLayouts[0], kLayouts[1], kLayouts[3]}) {
     // The runs between: the first record left, one in the middle, the
     // last, all of them; one left for two runs.
     const std::vector<std::vector<std::string>> between = {
