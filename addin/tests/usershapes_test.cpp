@@ -394,6 +394,31 @@ class UserShapes : public ::testing::TestWithParam<size_t> {
                                           folder);
   }
 
+  // The shape's document in `folder` (made as a user makes it, saved by
+  // our model), with the first records in its data file; its path.
+  std::string MakeShape(const UserShape& shape, const std::string& folder) {
+    std::filesystem::create_directories(folder + "/data");
+    vorm::testing::WriteFile(folder + "/data/parts.dat", DataFile(kFirst));
+    const std::string path = folder + "/shape.docx";
+    MakeDocument(
+        path,
+        [&](Document& doc) { BuildShape(doc, shape.markup, "data"); },
+        root + "/home/vorm.dot");
+    WriteMerges(path);
+    if (shape.listed) vorm::testing::AddListNumbering(path);
+    return path;
+  }
+
+  // Plays `steps` and then `click` in the word processor with the add-in;
+  // the structure of `result` afterwards, its shared form in `structure`.
+  Structure Run(const std::string& folder, const char* name, const std::string& steps, const std::string& click,
+                const std::string& result, std::string& structure) {
+    const vorm::testing::ProgramRun run = Play(folder, name, "addin ../../home/vormmacros.dot\n" + steps + click);
+    EXPECT_EQ(run.status, 0) << name << "\n" << run.output << LogText();
+    structure = vorm::testing::DocumentStructure(result);
+    return StructureOf(result);
+  }
+
   std::string root;
 };
 
@@ -407,22 +432,11 @@ TEST_P(UserShapes, KeepTheirStructureOnTheRoad) {
     SCOPED_TRACE(shape.what);
     // A folder a shape: the word processor stops at a step that fails.
     const std::string folder = root + "/" + road.what + "/shape" + std::to_string(i);
-    std::filesystem::create_directories(folder + "/data");
-    vorm::testing::WriteFile(folder + "/data/parts.dat", DataFile(kFirst));
-    const std::string path = folder + "/shape.docx";
-    MakeDocument(
-        path,
-        [&](Document& doc) { BuildShape(doc, shape.markup, "data"); },
-        root + "/home/vorm.dot");
-    WriteMerges(path);
-    if (shape.listed) vorm::testing::AddListNumbering(path);
+    const std::string path = MakeShape(shape, folder);
     const std::string result = folder + (road.report ? "/shapeRpt.docx" : "/shape.docx");
     std::string structure;  // the shared form of the last result (shape_structure.h)
     const auto play = [&](const char* name, const std::string& steps) {
-      const vorm::testing::ProgramRun run = Play(folder, name, "addin ../../home/vormmacros.dot\n" + steps + click);
-      EXPECT_EQ(run.status, 0) << name << "\n" << run.output << LogText();
-      structure = vorm::testing::DocumentStructure(result);
-      return StructureOf(result);
+      return Run(folder, name, steps, click, result, structure);
     };
     // The user's content controls and text boxes, which every run keeps.
     const std::string wrappers = WrappersOf(path);
@@ -460,6 +474,31 @@ TEST_P(UserShapes, KeepTheirStructureOnTheRoad) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryRoad, UserShapes, ::testing::Range<size_t>(0, std::size(kUserRoads)));
+
+// Within the document, a record that leaves in one run and comes back in
+// the next leaves the document as the first run made it: no row of its
+// block left behind, shown or hidden, and the user's rows kept hidden
+// after the blocks as they were.
+TEST_F(UserShapes, ARecordThatComesBackLeavesNoRowBehind) {
+  const std::string click = "click \"&Vorm\" \"Generate &Batch\"\n";
+  const std::vector<Record> left = {kFirst[0], kFirst[2]};
+  for (size_t i = 0; i < std::size(kUserShapes); ++i) {
+    const UserShape& shape = kUserShapes[i];
+    SCOPED_TRACE(shape.what);
+    const std::string folder = root + "/back/shape" + std::to_string(i);
+    const std::string path = MakeShape(shape, folder);
+    std::string structure;
+    const Structure first = Run(folder, "first", "open shape.docx\nsave\n", click, path, structure);
+    const std::string firstStructure = structure;
+    vorm::testing::WriteFile(folder + "/data/parts.dat", DataFile(left));
+    Run(folder, "second", "open shape.docx\n", click, path, structure);
+    vorm::testing::WriteFile(folder + "/data/parts.dat", DataFile(kFirst));
+    const Structure third = Run(folder, "third", "open shape.docx\n", click, path, structure);
+    EXPECT_EQ(third.shown, shape.first);
+    EXPECT_EQ(structure, firstStructure);
+    EXPECT_EQ(third.hiddenRows, first.hiddenRows) << "the rows kept hidden";
+  }
+}
 
 }  // namespace
 }  // namespace shelltest::usershapes

@@ -470,7 +470,10 @@ void VormDocumentGenerator::carryOverLeftRegion(AnnotationCommand& link) {
 }
 
 // The same for a region that is a row of a table section: the row stays
-// among the section's rows, in list order, with its text hidden.
+// among the section's rows, in list order, with its text hidden and its
+// paragraphs' list format as the user left it (the rows after it take
+// theirs from it, and the region is shown again as it stands when its
+// object comes back).
 void VormDocumentGenerator::carryOverLeftRow(const AnnotationCommand& master, const AnnotationCommand& link,
                                              bool& firstBlock, int oldRows) {
   if (!keepsLeftRegion(link)) {
@@ -485,7 +488,6 @@ void VormDocumentGenerator::carryOverLeftRow(const AnnotationCommand& master, co
   noteTableBlockEnd();
   EnterNamedReport(*report_);
   HideRows(rowStart, tableBlockEnd_, true);
-  RemoveListNumbers(rowStart, tableBlockEnd_);
   report_->switchToTemplate();
 }
 

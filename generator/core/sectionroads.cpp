@@ -71,8 +71,9 @@ class VormDocumentGenerator::TableRows final : public SectionLayout {
   void startBlock() override {
     g_.startTableBlock(master_, first_, oldRows_);
     first_ = false;
+    blockStart_ = g_.tableBlockEnd_;
   }
-  void endBlock() override { g_.noteTableBlockEnd(); }
+  void endBlock() override;
   // The region stays a row among the section's rows, its text hidden.
   void carryOverLeftRegion(AnnotationCommand& link) override {
     g_.carryOverLeftRow(master_, link, first_, oldRows_);
@@ -93,7 +94,20 @@ class VormDocumentGenerator::TableRows final : public SectionLayout {
   bool first_ = true;
   // The rows an earlier run wrote into the document above the template's.
   const int oldRows_;
+  // Where the block being written begins in the report.
+  int blockStart_ = 0;
 };
+
+// In the document a block's later rows are pasted from the rows kept
+// hidden for the next run, and their cells' text copied in shown: the
+// marks that end those rows are shown with the block.
+void VormDocumentGenerator::TableRows::endBlock() {
+  g_.noteTableBlockEnd();
+  if (g_.reportMode_ || BlockRowCount(master_) < 2) return;
+  EnterNamedReport(*g_.report_);
+  ShowRowMarks(blockStart_, g_.tableBlockEnd_);
+  g_.report_->switchToTemplate();
+}
 
 // The rows of the REPEAT region stay with the section's end mark, hidden,
 // and what stands between them (keepSectionRest).

@@ -13,7 +13,6 @@
 #include "platform/word/om/bookmarks.h"
 #include "platform/word/om/document.h"
 #include "platform/word/om/font.h"
-#include "platform/word/om/listformat.h"
 #include "platform/word/om/selection.h"
 #include "platform/word/om/tables.h"
 #include "wordops/wordapplication.h"
@@ -285,34 +284,11 @@ void EachParagraph(int start, int end, Each each) {
 
 }  // namespace
 
-void RemoveListNumbers(int start, int end) {
-  EachParagraph(start, end, [] { RemoveParagraphNumbers(); });
-}
-
 void IndentListParagraphs(int start, int end, int levels) {
   EachParagraph(start, end, [levels] {
     if (CharacterAt(Cursor()) == '\r') return;
     for (int i = 0; i < levels; ++i) IndentListKeepHidden();
   });
-}
-
-void CopyHiddenRenumbered(VormReportDocument& report, int start, int length, int extra, bool renumber,
-                          bool applyTemplate, int templatePosition) {
-  if (!renumber || report.mode() != VormReportDocument::kBatchMode) {
-    CopyHidden(report, start, length, extra);
-    return;
-  }
-  // The list of the template's paragraph, read while the template is current.
-  _variant_t at(templatePosition);
-  Word::ListTemplatePtr list =
-      CurrentWordApplication()->GetActiveDocument()->Range(&at, &at)->GetListFormat()->GetListTemplate();
-  CopyHidden(report, start, length, extra);
-  report.enterNamedReport();
-  const int end = Cursor();
-  RemoveListNumbers(end - (length + extra), end);
-  if (applyTemplate && list) CurrentWordApplication()->GetSelection()->GetRange()->GetListFormat()->ApplyListTemplate(list);
-  MoveTo(end);
-  report.switchToTemplate();
 }
 
 // The word processor's row command (131) inserts above the selection's row;

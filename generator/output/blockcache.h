@@ -109,16 +109,6 @@ class VormBlockCache {
 // Copies the template range [start, start + length + extra) to the report
 // cursor and makes the pasted text hidden; the report cursor ends behind it.
 void CopyHidden(VormReportDocument& report, int start, int length, int extra);
-// The same; then, in batch mode and when asked (`renumber`), the pasted
-// paragraphs lose their list numbers and, with `applyTemplate`, the end of
-// the pasted range is put into the list of the template's paragraph at
-// `templatePosition` (the position the generator takes from its stack of
-// MASTER positions).
-void CopyHiddenRenumbered(VormReportDocument& report, int start, int length, int extra, bool renumber,
-                          bool applyTemplate, int templatePosition);
-// Removes the list numbers of every paragraph of the active document's
-// range [start, end); the cursor ends at `end`.
-void RemoveListNumbers(int start, int end);
 // Puts every list paragraph of the range that is not empty (does not start
 // with its paragraph mark) `levels` list levels deeper; hidden text stays
 // hidden. The cursor ends at `end`.

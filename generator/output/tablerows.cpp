@@ -158,6 +158,17 @@ void HideRows(int first, int last, bool hidden) {
   range->GetFont()->PutHidden(hidden ? -1 : 0);
 }
 
+void ShowRowMarks(int first, int last) {
+  const RowPlace from = RowAt(first), to = RowAt(last);
+  Word::_DocumentPtr document = CurrentWordApplication()->GetActiveDocument();
+  for (LONG index = from.row->GetIndex(); index <= to.row->GetIndex(); ++index) {
+    // The row's last cell's mark, then its own.
+    const LONG end = from.table->GetRows()->Item(index)->GetRange()->GetEnd();
+    _variant_t markStart(end - 2), markEnd(end);
+    document->Range(&markStart, &markEnd)->GetFont()->PutHidden(0);
+  }
+}
+
 bool HoldsTableInside(int start, int end) {
   _variant_t from(start), to(end);
   Word::TablesPtr tables = CurrentWordApplication()->GetActiveDocument()->Range(&from, &to)->GetTables();

@@ -34,6 +34,10 @@ int DeleteRowsAbove(int position, int count);
 // Makes the text of every row from the one that holds `first` to the one
 // that holds `last`, in one table, hidden (or shown).
 void HideRows(int first, int last, bool hidden);
+// Shows the end marks of the last cell and of every row from the one that
+// holds `first` to the one that holds `last`, in one table; the text of
+// their cells stays as it is.
+void ShowRowMarks(int first, int last);
 // Deletes the text of [from, to) of the active document, in every cell it
 // touches, and leaves its cell and row marks (so the table keeps its cells
 // and rows); gives how many characters stay in the range: those marks.

@@ -133,6 +133,26 @@ TEST_F(DriverTest, AFailureIsToldOnceWithItsOwnReason) {
   EXPECT_EQ(dialogs->RemainingAnswers(), 0u) << dialogs->TranscriptText();
 }
 
+// A report file an earlier run left read-only is not replaced: the run
+// stops before it writes anything, saying which file and why, and the
+// file keeps its content and its mode.
+TEST_F(DriverTest, AReadOnlyReportFileIsKeptAndTheRunStops) {
+  Build("Store <OPEN|C:shop:Shop:Store:StoreName=^SMain> items\r");
+  VormGenDoc document = SavedTemplate();
+  const std::string folder = std::filesystem::path(TextOf(app->GetActiveDocument()->GetFullName())).parent_path();
+  const std::string earlier = folder + "/templateRpt.docx";
+  vorm::testing::WriteFile(earlier, "an earlier report");
+  std::filesystem::permissions(earlier, std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
+  auto dialogs = doctest::ScriptDialogs("messagebox ok text \"is read-only\"\n");
+  VormDocumentGenerator generator(document, report);
+  EXPECT_EQ(generator.generate(kModeReport, "").getCode(), kStatusCommandFailed);
+  EXPECT_EQ(dialogs->RemainingAnswers(), 0u) << dialogs->TranscriptText();
+  EXPECT_NE(dialogs->TranscriptText().find("templateRpt.docx"), std::string::npos) << dialogs->TranscriptText();
+  EXPECT_EQ(vorm::testing::ReadFile(earlier), "an earlier report");
+  EXPECT_EQ(std::filesystem::status(earlier).permissions(),
+            std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
+}
+
 // The run's markers are counted on their way to its report; the first one
 // says why a run that kept nothing made nothing (its status text alone when
 // that repeats the marker's text), and the log gets the first ones.

@@ -1062,27 +1062,6 @@ std::string ListLevels(Word::_ApplicationPtr app) {
   return out;
 }
 
-// The active document again, with the paragraphs that hold `positions`
-// (every paragraph when none is given) at the first level of a list.
-void ListParagraphs(Word::_ApplicationPtr app, const std::vector<int>& positions = {}) {
-  const std::string path = vorm::testing::NewFolder("listed") + "/listed.docx";
-  ASSERT_TRUE(SaveActiveDocumentAs(path.c_str(), 0).isOk());
-  _variant_t no(0);
-  app->GetActiveDocument()->Close(&no);
-  auto model = vorm::word::Document::Open(path);
-  vorm::word::ParagraphFormat listed;
-  listed.listId = 1;
-  listed.listLevel = 1;
-  if (positions.empty())
-    model->applyParagraphFormat(vorm::word::Story::Main, 0, model->length(vorm::word::Story::Main), listed);
-  for (int at : positions) model->applyParagraphFormat(vorm::word::Story::Main, at, at, listed);
-  model->saveAs(path);
-  _variant_t file(path.c_str());
-  app->GetDocuments()->Open(&file);
-  // A selection would make a run in the document generate that part alone.
-  app->GetSelection()->SetRange(0, 0);
-}
-
 TEST_F(EndToEndTest, ADeeperRecursionLevelIsOneListLevelDeeperWhenAsked) {
   const char* indented =
       "Books:1 alpha:1 alpha:2 alpha:3 Beta:1 Beta:2 Beta:3 Gamma:3 Gamma:2 alpha:3 Gamma:1 alpha:2 alpha:3 End:1";
@@ -1105,7 +1084,7 @@ TEST_F(EndToEndTest, ADeeperRecursionLevelIsOneListLevelDeeperWhenAsked) {
     BindSettingOverride("RecursionIndent", c.recursionIndent);
     if (c.road == kOptimised) BindSettingOverride("OptimizeReportGeneration", "TRUE");
     Build(Recursive());
-    ListParagraphs(app);
+    ListParagraphs();
     if (c.road == kDocument) {
       // A name of its own: the templates of the report runs are still open.
       folder = vorm::testing::NewFolder("batch-indent");
@@ -1897,7 +1876,7 @@ TEST_F(EndToEndTest, NumberedParagraphsOfASectionKeepTheirNumberingInEveryBlockA
     SCOPED_TRACE(c.what);
     if (c.road == kOptimised) BindSettingOverride("OptimizeReportGeneration", "TRUE");
     Build(layout);
-    ListParagraphs(app, {PositionIn(layout, "Item "), PositionIn(layout, "costs ")});
+    ListParagraphs({PositionIn(layout, "Item "), PositionIn(layout, "costs ")});
     ASSERT_EQ(ListLayout(app), "Stock:0 Item:1 costs:1 End:0");
     if (c.road == kDocument) {
       folder = vorm::testing::NewFolder("batch-numbered");

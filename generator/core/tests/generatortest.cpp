@@ -9,7 +9,15 @@
 #include "edit/context/commandtextstore.h"
 #include "edit/launcher/editorlauncher.h"
 #include "generator/core/activesections.h"
+#include "platform/testsupport/test_folders.h"
+#include "platform/word/model/document.h"
+#include "platform/word/om/application.h"
+#include "platform/word/om/document.h"
+#include "platform/word/om/documents.h"
 #include "platform/word/om/impl/interfaces.h"
+#include "platform/word/om/selection.h"
+#include "wordops/wordapplication.h"
+#include "wordops/worddocuments.h"
 
 namespace gentest {
 
@@ -143,6 +151,26 @@ int PositionIn(const std::string& layout, const std::string& text) {
     i = layout[i] == '<' ? layout.find('>', i) + 1 : i + 1;
   }
   return -1;
+}
+
+void ListParagraphs(const std::vector<int>& positions) {
+  Word::_ApplicationPtr app = CurrentWordApplication();
+  const std::string path = vorm::testing::NewFolder("listed") + "/listed.docx";
+  ASSERT_TRUE(SaveActiveDocumentAs(path.c_str(), 0).isOk());
+  _variant_t no(0);
+  app->GetActiveDocument()->Close(&no);
+  auto model = vorm::word::Document::Open(path);
+  vorm::word::ParagraphFormat listed;
+  listed.listId = 1;
+  listed.listLevel = 1;
+  if (positions.empty())
+    model->applyParagraphFormat(vorm::word::Story::Main, 0, model->length(vorm::word::Story::Main), listed);
+  for (int at : positions) model->applyParagraphFormat(vorm::word::Story::Main, at, at, listed);
+  model->saveAs(path);
+  _variant_t file(path.c_str());
+  app->GetDocuments()->Open(&file);
+  // A selection would make a run in the document generate that part alone.
+  app->GetSelection()->SetRange(0, 0);
 }
 
 std::unique_ptr<AnnotationCommandList> ListOf(const std::vector<std::string>& texts) {

@@ -106,6 +106,11 @@ void ReplaceShopData(const std::vector<std::pair<std::string, std::string>>& cha
 // Build, where a mark takes one position; -1 when there is none.
 int PositionIn(const std::string& layout, const std::string& text);
 
+// The active document again, with the paragraphs that hold `positions`
+// (every paragraph when none is given) at the first level of a list (saved
+// into its file and opened again, as a user's numbering is).
+void ListParagraphs(const std::vector<int>& positions = {});
+
 // A list built by hand: each text an entry at positions 0, 10, 20, ...; a
 // text ending in "/" is an end entry (without the "/").
 std::unique_ptr<AnnotationCommandList> ListOf(const std::vector<std::string>& texts);

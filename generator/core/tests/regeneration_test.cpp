@@ -28,10 +28,14 @@
 #include "platform/word/om/application.h"
 #include "platform/word/om/comments.h"
 #include "platform/word/om/document.h"
+#include "platform/word/om/documents.h"
+#include "platform/word/om/font.h"
+#include "platform/word/om/listformat.h"
 #include "platform/word/om/range.h"
 #include "platform/word/om/tables.h"
 #include "platform/word/om/windows.h"
 #include "platform/word/docx/package.h"
+#include "platform/word/model/document.h"
 #include "wordops/wordapplication.h"
 #include "wordops/wordcommands.h"
 #include "wordops/wordcursor.h"
@@ -77,6 +81,7 @@ class RegenerationTest : public GeneratorTest {
  public:
   using GeneratorTest::Build;
   using GeneratorTest::BuildStockTable;
+  using GeneratorTest::BuildTable;
 
  protected:
   void SaveTemplate() {
@@ -192,6 +197,24 @@ std::string ShownNested(const std::vector<std::string>& codes) {
   return text + "End//";
 }
 
+// A table section whose blocks are two rows each: the title, then the price.
+std::string BuildTwoRowBlocks(RegenerationTest& test) {
+  const std::string master = "M:" + kThingRepeat + "TABLEINFO:A:1:";
+  test.BuildTable("Stock" + kMainStore + "\rThings<MASTER|" + master + ">\r",
+                  {{"Title", "Price"},
+                   {"<REPEAT|R:" + kThingRepeat + ">" + Display("F:r:Shop:Thing::Title:SAAA:"), "of"},
+                   {"costs", Display("F:r:Shop:Thing::Price:NIA:") + "<ENDREP|R:" + kThingRepeat + ">"}},
+                  "<ENDMAST|" + master + ">End\r");
+  return kThingRepeat;
+}
+
+std::string ShownTwoRowBlocks(const std::vector<std::string>& codes) {
+  if (codes.empty()) return "Stock/Things/End//";
+  std::string text = "Stock/Things/Title#Price##";
+  for (const std::string& code : codes) text += kThings.at(code).title + "#of##costs#" + kThings.at(code).price + "##";
+  return text + "End//";
+}
+
 // With ParaMarkerAfterRepeat a paragraph end is written behind each block;
 // one that ends with a paragraph mark of its own has it hidden. (Last of
 // the layouts: the setting holds for the rest of the test.)
@@ -203,6 +226,7 @@ std::string BuildParagraphsWithEnds(RegenerationTest& test) {
 const Layout kLayouts[] = {{"paragraphs", BuildParagraphs, ShownParagraphs},
                            {"table rows", BuildTableRows, ShownTableRows},
                            {"nested sections", BuildNested, ShownNested},
+                           {"blocks of two table rows", BuildTwoRowBlocks, ShownTwoRowBlocks},
                            {"paragraphs, a paragraph end after each block", BuildParagraphsWithEnds, ShownParagraphs}};
 
 // A change of the stock between the first run and the three after it, and
@@ -272,6 +296,71 @@ TEST_F(RegenerationTest, ARecordThatComesBackIsShownAgain) {
         EXPECT_EQ(Shown(), layout.shown(Codes(stock)));
         EXPECT_TRUE(HoldsRepeat(kThingRepeat) || HoldsRepeat(kInnerRepeat)) << Comments();
       }
+      _variant_t no(0);
+      app->GetActiveDocument()->Close(&no);
+    }
+  }
+}
+
+// Every paragraph and cell of the active document, hidden ones included,
+// one a line: its text, its list level and "h" when it is hidden.
+std::string EveryParagraph(Word::_ApplicationPtr app) {
+  Word::_DocumentPtr document = app->GetActiveDocument();
+  Word::ViewPtr view = app->GetActiveWindow()->GetView();
+  const VARIANT_BOOL shown = view->GetShowHiddenText();
+  view->PutShowHiddenText(VARIANT_TRUE);
+  const std::string raw = static_cast<const char*>(document->GetContent()->GetText());
+  view->PutShowHiddenText(shown);
+  std::string out, text;
+  // Where the paragraph starts, and its first character of text (the
+  // command marks before it left out), as positions in the document: a
+  // cell's end reads as a paragraph end and a cell mark, one position.
+  long start = 0, first = -1, position = 0;
+  for (size_t at = 0; at < raw.size(); ++at) {
+    const unsigned char c = static_cast<unsigned char>(raw[at]);
+    if (c == 7) continue;
+    if (c >= ' ' && first < 0) first = position;
+    if (c >= ' ') text += raw[at];
+    ++position;
+    if (c != '\r') continue;
+    _variant_t from(start), word(first < 0 ? start : first), after((first < 0 ? start : first) + 1);
+    out += text + ":" + std::to_string(document->Range(&from, &from)->GetListFormat()->GetListLevelNumber()) +
+           (document->Range(&word, &after)->GetFont()->GetHidden() ? "h" : "") + "\n";
+    text.clear();
+    start = position;
+    first = -1;
+  }
+  return out;
+}
+
+// A record that leaves and comes back leaves the document as a run over
+// all of them made it: its block shown again in its place, nothing of it
+// left behind, hidden or not, and its numbered paragraphs numbered again,
+// in a section of paragraphs as in one of table rows.
+TEST_F(RegenerationTest, ARecordThatComesBackLeavesTheDocumentAsTheFirstRunMadeIt) {
+  for (const Layout& layout : {kLayouts[0], kLayouts[1], kLayouts[3]}) {
+    // The runs between: the first record left, one in the middle, the
+    // last, all of them; one left for two runs.
+    const std::vector<std::vector<std::string>> between = {
+        {"B1,N1,B2"}, {"T1,N1,B2"}, {"T1,B1,N1"}, {""}, {"T1,N1,B2", "T1,N1,B2"}};
+    for (const std::vector<std::string>& runs : between) {
+      SCOPED_TRACE(std::string(layout.what) + ", runs over " + runs[0] + (runs.size() > 1 ? " twice" : "") +
+                   " between");
+      vorm::testing::MakeShopDomain();
+      layout.build(*this);
+      ListParagraphs();
+      SaveTemplate();
+      Regenerate();
+      const std::string first = EveryParagraph(app);
+      for (const std::string& stock : runs) {
+        ReplaceShopData(kStock, "Stock=" + stock);
+        Regenerate();
+        EXPECT_EQ(Shown(), layout.shown(Codes(stock)));
+      }
+      ReplaceShopData(kStock, kStock);
+      Regenerate();
+      EXPECT_EQ(Unpaired(), "");
+      EXPECT_EQ(EveryParagraph(app), first);
       _variant_t no(0);
       app->GetActiveDocument()->Close(&no);
     }

@@ -167,6 +167,34 @@ TEST_F(OmTest, ReadOnlyDocumentsAreSavedUnderAnotherName) {
   doc->Save();
 }
 
+// A file nobody may write is not saved over, whoever runs the word
+// processor: neither by a save as under its name nor by a save of the
+// document opened from it before it was made read-only. The file stays as
+// it was, and the document can still be saved under another name.
+TEST_F(OmTest, AReadOnlyFileIsNotSavedOver) {
+  const std::string path = CopyOf("comments-rich-para.docx", "source.docx");
+  const std::string target = fs::path(path).parent_path().string() + "/kept.docx";
+  fs::copy_file(path, target);
+  const fs::perms readOnly = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+  _DocumentPtr doc = Open(path);
+  doc->GetContent()->InsertBefore("x");
+  for (const std::string& file : {target, path}) {
+    SCOPED_TRACE(file);
+    fs::permissions(file, readOnly);
+    const std::string before = vorm::testing::ReadFile(file);
+    _variant_t name(file.c_str());
+    const Raised r = Catch([&] { file == path ? doc->Save() : doc->SaveAs(&name); });
+    EXPECT_EQ(r.hr, vorm::word::om::kErrCommandFailed);
+    EXPECT_NE(r.description.find(file + "\" is read-only"), std::string::npos) << r.description;
+    EXPECT_TRUE(vorm::testing::ReadFile(file) == before) << "the file was replaced";
+    EXPECT_EQ(fs::status(file).permissions(), readOnly);
+  }
+  const std::string copy = fs::path(path).parent_path().string() + "/copy.docx";
+  _variant_t copyName(copy.c_str());
+  doc->SaveAs(&copyName);
+  EXPECT_EQ(std::string(doc->GetName()), "copy.docx");
+}
+
 TEST_F(OmTest, SaveAsTakesTheDocumentFormatsAndRefusesOthersClearly) {
   _DocumentPtr doc = NewDocument("Report text");
   const std::string folder = vorm::testing::NewFolder("saveas");

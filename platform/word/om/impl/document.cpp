@@ -7,6 +7,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/win/messagebox.h"
@@ -84,6 +85,14 @@ std::string NowIso() {
   char buf[32];
   std::strftime(buf, sizeof buf, "%Y-%m-%dT%H:%M:%SZ", &tm);
   return buf;
+}
+
+// A file whose mode lets nobody write it is read-only, whoever asks: the
+// word processor refuses to save over it (its owner's rights, root's
+// included, are no reason to replace it).
+bool ReadOnlyFile(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 0222) == 0;
 }
 
 }  // namespace
@@ -226,6 +235,7 @@ TextOptions CDocument::viewTextOptions() {
 }
 
 void CDocument::saveTo(const std::string& path, bool webPage, docx::MainKind kind) {
+  if (ReadOnlyFile(path)) Fail(kErrCommandFailed, "Command failed: the file \"" + path + "\" is read-only.");
   Document& m = model();
   const std::optional<std::string> lastSaved = m.builtInProperty(kLastSaveTime);
   const docx::MainKind kindBefore = m.kind();
