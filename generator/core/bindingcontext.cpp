@@ -170,7 +170,8 @@ bool BindingContext::bindConnectorForCommand(const VormString& text, AnnotationC
 VormStatus BindingContext::bindEnclosingCommands(VormStatus& status, const VormElement& element,
                                                  AnnotationCommandList& list) {
   std::vector<AnnotationCommand*> open;  // innermost last
-  if (unsigned failure = 0; !CollectEnclosing(list, open, failure)) {
+  unsigned failure = 0;
+  if (!CollectEnclosing(list, open, failure)) {
     status = VormStatus(kStatusInvalidCommandContext, failure);
     reportContextError(status, element);
     return status;
