@@ -2,6 +2,7 @@
 #include "addin/commandsteps.h"
 #include "addin/commands.h"
 #include "addin/commandwrapper.h"
+#include "addin/editmode.h"
 #include "addin/editorlauncherhandle.h"
 #include "addin/generatorservices.h"
 #include "edit/context/commandtextstore.h"
@@ -19,32 +20,12 @@
 
 namespace vorm::addin {
 
-namespace {
-
-// CommandEditMode while a body runs; back to 2 however the body ends.
-class EditMode {
- public:
-  // The editors read the mode from their own store.
-  explicit EditMode(int mode) {
-    CommandEditMode = mode;
-    SetEditorMode(mode);
-  }
-  ~EditMode() {
-    CommandEditMode = 2;
-    SetEditorMode(2);
-  }
-  EditMode(const EditMode&) = delete;
-  EditMode& operator=(const EditMode&) = delete;
-};
-
-}  // namespace
-
 int AddVormCommand() {
   return RunWrapped("AddVormCommand", [] {
     if (!ConfirmCommandEdit(kMsgAddACommand)) return 0;
     RefreshBridgeDomainsQuietly();
     AnnounceActiveDocument();
-    EditMode mode(0);
+    EditMode mode(kEditorModeAdding);
     if (HasSelection()) {
       if (!SelectionFitsOneElement()) {
         Tell(kMsgNoCommandAroundSelection);
@@ -77,7 +58,7 @@ int ModifyVormCommand() {
     if (!ConfirmCommandEdit(kMsgModifyTheCommand)) return 0;
     RefreshBridgeDomainsQuietly();
     AnnounceActiveDocument();
-    EditMode mode(1);
+    EditMode mode(kEditorModeChanging);
     if (!CursorCheckPasses(kMsgNothingToModify)) return 0;
     WordOperation operation(false, true);
     std::unique_ptr<VorWordGenericVormElement> element;

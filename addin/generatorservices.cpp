@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "addin/editmode.h"
 #include "base/messagebox.h"
 #include "base/messageids.h"
 #include "base/resources.h"
@@ -70,10 +71,20 @@ std::unique_ptr<vorm::generator::ProgressWindow> NewDialogProgressWindow() {
 }
 
 // The OPEN editor in its prompting form: the arguments of one OPEN asked
-// before a run that cannot go on without them.
+// before a run that cannot go on without them. The OPEN asked for is the
+// command being changed, so the editor leaves it out of the commands its
+// arguments may refer to, as when the user changes it. The mode is idle
+// again after each run, also after the editor for an OPEN that a remote
+// report's locator does not cover: the generator reaches both through this
+// one editor, and a mode left at "changing" after the run would leave the
+// command at the cursor out of the scope of a later editor run that sets
+// no mode of its own (the web-page generator's prompt).
 class PromptingOpenEditor : public vorm::generator::OpenCommandEditor {
  public:
-  bool edit(VormString& commandText) override { return PromptOpenArguments(commandText, kPromptArguments); }
+  bool edit(VormString& commandText) override {
+    EditMode changing(kEditorModeChanging);
+    return PromptOpenArguments(commandText, kPromptArguments);
+  }
 };
 
 PromptingOpenEditor openEditor;

@@ -2,14 +2,19 @@
 // generator asks for it in the real OPEN editor (its dialog answered from a
 // script), keeps the answer in the template, and the report shows values
 // of the object the answer named. Over the file-system domain, served by
-// the data-service servers of the build.
+// the data-service servers of the build; what the editor lets an argument
+// refer to, over a small domain of the test's own.
 #include <algorithm>
 #include <filesystem>
 
 #include "addin/commands.h"
 #include "addin/startup.h"
 #include "addin/tests/shell_support.h"
+#include "base/messageids.h"
+#include "base/resources.h"
+#include "domains/domain.h"
 #include "domains/domainhandle.h"
+#include "edit/context/commandtextstore.h"
 #include "platform/testsupport/test_folders.h"
 #include "platform/word/model/document.h"
 
@@ -78,6 +83,72 @@ TEST_F(OpenPrompt, AnEmptyArgumentIsAskedInTheOpenEditorAndTheReportUsesTheAnswe
   EXPECT_NE(comments.find("x2Fdata\\x2Fparts\\x2Edat"), std::string::npos) << ShowText(comments);
 }
 #endif
+
+// Pairs are opened by two texts and show a label: an OPEN's first argument
+// can refer to another OPEN's label while its second is asked for.
+class PairsDomain : public VormStandardDomain {
+ public:
+  explicit PairsDomain(VormStatus& status) : VormStandardDomain(status, "Pairs") {}
+  void makeSchema(VormStatus& status) override {
+    status = OkStatus();
+    KQ_TUnboundedCollection<VormAttribute> arguments;
+    for (const char* name : {"First", "Second"}) arguments.Append(VormAttribute(name, 2, VormClass::undefinedClass()));
+    KQ_TUnboundedCollection<VormClass> none;
+    addAttribute("Label", addClass("Pair", arguments, none, nullptr), 2, nullptr);
+  }
+};
+
+class PairsPrompt : public ShellTest {
+ protected:
+  void SetUp() override {
+    ShellTest::SetUp();
+    VormStatus made;
+    new PairsDomain(made);
+    ASSERT_TRUE(made.isOk());
+  }
+  void TearDown() override {
+    DestroyAllDomains();
+    ShellTest::TearDown();
+  }
+  // The text of the template's comments as saved.
+  static std::string SavedComments(const std::string& path) {
+    auto saved = vorm::word::Document::Open(path);
+    return saved->text(vorm::word::Story::Comments, 0, saved->length(vorm::word::Story::Comments));
+  }
+};
+
+// The OPEN asked for is the command being changed: its first argument may
+// refer to the OPEN before it, never to itself, as when the user changes it
+// in the editor. Refused, the editor says so and stays; cancelled, the run
+// ends with the template as it was. Accepted, the answer is kept in the
+// template (the run over pairs, which cannot be opened, marks errors: no
+// summary is asked for). The editing mode is idle again after.
+TEST_F(PairsPrompt, AnArgumentMayReferToAnEarlierOpenButNotToTheOpenAsked) {
+  struct Case {
+    const char* source;  // the OPEN the first argument refers to
+    bool refused;
+  } cases[] = {{"a", false}, {"b", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.source);
+    const std::string asked = std::string("C:b:Pairs:Pair:First=^A") + c.source + ":Pairs:Pair::Label,Second=^S";
+    const std::string path = SystemDocument(std::string("pairs-") + c.source + ".docx", [&](vorm::word::Document& d) {
+      AppendText(d, "Pair ");
+      AppendComment(d, "OPEN", "C:a:Pairs:Pair:First=^SOne,Second=^STwo");
+      AppendText(d, " then ");
+      AppendComment(d, "OPEN", asked);
+      AppendText(d, "\rEnd\r");
+    });
+    Open(path);
+    const std::string refusal = LoadResourceString(kMsgArgumentNotInClass).str();
+    Answer(c.refused ? "dialog 408\n  cell 1030 1 2 Three\n  click ok\n  click cancel\nmessagebox ok text \"" + refusal +
+                           "\"\n"
+                     : "dialog 408\n  cell 1030 1 2 Three\n  click ok\nmessagebox no\n");
+    vorm::addin::GenerateReport();
+    RestoreOutput();
+    EXPECT_EQ(SavedComments(path).find("Three") == std::string::npos, c.refused) << ShowText(SavedComments(path));
+    EXPECT_EQ(GetEditorMode(), kEditorModeIdle);
+  }
+}
 
 }  // namespace
 }  // namespace shelltest
