@@ -645,7 +645,7 @@ IXMLDOMNamedNodeMap* NodeCore::Attributes() {
 IXMLDOMNodeList* NodeCore::Select(const std::string& pattern, bool first) {
   std::string xpath;
   try {
-    xpath = TranslatePattern(pattern);
+    xpath = TranslatePattern(pattern, tree_->defaultNamespace() ? DefaultNamespace::MayBeUsed : DefaultNamespace::Unused);
   } catch (const PatternError& error) {
     Refuse(E_FAIL, error.what());
   }

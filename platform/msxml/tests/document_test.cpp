@@ -126,11 +126,35 @@ TEST_F(DocumentTest, SelectsInAPageWithADefaultNamespace) {
   LoadPage("<html xmlns=\"http://www.w3.org/TR/REC-html40\"><body><div><p>a</p></div></body></html>");
   EXPECT_EQ(Names(Root()->selectNodes("body/div/p")), "p");
   EXPECT_EQ(Names(doc_->selectNodes("//p")), "p");
+  // A default namespace deep in the page only, and names of another case.
+  LoadPage("<html><body><div xmlns=\"urn:d\"><p>a</p></div><p>b</p></body></html>");
+  EXPECT_EQ(Names(doc_->selectNodes("//p")), "p|p");
+  EXPECT_EQ(Names(doc_->selectNodes("//P")), "");
+}
+
+TEST_F(DocumentTest, SelectsByWrittenNameInAPageWithoutDefaultNamespace) {
+  // An undeclared prefix stays part of the element's name.
+  LoadPage("<html><body><x:p>a</x:p><p>b</p><P>c</P></body></html>");
+  struct Case {
+    const char* pattern;
+    const char* found;
+  } cases[] = {{"//p", "p"}, {"//x:p", "x:p"}, {"//P", "P"}, {"html/body/*", "x:p|p|P"}, {"//x:*", "x:p"}};
+  for (const Case& c : cases) EXPECT_EQ(Names(doc_->selectNodes(c.pattern)), c.found) << c.pattern;
+}
+
+TEST_F(DocumentTest, SelectsNodesMovedInFromAPageWithADefaultNamespace) {
+  LoadPage("<html><body><div/></body></html>");
+  IXMLDOMDocumentPtr source(kDOMDocumentProgId);
+  ASSERT_EQ(source->loadXML("<div xmlns=\"urn:d\"><p>two</p></div>"), VARIANT_TRUE);
+  EXPECT_EQ(Names(Root()->selectNodes("body//p")), "");
+  Element("body/div")->appendChild(source->GetdocumentElement());
+  EXPECT_EQ(Names(Root()->selectNodes("body//p")), "p");
+  EXPECT_EQ(Names(Root()->selectNodes("body/div/div")), "div");
 }
 
 TEST_F(DocumentTest, ABadPatternFailsWithItsReason) {
   LoadPage(kPage);
-  for (const char* pattern : {"body[", "p[@a='x", "p[$not$ @a]", "count(p)"}) {
+  for (const char* pattern : {"body[", "p[@a='x", "p[$not$ @a]", "count(p)", "body div"}) {
     auto raised = Catch([&] { Root()->selectNodes(pattern); });
     EXPECT_EQ(raised.hr, E_FAIL) << pattern;
     EXPECT_NE(raised.description.find(pattern), std::string::npos) << raised.description;
