@@ -327,6 +327,25 @@ TEST_F(DocumentTest, ReadsAndWritesAttributesAndTexts) {
   EXPECT_EQ(Text(doc_->createComment("c")->Getxml()), "<!--c-->");
 }
 
+TEST_F(DocumentTest, FindsAttributesByTheirWrittenNameAndKeepsTheirTexts) {
+  LoadPage("<html xmlns:v=\"urn:v\"><img v:shapes=\"s1\" shapes=\"s2\" alt=\"caf\xC3\xA9 \xE2\x82\xAC\"/></html>");
+  IXMLDOMElementPtr img = Element("img");
+  struct Case {
+    const char* name;
+    const char* value;  // null: not found
+  } cases[] = {{"v:shapes", "s1"},  {"shapes", "s2"},  {"v:shape", nullptr}, {"v:shapesx", nullptr},
+               {":shapes", nullptr}, {"vv:shapes", nullptr}, {"alt", "caf\xC3\xA9 \xE2\x82\xAC"}};
+  for (const Case& c : cases) {
+    _variant_t value = img->getAttribute(c.name);
+    if (!c.value)
+      EXPECT_EQ(value.vt, VT_NULL) << c.name;
+    else
+      EXPECT_EQ(Text(_bstr_t(value)), c.value) << c.name;
+  }
+  img->setAttribute("title", "\xE2\x82\xAC 1");
+  EXPECT_EQ(Text(_bstr_t(img->getAttribute("title"))), "\xE2\x82\xAC 1");
+}
+
 TEST_F(DocumentTest, SavesOverTheFileItWasLoadedFrom) {
   std::string path = LoadPage(kPage);
   IXMLDOMElementPtr span = doc_->createElement("span");
