@@ -4,6 +4,9 @@
 #include <libxml/xpath.h>
 #include <libxml/xpathInternals.h>
 
+#include <algorithm>
+#include <new>
+#include <string>
 #include <string_view>
 
 #include "platform/com/atl/error.h"
@@ -38,9 +41,19 @@ class PlainNode : public NodeObject<IXMLDOMNode> {
   VORM_END_INTERFACE_TABLE()
 };
 
+// Whether the attribute's written name ("prefix:name" or "name") is `name`,
+// compared in place.
+bool IsNamed(xmlAttrPtr attribute, std::string_view name) {
+  std::string_view local = attribute->name ? reinterpret_cast<const char*>(attribute->name) : "";
+  if (!attribute->ns || !attribute->ns->prefix) return name == local;
+  std::string_view prefix = reinterpret_cast<const char*>(attribute->ns->prefix);
+  return name.size() == prefix.size() + 1 + local.size() && name.substr(0, prefix.size()) == prefix &&
+         name[prefix.size()] == ':' && name.substr(prefix.size() + 1) == local;
+}
+
 xmlAttrPtr FindAttribute(xmlNodePtr element, const std::string& name) {
   for (xmlAttrPtr a = element->properties; a; a = a->next)
-    if (QualifiedName(reinterpret_cast<xmlNodePtr>(a)) == name) return a;
+    if (IsNamed(a, name)) return a;
   return nullptr;
 }
 
@@ -429,12 +442,23 @@ HRESULT ReportFailure(REFIID iid, HRESULT hr, const std::string& text) {
 
 vorm::atl::ErrorAnswer AnswerDomError(const DomError& error) { return {error.hr(), error.what()}; }
 
+// Texts in ASCII (most names, styles and values of a page) are the same
+// characters in UTF-8 and UTF-16: they are copied without the conversion.
 std::string Utf8Of(BSTR text) {
   if (!text) return "";
-  return vorm::win::FromUtf16(std::u16string_view(text, SysStringLen(text)), CP_UTF8);
+  std::u16string_view wide(text, SysStringLen(text));
+  if (std::all_of(wide.begin(), wide.end(), [](char16_t c) { return c < 0x80; }))
+    return std::string(wide.begin(), wide.end());
+  return vorm::win::FromUtf16(wide, CP_UTF8);
 }
 
 BSTR MakeBstr(const std::string& utf8) {
+  if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+    BSTR result = SysAllocStringLen(nullptr, static_cast<UINT>(utf8.size()));
+    if (!result) throw std::bad_alloc();
+    std::copy(utf8.begin(), utf8.end(), result);
+    return result;
+  }
   std::u16string wide = vorm::win::ToUtf16(utf8, CP_UTF8);
   BSTR result = SysAllocStringLen(wide.data(), static_cast<UINT>(wide.size()));
   if (!result) throw std::bad_alloc();
@@ -645,7 +669,7 @@ IXMLDOMNamedNodeMap* NodeCore::Attributes() {
 IXMLDOMNodeList* NodeCore::Select(const std::string& pattern, bool first) {
   std::string xpath;
   try {
-    xpath = TranslatePattern(pattern);
+    xpath = TranslatePattern(pattern, tree_->defaultNamespace() ? DefaultNamespace::MayBeUsed : DefaultNamespace::Unused);
   } catch (const PatternError& error) {
     Refuse(E_FAIL, error.what());
   }

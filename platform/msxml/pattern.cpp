@@ -107,6 +107,13 @@ std::string NameTest(const std::string& name) {
   return "*[name()=" + Quote(name) + "]";
 }
 
+// A name libxml2's own test finds the same elements by, in a document
+// without default namespaces: no prefix, and only ASCII (the pattern's names
+// take any byte above 0x7F, XPath's fewer).
+bool PlainName(const std::string& name) {
+  return std::all_of(name.begin(), name.end(), [](char c) { return c != ':' && static_cast<unsigned char>(c) < 0x80; });
+}
+
 bool IsWordOperator(const std::string& name) { return name == "and" || name == "or" || name == "div" || name == "mod"; }
 
 std::string DollarOperator(const std::string& pattern, std::size_t at, std::string name) {
@@ -120,7 +127,8 @@ std::string DollarOperator(const std::string& pattern, std::size_t at, std::stri
 
 class Translator {
  public:
-  Translator(const std::string& pattern) : pattern_(pattern), tokens_(Lex(pattern)) {}
+  Translator(const std::string& pattern, DefaultNamespace defaults)
+      : pattern_(pattern), tokens_(Lex(pattern)), defaults_(defaults) {}
 
   std::string Run() {
     for (i_ = 0; i_ < tokens_.size(); ++i_) {
@@ -175,10 +183,7 @@ class Translator {
       axis_ = name;
       return;
     }
-    if (!Next(1, Kind::Punct, "(")) {
-      bool plainAttribute = attribute_ && name.find(':') == std::string::npos;
-      return Operand(plainAttribute ? name : NameTest(name));
-    }
+    if (!Next(1, Kind::Punct, "(")) return OnNameTest(name);
     // A function or a node test.
     if (name == "textNode" || name == "textnode" || name == "cdata") return Operator("text");
     if (name == "pi") return Operator("processing-instruction");
@@ -189,6 +194,16 @@ class Translator {
     if (name == "end") return Call("(position()=last())");
     if ((name == "text" || name == "value") && !step_ && !out_.empty()) return Call("string(.)");
     Operator(name);
+  }
+
+  void OnNameTest(const std::string& name) {
+    if (attribute_ && name.find(':') == std::string::npos) return Operand(name);
+    if (attribute_ || defaults_ != DefaultNamespace::Unused || axis_ == "namespace" || !PlainName(name))
+      return Operand(NameTest(name));
+    // Kept apart from an operand before it, which the old form's '*' did:
+    // "p q" stays a faulty pattern instead of becoming the name "pq".
+    if (operand_) out_ += ' ';
+    Operand(name);
   }
 
   void OnPunct(const std::string& p) {
@@ -222,6 +237,7 @@ class Translator {
 
   const std::string& pattern_;
   std::vector<Token> tokens_;
+  DefaultNamespace defaults_;
   std::size_t i_ = 0;
   std::string out_;
   std::string axis_;
@@ -232,9 +248,9 @@ class Translator {
 
 }  // namespace
 
-std::string TranslatePattern(const std::string& pattern) {
+std::string TranslatePattern(const std::string& pattern, DefaultNamespace defaults) {
   if (std::all_of(pattern.begin(), pattern.end(), IsBlank)) throw PatternError("The pattern is empty");
-  return Translator(pattern).Run();
+  return Translator(pattern, defaults).Run();
 }
 
 }  // namespace vorm::msxml

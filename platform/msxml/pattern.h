@@ -14,7 +14,9 @@
 //     not the prefix (or a default namespace) is declared: "v:shape" becomes
 //     *[name()='v:shape'], "body" *[name()='body'] (so a page with a default
 //     namespace still answers "body/div"); an attribute with a prefix the
-//     same way.
+//     same way. In a document with no element in a default namespace, a
+//     name without a prefix is libxml2's own name test ("body"), which finds
+//     the same elements at a twelfth of the cost.
 // Everything else passes as XPath. A pattern that cannot be read throws
 // PatternError with a text that says where; the "$not$", case-blind and
 // "$any$"/"$all$" operators are not offered and fail the same way.
@@ -30,6 +32,11 @@ class PatternError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-std::string TranslatePattern(const std::string& pattern);
+// Whether the document the pattern is run on may hold elements in a
+// namespace without a prefix (a default namespace).
+enum class DefaultNamespace { MayBeUsed, Unused };
+
+std::string TranslatePattern(const std::string& pattern,
+                             DefaultNamespace defaults = DefaultNamespace::MayBeUsed);
 
 }  // namespace vorm::msxml

@@ -12,9 +12,28 @@
 #include <vector>
 
 namespace vorm::msxml {
+namespace {
+
+// Whether an element at or below `node` is in a namespace without a prefix.
+bool HasDefaultNamespace(xmlNodePtr node) {
+  for (xmlNodePtr at = node; at;) {
+    if (at->type == XML_ELEMENT_NODE && at->ns && !at->ns->prefix) return true;
+    if (at->children && (at->type == XML_ELEMENT_NODE || at->type == XML_DOCUMENT_NODE)) {
+      at = at->children;
+      continue;
+    }
+    while (at != node && !at->next) at = at->parent;
+    at = at == node ? nullptr : at->next;
+  }
+  return false;
+}
+
+}  // namespace
 
 Tree::Tree(xmlDocPtr doc, bool declaration)
-    : doc_(doc ? doc : xmlNewDoc(BAD_CAST "1.0")), declaration_(doc ? declaration : false) {
+    : doc_(doc ? doc : xmlNewDoc(BAD_CAST "1.0")),
+      declaration_(doc ? declaration : false),
+      defaultNamespace_(HasDefaultNamespace(docNode())) {
   if (!doc_) throw std::bad_alloc();
 }
 
@@ -28,6 +47,7 @@ void Tree::Detached(xmlNodePtr node) { detached_.insert(node); }
 void Tree::Keep(std::shared_ptr<Tree> other) {
   for (const auto& kept : kept_)
     if (kept == other) return;
+  defaultNamespace_ = defaultNamespace_ || other->defaultNamespace_;
   kept_.push_back(std::move(other));
 }
 

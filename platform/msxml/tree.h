@@ -50,6 +50,10 @@ class Tree {
   // Keeps another tree as long as this one: nodes moved in from it may
   // still point at its namespace declarations.
   void Keep(std::shared_ptr<Tree> other);
+  // Whether an element in a namespace without a prefix was ever part of the
+  // tree: read once from the parsed document, and taken over from each tree
+  // that nodes come in from (the object model makes no such element itself).
+  bool defaultNamespace() const { return defaultNamespace_; }
   // Counts changes of the tree's structure, so that a live list knows when
   // what it remembered of a walk no longer holds.
   unsigned long version() const { return version_; }
@@ -61,6 +65,7 @@ class Tree {
   std::unordered_set<xmlNodePtr> detached_;
   std::vector<std::shared_ptr<Tree>> kept_;
   unsigned long version_ = 0;
+  bool defaultNamespace_;
 };
 
 // Node texts, always UTF-8.

@@ -126,11 +126,35 @@ TEST_F(DocumentTest, SelectsInAPageWithADefaultNamespace) {
   LoadPage("<html xmlns=\"http://www.w3.org/TR/REC-html40\"><body><div><p>a</p></div></body></html>");
   EXPECT_EQ(Names(Root()->selectNodes("body/div/p")), "p");
   EXPECT_EQ(Names(doc_->selectNodes("//p")), "p");
+  // A default namespace deep in the page only, and names of another case.
+  LoadPage("<html><body><div xmlns=\"urn:d\"><p>a</p></div><p>b</p></body></html>");
+  EXPECT_EQ(Names(doc_->selectNodes("//p")), "p|p");
+  EXPECT_EQ(Names(doc_->selectNodes("//P")), "");
+}
+
+TEST_F(DocumentTest, SelectsByWrittenNameInAPageWithoutDefaultNamespace) {
+  // An undeclared prefix stays part of the element's name.
+  LoadPage("<html><body><x:p>a</x:p><p>b</p><P>c</P></body></html>");
+  struct Case {
+    const char* pattern;
+    const char* found;
+  } cases[] = {{"//p", "p"}, {"//x:p", "x:p"}, {"//P", "P"}, {"html/body/*", "x:p|p|P"}, {"//x:*", "x:p"}};
+  for (const Case& c : cases) EXPECT_EQ(Names(doc_->selectNodes(c.pattern)), c.found) << c.pattern;
+}
+
+TEST_F(DocumentTest, SelectsNodesMovedInFromAPageWithADefaultNamespace) {
+  LoadPage("<html><body><div/></body></html>");
+  IXMLDOMDocumentPtr source(kDOMDocumentProgId);
+  ASSERT_EQ(source->loadXML("<div xmlns=\"urn:d\"><p>two</p></div>"), VARIANT_TRUE);
+  EXPECT_EQ(Names(Root()->selectNodes("body//p")), "");
+  Element("body/div")->appendChild(source->GetdocumentElement());
+  EXPECT_EQ(Names(Root()->selectNodes("body//p")), "p");
+  EXPECT_EQ(Names(Root()->selectNodes("body/div/div")), "div");
 }
 
 TEST_F(DocumentTest, ABadPatternFailsWithItsReason) {
   LoadPage(kPage);
-  for (const char* pattern : {"body[", "p[@a='x", "p[$not$ @a]", "count(p)"}) {
+  for (const char* pattern : {"body[", "p[@a='x", "p[$not$ @a]", "count(p)", "body div"}) {
     auto raised = Catch([&] { Root()->selectNodes(pattern); });
     EXPECT_EQ(raised.hr, E_FAIL) << pattern;
     EXPECT_NE(raised.description.find(pattern), std::string::npos) << raised.description;
@@ -301,6 +325,25 @@ TEST_F(DocumentTest, ReadsAndWritesAttributesAndTexts) {
   result->Puttext("1/1/2027");
   EXPECT_EQ(Text(comment->GetparentNode()->Gettext()), "1/1/2027");
   EXPECT_EQ(Text(doc_->createComment("c")->Getxml()), "<!--c-->");
+}
+
+TEST_F(DocumentTest, FindsAttributesByTheirWrittenNameAndKeepsTheirTexts) {
+  LoadPage("<html xmlns:v=\"urn:v\"><img v:shapes=\"s1\" shapes=\"s2\" alt=\"caf\xC3\xA9 \xE2\x82\xAC\"/></html>");
+  IXMLDOMElementPtr img = Element("img");
+  struct Case {
+    const char* name;
+    const char* value;  // null: not found
+  } cases[] = {{"v:shapes", "s1"},  {"shapes", "s2"},  {"v:shape", nullptr}, {"v:shapesx", nullptr},
+               {":shapes", nullptr}, {"vv:shapes", nullptr}, {"alt", "caf\xC3\xA9 \xE2\x82\xAC"}};
+  for (const Case& c : cases) {
+    _variant_t value = img->getAttribute(c.name);
+    if (!c.value)
+      EXPECT_EQ(value.vt, VT_NULL) << c.name;
+    else
+      EXPECT_EQ(Text(_bstr_t(value)), c.value) << c.name;
+  }
+  img->setAttribute("title", "\xE2\x82\xAC 1");
+  EXPECT_EQ(Text(_bstr_t(img->getAttribute("title"))), "\xE2\x82\xAC 1");
 }
 
 TEST_F(DocumentTest, SavesOverTheFileItWasLoadedFrom) {

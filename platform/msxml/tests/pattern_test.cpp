@@ -7,6 +7,7 @@
 
 namespace {
 
+using vorm::msxml::DefaultNamespace;
 using vorm::msxml::PatternError;
 using vorm::msxml::TranslatePattern;
 
@@ -37,6 +38,33 @@ TEST(PatternTest, TranslatesEachConstruct) {
       {"p[@n * 2 = 4]", "*[name()='p'][@n * 2 = 4]"},
   };
   for (const Case& c : cases) EXPECT_EQ(TranslatePattern(c.pattern), c.xpath) << c.pattern;
+}
+
+// Without default namespaces a plain name is libxml2's own name test; what
+// that test would find differently keeps the written-name form.
+TEST(PatternTest, PlainNamesUseTheNativeTestWhereNoDefaultNamespaceIsUsed) {
+  struct Case {
+    const char* pattern;
+    const char* xpath;
+  } cases[] = {
+      {"body//img", "body//img"},
+      {".//span[@VormQuery]", ".//span[@VormQuery]"},
+      {"td[2]", "td[3]"},
+      {"p[count(span) > 1 and div]", "p[count(span) > 1 and div]"},
+      {"ancestor::td", "ancestor::td"},
+      {"p/text()", "p/text()"},
+      {"w-x.y_z", "w-x.y_z"},
+      // prefixes, declared or not: by written name as before
+      {".//v:shape[@style]", ".//*[name()='v:shape'][@style]"},
+      {"img[@v:shapes]", "img[@*[name()='v:shapes']]"},
+      {"o:*", "*[starts-with(name(),'o:')]"},
+      // names XPath reads otherwise, and the namespace axis
+      {"caf\xc3\xa9", "*[name()='caf\xc3\xa9']"},
+      {"namespace::v", "namespace::*[name()='v']"},
+      // two names in a row stay two (a faulty pattern), not one name
+      {"p q", "p q"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(TranslatePattern(c.pattern, DefaultNamespace::Unused), c.xpath) << c.pattern;
 }
 
 TEST(PatternTest, RefusesWhatItCannotRead) {
