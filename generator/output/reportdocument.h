@@ -379,6 +379,47 @@ class VormReportDocument {
   // The position after the row mark of the row at `cursor`; the cursor stays.
   int positionAfterRow(int cursor);
   void finishRowByCells(int& cursor, int& last);
+  // One copy of template text running (copyTemplateRange): the range, where
+  // its ends stand in tables, where the copy has got to (`pos`) and where
+  // the text copied so far ends (`last`).
+  struct RangeCopy {
+    int start = 0;
+    int end = 0;
+    char separator = '\0';
+    TablePlace startPlace;
+    TablePlace endPlace;
+    int pos = 0;
+    int last = -1;
+  };
+  // The steps of copyTemplateRange, in their order. Those that answer a
+  // bool answer false, the status saying why, where a switch to the report
+  // failed.
+  void prepareReportOnFirstCopy();
+  RangeCopy placesOfRange(int start, int end, char separator);
+  // Sets the cell depth of the copy and has the report enter the start's row.
+  void enterRangeStart(RangeCopy& copy);
+  // Where the range reaches into a later table: the start's table up to its
+  // end (the start's row cell by cell, its further rows whole).
+  bool copyRestOfStartTable(VormStatus& status, RangeCopy& copy);
+  // An end outside every table: the start's row and table finished, then
+  // the text up to a field separator, which the report steps over.
+  bool copyUpToSeparator(VormStatus& status, RangeCopy& copy);
+  bool leaveStartTable(VormStatus& status, RangeCopy& copy);
+  // An end in a table: the rows before the end's row, then the cells before
+  // the end's cell.
+  bool copyUpToEndCell(VormStatus& status, RangeCopy& copy);
+  bool copyRowsBeforeEndRow(VormStatus& status, RangeCopy& copy);
+  // From outside every table into the end's table: the text before it and
+  // its rows before the end's row.
+  bool enterEndTable(VormStatus& status, const RangeCopy& copy);
+  // The text from where the copies before ended up to the range's end, with
+  // the value where one goes in with it.
+  bool copyRestOfRange(VormStatus& status, const RangeCopy& copy, CopiedValue* value);
+  // Copies the rest of the row at `from` cell by cell; the template cursor
+  // goes on behind it.
+  void finishStartRow(int from, int& last);
+  // Copies `count` rows whole from the template cursor on.
+  bool copyWholeRows(VormStatus& status, int count);
   void hideCopiedParagraph(int copiedLength);
   // What a value written in a pasted block's copy of its region also takes
   // behind the placeholder (`shift` characters): the rest of the region.

@@ -37,9 +37,9 @@ VormString DocumentExtension(const VormString& documentName) {
   return VormString(documentName.str().substr(dot));
 }
 
-}  // namespace
-
-ReportNaming NameReportFiles(const VormString& caption, const VormString& documentName, const VormString& suffix) {
+// The names as the caption gives them: the document's name where the
+// window shows it without its extension.
+ReportNaming NamesFromCaption(const VormString& caption, const VormString& documentName) {
   ReportNaming names;
   names.templateName = caption;
   const std::string& d = documentName.str();
@@ -50,19 +50,35 @@ ReportNaming NameReportFiles(const VormString& caption, const VormString& docume
   }
   names.reportName = names.templateName;
   names.copyName = names.templateName;
+  return names;
+}
 
-  std::string upper = ToUpper(names.reportName).str();
+// Where the document's name stands in the report's name: the name upper-
+// cased, the position of its extension and of the document's name (-1
+// where there is none).
+struct NamePlace {
+  std::string upper;
+  int extension = -1;
+  int name = -1;
+};
+
+// Finds the document's name in the report's name and cuts off what the
+// caption adds behind it, or names the report after the document where the
+// caption does not hold its name.
+NamePlace PlaceDocumentName(ReportNaming& names, const VormString& documentName) {
+  NamePlace place;
+  place.upper = ToUpper(names.reportName).str();
   std::string v = ToUpper(documentName).str();
-  size_t j = upper.find(v);
-  size_t dot = upper.find(".DOC");
+  size_t j = place.upper.find(v);
+  size_t dot = place.upper.find(".DOC");
   if (j == std::string::npos) {
     const size_t vdot = v.find(".DOC");
     if (vdot != std::string::npos) v.resize(vdot);
-    j = upper.find(v);
+    j = place.upper.find(v);
   }
   if (j != std::string::npos) {
     // The caption adds text behind the document's name: drop it.
-    if (upper.size() > v.size()) {
+    if (place.upper.size() > v.size()) {
       names.reportName.truncateAt(static_cast<int>(v.size()));
       names.copyName.truncateAt(static_cast<int>(v.size()));
     }
@@ -71,33 +87,46 @@ ReportNaming NameReportFiles(const VormString& caption, const VormString& docume
     // named after the document, never after whatever the caption says.
     names.reportName = documentName;
     names.copyName = documentName;
-    upper = ToUpper(documentName).str();
-    dot = upper.find(".DOC");
+    place.upper = ToUpper(documentName).str();
+    dot = place.upper.find(".DOC");
     j = 0;
   }
-  const int k = dot == std::string::npos ? -1 : static_cast<int>(dot);
-  const int jPos = j == std::string::npos ? -1 : static_cast<int>(j);
+  place.extension = dot == std::string::npos ? -1 : static_cast<int>(dot);
+  place.name = j == std::string::npos ? -1 : static_cast<int>(j);
+  return place;
+}
 
+// A document that is itself a report becomes the previous copy.
+void NameAsPreviousCopy(ReportNaming& names, const VormString& documentName, const NamePlace& place) {
+  names.previousCopy = true;
+  const int k = place.extension;
+  if (k > 0 && k <= names.templateName.length()) {
+    // What the caption shows after the name goes; the document's own
+    // extension stays (".docx" as well as ".doc").
+    names.templateName.truncateAt(k);
+    names.templateName.append(kPrevious);
+    names.templateName.append(DocumentExtension(documentName));
+  } else {
+    InsertOrAppend(names.templateName, kPrevious, place.name);
+  }
+  names.copyName = names.templateName;
+}
+
+}  // namespace
+
+ReportNaming NameReportFiles(const VormString& caption, const VormString& documentName, const VormString& suffix) {
+  ReportNaming names = NamesFromCaption(caption, documentName);
+  const NamePlace place = PlaceDocumentName(names, documentName);
+  const int k = place.extension;
   if (suffix.isEmpty()) {
     names.previousCopy = true;
-    InsertOrAppend(names.templateName, kPrevious, k > 0 ? k : jPos);
+    InsertOrAppend(names.templateName, kPrevious, k > 0 ? k : place.name);
     names.copyName = names.templateName;
     return names;
   }
-  const std::string place = SuffixPlace(upper, k);
-  if (!place.empty() && place.rfind(ToUpper(suffix).str(), 0) == 0) {
-    // The document is itself a report: it becomes the previous copy.
-    names.previousCopy = true;
-    if (k > 0 && k <= names.templateName.length()) {
-      // What the caption shows after the name goes; the document's own
-      // extension stays (".docx" as well as ".doc").
-      names.templateName.truncateAt(k);
-      names.templateName.append(kPrevious);
-      names.templateName.append(DocumentExtension(documentName));
-    } else {
-      InsertOrAppend(names.templateName, kPrevious, jPos);
-    }
-    names.copyName = names.templateName;
+  const std::string ending = SuffixPlace(place.upper, k);
+  if (!ending.empty() && ending.rfind(ToUpper(suffix).str(), 0) == 0) {
+    NameAsPreviousCopy(names, documentName, place);
     return names;
   }
   InsertOrAppend(names.reportName, suffix, k);

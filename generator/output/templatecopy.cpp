@@ -239,23 +239,17 @@ bool VormReportDocument::pastedBehindSelection(int a, int b, int placeholder, co
   return true;
 }
 
+// The copy of [start, end) into the report, in its steps: the report
+// prepared, the places of the range's ends read, the rest of the start's
+// table where the range reaches into a later one, then the text up to an end
+// outside every table or the rows and cells up to an end in a table, and
+// last the text from where those copies ended.
 VormStatus VormReportDocument::copyTemplateRange(VormStatus& status, int start, int end, bool hideCopy,
                                                  CopiedValue* value) {
   const char separator = FieldSeparatorCharacter();
-  if (start == 0) {
-    // The first copy of a run names and prepares the report.
-    VormStatus ignored;
-    switchToReport(ignored);
-    switchToTemplate();
-  }
+  if (start == 0) prepareReportOnFirstCopy();
   const int shownFrom = showCopies_ ? reportCursor() : -1;
-  // What the blocks before read of the template's tables serves this one.
-  readTemplateTablesAfresh();
-  // The answers read of the tables below leave the selection where it was
-  // when the next step moves it anyway.
-  constexpr KeptAnswer kNoMove = KeptAnswer::LeavesSelection;
-  TablePlace endPlace = placeAt(end, kNoMove);
-  TablePlace startPlace = placeAt(start);
+  RangeCopy copy = placesOfRange(start, end, separator);
   // A block's text in a cell of an outer table, with a table of its own:
   // within the cell, the cell is where the copy's tables begin and end.
   struct CellDepth {
@@ -263,115 +257,174 @@ VormStatus VormReportDocument::copyTemplateRange(VormStatus& status, int start, 
     const int kept;
     ~CellDepth() { depth = kept; }
   } cellDepth{cellDepth_, cellDepth_};
-  cellDepth_ = cellDepthOfRange(start, end, startPlace, endPlace);
-  if (cellDepth_ > 0) MoveTo(start);
-  if (startPlace.inTable() && start != 0) enterReportRow(start, startPlace.column);
-  int pos = start;
-  int last = pos - 1;
-
-  if (startPlace.inTable() && endPlace.inTable()) {
-    const TableExtent first = tableAt(start, kNoMove);
-    const TableExtent second = tableAt(end, kNoMove);
-    if (second.start > first.end) {
-      if (start != 0) {
-        LONG rows = 0, columns = 0;
-        TableSizeAt(start, rows, columns);
-        int cursor = start;
-        finishRowByCells(cursor, last);
-        MoveTo(cursor);
-        for (int row = startPlace.row; row < rows; ++row)
-          if (!copyWholeRow(status).isOk()) return status;
-      } else if (!copyRange(status, first.start, first.end).isOk()) {
-        return status;
-      }
-      pos = first.end;
-      last = pos - 1;
-      startPlace = TablePlace();
-    }
-  }
+  enterRangeStart(copy);
+  if (!copyRestOfStartTable(status, copy)) return status;
   // A range that ends where a table begins holds nothing of it: the report
   // gets the text before the table and no row.
-  if (endPlace.inTable() && !startPlace.inTable() && end == tableAt(end, kNoMove).start) endPlace = TablePlace();
-
-  if (!endPlace.inTable()) {
-    if (startPlace.inTable() && start != 0) {
-      // Past the row mark, wherever the copy of the last cell left the cursor.
-      const int rowEnd = positionAfterRow(start);
-      int cursor = start;
-      const int reportRow = cellDepth_ > 0 ? reportCursor() : -1;
-      finishRowByCells(cursor, last);
-      pos = rowEnd;
-      // A table inside the cell: the report goes on behind its row, in the
-      // cell, wherever the moves over the last cell's marks left it.
-      if (reportRow >= 0) leaveReportRow(reportRow);
-      // The table's further rows go in as rows, joining the report's table;
-      // with the text after the table they would make a table of their own.
-      const TableExtent table = tableAt(start, kNoMove);
-      if (rowEnd < table.end && table.end <= end) {
-        if (!copyRange(status, rowEnd, table.end).isOk()) return status;
-        pos = table.end;
-      }
-    }
-    Select(pos, end);
-    // Without a separator set there is nothing to look for in the text.
-    const int u = pos < end && separator != '\0' ? SeparatorIndex(GetSelectionText(), separator) : -1;
-    if (u > 0) {
-      if (!copyRange(status, pos, pos + u).isOk()) return status;
-      if (!switchToReport(status).isOk()) return status;
-      MoveSelectionRight(1, false);
-      switchToTemplate();
-      last = pos + u;
-    } else if (u == 0) {
-      if (!switchToReport(status).isOk()) return status;
-      MoveSelectionRight(1, false);
-      switchToTemplate();
-      last = pos;
-    } else {
-      last = pos - 1;
-    }
-  } else {
-    int cursor = pos;
-    MoveTo(pos);
-    if (!startPlace.inTable()) {
-      // Finding the table moves the cursor; the copy goes on from the range's start.
-      const TableExtent table = tableAt(end, kNoMove);
-      MoveTo(pos);
-      if (cellDepth_ > 0) {
-        if (!enterTableInCell(status, pos, table, endPlace.row).isOk()) return status;
-      } else {
-        if (pos < table.start && !copyRange(status, pos, table.start).isOk()) return status;
-        MoveTo(table.start);
-        for (int row = 1; row < endPlace.row; ++row)
-          if (!copyWholeRow(status).isOk()) return status;
-        replaceReportRow(Cursor());
-      }
-    } else if (start == 0) {
-      MoveTo(0);
-      for (int row = startPlace.row; row < endPlace.row; ++row)
-        if (!copyWholeRow(status).isOk()) return status;
-      replaceReportRow(Cursor());
-    } else if (startPlace.row < endPlace.row) {
-      finishRowByCells(cursor, last);
-      MoveTo(cursor);
-      for (int row = startPlace.row + 1; row < endPlace.row; ++row)
-        if (!copyWholeRow(status).isOk()) return status;
-      replaceReportRow(Cursor());
-    }
-    cursor = pos = Cursor();
-    last = pos - 1;
-    for (int column = placeAt(cursor, kNoMove).column; column > 0 && column < endPlace.column;
-         column = placeAt(cursor, kNoMove).column)
-      copyCell(column, cursor, last, false);
-    MoveTo(cursor);
-  }
-
-  if (last + 1 < end) {
-    const bool withValue = value && !hideCopy && shownFrom < 0 && copyWithValue(last + 1, end, *value);
-    if (!withValue && !copyRange(status, last + 1, end).isOk()) return status;
-  }
+  if (copy.endPlace.inTable() && !copy.startPlace.inTable() &&
+      end == tableAt(end, KeptAnswer::LeavesSelection).start)
+    copy.endPlace = TablePlace();
+  const bool reached = copy.endPlace.inTable() ? copyUpToEndCell(status, copy) : copyUpToSeparator(status, copy);
+  if (!reached) return status;
+  // The value goes in with the text only where the copy is neither shown
+  // nor hidden afterwards.
+  CopiedValue* const withValue = hideCopy || shownFrom >= 0 ? nullptr : value;
+  if (!copyRestOfRange(status, copy, withValue)) return status;
   if (shownFrom >= 0) showCopied(shownFrom);
-  if (hideCopy) hideCopiedParagraph(end - pos);
+  if (hideCopy) hideCopiedParagraph(end - copy.pos);
   return status;
+}
+
+void VormReportDocument::prepareReportOnFirstCopy() {
+  // The first copy of a run names and prepares the report. Its status may
+  // go unread: a report that cannot be named stays unnamed, and the copy's
+  // own switch to it tries again and answers why.
+  VormStatus ignored;
+  switchToReport(ignored);
+  switchToTemplate();
+}
+
+VormReportDocument::RangeCopy VormReportDocument::placesOfRange(int start, int end, char separator) {
+  // What the blocks before read of the template's tables serves this one.
+  readTemplateTablesAfresh();
+  RangeCopy copy;
+  copy.start = start;
+  copy.end = end;
+  copy.separator = separator;
+  // The end's answer leaves the selection where it was: reading the start
+  // moves it next.
+  copy.endPlace = placeAt(end, KeptAnswer::LeavesSelection);
+  copy.startPlace = placeAt(start);
+  copy.pos = start;
+  copy.last = start - 1;
+  return copy;
+}
+
+void VormReportDocument::enterRangeStart(RangeCopy& copy) {
+  cellDepth_ = cellDepthOfRange(copy.start, copy.end, copy.startPlace, copy.endPlace);
+  if (cellDepth_ > 0) MoveTo(copy.start);
+  if (copy.startPlace.inTable() && copy.start != 0) enterReportRow(copy.start, copy.startPlace.column);
+}
+
+bool VormReportDocument::copyRestOfStartTable(VormStatus& status, RangeCopy& copy) {
+  if (!copy.startPlace.inTable() || !copy.endPlace.inTable()) return true;
+  const TableExtent first = tableAt(copy.start, KeptAnswer::LeavesSelection);
+  const TableExtent second = tableAt(copy.end, KeptAnswer::LeavesSelection);
+  if (second.start <= first.end) return true;
+  if (copy.start != 0) {
+    LONG rows = 0, columns = 0;
+    TableSizeAt(copy.start, rows, columns);
+    finishStartRow(copy.start, copy.last);
+    if (!copyWholeRows(status, static_cast<int>(rows) - copy.startPlace.row)) return false;
+  } else if (!copyRange(status, first.start, first.end).isOk()) {
+    return false;
+  }
+  copy.pos = first.end;
+  copy.last = copy.pos - 1;
+  copy.startPlace = TablePlace();
+  return true;
+}
+
+void VormReportDocument::finishStartRow(int from, int& last) {
+  int cursor = from;
+  finishRowByCells(cursor, last);
+  MoveTo(cursor);
+}
+
+bool VormReportDocument::copyWholeRows(VormStatus& status, int count) {
+  for (int row = 0; row < count; ++row)
+    if (!copyWholeRow(status).isOk()) return false;
+  return true;
+}
+
+bool VormReportDocument::copyUpToSeparator(VormStatus& status, RangeCopy& copy) {
+  if (copy.startPlace.inTable() && copy.start != 0 && !leaveStartTable(status, copy)) return false;
+  Select(copy.pos, copy.end);
+  // Without a separator set there is nothing to look for in the text.
+  const int u = copy.pos < copy.end && copy.separator != '\0'
+                    ? SeparatorIndex(GetSelectionText(), copy.separator)
+                    : -1;
+  if (u < 0) {
+    copy.last = copy.pos - 1;
+    return true;
+  }
+  // The text before the separator goes in; the report steps over the
+  // separator the table preparation left there.
+  if (u > 0 && !copyRange(status, copy.pos, copy.pos + u).isOk()) return false;
+  if (!switchToReport(status).isOk()) return false;
+  MoveSelectionRight(1, false);
+  switchToTemplate();
+  copy.last = copy.pos + u;
+  return true;
+}
+
+bool VormReportDocument::leaveStartTable(VormStatus& status, RangeCopy& copy) {
+  // Past the row mark, wherever the copy of the last cell left the cursor.
+  const int rowEnd = positionAfterRow(copy.start);
+  int cursor = copy.start;
+  const int reportRow = cellDepth_ > 0 ? reportCursor() : -1;
+  finishRowByCells(cursor, copy.last);
+  copy.pos = rowEnd;
+  // A table inside the cell: the report goes on behind its row, in the
+  // cell, wherever the moves over the last cell's marks left it.
+  if (reportRow >= 0) leaveReportRow(reportRow);
+  // The table's further rows go in as rows, joining the report's table;
+  // with the text after the table they would make a table of their own.
+  const TableExtent table = tableAt(copy.start, KeptAnswer::LeavesSelection);
+  if (rowEnd < table.end && table.end <= copy.end) {
+    if (!copyRange(status, rowEnd, table.end).isOk()) return false;
+    copy.pos = table.end;
+  }
+  return true;
+}
+
+bool VormReportDocument::copyUpToEndCell(VormStatus& status, RangeCopy& copy) {
+  MoveTo(copy.pos);
+  if (!copyRowsBeforeEndRow(status, copy)) return false;
+  int cursor = copy.pos = Cursor();
+  copy.last = copy.pos - 1;
+  constexpr KeptAnswer kNoMove = KeptAnswer::LeavesSelection;
+  for (int column = placeAt(cursor, kNoMove).column; column > 0 && column < copy.endPlace.column;
+       column = placeAt(cursor, kNoMove).column)
+    copyCell(column, cursor, copy.last, false);
+  MoveTo(cursor);
+  return true;
+}
+
+bool VormReportDocument::copyRowsBeforeEndRow(VormStatus& status, RangeCopy& copy) {
+  const TablePlace& from = copy.startPlace;
+  const TablePlace& to = copy.endPlace;
+  if (!from.inTable()) return enterEndTable(status, copy);
+  if (copy.start == 0) {
+    MoveTo(0);
+    if (!copyWholeRows(status, to.row - from.row)) return false;
+  } else if (from.row < to.row) {
+    finishStartRow(copy.pos, copy.last);
+    if (!copyWholeRows(status, to.row - from.row - 1)) return false;
+  } else {
+    return true;
+  }
+  replaceReportRow(Cursor());
+  return true;
+}
+
+bool VormReportDocument::enterEndTable(VormStatus& status, const RangeCopy& copy) {
+  // Finding the table moves the cursor; the copy goes on from the range's start.
+  const TableExtent table = tableAt(copy.end, KeptAnswer::LeavesSelection);
+  MoveTo(copy.pos);
+  if (cellDepth_ > 0) return enterTableInCell(status, copy.pos, table, copy.endPlace.row).isOk();
+  if (copy.pos < table.start && !copyRange(status, copy.pos, table.start).isOk()) return false;
+  MoveTo(table.start);
+  if (!copyWholeRows(status, copy.endPlace.row - 1)) return false;
+  replaceReportRow(Cursor());
+  return true;
+}
+
+bool VormReportDocument::copyRestOfRange(VormStatus& status, const RangeCopy& copy, CopiedValue* value) {
+  const int from = copy.last + 1;
+  if (from >= copy.end) return true;
+  if (value && copyWithValue(from, copy.end, *value)) return true;
+  return copyRange(status, from, copy.end).isOk();
 }
 
 int VormReportDocument::reportCursor() {

@@ -165,6 +165,55 @@ bool WrittenAsItIs(const VormString& text, bool isFormattedText, bool isHtml, bo
   return !isHtml && !isFormattedText && !text.isEmpty() && (inTableMaster || (!paragraphBreaks && !changed));
 }
 
+// A value as the steps of writing it see it.
+struct ValueToWrite {
+  const VormString& text;
+  // The text as a value on one line is written (asWritten).
+  const VormString& written;
+  bool isFormattedText;
+  bool isHtml;
+  bool changed;
+  bool inTableMaster;
+};
+
+// Only plain text is written line by line, each break made as the
+// template's paragraph ends; the clipboard of a formatted text holds the
+// value itself.
+ParagraphBreak BreakForLines(VormReportDocument& report, const ValueToWrite& value) {
+  int breakStart = 0, breakEnd = 0;
+  if (value.inTableMaster || value.isHtml || value.isFormattedText || value.text.isEmpty() ||
+      !FindLineBreak(value.text, breakStart, breakEnd))
+    return ParagraphBreak();
+  return CopyTemplateParagraphEnd(report);
+}
+
+// Inserts the value at the report's cursor, by its kind.
+void InsertValue(VormReportDocument& report, SelectionSteps& steps, const ValueToWrite& value,
+                 const ParagraphBreak& brk) {
+  if (value.isHtml) {
+    if (value.isFormattedText) PasteFormattedText(value.text);
+    VormHtmlTransfer(report).insertHtml(value.text);
+  } else if (value.isFormattedText) {
+    PasteFormattedText(value.text);
+  } else if (value.text.isEmpty()) {
+    // Nothing to write.
+  } else if (value.inTableMaster) {
+    steps.insertAtCursor(value.written);
+  } else {
+    WritePlainText(value.text, value.changed, brk);
+  }
+}
+
+// A link's value becomes a hyperlink, from `from`, to the target's bookmark.
+void LinkValue(const VormString& linkTarget, const VormString& text, int from) {
+  if (linkTarget.isEmpty() || text.isEmpty()) return;
+  SetShowFieldCodes(false);
+  VormString name = MakeBookmarkName(linkTarget);
+  if (name.length() > kBookmarkNameLength) name.removeLeading(name.length() - kBookmarkNameLength);
+  Select(from, from + CharacterCount(text));
+  InsertHyperlinkAtSelection(name, "");
+}
+
 }  // namespace
 
 const VormString& VormReportDocument::asWritten(const VormString& text, bool inTableMaster,
@@ -227,13 +276,10 @@ void VormReportDocument::writeValueText(const VormString& text, bool isFormatted
   // roads that go to the template or another document reach it again.
   SelectionSteps steps;
   const int p0 = steps.cursor();
-  int breakStart = 0, breakEnd = 0;
-  ParagraphBreak brk;
-  // Only plain text is written line by line; the clipboard of a formatted
-  // text holds the value itself.
-  if (!command.inTableMaster && !isHtml && !isFormattedText && !text.isEmpty() &&
-      FindLineBreak(text, breakStart, breakEnd))
-    brk = CopyTemplateParagraphEnd(*this);
+  VormString replaced;
+  const ValueToWrite value{text, asWritten(text, command.inTableMaster, replaced), isFormattedText, isHtml, changed,
+                           command.inTableMaster};
+  const ParagraphBreak brk = BreakForLines(*this, value);
 
   const int h = reportMode ? placeholderLength : placeholderLength - 1;
   const int shift = h > 0 ? h : 0;
@@ -242,26 +288,13 @@ void VormReportDocument::writeValueText(const VormString& text, bool isFormatted
   // Text that goes in as it is, on one line, replaces the placeholder and
   // the rest in one step where the word processor has one; otherwise it is
   // inserted behind the placeholder, which is deleted after it.
-  VormString replaced;
-  const bool inOneStep =
-      WrittenAsItIs(text, isFormattedText, isHtml, changed, command.inTableMaster, brk.copied) && h > 0 &&
-      steps.replaceAroundCursor(h, rest > 0 ? rest : 0, asWritten(text, command.inTableMaster, replaced));
+  const bool inOneStep = WrittenAsItIs(text, isFormattedText, isHtml, changed, command.inTableMaster, brk.copied) &&
+                         h > 0 && steps.replaceAroundCursor(h, rest > 0 ? rest : 0, value.written);
   int g = 0;
   if (inOneStep) {
     g = steps.cursor() + shift;
   } else {
-    if (isHtml) {
-      if (isFormattedText) PasteFormattedText(text);
-      VormHtmlTransfer(*this).insertHtml(text);
-    } else if (isFormattedText) {
-      PasteFormattedText(text);
-    } else if (text.isEmpty()) {
-      // Nothing to write.
-    } else if (command.inTableMaster) {
-      steps.insertAtCursor(asWritten(text, true, replaced));
-    } else {
-      WritePlainText(text, changed, brk);
-    }
+    InsertValue(*this, steps, value, brk);
     if (isHtml || brk.copied) steps = SelectionSteps();
     g = steps.cursor();
     if (h > 0) {
@@ -279,14 +312,7 @@ void VormReportDocument::writeValueText(const VormString& text, bool isFormatted
   }
   // The one step leaves the cursor behind the text already.
   if (!inOneStep || fontFromLanguage_) steps.moveTo(g - shift);
-
-  if (!linkTarget.isEmpty() && !text.isEmpty()) {
-    SetShowFieldCodes(false);
-    VormString name = MakeBookmarkName(linkTarget);
-    if (name.length() > kBookmarkNameLength) name.removeLeading(name.length() - kBookmarkNameLength);
-    Select(p0 - shift, p0 - shift + CharacterCount(text));
-    InsertHyperlinkAtSelection(name, "");
-  }
+  LinkValue(linkTarget, text, p0 - shift);
 }
 
 // ---- HTML values ----

@@ -30,53 +30,67 @@ namespace {
 constexpr int kProgressSpan = 80;
 constexpr int kProgressBase = 20;
 
+// The new stored text of a MASTER or REPEAT: the master's text read as a
+// REPEAT's, its TABLEINFO part kept as it stands.
+bool UpgradedRepeatText(const AnnotationCommand& entry, VormString& result, VormStatus& status) {
+  std::string text = entry.textString().str();
+  std::string tableInfo;
+  const TableInfoPart info = TableInfoIn(text);
+  if (info.found()) {
+    tableInfo = text.substr(info.at);
+    text.resize(info.at);
+  }
+  if (entry.isMaster() && !text.empty()) text[0] = 'R';
+  Replicator repeat(status, VormString(text));
+  if (!status.isOk()) return false;
+  std::string image = repeat.writeImage(status).str();
+  if (!status.isOk()) return false;
+  if (entry.isMaster() && !image.empty()) image[0] = 'M';
+  result = VormString(image + tableInfo);
+  return true;
+}
+
+// A LINK's text that reads yet names no object does not read either.
+bool UpgradedLinkText(const AnnotationCommand& entry, VormString& result, VormStatus& status) {
+  const VormObject object(entry.textString(), status);
+  if (!status.isOk()) return false;
+  if (object.isUndefined()) {
+    status = VormStatus(kStatusInvalidObject, kMsgUpgradeLinkNotRead);
+    return false;
+  }
+  result = object.writeImage(status);
+  return status.isOk();
+}
+
+// The new stored text of a command read by `Command` (LIMIT, DISPLAY, OPEN).
+template <class Command>
+bool UpgradedCommandText(const AnnotationCommand& entry, VormString& result, VormStatus& status) {
+  const Command command(status, entry.textString());
+  if (status.isOk()) result = command.writeImage(status);
+  return status.isOk();
+}
+
 // The new stored text of one command; false (the status set) when it does
 // not read. `message` names the failure for the error report.
 bool UpgradedText(const AnnotationCommand& entry, VormString& result, unsigned& message, VormStatus& status) {
-  std::string text = entry.textString().str();
   if (entry.isMaster() || entry.isRepeat()) {
-    std::string tableInfo;
-    const TableInfoPart info = TableInfoIn(text);
-    if (info.found()) {
-      tableInfo = text.substr(info.at);
-      text.resize(info.at);
-    }
     message = entry.isMaster() ? kMsgUpgradeMasterNotRead : kMsgUpgradeRepeatNotRead;
-    if (entry.isMaster() && !text.empty()) text[0] = 'R';
-    Replicator repeat(status, VormString(text));
-    if (!status.isOk()) return false;
-    std::string image = repeat.writeImage(status).str();
-    if (!status.isOk()) return false;
-    if (entry.isMaster() && !image.empty()) image[0] = 'M';
-    result = VormString(image + tableInfo);
-    return true;
+    return UpgradedRepeatText(entry, result, status);
   }
   if (entry.isLink()) {
     message = kMsgUpgradeLinkNotRead;
-    const VormObject object(entry.textString(), status);
-    if (!status.isOk() || object.isUndefined()) {
-      if (status.isOk()) status = VormStatus(kStatusInvalidObject, kMsgUpgradeLinkNotRead);
-      return false;
-    }
-    result = object.writeImage(status);
-    return status.isOk();
+    return UpgradedLinkText(entry, result, status);
   }
   if (entry.isLimit()) {
     message = kMsgUpgradeLimitNotRead;
-    const Stipulator limit(status, entry.textString());
-    if (status.isOk()) result = limit.writeImage(status);
-    return status.isOk();
+    return UpgradedCommandText<Stipulator>(entry, result, status);
   }
   if (entry.isDisplay()) {
     message = kMsgUpgradeDisplayNotRead;
-    const Field field(status, entry.textString());
-    if (status.isOk()) result = field.writeImage(status);
-    return status.isOk();
+    return UpgradedCommandText<Field>(entry, result, status);
   }
   message = kMsgUpgradeOpenNotRead;
-  const Connector open(status, entry.textString());
-  if (status.isOk()) result = open.writeImage(status);
-  return status.isOk();
+  return UpgradedCommandText<Connector>(entry, result, status);
 }
 
 // The progress of the walk, shown when it grew (or after every command when
