@@ -92,7 +92,7 @@ bool IsParagraphMark(int position) { return position >= 0 && RangeText(position,
 // report cursor, reads "<DUMMY_WOA_OPEN>": the bridge binds that OPEN again
 // through its session, not from the text.
 void NameBridgeOpenMark(VormReportDocument& report) {
-  EnterNamedReport(report);
+  report.enterNamedReport();
   Word::_DocumentPtr document = CurrentWordApplication()->GetActiveDocument();
   _variant_t start(Cursor() - 1), end(Cursor());
   Word::CommentsPtr comments = document->Range(&start, &end)->GetComments();
@@ -101,11 +101,6 @@ void NameBridgeOpenMark(VormReportDocument& report) {
 }
 
 }  // namespace
-
-void EnterNamedReport(VormReportDocument& report) {
-  // The run named the report and read that status before the expansion began.
-  report.enterNamedReport();
-}
 
 // A LIMIT region that ends with a paragraph mark of its own and has its end
 // mark on a paragraph by itself (as the LIMIT editor writes it) holds that
@@ -168,7 +163,7 @@ void VormDocumentGenerator::startTableBlock(const AnnotationCommand& master, boo
     const int sectionStart = finishMasterRow(master);
     Select(sectionStart >= 0 ? PositionAfterRow(master.position) : master.position + 1, rowEnd);
     CopySelection();
-    EnterNamedReport(*report_);
+    report_->enterNamedReport();
     Paste();
     // The cursor stands after the pasted table; two back is the last
     // cell's mark of the template's row. The rows an earlier run wrote
@@ -183,7 +178,7 @@ void VormDocumentGenerator::startTableBlock(const AnnotationCommand& master, boo
   } else if (BlockRowCount(master) > 1) {
     tableBlockEnd_ = appendBlockFirstRow(master);
   } else {
-    EnterNamedReport(*report_);
+    report_->enterNamedReport();
     // The row before may be one kept hidden; this one is shown.
     tableBlockEnd_ = AppendShownRowAfter(tableBlockEnd_);
   }
@@ -202,7 +197,7 @@ void VormDocumentGenerator::startTableBlock(const AnnotationCommand& master, boo
 int VormDocumentGenerator::appendBlockFirstRow(const AnnotationCommand& master) {
   Select(RowStartAt(master.repeatStart), PositionAfterRow(master.repeatStart));
   CopySelection();
-  EnterNamedReport(*report_);
+  report_->enterNamedReport();
   MoveTo(PositionAfterRow(tableBlockEnd_));
   Paste();
   // The cursor stands after the pasted row; two back is its last cell's mark.
@@ -225,7 +220,7 @@ int VormDocumentGenerator::finishMasterRow(const AnnotationCommand& master) {
   copyPosition_ = std::max(copyPosition_, master.position + 1);
   // Up to the mark of the row's last cell.
   copyTo(rowEnd - 2, false);
-  EnterNamedReport(*report_);
+  report_->enterNamedReport();
   const int sectionStart = PositionAfterRow(Cursor());
   MoveTo(sectionStart);
   report_->switchToTemplate();
@@ -234,7 +229,7 @@ int VormDocumentGenerator::finishMasterRow(const AnnotationCommand& master) {
 }
 
 void VormDocumentGenerator::noteTableBlockEnd() {
-  EnterNamedReport(*report_);
+  report_->enterNamedReport();
   tableBlockEnd_ = Cursor();
   report_->switchToTemplate();
 }
@@ -260,7 +255,7 @@ void VormDocumentGenerator::endTableSection(const AnnotationCommand& master, boo
     if (BlockRowCount(master) > 1) {
       first = appendBlockFirstRow(master);
     } else {
-      EnterNamedReport(*report_);
+      report_->enterNamedReport();
       first = AppendRowAfter(tableBlockEnd_);
     }
     MoveTo(first);
@@ -270,7 +265,7 @@ void VormDocumentGenerator::endTableSection(const AnnotationCommand& master, boo
     // that row's last cell.
     copyTo(EndMarkInLastRow(master) >= 0 ? PositionAfterRow(master.repeatEnd) - 2 : master.repeatEnd + 1, false);
     const int tail = anyShown ? SectionTailLength(master) : 0;
-    EnterNamedReport(*report_);
+    report_->enterNamedReport();
     tableBlockEnd_ = Cursor();
     // Rows of objects that left the set only: the section shows nothing,
     // its heading rows neither; the rows of the table above them stay.
@@ -284,7 +279,7 @@ void VormDocumentGenerator::endTableSection(const AnnotationCommand& master, boo
     }
     report_->switchToTemplate();
   }
-  EnterNamedReport(*report_);
+  report_->enterNamedReport();
   MoveTo(PositionAfterRow(tableBlockEnd_));
   report_->switchToTemplate();
 }
@@ -310,7 +305,7 @@ void VormDocumentGenerator::writeSectionTail(const AnnotationCommand& master) {
   const int from = master.partner->position + 1;
   Select(from, from + tail);
   CopySelection();
-  EnterNamedReport(*report_);
+  report_->enterNamedReport();
   MoveTo(Cursor() - 2);
   Paste();
   MoveTo(Cursor() + 2);
@@ -352,7 +347,7 @@ void VormDocumentGenerator::keepEmptyTableSection(const AnnotationCommand& maste
   const int sectionStart = finishMasterRow(master);
   Select(sectionStart >= 0 ? PositionAfterRow(master.position) : master.position + 1, rowEnd);
   CopySelection();
-  EnterNamedReport(*report_);
+  report_->enterNamedReport();
   Paste();
   // Two back is the last cell's mark of the template's last row.
   const int last = Cursor() - 2;
@@ -417,7 +412,7 @@ void VormDocumentGenerator::setCopyDepth(int depth) {
 
 void VormDocumentGenerator::retagCopiedMark(int mark, const char* initials, const VormString& text) {
   if (!copyTo(mark + 1, false)) return;
-  EnterNamedReport(*report_);
+  report_->enterNamedReport();
   SetCommentAtCursor(VormString(initials), text);
   report_->switchToTemplate();
 }
@@ -435,14 +430,14 @@ bool VormDocumentGenerator::leftRegionTracked() const { return fieldChangeLines_
 void VormDocumentGenerator::trackedInReport(bool tracked, const std::function<void()>& work) {
   bool track = false;
   if (tracked) {
-    EnterNamedReport(*report_);
+    report_->enterNamedReport();
     track = !GetActiveDocumentFlag();
     if (track) SetActiveDocumentFlag(true);
     report_->switchToTemplate();
   }
   const auto untrack = [&] {
     if (!track) return;
-    EnterNamedReport(*report_);
+    report_->enterNamedReport();
     SetActiveDocumentFlag(false);
     report_->switchToTemplate();
   };
@@ -486,7 +481,7 @@ void VormDocumentGenerator::carryOverLeftRow(const AnnotationCommand& master, co
   const int rowStart = tableBlockEnd_;
   trackedInReport(leftRegionTracked(), [&] { copyTo(link.position + link.repeatExtent, false); });
   noteTableBlockEnd();
-  EnterNamedReport(*report_);
+  report_->enterNamedReport();
   HideRows(rowStart, tableBlockEnd_, true);
   report_->switchToTemplate();
 }
@@ -535,20 +530,20 @@ bool VormDocumentGenerator::copyTo(int end, bool hideFirstParagraph, CopiedValue
 }
 
 int VormDocumentGenerator::reportCursor() {
-  EnterNamedReport(*report_);
+  report_->enterNamedReport();
   const int cursor = Cursor();
   report_->switchToTemplate();
   return cursor;
 }
 
 void VormDocumentGenerator::moveMarkersIntoReport(int from, int to, int reportPosition) {
-  EnterNamedReport(*report_);
+  report_->enterNamedReport();
   errorReport_.moveMarkers(from, to, reportPosition);
   report_->switchToTemplate();
 }
 
 void VormDocumentGenerator::markInReport(const VormStatus& status, const VormString& text) {
-  EnterNamedReport(*report_);
+  report_->enterNamedReport();
   errorReport_.markError(status, text, Cursor(), true);
   report_->switchToTemplate();
 }
@@ -755,7 +750,7 @@ void VormDocumentGenerator::writeBlockParagraphEnd(const AnnotationCommand* mast
 // stands behind the block's ENDLINK mark.
 void VormDocumentGenerator::hideReturnedParagraphEnd(const AnnotationCommand& master) {
   if (!paraMarkerAfterRepeat_ || TableInfoIn(master.textString().str()).found()) return;
-  EnterNamedReport(*report_);
+  report_->enterNamedReport();
   const int endMark = Cursor() - 1;
   if (CharacterAt(endMark - 1) == '\r' && CharacterAt(endMark - 2) == '\r') SetHiddenAt(endMark - 1, true);
   report_->switchToTemplate();
@@ -774,7 +769,7 @@ bool VormDocumentGenerator::acrossTextCells(int start, int end) const {
 // The text the report received since `from`, in every cell it reached,
 // deleted (or hidden); the cells and rows stay.
 void VormDocumentGenerator::changeReportTextSince(int from, bool remove) {
-  EnterNamedReport(*report_);
+  report_->enterNamedReport();
   const int cursor = Cursor();
   const int kept = remove ? ClearTextBetweenCells(from, cursor, masterTableText_.separator) : cursor - from;
   if (!remove) HideTextBetweenCellMarks(from, cursor);
@@ -783,7 +778,7 @@ void VormDocumentGenerator::changeReportTextSince(int from, bool remove) {
 }
 
 void VormDocumentGenerator::hideReportSince(int from) {
-  EnterNamedReport(*report_);
+  report_->enterNamedReport();
   const int cursor = Cursor();
   Select(from, cursor);
   SetSelectionHidden(true);
@@ -793,7 +788,7 @@ void VormDocumentGenerator::hideReportSince(int from) {
 
 VormDocumentGenerator::ReportMark VormDocumentGenerator::noteReportMark() {
   ReportMark mark;
-  EnterNamedReport(*report_);
+  report_->enterNamedReport();
   mark.cursor = Cursor();
   mark.reportStart = report_->reportStart();
   report_->switchToTemplate();
@@ -812,7 +807,7 @@ int VormDocumentGenerator::reportPositionOf(const ReportMark& mark) const {
 // (which moves by its own number), so that a block written again where it
 // stands in the document keeps the levels it has.
 void VormDocumentGenerator::indentBlock(const ReportMark& blockStart, int levels) {
-  EnterNamedReport(*report_);
+  report_->enterNamedReport();
   const int cursor = Cursor(), selectionEnd = SelectionEnd();
   const int start = reportPositionOf(blockStart);
   const int end = deeperLevelStart_ ? reportPositionOf(*deeperLevelStart_) : cursor;
@@ -1068,7 +1063,7 @@ void VormDocumentGenerator::leaveUnreadDisplay(const AnnotationCommand& start, c
 }
 
 void VormDocumentGenerator::rewritePastedComments(int from, const AnnotationCommand& last) {
-  EnterNamedReport(*report_);
+  report_->enterNamedReport();
   Word::_DocumentPtr document = CurrentWordApplication()->GetActiveDocument();
   _variant_t start(from), end(Cursor());
   Word::CommentsPtr comments = document->Range(&start, &end)->GetComments();
@@ -1108,7 +1103,7 @@ void VormDocumentGenerator::writeFieldPicture(const AnnotationCommand& entry, co
   const VormValue value = field.evaluate(evaluation, bindings_.bindings(), &graphic, link);
   if (!evaluation.isOk()) {
     if (inPlaceRegion) dropReportCopyTo(regionEnd + 1);
-    EnterNamedReport(*report_);
+    report_->enterNamedReport();
     errorReport_.markError(evaluation, PictureErrorName(text, field.getSourceName(), field.getAttribute().getName()),
                            Cursor(), true);
     report_->switchToTemplate();
@@ -1199,7 +1194,7 @@ void VormDocumentGenerator::writeFieldValue(AnnotationCommand* entry, const Fiel
   VormString text;
   if (!evaluation.isOk() && evaluation.getCode() != kStatusRegionUnavailable) {
     // No value: the placeholder goes and a marker in the report says why.
-    EnterNamedReport(*report_);
+    report_->enterNamedReport();
     // In place the rest of the region's copy goes too.
     const int rest = inPlace(*entry) && !inGap ? regionEnd + 1 - (start + d) : 0;
     Select(Cursor() - (inGap ? 1 : d), Cursor() + (rest > 0 ? rest : 0));
@@ -1220,7 +1215,7 @@ void VormDocumentGenerator::writeFieldValue(AnnotationCommand* entry, const Fiel
   if (report_->writeValueFromTemplate(text, formatted, html, reportMode_, changed, link, inGap ? 1 : d, facts,
                                       regionEnd))
     return;
-  EnterNamedReport(*report_);
+  report_->enterNamedReport();
   report_->writeValueText(text, formatted, html, reportMode_, changed, link, inGap ? 1 : d, facts, regionEnd);
   report_->switchToTemplate();
 }
@@ -1233,7 +1228,7 @@ void VormDocumentGenerator::finishExpansion() {
     if (tail > copyPosition_) copyTo(tail, pendingFirst_);
     if (!userTablesKept()) return discardReport();
   }
-  EnterNamedReport(*report_);
+  report_->enterNamedReport();
   // Markers of template text that never reached the report (a run that
   // stopped short) stay in the report where it stops.
   if (errorReport_.hasMarkersToMove()) errorReport_.moveMarkers(INT_MAX, INT_MAX, Cursor());

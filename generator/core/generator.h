@@ -55,11 +55,6 @@ enum GenerationMode { kModeDocument = 0, kModeReport = 1, kModeRemoteReport = 2 
 // The deepest level of a recursive REPEAT when MaxRecursionLevel sets none.
 inline constexpr int kDefaultMaxRecursionLevel = 32;
 
-// Enters the report during the expansion. The run named the report before
-// its commands were read, and only naming it can fail: entering it again
-// has no failure to read, so every step of the expansion uses this.
-void EnterNamedReport(VormReportDocument& report);
-
 // The operations through which MASTER evaluation and the expansion change
 // the command list and report on it, in the order the passes know them.
 class VormAbstractGenerator {

@@ -165,10 +165,10 @@ int VormDocumentGenerator::pasteSectionTextRows(AnnotationCommand& master) {
   if (saved.rowStart > saved.tableStart) {
     Select(saved.tableStart, saved.rowStart);
     CopySelection();
-    EnterNamedReport(*report_);
+    report_->enterNamedReport();
     Paste();
   } else {
-    EnterNamedReport(*report_);
+    report_->enterNamedReport();
   }
   pasteTextRowBlocks(master, saved, count);
   // Preparing the run may have moved the report part: the table's text is
@@ -192,12 +192,12 @@ int VormDocumentGenerator::pasteSectionTextRowsInPlace(AnnotationCommand& master
     dropReportCopyTo(sectionEnd);
     return saved.rowStart;
   }
-  EnterNamedReport(*report_);
+  report_->enterNamedReport();
   masterTableStart_ = Cursor();
   masterTableReportStart_ = report_->reportStart();
   report_->switchToTemplate();
   stepReportTo(saved.rowStart);
-  EnterNamedReport(*report_);
+  report_->enterNamedReport();
   pasteTextRowBlocks(master, saved, count);
   const int at = Cursor();
   const int behind = at + count * blockCache().findBlocks(saved.rowStart)->length;
@@ -223,7 +223,7 @@ void VormDocumentGenerator::restoreMasterTable() {
   const int start = masterTableStart_ + masterTableShift();
   masterTableStart_ = -1;
   if (!saved) return;
-  EnterNamedReport(*report_);
+  report_->enterNamedReport();
   const int end = Cursor();
   const int after = RestoreMasterTable(*saved, start, end, masterTableText_);
   if (after < 0) {
@@ -236,13 +236,13 @@ void VormDocumentGenerator::restoreMasterTable() {
 
 void VormDocumentGenerator::restoreCutMasterTable() {
   if (!pastesBlocks() || masterTableStart_ < 0) return;
-  EnterNamedReport(*report_);
+  report_->enterNamedReport();
   // The row the run stopped in ends where it stopped.
   if (Cursor() > masterTableStart_ + masterTableShift() && CharacterAt(Cursor() - 1) != '\r') TypeParagraph();
   report_->switchToTemplate();
   restoreMasterTable();
   // The end of the run writes on in the report, after the table.
-  EnterNamedReport(*report_);
+  report_->enterNamedReport();
   MoveTo(static_cast<int>(StoryEndPosition()) - 1);
 }
 

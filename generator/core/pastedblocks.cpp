@@ -115,7 +115,7 @@ void VormDocumentGenerator::stepReportTo(int end) {
 
 void VormDocumentGenerator::dropReportCopyTo(int end) {
   if (end <= copyPosition_) return;
-  EnterNamedReport(*report_);
+  report_->enterNamedReport();
   const int at = Cursor();
   Select(at, at + inCopy(end) - inCopy(copyPosition_));
   DeleteSelection();
@@ -128,7 +128,7 @@ void VormDocumentGenerator::dropReportCopyTo(int end) {
 // its cell and row marks stay, and the report goes on behind them.
 void VormDocumentGenerator::clearReportCopyTo(int end) {
   if (end <= copyPosition_) return;
-  EnterNamedReport(*report_);
+  report_->enterNamedReport();
   const int at = Cursor();
   const int kept = ClearTextBetweenCells(at, at + inCopy(end) - inCopy(copyPosition_), masterTableText_.separator);
   MoveTo(at + kept);
@@ -180,7 +180,7 @@ void VormDocumentGenerator::pasteSectionBlocks(AnnotationCommand& master) {
   const int count = newBlockCount(master);
   const int length = master.repeatEnd - master.repeatStart;
   writeTextBeforeBlocks(master);
-  EnterNamedReport(*report_);
+  report_->enterNamedReport();
   int pasted = 0;
   if (count > 0) {
     blockCache().pasteBlocks(count, master.repeatStart, length, false, master.inTableMaster != 0,
@@ -248,7 +248,7 @@ int VormDocumentGenerator::pasteSectionRows(AnnotationCommand& master) {
   const bool rowBelowLeftOut = RowBelowLeftOut(master);
   // The cache leaves the REPEAT's end mark out itself.
   DropRepeatEndGap(values, master);
-  EnterNamedReport(*report_);
+  report_->enterNamedReport();
   blockCache().pasteTableBlocks(count, rowStart, master.repeatEnd - rowStart, rowEnd, values);
   const int at = Cursor();
   const int behind = at + count * blockCache().findBlocks(rowStart)->length;

@@ -140,7 +140,7 @@ bool VormDocumentGenerator::pastesRunByRun(const AnnotationCommand& master, bool
 void VormDocumentGenerator::pasteBlockRun(AnnotationCommand& master, int count, bool first) {
   const int length = master.repeatEnd - master.repeatStart;
   if (first) writeTextBeforeBlocks(master);
-  EnterNamedReport(*report_);
+  report_->enterNamedReport();
   if (count > 0)
     blockCache().pasteBlocks(count, master.repeatStart, length, false, master.inTableMaster != 0,
                              gapsOf(master, master.repeatStart, false));

@@ -104,7 +104,7 @@ class VormDocumentGenerator::TableRows final : public SectionLayout {
 void VormDocumentGenerator::TableRows::endBlock() {
   g_.noteTableBlockEnd();
   if (g_.reportMode_ || BlockRowCount(master_) < 2) return;
-  EnterNamedReport(*g_.report_);
+  g_.report_->enterNamedReport();
   ShowRowMarks(blockStart_, g_.tableBlockEnd_);
   g_.report_->switchToTemplate();
 }

@@ -17,14 +17,14 @@ namespace vorm::generator {
 bool VormDocumentGenerator::userTablesKept() {
   if (mode_ != kModeDocument || !report_) return true;
   if (const WrittenDocumentHook hook = CurrentWrittenDocumentHook()) {
-    EnterNamedReport(*report_);
+    report_->enterNamedReport();
     hook();
     report_->switchToTemplate();
   }
   // The template side holds the document as it was; the report side, from
   // its start, the document as the run wrote it.
   const std::vector<KeptTable> before = TablesOutsideRegions(0, report_->templateTextEnd());
-  EnterNamedReport(*report_);
+  report_->enterNamedReport();
   const int reportFrom = report_->sameDocument() ? report_->reportStart() : 0;
   const std::vector<KeptTable> after = TablesOutsideRegions(reportFrom, static_cast<int>(StoryEndPosition()));
   report_->switchToTemplate();
