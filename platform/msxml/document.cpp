@@ -80,15 +80,45 @@ bool StartsWithDeclaration(const std::string& bytes) {
   return next == ' ' || next == '\t' || next == '\r' || next == '\n';
 }
 
-// Drops the text nodes of white space only, except where xml:space says to keep them.
+bool IsBlankText(const xmlChar* text) {
+  if (text)
+    for (; *text; ++text)
+      if (*text != ' ' && *text != '\t' && *text != '\r' && *text != '\n') return false;
+  return true;
+}
+
+bool ReadsPreserve(xmlNodePtr element) {
+  xmlChar* value = xmlGetNsProp(element, BAD_CAST "space", XML_XML_NAMESPACE);
+  const bool preserve = xmlStrEqual(value, BAD_CAST "preserve");
+  xmlFree(value);
+  return preserve;
+}
+
+// Whether the element's own xml:space is "preserve": read in place from
+// the element's attributes, and through libxml2 when its value is not one
+// text or the document declares attributes (which may give it a default).
+bool PreservesSpace(xmlNodePtr element) {
+  for (xmlAttrPtr a = element->properties; a; a = a->next) {
+    if (!a->ns || !xmlStrEqual(a->name, BAD_CAST "space") || !xmlStrEqual(a->ns->href, XML_XML_NAMESPACE)) continue;
+    const xmlNode* only = a->children;
+    if (only && only->type == XML_TEXT_NODE && !only->next) return xmlStrEqual(only->content, BAD_CAST "preserve");
+    return ReadsPreserve(element);
+  }
+  const xmlDoc* doc = element->doc;
+  return doc && ((doc->intSubset && doc->intSubset->attributes) || doc->extSubset) && ReadsPreserve(element);
+}
+
+// Drops the text nodes of white space only, except where xml:space says to
+// keep them. An element is entered only where no ancestor preserves space,
+// so its own xml:space decides ("default" and any other value drop).
 void DropWhiteSpace(xmlNodePtr node) {
   xmlNodePtr child = node->children;
   while (child) {
     xmlNodePtr next = child->next;
-    if (child->type == XML_TEXT_NODE && IsWhiteSpace(Utf8(child->content))) {
+    if (child->type == XML_TEXT_NODE && IsBlankText(child->content)) {
       xmlUnlinkNode(child);
       xmlFreeNode(child);
-    } else if (child->type == XML_ELEMENT_NODE && xmlNodeGetSpacePreserve(child) != 1) {
+    } else if (child->type == XML_ELEMENT_NODE && !PreservesSpace(child)) {
       DropWhiteSpace(child);
     }
     child = next;
@@ -429,7 +459,7 @@ class DocumentObject : public NodeObject<IXMLDOMDocument>,
     if (!context) throw std::bad_alloc();
     context->sax->serror = &NoOutput;
     // No network, no outside DTDs or entities: a page names nothing we fetch.
-    int options = XML_PARSE_NODICT | XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
+    int options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
     xmlDocPtr doc = xmlCtxtReadIO(context.get(), &Feed::Read, nullptr, &feed, url.empty() ? nullptr : url.c_str(),
                                   encoding, options);
     if (!doc || !context->wellFormed) {

@@ -606,15 +606,15 @@ IXMLDOMNode* NodeCore::InsertBefore(IXMLDOMNode* child, const VARIANT& ref) {
     if (root && root != node) Refuse(E_FAIL, "A document holds only one document element");
   }
   if (before != node) {
+    // What may fail comes first, while the node still stands where it was.
+    if (inserted.tree() != tree_) tree_->Keep(inserted.tree());
+    TakeIntoDocument(node, node_->doc);
     if (node->parent)
       xmlUnlinkNode(node);
     else
       inserted.tree()->Attached(node);
     inserted.tree()->Changed();  // the tree it leaves, when that is another one
-    if (inserted.tree() != tree_) {
-      tree_->Keep(inserted.tree());
-      RebindSubtree(node, tree_, Owner());
-    }
+    if (inserted.tree() != tree_) RebindSubtree(node, tree_, Owner());
     LinkBefore(node_, node, before);
     tree_->Changed();
   }

@@ -1,6 +1,9 @@
 // Trees, node texts, insertion and markup (tree.h).
 #include "platform/msxml/tree.h"
 
+#include <libxml/dict.h>
+#include <libxml/xmlmemory.h>
+
 #include <algorithm>
 #include <cstring>
 #include <functional>
@@ -95,8 +98,56 @@ std::string NodeText(xmlNodePtr node) {
 
 bool HoldsChildren(xmlNodePtr node) { return node->type == XML_ELEMENT_NODE || node->type == XML_DOCUMENT_NODE; }
 
+namespace {
+
+using StringSlot = const xmlChar**;
+
+// The slots of the node's subtree (the node, its attributes and their
+// texts, its descendants) that hold a string of `dict`: names, and the
+// texts of nodes that own theirs (an entity reference's is its entity's).
+void CollectDictStrings(xmlNodePtr node, xmlDictPtr dict, std::vector<StringSlot>& slots) {
+  const auto take = [&](StringSlot slot) {
+    if (*slot && xmlDictOwns(dict, *slot) == 1) slots.push_back(slot);
+  };
+  take(&node->name);
+  if (node->type != XML_ELEMENT_NODE && node->type != XML_ENTITY_REF_NODE)
+    take(const_cast<StringSlot>(&node->content));
+  if (node->type == XML_ELEMENT_NODE)
+    for (xmlAttrPtr a = node->properties; a; a = a->next) {
+      take(&a->name);
+      for (xmlNodePtr text = a->children; text; text = text->next) CollectDictStrings(text, dict, slots);
+    }
+  if (node->type == XML_ELEMENT_NODE)
+    for (xmlNodePtr child = node->children; child; child = child->next) CollectDictStrings(child, dict, slots);
+}
+
+}  // namespace
+
+void TakeIntoDocument(xmlNodePtr node, xmlDocPtr doc) {
+  if (node->doc == doc) return;
+  xmlDictPtr from = node->doc ? node->doc->dict : nullptr;
+  xmlDictPtr to = doc ? doc->dict : nullptr;
+  if (from && from != to) {
+    std::vector<StringSlot> slots;
+    CollectDictStrings(node, from, slots);
+    std::vector<const xmlChar*> taken;
+    taken.reserve(slots.size());
+    for (StringSlot slot : slots) {
+      const xmlChar* copy = to ? xmlDictLookup(to, *slot, -1) : xmlStrdup(*slot);
+      if (!copy) {
+        if (!to)
+          for (const xmlChar* each : taken) xmlFree(const_cast<xmlChar*>(each));
+        throw std::bad_alloc();
+      }
+      taken.push_back(copy);
+    }
+    for (std::size_t i = 0; i < slots.size(); ++i) *slots[i] = taken[i];
+  }
+  xmlSetTreeDoc(node, doc);
+}
+
 void LinkBefore(xmlNodePtr parent, xmlNodePtr node, xmlNodePtr ref) {
-  if (node->doc != parent->doc) xmlSetTreeDoc(node, parent->doc);
+  TakeIntoDocument(node, parent->doc);
   node->parent = parent;
   if (ref) {
     node->next = ref;

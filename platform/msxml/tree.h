@@ -80,6 +80,11 @@ bool IsWhiteSpace(const std::string& text);
 
 // Whether `node` may hold children (an element or the document).
 bool HoldsChildren(xmlNodePtr node);
+// Makes `node` and its subtree nodes of `doc`. The names and short texts of
+// a loaded page are its document's dictionary's, which another document
+// would free as its own: they become `doc`'s (its dictionary's, or copies
+// of their own). Throws std::bad_alloc with the node unchanged.
+void TakeIntoDocument(xmlNodePtr node, xmlDocPtr doc);
 // Puts `node` (standing outside any tree) into `parent` before `ref` (a
 // child of parent), or last when ref is null. No text merging, unlike
 // libxml2's own insertions: the node objects callers hold must stay the

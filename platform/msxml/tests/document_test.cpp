@@ -94,6 +94,29 @@ TEST_F(DocumentTest, LoadsAPageWithoutItsBlankTextNodes) {
   EXPECT_EQ(Names(Element("body/div/p")->GetchildNodes()), "'Hello '|span|'world'|o:p");
 }
 
+// Blank texts stay where xml:space="preserve" holds, on the element, an
+// ancestor or as a declared default; elsewhere they go.
+TEST_F(DocumentTest, KeepsBlankTextsWhereXmlSpaceSaysSo) {
+  struct Case {
+    const char* page;
+    const char* xml;
+  } cases[] = {
+      {"<r><a xml:space=\"preserve\"> <b> </b>\t</a><c> </c></r>",
+       "<r><a xml:space=\"preserve\"> <b> </b>\t</a><c></c></r>"},
+      {"<r xml:space=\"preserve\"><a xml:space=\"default\"> </a> </r>",
+       "<r xml:space=\"preserve\"><a xml:space=\"default\"> </a> </r>"},
+      {"<r><a xml:space=\"other\"> </a><b xml:space=\"default\"><c xml:space=\"preserve\">\r\n</c> </b></r>",
+       "<r><a xml:space=\"other\"></a><b xml:space=\"default\"><c xml:space=\"preserve\">\n</c></b></r>"},
+      {"<!DOCTYPE r [<!ATTLIST a xml:space (default|preserve) 'preserve'>]><r><a> </a><b> </b></r>",
+       "<r><a> </a><b></b></r>"},
+      {"<r><a xml:space=\"&#112;reserve\"> x </a> <b>  </b></r>", "<r><a xml:space=\"preserve\"> x </a><b></b></r>"},
+  };
+  for (const Case& each : cases) {
+    ASSERT_EQ(doc_->loadXML(each.page), VARIANT_TRUE) << each.page;
+    EXPECT_EQ(Text(Root()->Getxml()), each.xml) << each.page;
+  }
+}
+
 TEST_F(DocumentTest, SelectsWithTheOldPatternDialect) {
   LoadPage(kPage);
   struct Case {
@@ -435,6 +458,52 @@ TEST_F(DocumentTest, MovesNodesInFromAnotherDocument) {
   doc_->save(target.c_str());
   EXPECT_EQ(ReadFile(target), "<html xmlns:o=\"urn:o\"><body><div><p>one</p><p>two<o:p></o:p></p><p>three</p></div>"
                               "</body></html>\n");
+}
+
+// Names and short texts of a loaded page are shared by its document; a node
+// moved to a document that was made, not loaded (or the other way), and
+// changed, removed or freed there, keeps names and texts of its own.
+TEST_F(DocumentTest, NodesMoveBetweenLoadedAndMadeDocuments) {
+  const char* const kSource = "<r xmlns:o=\"urn:o\"><p a=\"1\" o:b=\"x\"> <o:q c=\"yes\">ab</o:q> </p><s/></r>";
+  struct Case {
+    const char* what;
+    bool intoMade;  // from the loaded page into the made document, or the other way
+    bool removeAgain;
+    bool sourceGoesFirst;
+  } cases[] = {
+      {"into a made document, source released first", true, false, true},
+      {"into a made document, target released first", true, false, false},
+      {"into a made document and out again", true, true, true},
+      {"into a loaded page, source released first", false, false, true},
+      {"into a loaded page and out again", false, true, false},
+  };
+  for (const Case& each : cases) {
+    IXMLDOMDocumentPtr made(kDOMDocumentProgId);
+    IXMLDOMDocumentPtr loaded(kDOMDocumentProgId);
+    ASSERT_EQ(loaded->loadXML(kSource), VARIANT_TRUE);
+    made->appendChild(made->createElement("top"));
+    IXMLDOMElementPtr x = made->createElement("x");
+    x->setAttribute("k", "v");
+    made->GetdocumentElement()->appendChild(x);
+    IXMLDOMNodePtr moved = each.intoMade ? loaded->GetdocumentElement()->selectSingleNode("p") : IXMLDOMNodePtr(x);
+    IXMLDOMDocumentPtr target = each.intoMade ? made : loaded;
+    target->GetdocumentElement()->appendChild(moved);
+    IXMLDOMElementPtr changed = each.intoMade ? moved->selectSingleNode("o:q") : moved;
+    changed->setAttribute(each.intoMade ? "c" : "k", "no");
+    if (each.intoMade) changed->GetfirstChild()->Puttext("cd");
+    const char* const expected = each.intoMade
+                                     ? "<top><x k=\"v\"></x><p xmlns:o=\"urn:o\" a=\"1\" o:b=\"x\"><o:q c=\"no\">cd</o:q></p></top>\n"
+                                     : "<r xmlns:o=\"urn:o\"><p a=\"1\" o:b=\"x\"><o:q c=\"yes\">ab</o:q></p><s></s><x k=\"no\"></x></r>\n";
+    EXPECT_EQ(Text(target->Getxml()), expected) << each.what;
+    if (each.removeAgain) target->GetdocumentElement()->removeChild(moved);
+    moved = nullptr;
+    changed = nullptr;
+    x = nullptr;
+    target = nullptr;
+    if (each.sourceGoesFirst == each.intoMade) loaded = nullptr;
+    made = nullptr;
+    loaded = nullptr;
+  }
 }
 
 TEST_F(DocumentTest, NodesOutliveAReload) {
