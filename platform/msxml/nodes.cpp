@@ -12,6 +12,7 @@
 #include "platform/com/atl/error.h"
 #include "platform/com/atl/object.h"
 #include "platform/msxml/pattern.h"
+#include "platform/msxml/walkselect.h"
 #include "platform/win/codepage.h"
 
 namespace vorm::msxml {
@@ -667,6 +668,8 @@ IXMLDOMNamedNodeMap* NodeCore::Attributes() {
 }
 
 IXMLDOMNodeList* NodeCore::Select(const std::string& pattern, bool first) {
+  std::vector<xmlNodePtr> nodes;
+  if (SelectByWalk(pattern, node_, tree_->defaultNamespace(), first, nodes)) return MakeSelection(tree_, Owner(), nodes);
   std::string xpath;
   try {
     xpath = TranslatePattern(pattern, tree_->defaultNamespace() ? DefaultNamespace::MayBeUsed : DefaultNamespace::Unused);
@@ -687,7 +690,6 @@ IXMLDOMNodeList* NodeCore::Select(const std::string& pattern, bool first) {
       xmlXPathCompiledEval(compiled.get(), context.get()), xmlXPathFreeObject);
   if (!result) Refuse(E_FAIL, "The pattern \"" + pattern + "\" cannot be evaluated: " + failure.text);
   if (result->type != XPATH_NODESET) Refuse(E_FAIL, "The pattern \"" + pattern + "\" does not select nodes");
-  std::vector<xmlNodePtr> nodes;
   if (xmlNodeSetPtr set = result->nodesetval) {
     for (int i = 0; i < set->nodeNr; ++i) {
       if (set->nodeTab[i]->type == XML_NAMESPACE_DECL) continue;

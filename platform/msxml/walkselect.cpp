@@ -1,0 +1,126 @@
+// Selections answered by a walk of the tree (walkselect.h).
+#include "platform/msxml/walkselect.h"
+
+#include <libxml/xmlstring.h>
+
+#include <algorithm>
+#include <optional>
+#include <string_view>
+
+namespace vorm::msxml {
+namespace {
+
+enum class Shape { AttributesBelow, OwnAndAttributesBelow, ElementsWithAttribute };
+
+struct Walk {
+  Shape shape;
+  std::string attribute;
+  std::string element;  // empty: any element
+};
+
+bool NameStart(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
+bool NameChar(char c) { return NameStart(c) || (c >= '0' && c <= '9') || c == '.' || c == '-'; }
+
+// An ASCII name without a prefix, which the pattern language and XPath
+// read alike.
+bool IsPlainName(std::string_view name) {
+  return !name.empty() && NameStart(name.front()) && std::all_of(name.begin(), name.end(), NameChar);
+}
+
+bool StartsWith(std::string_view text, std::string_view start) { return text.substr(0, start.size()) == start; }
+
+std::optional<Walk> ReadShape(std::string_view pattern) {
+  constexpr std::string_view kAttributesBelow = "descendant::*/@";
+  constexpr std::string_view kOwnAndBelow = ".//@";
+  constexpr std::string_view kBelow = ".//";
+  if (StartsWith(pattern, kAttributesBelow)) {
+    const std::string_view name = pattern.substr(kAttributesBelow.size());
+    if (IsPlainName(name)) return Walk{Shape::AttributesBelow, std::string(name), ""};
+    return std::nullopt;
+  }
+  if (StartsWith(pattern, kOwnAndBelow)) {
+    const std::string_view name = pattern.substr(kOwnAndBelow.size());
+    if (IsPlainName(name)) return Walk{Shape::OwnAndAttributesBelow, std::string(name), ""};
+    return std::nullopt;
+  }
+  if (!StartsWith(pattern, kBelow) || pattern.back() != ']') return std::nullopt;
+  const std::string_view step = pattern.substr(kBelow.size(), pattern.size() - kBelow.size() - 1);
+  const std::size_t open = step.find("[@");
+  if (open == std::string_view::npos) return std::nullopt;
+  const std::string_view element = step.substr(0, open);
+  const std::string_view attribute = step.substr(open + 2);
+  if (!IsPlainName(attribute) || (element != "*" && !IsPlainName(element))) return std::nullopt;
+  return Walk{Shape::ElementsWithAttribute, std::string(attribute), element == "*" ? "" : std::string(element)};
+}
+
+// The element's attribute `name` without a prefix, as XPath's "@name" finds
+// it (one in a namespace without a prefix too); null when it has none.
+xmlAttrPtr AttributeNamed(xmlNodePtr element, const std::string& name) {
+  for (xmlAttrPtr a = element->properties; a; a = a->next)
+    if ((!a->ns || !a->ns->prefix) && xmlStrEqual(a->name, BAD_CAST name.c_str())) return a;
+  return nullptr;
+}
+
+// Whether the element is one `name` finds: by its written name where a
+// default namespace may be used (what the translated "*[name()='x']" tests),
+// else by libxml2's own name test, which wants no namespace.
+bool ElementNamed(xmlNodePtr element, const std::string& name, bool defaultNamespace) {
+  if (name.empty()) return true;
+  if (!xmlStrEqual(element->name, BAD_CAST name.c_str())) return false;
+  return defaultNamespace ? !element->ns || !element->ns->prefix : !element->ns;
+}
+
+// Calls `visit` on each element below `top` in document order until it
+// answers false. Only elements hold elements: texts, comments, entity
+// references (whose children are their declarations) and the document type
+// are not entered, as XPath's descendant axis does not enter them.
+template <class Visit>
+void ForEachElementBelow(xmlNodePtr top, Visit&& visit) {
+  for (xmlNodePtr at = top->children; at;) {
+    if (at->type == XML_ELEMENT_NODE) {
+      if (!visit(at)) return;
+      if (at->children) {
+        at = at->children;
+        continue;
+      }
+    }
+    while (at != top && !at->next) at = at->parent;
+    if (at == top || !at) return;
+    at = at->next;
+  }
+}
+
+void Run(const Walk& walk, xmlNodePtr context, bool defaultNamespace, bool first, std::vector<xmlNodePtr>& found) {
+  const auto take = [&](xmlNodePtr node) {
+    found.push_back(node);
+    return !first;
+  };
+  if (walk.shape == Shape::ElementsWithAttribute) {
+    ForEachElementBelow(context, [&](xmlNodePtr element) {
+      if (!ElementNamed(element, walk.element, defaultNamespace) || !AttributeNamed(element, walk.attribute))
+        return true;
+      return take(element);
+    });
+    return;
+  }
+  const auto takeAttribute = [&](xmlNodePtr element) {
+    xmlAttrPtr attribute = AttributeNamed(element, walk.attribute);
+    return !attribute || take(reinterpret_cast<xmlNodePtr>(attribute));
+  };
+  if (walk.shape == Shape::OwnAndAttributesBelow && context->type == XML_ELEMENT_NODE && !takeAttribute(context))
+    return;
+  ForEachElementBelow(context, takeAttribute);
+}
+
+}  // namespace
+
+bool SelectByWalk(const std::string& pattern, xmlNodePtr context, bool defaultNamespace, bool first,
+                  std::vector<xmlNodePtr>& found) {
+  if (context->type != XML_ELEMENT_NODE && context->type != XML_DOCUMENT_NODE) return false;
+  const std::optional<Walk> walk = ReadShape(pattern);
+  if (!walk) return false;
+  Run(*walk, context, defaultNamespace, first, found);
+  return true;
+}
+
+}  // namespace vorm::msxml

@@ -1,0 +1,29 @@
+// The whole-page selections the page generator makes most, answered by a
+// walk of the libxml2 tree instead of XPath: XPath visits every attribute of
+// every element through its generic axis code and builds node sets, where a
+// walk compares names in place.
+//
+// The shapes answered, exactly as written (anything else, even with other
+// blanks, is left to XPath), with NAME an ASCII name without a prefix:
+//   descendant::*/@NAME   the attributes NAME of the elements below the node
+//   .//@NAME              the same, and the node's own attribute NAME
+//   .//*[@NAME]           the elements below the node that carry NAME
+//   .//ELEMENT[@NAME]     the same, named ELEMENT
+// Each finds what XPath finds for the same pattern, in document order.
+#pragma once
+
+#include <libxml/tree.h>
+
+#include <string>
+#include <vector>
+
+namespace vorm::msxml {
+
+// Whether `pattern` is one of the shapes above and `context` an element or
+// a document: then its nodes (only the first when `first`) are appended to
+// `found`. `defaultNamespace` says whether the document may hold elements in
+// a namespace without a prefix, as for TranslatePattern.
+bool SelectByWalk(const std::string& pattern, xmlNodePtr context, bool defaultNamespace, bool first,
+                  std::vector<xmlNodePtr>& found);
+
+}  // namespace vorm::msxml
