@@ -18,15 +18,17 @@ std::string BookmarkOf(const NodePtr& anchor) {
   return kept ? *kept : Attribute(anchor, "name").value_or("");
 }
 
-// Whether nothing below `body` has a bookmark to name: no element kept one
-// from an earlier generation and no two elements have the same name. Most
-// pages are so (a page of review comments has two named anchors for each);
-// reading the names from their attributes spares the selection of every
-// anchor of the page.
+// Whether nothing below `body` has a bookmark to name: no anchor ("a")
+// kept one from an earlier generation and no two anchors have the same
+// name. Most pages are so (a page of review comments has two named anchors
+// for each); reading the names from their attributes spares the selection
+// of every anchor of the page. Only anchors are named apart, so only their
+// attributes are read: a step to the attributes of the anchors alone costs
+// about half of one to the attributes of every element.
 bool NoBookmarkToName(const NodePtr& body) {
-  if (!AttributesBelow(body, kBookmarkAttribute).empty()) return false;
+  if (SelectFirst(body, std::string("descendant::a/@") + kBookmarkAttribute)) return false;
   std::unordered_set<std::string> names;
-  for (const NodePtr& name : AttributesBelow(body, "name"))
+  for (const NodePtr& name : Select(body, "descendant::a/@name"))
     if (!names.insert(Utf8(name->Gettext())).second) return false;
   return true;
 }

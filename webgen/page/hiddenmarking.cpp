@@ -269,6 +269,19 @@ void ContinueLists(const NodePtr& node) {
   ListNumbers().walk(node, 0, NodePtr(), numbered, nullptr);
 }
 
+void NumberLists(const NodePtr& node) {
+  // Both passes walk or select over the whole page, and only an "ol" gives
+  // them something to do: RenumberLists looks for "ol" as written, the
+  // walk of ContinueLists in any case. A name test costs less than either,
+  // and pages write their names in lower case.
+  if (SelectFirst(node, "descendant::ol")) {
+    RenumberLists(node);
+    ContinueLists(node);
+  } else if (SelectFirst(node, "descendant::OL|descendant::Ol|descendant::oL")) {
+    ContinueLists(node);
+  }
+}
+
 void RenumberListsWithin(const NodePtr& node) {
   const std::vector<NodePtr> lists = ListsInCommandSpans(node);
   if (lists.empty()) return;

@@ -40,4 +40,8 @@ void RenumberListsWithin(const NodePtr& node);
 // shows no such paragraph.
 void ContinueLists(const NodePtr& node);
 
+// RenumberLists, then ContinueLists, over the page below `node`; neither
+// when it holds no numbered list, which both leave alone.
+void NumberLists(const NodePtr& node);
+
 }  // namespace vorm::webgen

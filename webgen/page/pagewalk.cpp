@@ -56,8 +56,8 @@ PageWalk::~PageWalk() = default;
 
 // The body's blocks (the children of its divisions) that are a MASTER or
 // hold one. The command spans are selected once for the whole body, and
-// the walk goes over the same selection: each selection visits every node
-// of a long page.
+// the count goes over the same selection: each selection visits every node
+// of a long page, and so would a walk over the body's blocks.
 void PageWalk::countMasterBlocks(const NodePtr& body, const std::vector<NodePtr>& spans) {
   std::vector<NodePtr> counted;
   for (const NodePtr& span : spans) {
@@ -70,12 +70,14 @@ void PageWalk::countMasterBlocks(const NodePtr& body, const std::vector<NodePtr>
     if (counted.empty() || !(counted.back() == block)) counted.push_back(block);
   }
   blockCount_ = static_cast<int>(counted.size());
-  for (const NodePtr& child : Children(body))
-    for (const NodePtr& block : Children(child)) {
-      const std::optional<std::string> own = QueryTextIfAny(block);
-      if (!own || ClassifySpanText(*own) != CommandKind::Master) continue;
-      if (std::find(counted.begin(), counted.end(), block) == counted.end()) ++blockCount_;
-    }
+  // A block that is a MASTER itself (whatever its element) carries the
+  // command, so it is among the spans.
+  for (const NodePtr& block : spans) {
+    const NodePtr division = Parent(block);
+    if (!division || !(Parent(division) == body)) continue;
+    if (ClassifySpanText(QueryText(block).value_or("")) != CommandKind::Master) continue;
+    if (std::find(counted.begin(), counted.end(), block) == counted.end()) ++blockCount_;
+  }
 }
 
 bool PageWalk::ProcessBody() {
@@ -94,8 +96,7 @@ bool PageWalk::ProcessBody() {
   const NodePtr generated = SelectFirst(root, "body");
   ExpandDateTimeFields(generated);
   JoinCutParagraphs(generated);
-  RenumberLists(generated);
-  ContinueLists(generated);
+  NumberLists(generated);
   NameBookmarksApart(generated);
   return walked;
 }

@@ -154,12 +154,18 @@ std::vector<CommentPair> PairComments(const std::vector<NodePtr>& anchors, const
     const std::string number = CommentNumber(paragraph);
     numbered = numbered && !number.empty() && byNumber.emplace(number, paragraph).second;
   }
-  for (const NodePtr& anchor : anchors) numbered = numbered && !AnchorNumber(anchor).empty();
+  std::vector<std::string> numbers;
+  numbers.reserve(anchors.size());
+  for (const NodePtr& anchor : anchors) {
+    if (!numbered) break;
+    numbers.push_back(AnchorNumber(anchor));
+    numbered = !numbers.back().empty();
+  }
   std::vector<CommentPair> pairs;
   if (numbered) {
-    for (const NodePtr& anchor : anchors) {
-      const auto found = byNumber.find(AnchorNumber(anchor));
-      if (found != byNumber.end()) pairs.push_back({anchor, found->second});
+    for (size_t i = 0; i < anchors.size(); ++i) {
+      const auto found = byNumber.find(numbers[i]);
+      if (found != byNumber.end()) pairs.push_back({anchors[i], found->second});
     }
     return pairs;
   }
@@ -255,7 +261,8 @@ class Discovery {
     NodePtr anchor, s, t, u;
   };
 
-  bool handle(size_t i, VormStatus& status);
+  // `mark`: the text of the i-th comment's anchor.
+  bool handle(size_t i, const std::string& mark, VormStatus& status);
   Nodes locate(NodePtr anchor);
   void handleOpen(const std::string& command, Nodes& n);
   bool handleDisplay(const std::string& command, const std::string& mark, Nodes& n, VormStatus& status);
@@ -295,7 +302,7 @@ bool Discovery::run(VormStatus& status) {
   for (size_t i = 0; i < pairs_.size(); ++i) {
     const std::string mark = NodeText(pairs_[i].anchor);
     try {
-      if (!handle(i, status)) return false;
+      if (!handle(i, mark, status)) return false;
     } catch (const _com_error& error) {
       status = VormStatus(kStatusCommandFailed, VormString(mark + ":" + Utf8(error.Description())));
       return true;
@@ -329,8 +336,7 @@ Discovery::Nodes Discovery::locate(NodePtr anchor) {
   return n;
 }
 
-bool Discovery::handle(size_t i, VormStatus& status) {
-  const std::string mark = NodeText(pairs_[i].anchor);
+bool Discovery::handle(size_t i, const std::string& mark, VormStatus& status) {
   const std::string command = CommentCommandText(mark, pairs_[i].paragraph);
   const CommandKind kind = ClassifyCommandComment(command, mark);
   if (kind == CommandKind::None) return true;
@@ -912,7 +918,11 @@ NodePtr Discovery::splitAtEndMarker(const NodePtr& et, const NodePtr& endAnchor,
 namespace vorm::webgen {
 
 std::string CommentCommandText(const std::string& mark, const NodePtr& paragraph) {
-  if (ChildCount(paragraph) <= 2) return NodeText(LastChild(paragraph));
+  // Two children at most: the last holds the command. The children are
+  // counted up to three, not listed: a list makes an object for each.
+  const NodePtr first = FirstChild(paragraph);
+  const NodePtr second = first ? first->GetnextSibling() : NodePtr();
+  if (!second || !second->GetnextSibling()) return NodeText(LastChild(paragraph));
   std::string text = NodeText(paragraph);
   if (!mark.empty() && StartsWith(text, mark.c_str()))
     text.erase(0, mark.size());

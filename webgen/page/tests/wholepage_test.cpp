@@ -1,7 +1,8 @@
 // The passes over the whole page on pages written by hand: the selection of
 // the elements that carry an attribute gives what the selection by a test
 // on every element gave, with few and with many such elements; the list
-// numbering passes over what is not shown, however far up it is hidden;
+// numbering passes over what is not shown, however far up it is hidden,
+// and is left out only on a page it would not change;
 // bookmarks are named apart only where a name repeats or was kept.
 #include <gtest/gtest.h>
 
@@ -125,6 +126,35 @@ TEST_F(WholePageTest, ListsUnderAnythingHiddenAreLeftOutOfTheNumbering) {
   }
 }
 
+// NumberLists skips both passes on a page without a numbered list: on every
+// page it leaves what the two passes leave, whatever the case of the names.
+TEST_F(WholePageTest, NumberingTheListsGivesWhatBothNumberingPassesGive) {
+  const std::string spans = "<span VormQuery='M'><span VormQuery='a'>{L}</span><span VormQuery='b'>{L}</span></span>";
+  const auto with = [&spans](const std::string& list) {
+    std::string body = spans;
+    for (size_t at = body.find("{L}"); at != std::string::npos; at = body.find("{L}")) body.replace(at, 3, list);
+    return "<div>" + body + "</div><p>after</p>";
+  };
+  const std::string bodies[] = {
+      "<p>no list</p>",
+      with("<ul><li>x</li></ul>"),
+      with("<ol start='1' type='1'><li>x</li><li>y</li></ol>"),
+      with("<OL start='1' type='1'><li>x</li><li> </li></OL>"),
+      with("<Ol start='2'><LI>x</LI></Ol>"),
+      with("<oL start='3'><li>x</li></oL>"),
+      "<OL start='1'><li>a</li></OL><ol start='2'><li>b</li></ol>",
+  };
+  for (const std::string& body : bodies) {
+    LoadXml(Page(body));
+    RenumberLists(Body());
+    ContinueLists(Body());
+    const std::string both = Utf8(Root()->Getxml());
+    LoadXml(Page(body));
+    NumberLists(Body());
+    EXPECT_EQ(Utf8(Root()->Getxml()), both) << body;
+  }
+}
+
 TEST_F(WholePageTest, BookmarksAreNamedApartOnlyWhereANameRepeatsOrWasKept) {
   struct Case {
     std::string body;
@@ -139,6 +169,9 @@ TEST_F(WholePageTest, BookmarksAreNamedApartOnlyWhereANameRepeatsOrWasKept) {
       {"<p><a name='A_3' VormBookmark='A'>x</a><a name='B'>y</a></p>", "A|B", "A|-"},
       // Other elements of the same name are no anchors.
       {"<p name='A'><a name='A'>x</a></p>", "A", "-"},
+      {"<p name='A'/><div name='A'/><a name='A'>x</a><a name='B'>y</a>", "A|B", "-|-"},
+      // A kept bookmark on an element that is no anchor keeps nothing.
+      {"<p VormBookmark='A'><a name='A'>x</a></p>", "A", "-"},
   };
   for (const Case& c : cases) {
     LoadXml(Page(c.body));
