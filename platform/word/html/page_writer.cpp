@@ -394,7 +394,7 @@ class PageWriter {
   // ---- inline content ----
 
   void writeInline(Story story, int32_t s, int32_t e, bool marksAsBreaks) {
-    const std::vector<FormatRun> runs = doc_.formatRuns(story, s, e);
+    const std::vector<FormatRun> runs = doc_.formatRuns(story, s, e, formats_);
     // The stretch's characters read once, not each looked up in the tree.
     const std::u32string stretch = doc_.characters(story, s, e);
     const auto charAt = [&](int32_t q) { return stretch[static_cast<size_t>(q - s)]; };
@@ -616,19 +616,26 @@ class PageWriter {
   void writeCommentReferences(int32_t s, int32_t e) {
     const size_t first = suspendLinks();
     *out_ += "<span class=MsoCommentReference><span style='font-size:8.0pt'>";
+    // The marks of [s, e) are the comments numbered after those before s.
+    int32_t index = doc_.commentsBefore(s);
     for (ObjectId id : doc_.commentsIn(s, e)) {
-      const CommentInfo c = doc_.comment(id);
-      const std::string n = std::to_string(c.index);
-      std::string ref = "mso-comment-reference:" + c.initials + "_" + n;
-      const std::string date = CommentDate(c.date);
+      const std::string initials = doc_.commentInitials(id);
+      const std::string n = std::to_string(++index);
+      std::string ref = "mso-comment-reference:" + initials + "_" + n;
+      const std::string date = CommentDate(doc_.commentDate(id));
       if (!date.empty()) ref += ";mso-comment-date:" + date;
       *out_ += "<a style='" + EscapeAttr(ref) + "'>&nbsp;</a><a class=msocomanchor id=\"_anchor_" + n +
                "\" href=\"#_msocom_" + n + "\" name=\"_msoanchor_" + n + "\">";
-      AppendText(*out_, c.markText);
+      AppendText(*out_, MarkText(initials, n));
       *out_ += "</a><span style='mso-special-character:comment'>&nbsp;</span>";
     }
     *out_ += "</span></span>";
     resumeLinks(first);
+  }
+
+  // A comment's mark as the document shows it (CommentInfo::markText).
+  static std::string MarkText(const std::string& initials, const std::string& index) {
+    return "[" + initials + index + "]";
   }
 
   // "2024-03-05T14:07:00Z" -> "20240305T1407"
@@ -710,16 +717,18 @@ class PageWriter {
     *out_ += "<div\nstyle='mso-element:comment-list'><![if !supportAnnotations]><hr class=msocomoff align=left size=1 "
              "width=\"33%\"><![endif]>";
     for (int32_t i = 1; i <= n; ++i) {
-      const CommentInfo c = doc_.comment(doc_.commentAt(i));
+      const ObjectId id = doc_.commentAt(i);
       const std::string k = std::to_string(i);
       *out_ += "<div\nstyle='mso-element:comment'><![if !supportAnnotations]><div id=\"_com_" + k +
-               "\" class=msocomtxt><![endif]><span style='" + EscapeAttr("mso-comment-author:\"" + c.author + "\"") +
+               "\" class=msocomtxt><![endif]><span style='" +
+               EscapeAttr("mso-comment-author:\"" + doc_.commentAuthor(id) + "\"") +
                "'><a name=\"_msocom_" + k + "\"></a></span><p\nclass=MsoCommentText><span "
                "class=MsoCommentReference><span style='font-size:8.0pt'><span "
                "style='mso-special-character:comment'>&nbsp;</span>";
-      AppendText(*out_, c.markText);
+      AppendText(*out_, MarkText(doc_.commentInitials(id), k));
       *out_ += "</span></span>";
-      writeInline(Story::Comments, c.textStart, c.textEnd, true);
+      const auto [textStart, textEnd] = doc_.commentText(id);
+      writeInline(Story::Comments, textStart, textEnd, true);
       closeOpenFields();
       *out_ += "</p><![if !supportAnnotations]></div><![endif]></div>";
     }
@@ -789,6 +798,7 @@ class PageWriter {
   }
 
   const Document& doc_;
+  Document::FormatMemo formats_;  // the page's formats, worked out once each
   std::string pageName_, folderName_, folderUrl_;
   CharacterFormat base_;
   int hyperlinkType_ = 0, includePictureType_ = 0;
