@@ -157,8 +157,8 @@ std::string ReadWholeFile(const std::string& path) {
 
 class PageWriter {
  public:
-  PageWriter(const Document& doc, const std::string& pageName, const std::string& folderName)
-      : doc_(doc), pageName_(pageName), folderName_(folderName), base_(doc.defaultCharacterFormat()) {
+  PageWriter(const Document& doc, const std::string& pageName, const std::string& folderName, const PageSink& sink)
+      : doc_(doc), sink_(sink), pageName_(pageName), folderName_(folderName), base_(doc.defaultCharacterFormat()) {
     for (char c : folderName) folderUrl_ += c == ' ' ? std::string("%20") : std::string(1, c);
     hyperlinkType_ = Document::FieldTypeOf(" HYPERLINK ");
     includePictureType_ = Document::FieldTypeOf(" INCLUDEPICTURE ");
@@ -169,8 +169,7 @@ class PageWriter {
     }
   }
 
-  RenderedPage render() {
-    RenderedPage page;
+  std::vector<PageFile> render() {
     current_.reserve(kPiece + kPiece / 4);
     out_ = &current_;
     writeHead(current_);
@@ -181,16 +180,14 @@ class PageWriter {
     writeNoteList();
     writeCommentList();
     *out_ += "</body>\n\n</html>\n";
-    pieces_.push_back(std::move(current_));
-    page.html = std::move(pieces_);
+    sink_(current_);
 
     std::string list = "<xml xmlns:o=\"urn:schemas-microsoft-com:office:office\">\n <o:MainFile HRef=\"../" +
                        EscapeAttr(pageName_) + "\"/>\n";
     for (const PageFile& f : files_) list += " <o:File HRef=\"" + EscapeAttr(f.name) + "\"/>\n";
     list += " <o:File HRef=\"filelist.xml\"/>\n</xml>\n";
-    page.files = std::move(files_);
-    page.files.push_back(PageFile{"filelist.xml", list});
-    return page;
+    files_.push_back(PageFile{"filelist.xml", list});
+    return std::move(files_);
   }
 
   // The page up to its body: the title, the list of its files and the styles.
@@ -490,13 +487,12 @@ class PageWriter {
     pendingText_.clear();
   }
 
-  // A full stretch of the page is set aside and the next one begun: the
-  // page is only ever appended to.
+  // A full stretch of the page goes to the sink and the next one is
+  // written in its memory: the page is only ever appended to.
   void spillIfFull() {
     if (current_.size() < kPiece) return;
-    pieces_.push_back(std::move(current_));
-    current_ = std::string();
-    current_.reserve(kPiece + kPiece / 4);
+    sink_(current_);
+    current_.clear();
   }
 
   // ---- wrappers: bookmark spans and links, reopened in every paragraph ----
@@ -798,6 +794,7 @@ class PageWriter {
   }
 
   const Document& doc_;
+  const PageSink& sink_;
   Document::FormatMemo formats_;  // the page's formats, worked out once each
   std::string pageName_, folderName_, folderUrl_;
   CharacterFormat base_;
@@ -805,7 +802,6 @@ class PageWriter {
   std::string* out_ = nullptr;  // the stretch being written: current_
   static constexpr size_t kPiece = size_t(1) << 20;
   std::string current_;
-  std::vector<std::string> pieces_;  // the full stretches before it
   std::string pendingText_, pendingCss_;
   std::vector<Wrapper> wrappers_;
   std::vector<OpenField> fields_;
@@ -831,8 +827,9 @@ class PageWriter {
 
 }  // namespace
 
-RenderedPage RenderWebPage(const Document& doc, const std::string& pageName, const std::string& folderName) {
-  return PageWriter(doc, pageName, folderName).render();
+std::vector<PageFile> RenderWebPage(const Document& doc, const std::string& pageName, const std::string& folderName,
+                                    const PageSink& sink) {
+  return PageWriter(doc, pageName, folderName, sink).render();
 }
 
 }  // namespace vorm::word::html
