@@ -157,8 +157,8 @@ std::string ReadWholeFile(const std::string& path) {
 
 class PageWriter {
  public:
-  PageWriter(const Document& doc, const std::string& pageName, const std::string& folderName)
-      : doc_(doc), pageName_(pageName), folderName_(folderName), base_(doc.defaultCharacterFormat()) {
+  PageWriter(const Document& doc, const std::string& pageName, const std::string& folderName, const PageSink& sink)
+      : doc_(doc), sink_(sink), pageName_(pageName), folderName_(folderName), base_(doc.defaultCharacterFormat()) {
     for (char c : folderName) folderUrl_ += c == ' ' ? std::string("%20") : std::string(1, c);
     hyperlinkType_ = Document::FieldTypeOf(" HYPERLINK ");
     includePictureType_ = Document::FieldTypeOf(" INCLUDEPICTURE ");
@@ -169,8 +169,7 @@ class PageWriter {
     }
   }
 
-  RenderedPage render() {
-    RenderedPage page;
+  std::vector<PageFile> render() {
     current_.reserve(kPiece + kPiece / 4);
     out_ = &current_;
     writeHead(current_);
@@ -181,16 +180,14 @@ class PageWriter {
     writeNoteList();
     writeCommentList();
     *out_ += "</body>\n\n</html>\n";
-    pieces_.push_back(std::move(current_));
-    page.html = std::move(pieces_);
+    sink_(current_);
 
     std::string list = "<xml xmlns:o=\"urn:schemas-microsoft-com:office:office\">\n <o:MainFile HRef=\"../" +
                        EscapeAttr(pageName_) + "\"/>\n";
     for (const PageFile& f : files_) list += " <o:File HRef=\"" + EscapeAttr(f.name) + "\"/>\n";
     list += " <o:File HRef=\"filelist.xml\"/>\n</xml>\n";
-    page.files = std::move(files_);
-    page.files.push_back(PageFile{"filelist.xml", list});
-    return page;
+    files_.push_back(PageFile{"filelist.xml", list});
+    return std::move(files_);
   }
 
   // The page up to its body: the title, the list of its files and the styles.
@@ -394,7 +391,7 @@ class PageWriter {
   // ---- inline content ----
 
   void writeInline(Story story, int32_t s, int32_t e, bool marksAsBreaks) {
-    const std::vector<FormatRun> runs = doc_.formatRuns(story, s, e);
+    const std::vector<FormatRun> runs = doc_.formatRuns(story, s, e, formats_);
     // The stretch's characters read once, not each looked up in the tree.
     const std::u32string stretch = doc_.characters(story, s, e);
     const auto charAt = [&](int32_t q) { return stretch[static_cast<size_t>(q - s)]; };
@@ -490,13 +487,12 @@ class PageWriter {
     pendingText_.clear();
   }
 
-  // A full stretch of the page is set aside and the next one begun: the
-  // page is only ever appended to.
+  // A full stretch of the page goes to the sink and the next one is
+  // written in its memory: the page is only ever appended to.
   void spillIfFull() {
     if (current_.size() < kPiece) return;
-    pieces_.push_back(std::move(current_));
-    current_ = std::string();
-    current_.reserve(kPiece + kPiece / 4);
+    sink_(current_);
+    current_.clear();
   }
 
   // ---- wrappers: bookmark spans and links, reopened in every paragraph ----
@@ -616,19 +612,26 @@ class PageWriter {
   void writeCommentReferences(int32_t s, int32_t e) {
     const size_t first = suspendLinks();
     *out_ += "<span class=MsoCommentReference><span style='font-size:8.0pt'>";
+    // The marks of [s, e) are the comments numbered after those before s.
+    int32_t index = doc_.commentsBefore(s);
     for (ObjectId id : doc_.commentsIn(s, e)) {
-      const CommentInfo c = doc_.comment(id);
-      const std::string n = std::to_string(c.index);
-      std::string ref = "mso-comment-reference:" + c.initials + "_" + n;
-      const std::string date = CommentDate(c.date);
+      const std::string initials = doc_.commentInitials(id);
+      const std::string n = std::to_string(++index);
+      std::string ref = "mso-comment-reference:" + initials + "_" + n;
+      const std::string date = CommentDate(doc_.commentDate(id));
       if (!date.empty()) ref += ";mso-comment-date:" + date;
       *out_ += "<a style='" + EscapeAttr(ref) + "'>&nbsp;</a><a class=msocomanchor id=\"_anchor_" + n +
                "\" href=\"#_msocom_" + n + "\" name=\"_msoanchor_" + n + "\">";
-      AppendText(*out_, c.markText);
+      AppendText(*out_, MarkText(initials, n));
       *out_ += "</a><span style='mso-special-character:comment'>&nbsp;</span>";
     }
     *out_ += "</span></span>";
     resumeLinks(first);
+  }
+
+  // A comment's mark as the document shows it (CommentInfo::markText).
+  static std::string MarkText(const std::string& initials, const std::string& index) {
+    return "[" + initials + index + "]";
   }
 
   // "2024-03-05T14:07:00Z" -> "20240305T1407"
@@ -710,16 +713,18 @@ class PageWriter {
     *out_ += "<div\nstyle='mso-element:comment-list'><![if !supportAnnotations]><hr class=msocomoff align=left size=1 "
              "width=\"33%\"><![endif]>";
     for (int32_t i = 1; i <= n; ++i) {
-      const CommentInfo c = doc_.comment(doc_.commentAt(i));
+      const ObjectId id = doc_.commentAt(i);
       const std::string k = std::to_string(i);
       *out_ += "<div\nstyle='mso-element:comment'><![if !supportAnnotations]><div id=\"_com_" + k +
-               "\" class=msocomtxt><![endif]><span style='" + EscapeAttr("mso-comment-author:\"" + c.author + "\"") +
+               "\" class=msocomtxt><![endif]><span style='" +
+               EscapeAttr("mso-comment-author:\"" + doc_.commentAuthor(id) + "\"") +
                "'><a name=\"_msocom_" + k + "\"></a></span><p\nclass=MsoCommentText><span "
                "class=MsoCommentReference><span style='font-size:8.0pt'><span "
                "style='mso-special-character:comment'>&nbsp;</span>";
-      AppendText(*out_, c.markText);
+      AppendText(*out_, MarkText(doc_.commentInitials(id), k));
       *out_ += "</span></span>";
-      writeInline(Story::Comments, c.textStart, c.textEnd, true);
+      const auto [textStart, textEnd] = doc_.commentText(id);
+      writeInline(Story::Comments, textStart, textEnd, true);
       closeOpenFields();
       *out_ += "</p><![if !supportAnnotations]></div><![endif]></div>";
     }
@@ -789,13 +794,14 @@ class PageWriter {
   }
 
   const Document& doc_;
+  const PageSink& sink_;
+  Document::FormatMemo formats_;  // the page's formats, worked out once each
   std::string pageName_, folderName_, folderUrl_;
   CharacterFormat base_;
   int hyperlinkType_ = 0, includePictureType_ = 0;
   std::string* out_ = nullptr;  // the stretch being written: current_
   static constexpr size_t kPiece = size_t(1) << 20;
   std::string current_;
-  std::vector<std::string> pieces_;  // the full stretches before it
   std::string pendingText_, pendingCss_;
   std::vector<Wrapper> wrappers_;
   std::vector<OpenField> fields_;
@@ -821,8 +827,9 @@ class PageWriter {
 
 }  // namespace
 
-RenderedPage RenderWebPage(const Document& doc, const std::string& pageName, const std::string& folderName) {
-  return PageWriter(doc, pageName, folderName).render();
+std::vector<PageFile> RenderWebPage(const Document& doc, const std::string& pageName, const std::string& folderName,
+                                    const PageSink& sink) {
+  return PageWriter(doc, pageName, folderName, sink).render();
 }
 
 }  // namespace vorm::word::html

@@ -73,6 +73,7 @@
 //   another border-left:none; a cell without any border says border:none.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -87,15 +88,16 @@ struct PageFile {
   std::string bytes;
 };
 
-struct RenderedPage {
-  // The page's text in stretches (of about a megabyte), to be written one
-  // after the other: a long page is never copied whole to grow.
-  std::vector<std::string> html;
-  std::vector<PageFile> files;  // the folder's content, filelist.xml included
-};
+// Takes the page's text a stretch at a time, in order, as it is written.
+using PageSink = std::function<void(const std::string& stretch)>;
 
-// `pageName` is the page's file name ("report.htm"); `folderName` that of
-// the folder beside it ("report_files").
-RenderedPage RenderWebPage(const Document& doc, const std::string& pageName, const std::string& folderName);
+// Writes the page's text to `sink` in stretches of about a megabyte, each
+// written in the same memory once the sink has taken the one before, so a
+// long page takes no new memory past a stretch; returns the folder's
+// content (filelist.xml included). `pageName` is the page's file name
+// ("report.htm"); `folderName` that of the folder beside it
+// ("report_files").
+std::vector<PageFile> RenderWebPage(const Document& doc, const std::string& pageName, const std::string& folderName,
+                                    const PageSink& sink);
 
 }  // namespace vorm::word::html

@@ -13,6 +13,8 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/word/html/page_writer.h"
 #include "platform/word/model/document.h"
@@ -44,16 +46,36 @@ int WriteAll(int fd, const std::string& bytes) {
   return 0;
 }
 
-// A new file holding the stretches [first, last) one after the other.
-void WriteNewFile(const std::string& path, const std::string* first, const std::string* last, const std::string& shown) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (fd < 0) throw IoError(shown, "cannot write the web page", errno);
-  for (const std::string* bytes = first; bytes != last; ++bytes)
-    if (const int err = WriteAll(fd, *bytes); err != 0) {
-      ::close(fd);
-      throw IoError(shown, "cannot write the web page", err);
-    }
-  if (::close(fd) != 0) throw IoError(shown, "cannot write the web page", errno);
+// A new file written in stretches; a failure names `shown`, the page.
+class NewFile {
+ public:
+  NewFile(const std::string& path, const std::string& shown)
+      : fd_(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666)), shown_(shown) {
+    if (fd_ < 0) throw IoError(shown_, "cannot write the web page", errno);
+  }
+  NewFile(const NewFile&) = delete;
+  NewFile& operator=(const NewFile&) = delete;
+  ~NewFile() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  void write(const std::string& bytes) {
+    if (const int err = WriteAll(fd_, bytes); err != 0) throw IoError(shown_, "cannot write the web page", err);
+  }
+  void close() {
+    const int fd = std::exchange(fd_, -1);
+    if (::close(fd) != 0) throw IoError(shown_, "cannot write the web page", errno);
+  }
+
+ private:
+  int fd_;
+  std::string shown_;
+};
+
+// A new file holding `bytes`.
+void WriteNewFile(const std::string& path, const std::string& bytes, const std::string& shown) {
+  NewFile file(path, shown);
+  file.write(bytes);
+  file.close();
 }
 
 void RemoveQuietly(const std::string& path) {
@@ -79,15 +101,17 @@ void SaveAsWebPage(const Document& doc, const std::string& path) {
   if (fs::exists(folder, ec) && !fs::is_directory(folder, ec))
     throw WordError(WordError::Kind::Io, folder.string() + ": exists and is not a folder");
 
-  const html::RenderedPage page = html::RenderWebPage(doc, pageName, folderName);
-
-  // New folder and page beside the targets.
+  // New folder and page beside the targets: the page is written as it is
+  // rendered, a stretch at a time, and the folder's files after it.
   const std::string newFolder = FreshName(dir, folderName);
   if (::mkdir(newFolder.c_str(), 0777) != 0) throw IoError(path, "cannot write the web page", errno);
   const std::string newPage = FreshName(dir, pageName);
   try {
-    for (const html::PageFile& f : page.files) WriteNewFile(newFolder + "/" + f.name, &f.bytes, &f.bytes + 1, path);
-    WriteNewFile(newPage, page.html.data(), page.html.data() + page.html.size(), path);
+    NewFile page(newPage, path);
+    const std::vector<html::PageFile> files =
+        html::RenderWebPage(doc, pageName, folderName, [&page](const std::string& stretch) { page.write(stretch); });
+    page.close();
+    for (const html::PageFile& f : files) WriteNewFile(newFolder + "/" + f.name, f.bytes, path);
   } catch (...) {  // not swallowed: the half-written files go, and the failure is raised again
     RemoveQuietly(newFolder);
     RemoveQuietly(newPage);

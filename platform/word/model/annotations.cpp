@@ -197,6 +197,16 @@ CommentInfo Document::comment(ObjectId id) const {
   return info;
 }
 
+std::string Document::commentInitials(ObjectId id) const { return d_->get<Comment>(id, "comment")->texts.initials(); }
+
+std::string Document::commentAuthor(ObjectId id) const { return d_->get<Comment>(id, "comment")->texts.author(); }
+
+std::string Document::commentDate(ObjectId id) const { return d_->get<Comment>(id, "comment")->texts.date(); }
+
+int32_t Document::commentIndex(ObjectId id) const {
+  return PieceTree::RankOf(kCommentMarks, d_->get<Comment>(id, "comment")->mark) + 1;
+}
+
 int32_t Document::commentReference(ObjectId id) const {
   return PieceTree::Position(d_->get<Comment>(id, "comment")->mark);
 }

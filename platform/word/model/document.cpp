@@ -859,11 +859,31 @@ CharacterFormat Document::styleCharacterFormat(const std::string& styleId) const
   return c;
 }
 
+// The formats worked out for pairs of run and paragraph format, while the
+// document's count of changes is `changes`.
+struct Document::FormatMemo::Formats {
+  uint64_t changes = 0;
+  std::map<std::pair<uint32_t, uint32_t>, CharacterFormat> byFormats;
+};
+
+Document::FormatMemo::FormatMemo() : formats_(std::make_unique<Formats>()) {}
+Document::FormatMemo::~FormatMemo() = default;
+
 std::vector<FormatRun> Document::formatRuns(Story story, int32_t start, int32_t end) const {
+  FormatMemo memo;
+  return formatRuns(story, start, end, memo);
+}
+
+std::vector<FormatRun> Document::formatRuns(Story story, int32_t start, int32_t end, FormatMemo& kept) const {
   const DocImpl& d = *d_;
   d.checkRange(story, start, end);
+  FormatMemo::Formats& formats = *kept.formats_;
+  if (formats.changes != d.changes) {
+    formats.byFormats.clear();
+    formats.changes = d.changes;
+  }
+  auto& memo = formats.byFormats;
   std::vector<FormatRun> out;
-  std::map<std::pair<uint32_t, uint32_t>, CharacterFormat> memo;
   std::pair<uint32_t, uint32_t> current{0, 0};
   int32_t pos = start;
   const PieceTree& t = d.tree(story);

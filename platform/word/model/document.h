@@ -395,6 +395,22 @@ class Document {
   // The stretches of [start, end) in order, for writers that walk a story
   // (neighbouring stretches may still have equal formats).
   std::vector<FormatRun> formatRuns(Story story, int32_t start, int32_t end) const;
+  // The same for a writer that asks for many stretches in turn: the
+  // formats worked out for one are kept in `memo` for the next, as long as
+  // the document does not change (a change makes the memo start again).
+  class FormatMemo {
+   public:
+    FormatMemo();
+    ~FormatMemo();
+    FormatMemo(const FormatMemo&) = delete;
+    FormatMemo& operator=(const FormatMemo&) = delete;
+
+   private:
+    friend class Document;
+    struct Formats;
+    std::unique_ptr<Formats> formats_;
+  };
+  std::vector<FormatRun> formatRuns(Story story, int32_t start, int32_t end, FormatMemo& memo) const;
   // What text without formatting of its own shows in a paragraph of the default style.
   CharacterFormat defaultCharacterFormat() const;
   ParagraphFormat paragraphFormat(Story story, int32_t start, int32_t end) const;
@@ -432,6 +448,12 @@ class Document {
   // Where the comment's text begins and ends in the comments story: the
   // comment's textStart and textEnd alone.
   std::pair<int32_t, int32_t> commentText(ObjectId id) const;
+  // The comment's initials, author, date and index alone, as comment()
+  // gives them, without finding where its mark and text stand.
+  std::string commentInitials(ObjectId id) const;
+  std::string commentAuthor(ObjectId id) const;
+  std::string commentDate(ObjectId id) const;
+  int32_t commentIndex(ObjectId id) const;
   // Comment `id`'s text and the comment after it, read in one walk of the
   // text: a caller going through the comments in turn steps from one to
   // the next without looking each up. A caller that knows where the text

@@ -167,6 +167,17 @@ std::string WriteRunFormat(const RunFormat& f) {
   return OrderedProps("w:rPr", std::move(items), kRunOrder);
 }
 
+bool StyleAlone(const xmlNode* props, const char* styleElement, std::optional<std::string>* style) {
+  style->reset();
+  if (!props) return true;
+  for (const xmlNode* c = props->children; c; c = c->next) {
+    if (c->type != XML_ELEMENT_NODE) continue;
+    if (*style || !x::Is(c, x::kW, styleElement)) return false;
+    *style = x::Attr(c, x::kW, "val");
+  }
+  return true;
+}
+
 ParaFormat ReadParaFormat(xmlDoc* doc, xmlNode* pPr, RunFormat* markRun) {
   ParaFormat f;
   if (markRun) *markRun = RunFormat{};

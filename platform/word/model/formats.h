@@ -95,6 +95,14 @@ RunFormat ReadRunFormat(xmlDoc* doc, xmlNode* rPr);
 // Reads w:pPr; its w:rPr (the paragraph mark's run properties) goes to `markRun`.
 ParaFormat ReadParaFormat(xmlDoc* doc, xmlNode* pPr, RunFormat* markRun);
 
+// Whether `props` (a w:rPr or w:pPr, or null) holds no element but the
+// style element `styleElement` ("rStyle", "pStyle"), or none at all: those
+// ReadRunFormat and ReadParaFormat read as the format of that style alone
+// (its w:val, "" when it has none), or as the empty format. `style`
+// receives the style, or nothing where there is none. A reader of many
+// runs keeps the format it made of each style instead of reading it again.
+bool StyleAlone(const xmlNode* props, const char* styleElement, std::optional<std::string>* style);
+
 // Writing: "<w:rPr>...</w:rPr>" or "" when there is nothing to write.
 std::string WriteRunFormat(const RunFormat& f);
 std::string WriteParaFormat(const ParaFormat& f, const RunFormat& markRun);

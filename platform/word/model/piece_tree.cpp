@@ -1,5 +1,7 @@
 #include "platform/word/model/piece_tree.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -270,9 +272,20 @@ struct ChunkFree {
 };
 using ChunkMemory = std::unique_ptr<void, ChunkFree>;
 
+// The system's request that a range of memory be made present for writing
+// at once (Linux 5.14 on); older headers do not name it.
+#ifndef MADV_POPULATE_WRITE
+#define MADV_POPULATE_WRITE 23
+#endif
+
 ChunkMemory NewChunkMemory(size_t bytes, size_t align) {
   void* memory = nullptr;
   if (posix_memalign(&memory, align, bytes) != 0) throw std::bad_alloc();
+  // The chunk's pages are asked for in one call rather than met one by one
+  // as pieces are written into them: each page met costs a fault, dear on
+  // a virtual machine, and a large document's pieces fill every chunk but
+  // the last. A system that cannot do it leaves them to be met.
+  if (align % 4096 == 0) madvise(memory, bytes, MADV_POPULATE_WRITE);
   return ChunkMemory(memory);
 }
 

@@ -2,8 +2,13 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <memory>
+#include <optional>
+#include <string>
 #include <string_view>
+#include <unordered_map>
+#include <utility>
 
 #include "platform/word/docx/image_info.h"
 #include "platform/word/model/doc_impl.h"
@@ -39,7 +44,7 @@ struct Builder {
   std::map<std::string, Bookmark*> openBookmarks;  // by w:id
 
   PieceTree& tree() { return d.tree(story); }
-  void text(const std::u32string& s, uint32_t fmt) {
+  void text(std::u32string_view s, uint32_t fmt) {
     if (s.empty()) return;
     if (!nodes.empty()) {
       Node* last = nodes.back();
@@ -48,8 +53,7 @@ struct Builder {
         return;
       }
     }
-    const std::u32string_view all(s);
-    for (size_t i = 0; i < s.size(); i += kMaxText) nodes.push_back(tree().newText(all.substr(i, kMaxText), fmt));
+    for (size_t i = 0; i < s.size(); i += kMaxText) nodes.push_back(tree().newText(s.substr(i, kMaxText), fmt));
   }
   Node* special(PieceKind k, char32_t ch, uint32_t fmt, void* obj) {
     Node* n = tree().newNode(k);
@@ -143,6 +147,8 @@ class Reader {
   void blocks(Builder& b, xmlNode* parent);
   void block(Builder& b, xmlNode* c);
   void paragraph(Builder& b, xmlNode* p);
+  // The formats of a paragraph's mark: its run format and paragraph format.
+  std::pair<uint32_t, uint32_t> paragraphFormats(xmlNode* p);
   void inlines(Builder& b, xmlNode* parent, const RevisionContext& rev);
   void inlineElement(Builder& b, xmlNode* c, const RevisionContext& rev);
   void run(Builder& b, xmlNode* r, const RevisionContext& rev);
@@ -173,6 +179,11 @@ class Reader {
   void fieldFromCode(Builder& b, const std::string& code, uint32_t fmt, xmlNode* resultParent,
                      const RevisionContext& rev, bool locked);
   uint32_t runFormat(xmlNode* rPr, const RevisionContext& rev);
+  // The formats made of properties that are a style alone (StyleAlone),
+  // by style: most runs and paragraphs repeat a few of them.
+  std::unordered_map<std::string, uint32_t> runStyleFormats_;
+  std::map<std::optional<std::string>, std::pair<uint32_t, uint32_t>> paraStyleFormats_;
+  std::u32string chars_;  // a run's text, room kept from run to run
   void finishStory(Builder& b);
   std::map<std::string, docx::Relationship> relsOf(const std::string& part);
 
@@ -212,6 +223,17 @@ std::map<std::string, docx::Relationship> Reader::relsOf(const std::string& part
 
 uint32_t Reader::runFormat(xmlNode* rPr, const RevisionContext& rev) {
   if (!rPr && rev.kind.empty()) return 0;
+  std::optional<std::string> style;
+  if (rev.kind.empty() && StyleAlone(rPr, "rStyle", &style)) {
+    if (!style) return 0;  // the empty format, the table's first
+    auto [it, added] = runStyleFormats_.try_emplace(std::move(*style), 0);
+    if (added) {
+      RunFormat f;
+      f.style = it->first;
+      it->second = d_.runs.intern(f);
+    }
+    return it->second;
+  }
   RunFormat f = ReadRunFormat(doc_, rPr);
   f.revision = rev.kind;
   f.revisionAttrs = rev.attrs;
@@ -295,12 +317,30 @@ void Reader::block(Builder& b, xmlNode* c) {
 }
 
 void Reader::paragraph(Builder& b, xmlNode* p) {
-  RunFormat markRun;
-  ParaFormat pf = ReadParaFormat(doc_, x::Child(p, x::kW, "pPr"), &markRun);
-  pf.attrs = AttributesText(doc_, p);
+  const std::pair<uint32_t, uint32_t> formats = paragraphFormats(p);
   inlines(b, p, RevisionContext{});
-  Node* mark = b.special(PieceKind::ParaMark, chars::kParagraph, d_.runs.intern(markRun), nullptr);
-  mark->pfmt = d_.paras.intern(pf);
+  Node* mark = b.special(PieceKind::ParaMark, chars::kParagraph, formats.first, nullptr);
+  mark->pfmt = formats.second;
+}
+
+std::pair<uint32_t, uint32_t> Reader::paragraphFormats(xmlNode* p) {
+  xmlNode* pPr = x::Child(p, x::kW, "pPr");
+  std::optional<std::string> style;
+  // A paragraph without attributes whose properties are a style at most,
+  // as most are, takes the formats made for that style before.
+  if (!p->properties && StyleAlone(pPr, "pStyle", &style)) {
+    auto [it, added] = paraStyleFormats_.try_emplace(std::move(style), std::pair<uint32_t, uint32_t>{});
+    if (added) {
+      ParaFormat pf;
+      pf.style = it->first;
+      it->second = {d_.runs.intern(RunFormat{}), d_.paras.intern(pf)};
+    }
+    return it->second;
+  }
+  RunFormat markRun;
+  ParaFormat pf = ReadParaFormat(doc_, pPr, &markRun);
+  pf.attrs = AttributesText(doc_, p);
+  return {d_.runs.intern(markRun), d_.paras.intern(pf)};
 }
 
 void Reader::inlines(Builder& b, xmlNode* parent, const RevisionContext& rev) {
@@ -410,7 +450,8 @@ void Reader::run(Builder& b, xmlNode* r, const RevisionContext& rev) {
     if (n == "rPr" || n == "lastRenderedPageBreak") continue;
     if (n == "t" || n == "delText" || n == "instrText" || n == "delInstrText") {
       std::string copy;
-      b.text(Utf8ToU32(TextOf(c, copy)), fmt);
+      Utf8ToU32(TextOf(c, copy), chars_);
+      b.text(chars_, fmt);
     } else if (n == "tab") {
       b.text(U"\t", fmt);
     } else if (n == "br") {

@@ -3,8 +3,14 @@
 namespace vorm::word::model {
 
 std::u32string Utf8ToU32(std::string_view s) {
+  std::u32string out;
+  Utf8ToU32(s, out);
+  return out;
+}
+
+void Utf8ToU32(std::string_view s, std::u32string& out) {
   // Never more code points than bytes: written in place, then cut to size.
-  std::u32string out(s.size(), U'\0');
+  out.resize(s.size());
   char32_t* to = out.data();
   size_t i = 0;
   const size_t n = s.size();
@@ -49,7 +55,6 @@ std::u32string Utf8ToU32(std::string_view s) {
     i += static_cast<size_t>(extra) + 1;
   }
   out.resize(static_cast<size_t>(to - out.data()));
-  return out;
 }
 
 std::string U32ToUtf8(const std::u32string& s) {

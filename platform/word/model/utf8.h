@@ -9,6 +9,8 @@ namespace vorm::word::model {
 
 // Malformed sequences become U+FFFD.
 std::u32string Utf8ToU32(std::string_view s);
+// The same into `out`, whose room is kept: for callers converting many texts.
+void Utf8ToU32(std::string_view s, std::u32string& out);
 std::string U32ToUtf8(const std::u32string& s);
 
 inline void AppendUtf8(std::string& out, char32_t c) {

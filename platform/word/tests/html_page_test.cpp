@@ -6,9 +6,11 @@
 #include <libxml/parser.h>
 #include <libxml/xpath.h>
 #include <libxml/xpathInternals.h>
+#include <sys/resource.h>
 
 #include <cmath>
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -656,6 +658,51 @@ TEST(WordWebPage, ALongPageComesWholeAndInOrder) {
   }
   XmlDocPtr read = ReadHtml(path);
   EXPECT_EQ(Select(read.get(), "//p[@class='MsoCommentText']").size(), kLines + 3u);
+}
+
+// The file-size limit of the process for the life of the object; writes
+// past it fail (EFBIG) instead of ending the process.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) : oldSignal_(std::signal(SIGXFSZ, SIG_IGN)) {
+    getrlimit(RLIMIT_FSIZE, &old_);
+    const rlimit limit{bytes, old_.rlim_max};
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &old_);
+    std::signal(SIGXFSZ, oldSignal_);
+  }
+
+ private:
+  void (*oldSignal_)(int);
+  rlimit old_{};
+};
+
+// A page whose writing fails part way (here past the file-size limit, as
+// on a full disk) says so naming the page, and leaves the earlier page as
+// it was with nothing beside it.
+TEST(WordWebPage, APageThatCannotBeWrittenWholeKeepsTheEarlierOne) {
+  auto doc = Document::Open(Data("commands.docx"));
+  for (int i = 1; i <= 3000; ++i) {
+    const int32_t at = doc->length(Story::Main) - 1;
+    const int32_t end = at + doc->insertText(Story::Main, at, "\rA remark on line " + std::to_string(i) + std::string(500, '.'));
+    doc->addComment(end - 4, end, "Check line " + std::to_string(i) + ".", "Reader", "RD");
+  }
+  const std::string dir = vorm::testing::NewFolder("toolong");
+  vorm::testing::WriteFile(dir + "/page.htm", "old page");
+  try {
+    const FileSizeLimit limit(1u << 20);
+    SaveAsWebPage(*doc, dir + "/page.htm");
+    FAIL() << "a page over the limit was written";
+  } catch (const WordError& e) {
+    EXPECT_EQ(e.kind(), WordError::Kind::Io);
+    EXPECT_NE(std::string(e.what()).find("page.htm: cannot write the web page"), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(vorm::testing::ReadFile(dir + "/page.htm"), "old page");
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
 }
 
 }  // namespace

@@ -46,7 +46,7 @@ class CComment : public Object<CComment, Word::Comment> {
     });
   }
   HRESULT get_Initial(BSTR* v) override {
-    return Safely([&] { Out(v) = NewBstr(info().initials); });
+    return Safely([&] { Out(v) = NewBstr(model().commentInitials(id_)); });
   }
   HRESULT put_Initial(BSTR v) override {
     return Safely([&] {
@@ -55,7 +55,7 @@ class CComment : public Object<CComment, Word::Comment> {
     });
   }
   HRESULT get_Author(BSTR* v) override {
-    return Safely([&] { Out(v) = NewBstr(info().author); });
+    return Safely([&] { Out(v) = NewBstr(model().commentAuthor(id_)); });
   }
   HRESULT put_Author(BSTR v) override {
     return Safely([&] {
@@ -64,7 +64,7 @@ class CComment : public Object<CComment, Word::Comment> {
     });
   }
   HRESULT get_Index(LONG* v) override {
-    return Safely([&] { Out(v) = info().index; });
+    return Safely([&] { Out(v) = model().commentIndex(id_); });
   }
   HRESULT raw_Delete() override {
     return Safely([&] {
