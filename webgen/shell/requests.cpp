@@ -360,6 +360,12 @@ VormStatus GeneratePage(const GenerationRequest& request) {
       }
     }
   }  // the window goes before the error page and the question
+  // The page's tree (some 150 MB for a page of 20,000 review comments) is
+  // let go once the page is saved, not kept until the library goes: the
+  // word processor the generator runs in goes on working (it opens the
+  // template again at once) and takes that memory back for its own use.
+  // Every request loads its page anew; nothing reads the one before.
+  EmptySharedDocument();
   ScheduleShutDownAtExit();
   const std::string page = vorm::win::PageOfWorkingPage(request.fileName);
   if (!page.empty()) return SettleWorkingPage(report, status, request, page);
