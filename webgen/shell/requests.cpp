@@ -157,7 +157,11 @@ class RequestProgress {
 bool LoadOrConvert(MSXML::IXMLDOMDocument* document, const std::string& fileName, std::string& parseError,
                    VormStatus& conversion) {
   if (LoadTemplateDocument(document, fileName, parseError)) return true;
-  ConvertWordHtml(fileName, conversion, true);
+  // A working page lies in a folder of the run's own, which no other program
+  // writes in: it is read mapped, not copied whole into new memory.
+  const PageReading reading =
+      vorm::win::PageOfWorkingPage(fileName).empty() ? PageReading::kIntoMemory : PageReading::kMappedPrivate;
+  ConvertWordHtml(fileName, conversion, true, reading);
   return conversion.isOk() && LoadTemplateDocument(document, fileName, parseError);
 }
 
