@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cstddef>
-#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -18,7 +17,6 @@
 #include "base/status.h"
 #include "platform/com/errortext.h"
 #include "platform/win/messagebox.h"
-#include "platform/win/filecontent.h"
 #include "platform/win/webpagefiles.h"
 #include "remote/kdvi/locate.h"
 #include "ui/dialogs/progresswindow.h"
@@ -28,6 +26,7 @@
 #include "webgen/page/queryspanbuilder.h"
 #include "webgen/shell/pagedocument.h"
 #include "webgen/shell/pagegenerator.h"
+#include "webgen/shell/pagemarkers.h"
 #include "webgen/shell/startup.h"
 #include "webgen/wordhtml/wordhtml.h"
 
@@ -96,62 +95,6 @@ bool IsNamed(const LocatorItem& item, const char* name) { return strcasecmp(item
 
 // ------------------------------------------------------- page post-processing
 
-// Both edits go through the text once: an insert or an erase in place for
-// each marker moved the rest of a page of several megabytes every time. A
-// text without the marker is left as it is. The inserts are made within the
-// text's own room when it has enough (the page is read with room to spare),
-// moving each stretch once from the end, so that a page of megabytes with a
-// marker or two is not copied whole into new memory. Each answers whether
-// it changed the text.
-bool InsertAfterEach(std::string& text, const std::string& marker, const std::string& insert) {
-  std::vector<size_t> after;  // just past the ">" that ends each marker's tag
-  for (size_t at = text.find(marker); at != std::string::npos;) {
-    const size_t close = text.find('>', at);
-    if (close == std::string::npos) break;
-    after.push_back(close + 1);
-    at = text.find(marker, close + 1);
-  }
-  if (after.empty()) return false;
-  size_t end = text.size();
-  text.resize(end + after.size() * insert.size());
-  size_t to = text.size();
-  for (auto from = after.rbegin(); from != after.rend(); end = *from++) {
-    to -= end - *from;
-    std::memmove(&text[to], &text[*from], end - *from);
-    to -= insert.size();
-    std::memcpy(&text[to], insert.data(), insert.size());
-  }
-  return true;
-}
-
-// Moves what stays down over what goes, within the text.
-bool RemoveAll(std::string& text, const std::string& marker) {
-  size_t at = text.find(marker);
-  if (at == std::string::npos) return false;
-  size_t kept = at;
-  for (size_t from = at; at != std::string::npos; from = at) {
-    from += marker.size();
-    at = text.find(marker, from);
-    const size_t end = at == std::string::npos ? text.size() : at;
-    std::copy(text.begin() + static_cast<std::ptrdiff_t>(from), text.begin() + static_cast<std::ptrdiff_t>(end),
-              text.begin() + static_cast<std::ptrdiff_t>(kept));
-    kept += end - from;
-  }
-  text.resize(kept);
-  return true;
-}
-
-// Only blanks after the last "</html>" go: whatever else follows is kept.
-bool CutAfterLastHtmlEnd(std::string& text) {
-  static const std::string kEnd = "</html>";
-  const size_t end = text.rfind(kEnd);
-  if (end == std::string::npos) return false;
-  const size_t tail = end + kEnd.size();
-  if (tail == text.size() || text.find_first_not_of(" \t\r\n", tail) != std::string::npos) return false;
-  text.erase(tail);
-  return true;
-}
-
 bool EndsWithIgnoringCase(const std::string& text, const char* suffix) {
   const size_t n = std::char_traits<char>::length(suffix);
   return text.size() >= n && strcasecmp(text.c_str() + text.size() - n, suffix) == 0;
@@ -214,7 +157,11 @@ class RequestProgress {
 bool LoadOrConvert(MSXML::IXMLDOMDocument* document, const std::string& fileName, std::string& parseError,
                    VormStatus& conversion) {
   if (LoadTemplateDocument(document, fileName, parseError)) return true;
-  ConvertWordHtml(fileName, conversion, true);
+  // A working page lies in a folder of the run's own, which no other program
+  // writes in: it is read mapped, not copied whole into new memory.
+  const PageReading reading =
+      vorm::win::PageOfWorkingPage(fileName).empty() ? PageReading::kIntoMemory : PageReading::kMappedPrivate;
+  ConvertWordHtml(fileName, conversion, true, reading);
   return conversion.isOk() && LoadTemplateDocument(document, fileName, parseError);
 }
 
@@ -417,6 +364,12 @@ VormStatus GeneratePage(const GenerationRequest& request) {
       }
     }
   }  // the window goes before the error page and the question
+  // The page's tree (some 150 MB for a page of 20,000 review comments) is
+  // let go once the page is saved, not kept until the library goes: the
+  // word processor the generator runs in goes on working (it opens the
+  // template again at once) and takes that memory back for its own use.
+  // Every request loads its page anew; nothing reads the one before.
+  EmptySharedDocument();
   ScheduleShutDownAtExit();
   const std::string page = vorm::win::PageOfWorkingPage(request.fileName);
   if (!page.empty()) return SettleWorkingPage(report, status, request, page);
@@ -468,23 +421,10 @@ bool MergePages(const std::string& inFileName, const std::string& outFileName, l
   return status.isOk();
 }
 
-bool FixNonBreakingSpaces(const std::string& fileName) {
-  std::string text;
-  // Room for the inserts beside the page, so they go in without a second copy of it.
-  std::error_code unknown;
-  const std::uintmax_t size = std::filesystem::file_size(fileName, unknown);
-  if (!unknown) text.reserve(static_cast<size_t>(size + size / 32 + 64 * 1024));
-  if (vorm::win::ReadFileContent(fileName, text, nullptr) != 0) return false;
-  bool changed = InsertAfterEach(text, " nbsp=\"True\"", "<![if !supportEmptyParas]>&nbsp;<![endif]>");
-  changed |= RemoveAll(text, "<!-- nbsp=\"True\"-->");
-  changed |= RemoveAll(text, " nbsp=\"True\"");
-  changed |= InsertAfterEach(text, "<!--nbsp;-->", "&nbsp;");
-  changed |= RemoveAll(text, "<!--nbsp;-->");
-  changed |= CutAfterLastHtmlEnd(text);
-  // A page with nothing to resolve is not written again (several megabytes
-  // for a long page).
-  return !changed || vorm::win::ReplaceFileContent(fileName, text, nullptr) == 0;
-}
+// Read and written a stretch at a time: the page (13.7 MB for a template
+// with 20,000 review comments) is not read whole into new memory again
+// after its save.
+bool FixNonBreakingSpaces(const std::string& fileName) { return ResolvePageMarkersInFile(fileName); }
 
 bool OpenInShell(const std::string& path) {
   if (!EndsWithIgnoringCase(path, ".htm") && !EndsWithIgnoringCase(path, ".html")) {

@@ -166,6 +166,10 @@ MSXML::IXMLDOMDocumentPtr NewXmlDocument() {
 
 void ReleaseSharedDocument() { State().document = nullptr; }
 
+void EmptySharedDocument() {
+  if (MSXML::IXMLDOMDocumentPtr empty = NewXmlDocument()) State().document = empty;
+}
+
 void ScheduleShutDownAtExit() {
   if (State().domainsLoaded || State().document) std::atexit(&ShutDownAtExit);
 }

@@ -52,6 +52,9 @@ bool LoadResourceLibrary();
 void ScheduleShutDownAtExit();
 // Lets go of the document object (the library is unloaded).
 void ReleaseSharedDocument();
+// Lets go of the page the document object holds: a new, empty object takes
+// its place (the old one stays when none can be made).
+void EmptySharedDocument();
 // Shuts down, releases the document object and forgets every step. For tests.
 void ResetStartupState();
 

@@ -5,11 +5,16 @@
 // entities rewritten.
 #include "webgen/wordhtml/wordhtml.h"
 
+#include <fcntl.h>
 #include <libxml/HTMLparser.h>
 #include <strings.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <cerrno>
+#include <cstddef>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -34,7 +39,7 @@ constexpr std::string_view kVmlBlock = "!--[if gte vml 1]>";
 // only that the XML document drops elsewhere.
 constexpr std::string_view kKeepBlanks = " xml:space=\"preserve\"";
 
-bool At(const std::string& text, std::size_t p, std::string_view what) { return text.compare(p, what.size(), what) == 0; }
+bool At(std::string_view text, std::size_t p, std::string_view what) { return text.compare(p, what.size(), what) == 0; }
 
 using vorm::win::IsBlank;
 
@@ -58,7 +63,7 @@ bool IsValidUtf8(const std::string& text) {
 
 class Converter {
  public:
-  Converter(const std::string& in, bool keepVml) : in_(in), keepVml_(keepVml) {}
+  Converter(std::string_view in, bool keepVml) : in_(in), keepVml_(keepVml) {}
 
   std::string Run() {
     out_.reserve(in_.size() + in_.size() / 8);
@@ -112,7 +117,7 @@ class Converter {
     std::size_t end = p_ + 1;
     while (end < in_.size() && std::isalnum(static_cast<unsigned char>(in_[end]))) ++end;
     if (end < in_.size() && in_[end] == ';' && end > p_ + 1) {
-      std::string name = in_.substr(p_ + 1, end - p_ - 1);
+      const std::string name(in_.substr(p_ + 1, end - p_ - 1));
       bool own = name == "amp" || name == "lt" || name == "gt" || name == "quot" || name == "apos";
       const htmlEntityDesc* entity = own ? nullptr : htmlEntityLookup(BAD_CAST name.c_str());
       if (entity) {
@@ -354,7 +359,7 @@ class Converter {
     return out_.substr(at, end == std::string::npos ? std::string::npos : end - at);
   }
 
-  const std::string& in_;
+  std::string_view in_;
   bool keepVml_;
   std::string out_;
   std::size_t p_ = 0;
@@ -365,6 +370,50 @@ class Converter {
 };
 
 std::string Narrow(const _bstr_t& text) { return text.length() ? static_cast<const char*>(text) : ""; }
+
+// A file's bytes as the page's text in place, without a copy: the file
+// mapped read-only. Only for a file no other program shortens while it is
+// read (a page in a working folder of its own): reading past a file's new
+// end stops the process.
+class MappedFile {
+ public:
+  explicit MappedFile(const std::string& fileName) {
+    const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+      error_ = errno;
+      return;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) error_ = errno;
+    else if (S_ISDIR(st.st_mode)) error_ = EISDIR;
+    size_ = error_ == 0 ? static_cast<std::size_t>(st.st_size) : 0;
+    // Everything read at once: a page is read through from its start.
+    if (size_ > 0) bytes_ = ::mmap(nullptr, size_, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+    if (bytes_ == MAP_FAILED) {
+      error_ = errno;
+      bytes_ = nullptr;
+    }
+    ::close(fd);
+  }
+  ~MappedFile() {
+    if (bytes_) ::munmap(bytes_, size_);
+  }
+  MappedFile(const MappedFile&) = delete;
+  MappedFile& operator=(const MappedFile&) = delete;
+
+  int error() const { return error_; }
+  std::string_view text() const { return bytes_ ? std::string_view(static_cast<const char*>(bytes_), size_) : std::string_view(); }
+
+ private:
+  int error_ = 0;
+  std::size_t size_ = 0;
+  void* bytes_ = nullptr;
+};
+
+// The conversion of the file's text, written over it; 0 or an errno value.
+int ConvertFile(const std::string& fileName, std::string_view page, bool keepVml) {
+  return vorm::win::ReplaceFileContent(fileName, Converter(page, keepVml).Run(), nullptr);
+}
 
 }  // namespace
 
@@ -383,16 +432,23 @@ bool LoadTemplateDocument(MSXML::IXMLDOMDocument* document, const std::string& f
 
 std::string ConvertWordHtmlText(const std::string& page, bool keepVml) { return Converter(page, keepVml).Run(); }
 
-bool ConvertWordHtml(const std::string& fileName, VormStatus& status, bool keepVml) {
+bool ConvertWordHtml(const std::string& fileName, VormStatus& status, bool keepVml, PageReading reading) {
   status = OkStatus();
-  std::string page;
-  int error = vorm::win::ReadFileContent(fileName, page, nullptr);
-  if (error == ENOENT) {
+  int readError = 0, writeError = 0;
+  if (reading == PageReading::kMappedPrivate) {
+    const MappedFile page(fileName);
+    readError = page.error();
+    if (readError == 0) writeError = ConvertFile(fileName, page.text(), keepVml);
+  } else {
+    std::string page;
+    readError = vorm::win::ReadFileContent(fileName, page, nullptr);
+    if (readError == 0) writeError = ConvertFile(fileName, page, keepVml);
+  }
+  if (readError == ENOENT) {
     status = VormStatus(kStatusDocumentNotOpened, "");
     return false;
   }
-  if (error == 0) error = vorm::win::ReplaceFileContent(fileName, ConvertWordHtmlText(page, keepVml), nullptr);
-  if (error != 0) {
+  if (const int error = readError != 0 ? readError : writeError; error != 0) {
     status = VormStatus(kStatusCommandFailed, VormString(fileName + ": " + std::strerror(error)));
     return false;
   }

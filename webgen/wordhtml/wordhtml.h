@@ -48,11 +48,19 @@ namespace vorm::webgen {
 // position P in "URL".\n" and "Source text: TEXT".
 bool LoadTemplateDocument(MSXML::IXMLDOMDocument* document, const std::string& fileName, std::string& errorText);
 
+// How the conversion reads a file: into memory, or mapped, so that a page
+// of many megabytes is not copied into new memory first. Mapped only where
+// no other program shortens the file while it is read, such as a page in a
+// working folder of its own (platform/win/webpagefiles.h): reading past a
+// mapped file's new end would stop the process.
+enum class PageReading { kIntoMemory, kMappedPrivate };
+
 // Rewrites the file as well-formed XML; true when it was rewritten. The
 // status is reset first; a file that does not exist gives
 // kStatusDocumentNotOpened with an empty text, any other failure to read or
 // write it kStatusCommandFailed with the system's reason.
-bool ConvertWordHtml(const std::string& fileName, VormStatus& status, bool keepVml = true);
+bool ConvertWordHtml(const std::string& fileName, VormStatus& status, bool keepVml = true,
+                     PageReading reading = PageReading::kIntoMemory);
 
 // The conversion of a page's text alone.
 std::string ConvertWordHtmlText(const std::string& page, bool keepVml);

@@ -168,6 +168,43 @@ TEST(WordHtmlTest, RewritesTheFileWholeOrNotAtAll) {
   EXPECT_EQ(ReadFile(locked), "<p class=x>");
 }
 
+// A page read mapped converts as one read into memory: the same file, the
+// same status, on pages whose ends and first bytes matter to the
+// conversion, an empty file, a missing one and a folder.
+TEST(WordHtmlTest, APageReadMappedConvertsAsOneReadIntoMemory) {
+  using vorm::webgen::PageReading;
+  const std::string folder = NewFolder("mapped");
+  std::string large;
+  for (int i = 0; i < 20000; ++i) large += "<p class=MsoNormal>item&nbsp;" + std::to_string(i) + " &laquo;x&raquo;</p>\n";
+  const std::string pages[] = {
+      "<html><body><p class=x>a&nbsp;b<br></p></body></html>\n\n",
+      "\xEF\xBB\xBF<html><head><meta charset=windows-1252></head><body><p>\xE9</p></body></html>",
+      "<html><body><p>cut at the end &am",
+      "<html><body><!--[if gte vml 1]><v:shape><![endif]--><p>x",
+      "<html><body>" + large + "</body></html>  \r\n",
+      "",
+  };
+  for (const std::string& text : pages) {
+    std::string converted[2];
+    const PageReading readings[] = {PageReading::kIntoMemory, PageReading::kMappedPrivate};
+    for (int i = 0; i < 2; ++i) {
+      const std::string page = WriteFile(folder + "/page.htm", text);
+      VormStatus status(kStatusError, "earlier");
+      EXPECT_TRUE(ConvertWordHtml(page, status, true, readings[i])) << text.substr(0, 80);
+      EXPECT_TRUE(status.isOk());
+      converted[i] = ReadFile(page);
+    }
+    EXPECT_EQ(converted[1], converted[0]) << text.substr(0, 80);
+  }
+  for (const std::string& missing : {folder + "/missing.htm", folder}) {
+    VormStatus inMemory, mapped;
+    EXPECT_FALSE(ConvertWordHtml(missing, inMemory, true, PageReading::kIntoMemory));
+    EXPECT_FALSE(ConvertWordHtml(missing, mapped, true, PageReading::kMappedPrivate));
+    EXPECT_EQ(mapped.getCode(), inMemory.getCode()) << missing;
+    EXPECT_EQ(mapped.getText().str(), inMemory.getText().str()) << missing;
+  }
+}
+
 class WordPageTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { ASSERT_TRUE(vorm::testing::RegisterBuildServer("libMSXML.so")); }
