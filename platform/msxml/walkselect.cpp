@@ -1,9 +1,8 @@
 // Selections answered by a walk of the tree (walkselect.h).
 #include "platform/msxml/walkselect.h"
 
-#include <libxml/xmlstring.h>
-
 #include <algorithm>
+#include <cstring>
 #include <optional>
 #include <string_view>
 
@@ -53,11 +52,18 @@ std::optional<Walk> ReadShape(std::string_view pattern) {
   return Walk{Shape::ElementsWithAttribute, std::string(attribute), element == "*" ? "" : std::string(element)};
 }
 
+// A node's name against a name of the pattern, its first letter first: most
+// names of a page differ there, and this runs on every attribute.
+bool SameName(const xmlChar* nodeName, const std::string& name) {
+  return nodeName && static_cast<char>(nodeName[0]) == name[0] &&
+         std::strcmp(reinterpret_cast<const char*>(nodeName), name.c_str()) == 0;
+}
+
 // The element's attribute `name` without a prefix, as XPath's "@name" finds
 // it (one in a namespace without a prefix too); null when it has none.
 xmlAttrPtr AttributeNamed(xmlNodePtr element, const std::string& name) {
   for (xmlAttrPtr a = element->properties; a; a = a->next)
-    if ((!a->ns || !a->ns->prefix) && xmlStrEqual(a->name, BAD_CAST name.c_str())) return a;
+    if (SameName(a->name, name) && (!a->ns || !a->ns->prefix)) return a;
   return nullptr;
 }
 
@@ -66,7 +72,7 @@ xmlAttrPtr AttributeNamed(xmlNodePtr element, const std::string& name) {
 // else by libxml2's own name test, which wants no namespace.
 bool ElementNamed(xmlNodePtr element, const std::string& name, bool defaultNamespace) {
   if (name.empty()) return true;
-  if (!xmlStrEqual(element->name, BAD_CAST name.c_str())) return false;
+  if (!SameName(element->name, name)) return false;
   return defaultNamespace ? !element->ns || !element->ns->prefix : !element->ns;
 }
 
