@@ -669,7 +669,8 @@ IXMLDOMNamedNodeMap* NodeCore::Attributes() {
 
 IXMLDOMNodeList* NodeCore::Select(const std::string& pattern, bool first) {
   std::vector<xmlNodePtr> nodes;
-  if (SelectByWalk(pattern, node_, tree_->defaultNamespace(), first, nodes)) return MakeSelection(tree_, Owner(), nodes);
+  if (SelectByWalk(pattern, node_, tree_->namesDictionary(), tree_->defaultNamespace(), first, nodes))
+    return MakeSelection(tree_, Owner(), nodes);
   std::string xpath;
   try {
     xpath = TranslatePattern(pattern, tree_->defaultNamespace() ? DefaultNamespace::MayBeUsed : DefaultNamespace::Unused);

@@ -36,7 +36,8 @@ bool HasDefaultNamespace(xmlNodePtr node) {
 Tree::Tree(xmlDocPtr doc, bool declaration)
     : doc_(doc ? doc : xmlNewDoc(BAD_CAST "1.0")),
       declaration_(doc ? declaration : false),
-      defaultNamespace_(HasDefaultNamespace(docNode())) {
+      defaultNamespace_(HasDefaultNamespace(docNode())),
+      namesInDictionary_(doc_ && doc_->dict) {
   if (!doc_) throw std::bad_alloc();
 }
 
@@ -52,6 +53,7 @@ void Tree::Keep(std::shared_ptr<Tree> other) {
     if (kept == other) return;
   defaultNamespace_ = defaultNamespace_ || other->defaultNamespace_;
   kept_.push_back(std::move(other));
+  namesInDictionary_ = false;  // names of the other tree's nodes may be copies of their own
 }
 
 std::string Utf8(const xmlChar* text) { return text ? reinterpret_cast<const char*>(text) : ""; }

@@ -54,6 +54,11 @@ class Tree {
   // tree: read once from the parsed document, and taken over from each tree
   // that nodes come in from (the object model makes no such element itself).
   bool defaultNamespace() const { return defaultNamespace_; }
+  // The dictionary that holds every element and attribute name of the
+  // tree, or null. A parsed document's dictionary holds them all (libxml2
+  // takes the names of the nodes it makes in such a document from it), as
+  // long as no node comes in from another tree.
+  xmlDictPtr namesDictionary() const { return namesInDictionary_ ? doc_->dict : nullptr; }
   // Counts changes of the tree's structure, so that a live list knows when
   // what it remembered of a walk no longer holds.
   unsigned long version() const { return version_; }
@@ -66,6 +71,7 @@ class Tree {
   std::vector<std::shared_ptr<Tree>> kept_;
   unsigned long version_ = 0;
   bool defaultNamespace_;
+  bool namesInDictionary_;
 };
 
 // Node texts, always UTF-8.

@@ -1,9 +1,10 @@
 // Selections answered by a walk of the tree (walkselect.h).
 #include "platform/msxml/walkselect.h"
 
-#include <libxml/xmlstring.h>
+#include <libxml/dict.h>
 
 #include <algorithm>
+#include <cstring>
 #include <optional>
 #include <string_view>
 
@@ -53,20 +54,44 @@ std::optional<Walk> ReadShape(std::string_view pattern) {
   return Walk{Shape::ElementsWithAttribute, std::string(attribute), element == "*" ? "" : std::string(element)};
 }
 
+// A node's name against a name of the pattern, its first letter first: most
+// names of a page differ there, and this runs on every attribute.
+bool SameName(const xmlChar* nodeName, const std::string& name) {
+  return nodeName && static_cast<char>(nodeName[0]) == name[0] &&
+         std::strcmp(reinterpret_cast<const char*>(nodeName), name.c_str()) == 0;
+}
+
+// A name of the pattern as the tree's nodes hold it. With the dictionary
+// that holds all their names it is the dictionary's string, compared by
+// address, and a name the dictionary lacks is no node's; without, names are
+// compared letter by letter.
+class Name {
+ public:
+  Name(const std::string& text, xmlDictPtr names)
+      : text_(text), interned_(names ? xmlDictExists(names, BAD_CAST text.c_str(), -1) : nullptr),
+        absent_(names && !interned_) {}
+  bool absent() const { return absent_; }
+  bool matches(const xmlChar* name) const { return interned_ ? name == interned_ : SameName(name, text_); }
+
+ private:
+  const std::string& text_;
+  const xmlChar* interned_;
+  bool absent_;
+};
+
 // The element's attribute `name` without a prefix, as XPath's "@name" finds
 // it (one in a namespace without a prefix too); null when it has none.
-xmlAttrPtr AttributeNamed(xmlNodePtr element, const std::string& name) {
+xmlAttrPtr AttributeNamed(xmlNodePtr element, const Name& name) {
   for (xmlAttrPtr a = element->properties; a; a = a->next)
-    if ((!a->ns || !a->ns->prefix) && xmlStrEqual(a->name, BAD_CAST name.c_str())) return a;
+    if (name.matches(a->name) && (!a->ns || !a->ns->prefix)) return a;
   return nullptr;
 }
 
 // Whether the element is one `name` finds: by its written name where a
 // default namespace may be used (what the translated "*[name()='x']" tests),
 // else by libxml2's own name test, which wants no namespace.
-bool ElementNamed(xmlNodePtr element, const std::string& name, bool defaultNamespace) {
-  if (name.empty()) return true;
-  if (!xmlStrEqual(element->name, BAD_CAST name.c_str())) return false;
+bool ElementNamed(xmlNodePtr element, const Name& name, bool defaultNamespace) {
+  if (!name.matches(element->name)) return false;
   return defaultNamespace ? !element->ns || !element->ns->prefix : !element->ns;
 }
 
@@ -90,21 +115,24 @@ void ForEachElementBelow(xmlNodePtr top, Visit&& visit) {
   }
 }
 
-void Run(const Walk& walk, xmlNodePtr context, bool defaultNamespace, bool first, std::vector<xmlNodePtr>& found) {
+void Run(const Walk& walk, xmlNodePtr context, xmlDictPtr names, bool defaultNamespace, bool first,
+         std::vector<xmlNodePtr>& found) {
+  const Name attributeName(walk.attribute, names);
+  const Name elementName(walk.element, walk.element.empty() ? nullptr : names);
+  if (attributeName.absent() || elementName.absent()) return;
   const auto take = [&](xmlNodePtr node) {
     found.push_back(node);
     return !first;
   };
   if (walk.shape == Shape::ElementsWithAttribute) {
     ForEachElementBelow(context, [&](xmlNodePtr element) {
-      if (!ElementNamed(element, walk.element, defaultNamespace) || !AttributeNamed(element, walk.attribute))
-        return true;
-      return take(element);
+      if (!walk.element.empty() && !ElementNamed(element, elementName, defaultNamespace)) return true;
+      return !AttributeNamed(element, attributeName) || take(element);
     });
     return;
   }
   const auto takeAttribute = [&](xmlNodePtr element) {
-    xmlAttrPtr attribute = AttributeNamed(element, walk.attribute);
+    xmlAttrPtr attribute = AttributeNamed(element, attributeName);
     return !attribute || take(reinterpret_cast<xmlNodePtr>(attribute));
   };
   if (walk.shape == Shape::OwnAndAttributesBelow && context->type == XML_ELEMENT_NODE && !takeAttribute(context))
@@ -114,12 +142,12 @@ void Run(const Walk& walk, xmlNodePtr context, bool defaultNamespace, bool first
 
 }  // namespace
 
-bool SelectByWalk(const std::string& pattern, xmlNodePtr context, bool defaultNamespace, bool first,
+bool SelectByWalk(const std::string& pattern, xmlNodePtr context, xmlDictPtr names, bool defaultNamespace, bool first,
                   std::vector<xmlNodePtr>& found) {
   if (context->type != XML_ELEMENT_NODE && context->type != XML_DOCUMENT_NODE) return false;
   const std::optional<Walk> walk = ReadShape(pattern);
   if (!walk) return false;
-  Run(*walk, context, defaultNamespace, first, found);
+  Run(*walk, context, names, defaultNamespace, first, found);
   return true;
 }
 

@@ -12,7 +12,7 @@
 // Each finds what XPath finds for the same pattern, in document order.
 #pragma once
 
-#include <libxml/tree.h>
+#include <libxml/tree.h>  // and the dictionary's type
 
 #include <string>
 #include <vector>
@@ -21,9 +21,12 @@ namespace vorm::msxml {
 
 // Whether `pattern` is one of the shapes above and `context` an element or
 // a document: then its nodes (only the first when `first`) are appended to
-// `found`. `defaultNamespace` says whether the document may hold elements in
-// a namespace without a prefix, as for TranslatePattern.
-bool SelectByWalk(const std::string& pattern, xmlNodePtr context, bool defaultNamespace, bool first,
+// `found`. `names`, when given, is a dictionary that holds every element and
+// attribute name of the context's tree: names are then compared by address,
+// and a name it lacks finds nothing without a walk. `defaultNamespace` says
+// whether the document may hold elements in a namespace without a prefix,
+// as for TranslatePattern.
+bool SelectByWalk(const std::string& pattern, xmlNodePtr context, xmlDictPtr names, bool defaultNamespace, bool first,
                   std::vector<xmlNodePtr>& found);
 
 }  // namespace vorm::msxml

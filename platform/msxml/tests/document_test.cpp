@@ -506,6 +506,49 @@ TEST_F(DocumentTest, NodesMoveBetweenLoadedAndMadeDocuments) {
   }
 }
 
+// The whole-page selections answered by a walk find what the same
+// selection written another way (which XPath answers) finds, after the page
+// was changed: attributes set, nodes made, copied, and moved in from
+// another document.
+TEST_F(DocumentTest, WalkedSelectionsFollowChangesOfThePage) {
+  LoadPage(kPage);
+  const auto expectSame = [&](const char* when) {
+    struct Case {
+      const char* walked;
+      const char* general;
+    } cases[] = {
+        {"descendant::*/@VormQuery", "descendant::*/attribute::VormQuery"},
+        {".//@VormQuery", ".//attribute::VormQuery"},
+        {".//*[@VormQuery]", ".//*[attribute::VormQuery]"},
+        {".//span[@VormQuery]", ".//span[attribute::VormQuery]"},
+        {".//p[@class]", ".//p[attribute::class]"},
+    };
+    for (const Case& each : cases) {
+      IXMLDOMNodeListPtr walked = Root()->selectNodes(each.walked);
+      IXMLDOMNodeListPtr general = Root()->selectNodes(each.general);
+      ASSERT_EQ(walked->Getlength(), general->Getlength()) << when << ": " << each.walked;
+      for (long i = 0; i < walked->Getlength(); ++i)
+        EXPECT_TRUE(walked->Getitem(i) == general->Getitem(i)) << when << ": " << each.walked << " at " << i;
+    }
+  };
+  expectSame("as loaded");
+  EXPECT_EQ(Root()->selectNodes("descendant::*/@VormQuery")->Getlength(), 0);
+  IXMLDOMElementPtr(Element("body/div/p"))->setAttribute("VormQuery", "a");
+  IXMLDOMElementPtr span = doc_->createElement("span");
+  span->setAttribute("VormQuery", "b");
+  Element("body/div")->appendChild(span);
+  Element("body/div")->appendChild(span->cloneNode(VARIANT_TRUE));
+  expectSame("set, made and copied");
+  EXPECT_EQ(Root()->selectNodes("descendant::*/@VormQuery")->Getlength(), 3);
+  IXMLDOMDocumentPtr other(kDOMDocumentProgId);
+  other->appendChild(other->createElement("r"));
+  IXMLDOMElementPtr moved = other->createElement("span");
+  moved->setAttribute("VormQuery", "c");
+  Element("body")->appendChild(moved);
+  expectSame("moved in");
+  EXPECT_EQ(Root()->selectNodes(".//span[@VormQuery]")->Getlength(), 3);
+}
+
 TEST_F(DocumentTest, NodesOutliveAReload) {
   LoadPage(kPage);
   IXMLDOMNodePtr p = Element("body/div/p");

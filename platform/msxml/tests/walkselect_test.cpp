@@ -90,25 +90,58 @@ std::vector<xmlNodePtr> Contexts(xmlDocPtr doc) {
   return contexts;
 }
 
+// One pattern from one start: the walk's nodes, all and the first, are XPath's.
+void ExpectXPathsAnswer(xmlDocPtr doc, xmlNodePtr context, const char* pattern, bool defaults, xmlDictPtr names,
+                        const std::string& what) {
+  const std::vector<xmlNodePtr> expected = ByXPath(doc, context, pattern, defaults);
+  std::vector<xmlNodePtr> all, first;
+  ASSERT_TRUE(SelectByWalk(pattern, context, names, defaults, false, all));
+  ASSERT_TRUE(SelectByWalk(pattern, context, names, defaults, true, first));
+  const char* start = context->name ? reinterpret_cast<const char*>(context->name) : "#document";
+  const std::string where = what + " from " + start + ": " + pattern + (defaults ? " (default namespace)" : "") +
+                            (names ? " (dictionary)" : "");
+  EXPECT_EQ(Shown(all), Shown(expected)) << where;
+  EXPECT_TRUE(all == expected) << where;
+  const std::vector<xmlNodePtr> expectedFirst(expected.begin(), expected.begin() + (expected.empty() ? 0 : 1));
+  EXPECT_EQ(first, expectedFirst) << where;
+}
+
+// Every pattern from every start, with names compared by letters and by
+// the document's dictionary.
+void ExpectXPathsAnswers(xmlDocPtr doc, const std::string& what) {
+  for (xmlNodePtr context : Contexts(doc))
+    for (const char* pattern : kPatterns)
+      for (bool defaults : {true, false}) {
+        ExpectXPathsAnswer(doc, context, pattern, defaults, nullptr, what);
+        ExpectXPathsAnswer(doc, context, pattern, defaults, doc->dict, what);
+      }
+}
+
 TEST(WalkSelectTest, FindsWhatXPathFinds) {
   for (const char* text : kDocuments) {
     Doc doc = Parse(text);
     ASSERT_TRUE(doc) << text;
-    for (xmlNodePtr context : Contexts(doc.get()))
-      for (const char* pattern : kPatterns)
-        for (bool defaults : {true, false}) {
-          const std::vector<xmlNodePtr> expected = ByXPath(doc.get(), context, pattern, defaults);
-          std::vector<xmlNodePtr> all, first;
-          ASSERT_TRUE(SelectByWalk(pattern, context, defaults, false, all));
-          ASSERT_TRUE(SelectByWalk(pattern, context, defaults, true, first));
-          const std::string where = std::string(text) + " from " + reinterpret_cast<const char*>(context->name ? context->name : BAD_CAST "#document") +
-                                    ": " + pattern + (defaults ? " (default namespace)" : "");
-          EXPECT_EQ(Shown(all), Shown(expected)) << where;
-          EXPECT_TRUE(all == expected) << where;
-          EXPECT_EQ(first, std::vector<xmlNodePtr>(expected.begin(), expected.begin() + (expected.empty() ? 0 : 1)))
-              << where;
-        }
+    ASSERT_TRUE(doc->dict) << text;
+    ExpectXPathsAnswers(doc.get(), text);
   }
+}
+
+// Nodes and attributes the object model makes in a parsed document (new,
+// set, copied) take their names from its dictionary, where the walk looks
+// for them.
+TEST(WalkSelectTest, FindsNodesMadeInAParsedDocument) {
+  Doc doc = Parse(kDocuments[0]);
+  xmlNodePtr root = xmlDocGetRootElement(doc.get());
+  xmlNodePtr made = xmlNewDocNode(doc.get(), nullptr, BAD_CAST "b", nullptr);
+  xmlNewProp(made, BAD_CAST "none", BAD_CAST "new");
+  xmlAddChild(root, made);
+  xmlNodePtr span = xmlNewDocNode(doc.get(), nullptr, BAD_CAST "span", nullptr);
+  xmlAttrPtr attribute = xmlNewDocProp(doc.get(), BAD_CAST "q", BAD_CAST "made");
+  attribute->parent = span;
+  span->properties = attribute;
+  xmlAddChild(made, span);
+  xmlAddChild(root, xmlDocCopyNode(root->children->next->next, doc.get(), 1));
+  ExpectXPathsAnswers(doc.get(), "made nodes");
 }
 
 // The walk answers the plain shapes only; every other pattern, and every
@@ -123,12 +156,12 @@ TEST(WalkSelectTest, LeavesOtherPatternsAndStartsToXPath) {
   };
   for (const char* pattern : others) {
     std::vector<xmlNodePtr> found;
-    EXPECT_FALSE(SelectByWalk(pattern, root, false, false, found)) << pattern;
+    EXPECT_FALSE(SelectByWalk(pattern, root, doc->dict, false, false, found)) << pattern;
     EXPECT_TRUE(found.empty()) << pattern;
   }
   std::vector<xmlNodePtr> found;
-  EXPECT_FALSE(SelectByWalk(".//@q", root->children, false, false, found));  // a text
-  EXPECT_FALSE(SelectByWalk(".//@q", reinterpret_cast<xmlNodePtr>(root->properties), false, false, found));
+  EXPECT_FALSE(SelectByWalk(".//@q", root->children, doc->dict, false, false, found));  // a text
+  EXPECT_FALSE(SelectByWalk(".//@q", reinterpret_cast<xmlNodePtr>(root->properties), doc->dict, false, false, found));
   EXPECT_TRUE(found.empty());
 }
 
