@@ -191,21 +191,17 @@ std::vector<CommentPair> PairComments(const std::vector<NodePtr>& anchors, const
     const std::string number = CommentNumber(paragraph);
     numbered = numbered && !number.empty() && byNumber.emplace(number, paragraph).second;
   }
-  std::vector<std::string> numbers;
-  numbers.reserve(anchors.size());
-  for (const NodePtr& anchor : anchors) {
-    if (!numbered) break;
-    numbers.push_back(AnchorNumber(anchor));
-    numbered = !numbers.back().empty();
-  }
+  // Each anchor's number is read once, as its pair is made; the first
+  // anchor without one sends the page to the pairing by position.
   std::vector<CommentPair> pairs;
-  if (numbered) {
-    for (size_t i = 0; i < anchors.size(); ++i) {
-      const auto found = byNumber.find(numbers[i]);
-      if (found != byNumber.end()) pairs.push_back({anchors[i], found->second});
-    }
-    return pairs;
+  for (size_t i = 0; numbered && i < anchors.size(); ++i) {
+    const std::string number = AnchorNumber(anchors[i]);
+    numbered = !number.empty();
+    const auto found = byNumber.find(number);
+    if (numbered && found != byNumber.end()) pairs.push_back({anchors[i], found->second});
   }
+  if (numbered) return pairs;
+  pairs.clear();
   for (size_t i = 0; i < anchors.size() && i < comments.size(); ++i) pairs.push_back({anchors[i], comments[i]});
   return pairs;
 }
