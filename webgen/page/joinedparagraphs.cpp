@@ -146,10 +146,12 @@ void JoinCutParagraphs(const NodePtr& body) {
   }
 }
 
-void UndoJoinedParagraphs(const NodePtr& body) {
+bool UndoJoinedParagraphs(const NodePtr& body) {
   for (const NodePtr& joined : ElementsWithAttribute(body, kJoinedAttribute)) Detach(joined);
-  for (const char* attribute : {kRunsOnAttribute, kGoesOnAttribute})
-    for (const NodePtr& part : ElementsWithAttribute(body, attribute)) ShowPart(part);
+  const std::vector<NodePtr> runningOn = ElementsWithAttribute(body, kRunsOnAttribute);
+  for (const NodePtr& part : runningOn) ShowPart(part);
+  for (const NodePtr& part : ElementsWithAttribute(body, kGoesOnAttribute)) ShowPart(part);
+  return !runningOn.empty();
 }
 
 }  // namespace vorm::webgen

@@ -36,7 +36,8 @@ void MarkParagraphRunsOn(const NodePtr& part, const NodePtr& next);
 void JoinCutParagraphs(const NodePtr& body);
 
 // Takes the joined copies of an earlier generation away and shows their
-// parts again.
-void UndoJoinedParagraphs(const NodePtr& body);
+// parts again. False when no part below `body` runs on: no paragraph is
+// cut there.
+bool UndoJoinedParagraphs(const NodePtr& body);
 
 }  // namespace vorm::webgen

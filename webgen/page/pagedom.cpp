@@ -4,6 +4,9 @@
 #include <strings.h>
 
 #include <cctype>
+#include <string>
+
+#include "platform/com/oleauto.h"
 
 namespace vorm::webgen {
 
@@ -14,21 +17,27 @@ IXMLDOMNode* Checked(const NodePtr& node) {
   return node.GetInterfacePtr();
 }
 
-std::string Utf8(const _bstr_t& text) {
-  // Names, attributes and texts are read for every element of a page: an
-  // ASCII text is taken from the wide text as it stands, without the
-  // conversion's copies.
-  const OLECHAR* wide = text;
-  const unsigned length = text.length();
-  std::string ascii(length, '\0');
+namespace {
+
+// Names, attributes and texts are read for every element of a page: an
+// ASCII text is taken from the wide text as it stands, without the
+// conversion's copies. False when a character is not ASCII (or is zero).
+bool AsciiOf(const OLECHAR* wide, unsigned length, std::string& ascii) {
+  ascii.assign(length, '\0');
   for (unsigned i = 0; i < length; ++i) {
-    if (wide[i] == 0 || wide[i] >= 0x80) {
-      const char* narrow = text;
-      return narrow ? narrow : "";
-    }
+    if (wide[i] == 0 || wide[i] >= 0x80) return false;
     ascii[i] = static_cast<char>(wide[i]);
   }
-  return ascii;
+  return true;
+}
+
+}  // namespace
+
+std::string Utf8(const _bstr_t& text) {
+  std::string ascii;
+  if (AsciiOf(text, text.length(), ascii)) return ascii;
+  const char* narrow = text;
+  return narrow ? narrow : "";
 }
 
 std::string NodeText(const NodePtr& node) { return Utf8(Checked(node)->Gettext()); }
@@ -60,6 +69,9 @@ std::optional<std::string> Attribute(const NodePtr& node, const char* name) {
   if (!element) return std::nullopt;
   const _variant_t value = element->getAttribute(name);
   if (value.vt == VT_NULL || value.vt == VT_EMPTY) return std::nullopt;
+  // A value is a text: an ASCII one is read where it stands, not copied.
+  std::string ascii;
+  if (value.vt == VT_BSTR && AsciiOf(value.bstrVal, SysStringLen(value.bstrVal), ascii)) return ascii;
   return Utf8(_bstr_t(value));
 }
 

@@ -84,7 +84,7 @@ bool PageWalk::ProcessBody() {
   const NodePtr root = DocumentRoot(document_);
   const NodePtr body = SelectFirst(root, "body");
   // The page is walked as it was made, its cut paragraphs in their parts.
-  UndoJoinedParagraphs(Checked(body));
+  const bool cut = UndoJoinedParagraphs(Checked(body));
   const std::vector<NodePtr> spans = CommandElements(body);
   countMasterBlocks(body, spans);
   blocksDone_ = 0;
@@ -95,7 +95,11 @@ bool PageWalk::ProcessBody() {
   context_.popBindings(opens);
   const NodePtr generated = SelectFirst(root, "body");
   ExpandDateTimeFields(generated);
-  JoinCutParagraphs(generated);
+  // Only command discovery marks cut paragraphs, before the walk; the walk
+  // copies them into its blocks, and a formatted text brings no attribute
+  // of ours. So without cut paragraphs before the walk there are none after
+  // it, and their selection would pass over the whole page for nothing.
+  if (cut) JoinCutParagraphs(generated);
   NumberLists(generated);
   NameBookmarksApart(generated);
   return walked;

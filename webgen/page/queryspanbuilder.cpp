@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -66,33 +67,69 @@ struct CommentNodes {
   std::map<std::string, std::vector<NodePtr>> spanAnchors;
 };
 
-bool HasClass(const NodePtr& node, const char* name) { return Attribute(node, "class").value_or("") == name; }
+// What the walk needs to know of an element's name.
+enum class Tag { kOther, kA, kP, kSpan, kDiv, kBody };
 
-// `path` holds the names of the elements from the document element down to
-// the parent of `node`'s children.
-void CollectComments(const NodePtr& node, std::vector<std::string>& path, CommentNodes& found) {
-  for (NodePtr child = FirstChild(node); child; child = Next(child)) {
-    if (!IsElement(child)) continue;
-    const std::string name = NodeName(child);
-    const size_t depth = path.size();  // of `child`; the document element is 0
-    const bool inBodyDivision = depth >= 3 && path[1] == "body" && path[2] == "div";
-    if (name == "a" && path.back() == "span") found.spanAnchors[NodeText(child)].push_back(child);
-    if (name == "a" && inBodyDivision && HasClass(child, "msocomanchor")) found.anchors.push_back(child);
-    if (name == "p" && depth >= 5 && inBodyDivision && path[3] == "div" && path.back() == "div" &&
-        HasClass(child, "MsoCommentText"))
-      found.paragraphs.push_back(child);
-    path.push_back(name);
-    CollectComments(child, path, found);
-    path.pop_back();
+// One walk over every element of the page. Each element's name, and the
+// class of each anchor and paragraph, is compared as the object model
+// gives it (UTF-16), without being made into a string of our own: at
+// 280,000 elements that conversion cost more than the rest of the walk.
+class CommentWalk {
+ public:
+  CommentNodes run(const NodePtr& root) {
+    std::vector<Tag> path{TagOf(root)};
+    collect(root, path);
+    return std::move(found_);
   }
-}
 
-CommentNodes FindComments(const NodePtr& root) {
-  CommentNodes found;
-  std::vector<std::string> path{NodeName(root)};
-  CollectComments(root, path, found);
-  return found;
-}
+ private:
+  // `literal` is not empty.
+  static bool Equal(const _bstr_t& text, std::u16string_view literal) {
+    const OLECHAR* wide = text;
+    return text.length() == literal.size() && std::u16string_view(wide, literal.size()) == literal;
+  }
+
+  static Tag TagOf(const NodePtr& element) {
+    static constexpr std::pair<std::u16string_view, Tag> kTags[] = {
+        {u"a", Tag::kA}, {u"p", Tag::kP}, {u"span", Tag::kSpan}, {u"div", Tag::kDiv}, {u"body", Tag::kBody}};
+    const _bstr_t name = Checked(element)->GetnodeName();
+    for (const auto& [text, tag] : kTags)
+      if (Equal(name, text)) return tag;
+    return Tag::kOther;
+  }
+
+  // Whether the element's "class" is `value`.
+  bool hasClass(const NodePtr& element, std::u16string_view value) const {
+    const ElementPtr asElement(Checked(element));
+    if (!asElement) return false;
+    const _variant_t read = asElement->getAttribute(classAttribute_);
+    return read.vt != VT_NULL && read.vt != VT_EMPTY && Equal(_bstr_t(read), value);
+  }
+
+  // `path` holds the tags of the elements from the document element down
+  // to the parent of `node`'s children.
+  void collect(const NodePtr& node, std::vector<Tag>& path) {
+    for (NodePtr child = FirstChild(node); child; child = Next(child)) {
+      if (!IsElement(child)) continue;
+      const Tag tag = TagOf(child);
+      const size_t depth = path.size();  // of `child`; the document element is 0
+      const bool inBodyDivision = depth >= 3 && path[1] == Tag::kBody && path[2] == Tag::kDiv;
+      if (tag == Tag::kA && path.back() == Tag::kSpan) found_.spanAnchors[NodeText(child)].push_back(child);
+      if (tag == Tag::kA && inBodyDivision && hasClass(child, u"msocomanchor")) found_.anchors.push_back(child);
+      if (tag == Tag::kP && depth >= 5 && inBodyDivision && path[3] == Tag::kDiv && path.back() == Tag::kDiv &&
+          hasClass(child, u"MsoCommentText"))
+        found_.paragraphs.push_back(child);
+      path.push_back(tag);
+      collect(child, path);
+      path.pop_back();
+    }
+  }
+
+  const _bstr_t classAttribute_{"class"};
+  CommentNodes found_;
+};
+
+CommentNodes FindComments(const NodePtr& root) { return CommentWalk().run(root); }
 
 std::string AnchorWithText(const char* prefix, const std::string& mark) {
   return std::string(prefix) + "[. = " + MSXML::PatternLiteral(mark) + "]";
@@ -154,21 +191,17 @@ std::vector<CommentPair> PairComments(const std::vector<NodePtr>& anchors, const
     const std::string number = CommentNumber(paragraph);
     numbered = numbered && !number.empty() && byNumber.emplace(number, paragraph).second;
   }
-  std::vector<std::string> numbers;
-  numbers.reserve(anchors.size());
-  for (const NodePtr& anchor : anchors) {
-    if (!numbered) break;
-    numbers.push_back(AnchorNumber(anchor));
-    numbered = !numbers.back().empty();
-  }
+  // Each anchor's number is read once, as its pair is made; the first
+  // anchor without one sends the page to the pairing by position.
   std::vector<CommentPair> pairs;
-  if (numbered) {
-    for (size_t i = 0; i < anchors.size(); ++i) {
-      const auto found = byNumber.find(numbers[i]);
-      if (found != byNumber.end()) pairs.push_back({anchors[i], found->second});
-    }
-    return pairs;
+  for (size_t i = 0; numbered && i < anchors.size(); ++i) {
+    const std::string number = AnchorNumber(anchors[i]);
+    numbered = !number.empty();
+    const auto found = byNumber.find(number);
+    if (numbered && found != byNumber.end()) pairs.push_back({anchors[i], found->second});
   }
+  if (numbered) return pairs;
+  pairs.clear();
   for (size_t i = 0; i < anchors.size() && i < comments.size(); ++i) pairs.push_back({anchors[i], comments[i]});
   return pairs;
 }

@@ -149,5 +149,23 @@ TEST_F(FormattedTextTest, AModifierDoesNotChangeTheFileAFormattedTextIsReadFrom)
   fs::remove_all(notes);
 }
 
+// A formatted text may be a generated page's content, with the marks of
+// paragraphs cut apart: they stay out of the page with the other attributes
+// of ours, and its paragraphs show as they stand. (The page joins only the
+// cut paragraphs it finds before its walk.)
+TEST_F(FormattedTextTest, AFormattedTextBringsNoMarksOfCutParagraphs) {
+  VormStatus status;
+  new NotesDomain(status);
+  const fs::path notes = NotesInTemporaryFolder();
+  fs::create_directories(notes);
+  const std::string note = ::vorm::testing::WriteFile(
+      (notes / "note.htm").string(), "<html><body><p VormRunsOn=\"1\">Rich </p><p VormGoesOn=\"1\">text</p></body></html>");
+  LoadTemplate("{OPEN|C:n:Notes:Note:Filename=^S" + note + "}Note: {DISPLAY|F:n:Notes:Note::FormattedText:SAAA:}<n.FormattedText>");
+  BuildAndGenerate();
+  EXPECT_TRUE(Nodes("//*[@VormRunsOn or @VormGoesOn or @VormJoined]").empty());
+  EXPECT_EQ(VisibleText(Body()), "Note: Rich text");
+  fs::remove_all(notes);
+}
+
 }  // namespace
 }  // namespace vorm::webgen::testing

@@ -126,6 +126,20 @@ TEST_F(WholePageTest, ListsUnderAnythingHiddenAreLeftOutOfTheNumbering) {
   }
 }
 
+// An attribute's value is read where it stands when it is ASCII and
+// converted otherwise: both give the text as written.
+TEST_F(WholePageTest, AttributeValuesReadAsWrittenWhateverTheirCharacters) {
+  const std::string values[] = {"", "plain", "caf\xC3\xA9", "\xE4\xB8\xAD\xE6\x96\x87 mixed", "a&amp;b"};
+  std::string body;
+  for (const std::string& value : values) body += "<p title='" + value + "'/>";
+  LoadXml(Page(body + "<p/>"));
+  const std::vector<NodePtr> paragraphs = Nodes("//p");
+  ASSERT_EQ(paragraphs.size(), std::size(values) + 1);
+  for (size_t i = 0; i < std::size(values); ++i)
+    EXPECT_EQ(Attribute(paragraphs[i], "title"), i == 4 ? std::string("a&b") : values[i]) << i;
+  EXPECT_FALSE(Attribute(paragraphs.back(), "title"));
+}
+
 // NumberLists skips both passes on a page without a numbered list: on every
 // page it leaves what the two passes leave, whatever the case of the names.
 TEST_F(WholePageTest, NumberingTheListsGivesWhatBothNumberingPassesGive) {
