@@ -10,6 +10,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -544,6 +545,10 @@ void Document::deleteRange(Story story, int32_t start, int32_t end) {
   Collect(mid, nodes);
   // Kept markup stays where the range was, but for wrappers the range holds whole.
   const std::set<const Opaque*> wrapsInside = PairedWrapEdges(nodes);
+  // Looked up for every scope the range or its end holds: a deletion of
+  // thousands of comments must not compare each with all the others.
+  const std::unordered_set<const Comment*> dying(deadComments.begin(), deadComments.end());
+  std::unordered_set<const Node*> scopesInside;
   std::vector<Node*> keep, drop;
   for (Node* n : nodes) {
     bool kept = false;
@@ -556,11 +561,10 @@ void Document::deleteRange(Story story, int32_t start, int32_t end) {
       case PieceKind::TableEnd: kept = !deadTables.count(static_cast<Table*>(n->obj)); break;
       case PieceKind::BookmarkStart:
       case PieceKind::BookmarkEnd: kept = !deadBookmarks.count(static_cast<Bookmark*>(n->obj)); break;
-      case PieceKind::CommentScope: {
-        const Comment* c = static_cast<const Comment*>(n->obj);
-        kept = std::find(deadComments.begin(), deadComments.end(), c) == deadComments.end();
+      case PieceKind::CommentScope:
+        kept = !dying.count(static_cast<const Comment*>(n->obj));
+        scopesInside.insert(n);
         break;
-      }
       case PieceKind::Raw: kept = !wrapsInside.count(static_cast<const Opaque*>(n->obj)); break;
       case PieceKind::CommentText: kept = true; break;
       case PieceKind::ParaMark: kept = protectedMarks.count(n) != 0; break;
@@ -572,8 +576,7 @@ void Document::deleteRange(Story story, int32_t start, int32_t end) {
   auto goesToo = [&](const Node* n) {
     if (n->kind == PieceKind::TableStart || n->kind == PieceKind::TableEnd)
       return deadTables.count(static_cast<const Table*>(n->obj)) != 0;
-    return n->kind == PieceKind::CommentScope &&
-           std::find(deadComments.begin(), deadComments.end(), static_cast<const Comment*>(n->obj)) != deadComments.end();
+    return n->kind == PieceKind::CommentScope && dying.count(static_cast<const Comment*>(n->obj)) != 0;
   };
   while (following && goesToo(following)) following = PieceTree::Next(following);
   // Structure outside the range that the deletion ends.
@@ -588,7 +591,7 @@ void Document::deleteRange(Story story, int32_t start, int32_t end) {
     }
   }
   for (Comment* c : deadComments) {
-    if (c->scope && std::find(nodes.begin(), nodes.end(), c->scope) == nodes.end()) {
+    if (c->scope && !scopesInside.count(c->scope)) {
       d.touch(story, PieceTree::Position(c->scope));
       t.remove(c->scope);
       t.freeNode(c->scope);

@@ -997,3 +997,53 @@ TEST(WordPositions, ManyParagraphsBecomeOneTable) {
   EXPECT_EQ(edge.end, d->cell(t, 259, 1).start);
   EXPECT_EQ(ModelFaults(*d), "");
 }
+
+// A deletion takes the comments whose marks it holds, with their scopes
+// wherever those begin, and leaves the scopes of the comments it keeps:
+// over a few comments and over hundreds of them.
+TEST(WordPositions, DeletionsTakeTheScopesOfTheCommentsTheyTake) {
+  struct Case {
+    const char* what;
+    int32_t from, to;  // the deletion, in the main text below
+    std::vector<int32_t> kept;  // the scope starts of the comments left, in order
+  };
+  // "ab{C}cd{C}ef/" with the first comment's scope on "a" and the second's on "cd".
+  const Case cases[] = {
+      {"the first mark, its scope before the range", 2, 3, {2}},
+      {"the first mark with its scope", 0, 3, {0}},
+      {"the second scope's start, not its mark", 3, 4, {0, 3}},
+      {"both marks and both scopes", 0, 6, {}},
+      {"the second mark, its scope inside the range", 3, 6, {0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto d = Document::New();
+    d->insertText(Story::Main, 0, "abcdef");
+    d->addComment(0, 2, "first", "A", "K");
+    d->addComment(3, 5, "second", "A", "K");
+    ASSERT_EQ(Main(*d), "ab{C}cd{C}ef/");
+    d->deleteRange(Story::Main, c.from, c.to);
+    std::vector<int32_t> kept;
+    for (int i = 1; i <= d->commentCount(); ++i) kept.push_back(d->comment(d->commentAt(i)).scopeStart);
+    EXPECT_EQ(kept, c.kept);
+    EXPECT_EQ(vorm::word::ModelFaults(*d), "");
+  }
+
+  // Hundreds of comments, every other one's scope beginning before the range.
+  auto d = Document::New();
+  constexpr int kComments = 600;
+  for (int i = 0; i < kComments; ++i) {
+    const int32_t at = d->length(Story::Main) - 1;
+    d->insertText(Story::Main, at, "line ");
+    d->addComment(i % 2 ? at - 3 : at, at + 5, "c" + std::to_string(i), "A", "K");
+  }
+  const int32_t from = d->comment(d->commentAt(kComments / 2)).reference - 2;
+  d->deleteRange(Story::Main, from, d->length(Story::Main) - 1);
+  ASSERT_EQ(d->commentCount(), kComments / 2 - 1);
+  for (int i = 1; i <= d->commentCount(); ++i) {
+    const CommentInfo info = d->comment(d->commentAt(i));
+    EXPECT_LE(info.scopeStart, info.reference);
+    EXPECT_EQ(d->text(Story::Comments, info.textStart, info.textEnd), "c" + std::to_string(i - 1));
+  }
+  EXPECT_EQ(vorm::word::ModelFaults(*d), "");
+}

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <libxml/tree.h>
 
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -48,37 +49,39 @@ x::DocPtr PropertiesDocument(const std::string& props) {
   return x::Parse("<w:root xmlns:w=\"" + std::string(x::kW) + "\">" + props + "</w:root>", "test", "props");
 }
 
-TEST(StyleAlone, RunPropertiesItAnswersReadAsTheirStyleAlone) {
-  for (const StyleCase& c : kRunCases) {
+// Reads each case's properties with StyleAlone for `element`; where it
+// answers, `sameAsFullReading` holds the full reading to its answer.
+template <size_t N, class Check>
+void ForEachCase(const StyleCase (&cases)[N], const char* element, Check sameAsFullReading) {
+  for (const StyleCase& c : cases) {
     SCOPED_TRACE(c.props);
     const x::DocPtr doc = PropertiesDocument(c.props);
-    xmlNode* rPr = xmlFirstElementChild(xmlDocGetRootElement(doc.get()));
+    xmlNode* props = xmlFirstElementChild(xmlDocGetRootElement(doc.get()));
     std::optional<std::string> style = "left over";
-    ASSERT_EQ(StyleAlone(rPr, "rStyle", &style), c.alone);
+    ASSERT_EQ(StyleAlone(props, element, &style), c.alone);
     if (!c.alone) continue;
     EXPECT_EQ(style, c.style);
-    RunFormat alone;
-    alone.style = style;
-    EXPECT_TRUE(ReadRunFormat(doc.get(), rPr) == alone);
+    sameAsFullReading(doc.get(), props, style);
   }
 }
 
+TEST(StyleAlone, RunPropertiesItAnswersReadAsTheirStyleAlone) {
+  ForEachCase(kRunCases, "rStyle", [](xmlDoc* doc, xmlNode* rPr, const std::optional<std::string>& style) {
+    RunFormat alone;
+    alone.style = style;
+    EXPECT_TRUE(ReadRunFormat(doc, rPr) == alone);
+  });
+}
+
 TEST(StyleAlone, ParagraphPropertiesItAnswersReadAsTheirStyleAloneWithAnEmptyMark) {
-  for (const StyleCase& c : kParagraphCases) {
-    SCOPED_TRACE(c.props);
-    const x::DocPtr doc = PropertiesDocument(c.props);
-    xmlNode* pPr = xmlFirstElementChild(xmlDocGetRootElement(doc.get()));
-    std::optional<std::string> style = "left over";
-    ASSERT_EQ(StyleAlone(pPr, "pStyle", &style), c.alone);
-    if (!c.alone) continue;
-    EXPECT_EQ(style, c.style);
+  ForEachCase(kParagraphCases, "pStyle", [](xmlDoc* doc, xmlNode* pPr, const std::optional<std::string>& style) {
     ParaFormat alone;
     alone.style = style;
     RunFormat mark;
     mark.bold = true;  // replaced by the reading
-    EXPECT_TRUE(ReadParaFormat(doc.get(), pPr, &mark) == alone);
+    EXPECT_TRUE(ReadParaFormat(doc, pPr, &mark) == alone);
     EXPECT_TRUE(mark == RunFormat{});
-  }
+  });
 }
 
 TEST(StyleAlone, NoPropertiesAreTheEmptyFormat) {
