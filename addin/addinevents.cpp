@@ -107,8 +107,11 @@ void HideCommandMarks(const Word::_DocumentPtr& document) {
   const LONG count = CountOrZero([&] { return comments->GetCount(); });
   for (LONG i = 1; i <= count; ++i) {
     Word::CommentPtr comment = comments->Item(i);
+    // The initials first: a reader's comment, most of those of a reviewed
+    // template, is passed over without a range and a font made for its mark.
+    if (!HoldsCommandKeyword(Text(comment->GetInitial()).str())) continue;
     Word::FontPtr font = comment->GetReference()->GetFont();
-    if (font->GetHidden() != -1 && HoldsCommandKeyword(Text(comment->GetInitial()).str())) font->PutHidden(-1);
+    if (font->GetHidden() != -1) font->PutHidden(-1);
   }
 }
 

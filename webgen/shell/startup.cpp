@@ -167,7 +167,9 @@ MSXML::IXMLDOMDocumentPtr NewXmlDocument() {
 void ReleaseSharedDocument() { State().document = nullptr; }
 
 void EmptySharedDocument() {
-  if (MSXML::IXMLDOMDocumentPtr empty = NewXmlDocument()) State().document = empty;
+  MSXML::IXMLDOMDocumentPtr& document = State().document;
+  if (!document) return;  // none made: a request without a start-up stays without one
+  if (MSXML::IXMLDOMDocumentPtr empty = NewXmlDocument()) document = empty;
 }
 
 void ScheduleShutDownAtExit() {

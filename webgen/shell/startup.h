@@ -53,7 +53,8 @@ void ScheduleShutDownAtExit();
 // Lets go of the document object (the library is unloaded).
 void ReleaseSharedDocument();
 // Lets go of the page the document object holds: a new, empty object takes
-// its place (the old one stays when none can be made).
+// its place (the old one stays when none can be made). Nothing when there
+// is no document object.
 void EmptySharedDocument();
 // Shuts down, releases the document object and forgets every step. For tests.
 void ResetStartupState();

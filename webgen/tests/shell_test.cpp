@@ -30,6 +30,7 @@
 #include "webgen/shell/log.h"
 #include "webgen/shell/pagegenerator.h"
 #include "webgen/shell/requests.h"
+#include "webgen/shell/startup.h"
 
 namespace fs = std::filesystem;
 
@@ -540,16 +541,21 @@ TEST(ObjectIdLogin, LastsForItsRequestOnly) {
   const std::string page = vorm::testing::WriteFile(vorm::testing::NewFolder("login") + "/page.htm", "<html/>");
   // Without a start-up there is no document object: no page, and no error
   // page either, which a message says (its text is the resource library's,
-  // not loaded here), whoever runs the request.
+  // not loaded here), whoever runs the request; nor does the request leave
+  // one behind, though the class could be made.
+  ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
+  ASSERT_TRUE(vorm::testing::RegisterBuildServer("libMSXML.so"));
   vorm::testing::ScriptDialogs("messagebox ok\n");
   const VormStatus status =
       vorm::webgen::GenerateFromObjectIds({page, "Dom", "Dom:Cls:a=1,UserName=ann,Password=secret", false});
   EXPECT_FALSE(status.isOk());
+  EXPECT_FALSE(vorm::webgen::SharedDocument());
   VormString domain, user, password;
   vorm::kdvi::PeekPendingLogin(domain, user, password);
   EXPECT_TRUE(domain.isEmpty());
   EXPECT_TRUE(user.isEmpty());
   EXPECT_TRUE(password.isEmpty());
+  CoUninitialize();
 }
 
 TEST(PagePostProcessing, ResolvesTheMarkersAndCutsOnlyBlanksAfterTheLastHtmlEnd) {

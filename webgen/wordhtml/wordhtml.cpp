@@ -39,7 +39,10 @@ constexpr std::string_view kVmlBlock = "!--[if gte vml 1]>";
 // only that the XML document drops elsewhere.
 constexpr std::string_view kKeepBlanks = " xml:space=\"preserve\"";
 
-bool At(std::string_view text, std::size_t p, std::string_view what) { return text.compare(p, what.size(), what) == 0; }
+// Whether `what` stands at `p` of the text (never past its end).
+inline bool At(std::string_view text, std::size_t p, std::string_view what) {
+  return p <= text.size() && text.size() - p >= what.size() && std::memcmp(text.data() + p, what.data(), what.size()) == 0;
+}
 
 using vorm::win::IsBlank;
 
