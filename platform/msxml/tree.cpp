@@ -65,7 +65,6 @@ std::string QualifiedName(xmlNodePtr node) {
   return name;
 }
 
-bool IsWhiteSpace(const std::string& text) { return text.find_first_not_of(" \t\r\n") == std::string::npos; }
 
 namespace {
 

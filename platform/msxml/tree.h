@@ -82,7 +82,6 @@ std::string QualifiedName(xmlNodePtr node);
 // content for an element or document: the text of its text and CDATA
 // descendants, with the white space at both ends cut off.
 std::string NodeText(xmlNodePtr node);
-bool IsWhiteSpace(const std::string& text);
 
 // Whether `node` may hold children (an element or the document).
 bool HoldsChildren(xmlNodePtr node);
