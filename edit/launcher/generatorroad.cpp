@@ -16,7 +16,6 @@
 namespace {
 
 // The generator dialog's options, by the check box that holds each.
-constexpr int kProcessOption = 0;
 constexpr int kFieldChangeLinesOption = 1;
 constexpr int kTraceOption = 2;
 constexpr int kUnmatchedOption = 3;

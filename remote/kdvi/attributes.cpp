@@ -35,7 +35,8 @@ namespace {
 constexpr const char* kTrackerDomain = "MURREL";
 constexpr const char* kUndefinedFileName = "<UNDEFINED>";
 constexpr const char* kAsIs = "asis";
-constexpr const char* kFallbackFormat = "WMF";
+// The picture format taken when the one asked for is not the type's.
+constexpr const char* kFallbackFormat = "wmf";
 constexpr int kThousandthsPerUnit = 1000;
 constexpr int kSizeGiven = 1;
 
@@ -246,7 +247,7 @@ IPictureFormatPtr PictureFormatOf(IArtifact* artifact, const std::string& word) 
     IPictureFormatPtr format = formats->GetItem(_variant_t(i));
     VormString name = ToLower(Text(format->GetName()));
     if (name == word.c_str()) return format;
-    if (name == "wmf" && !fallback) fallback = format;
+    if (name == kFallbackFormat && !fallback) fallback = format;
   }
   return fallback;
 }

@@ -25,7 +25,6 @@ namespace {
 
 constexpr int kStringType = VormValue::String;
 constexpr int kGraphicType = 4;
-constexpr int kRemoteClassType = 12;
 constexpr long kUnary = 0;
 constexpr long kNary = 1;
 constexpr const char* kPictureSelector = "Image";
