@@ -33,6 +33,8 @@ class AnnotationCommand {
   bool isMaster() const { return is('M'); }
   bool isRepeat() const { return is('R') || is('Q'); }
   bool isLink() const { return is('L'); }
+  // The LINK mark that opens a generated block (not its end mark).
+  bool isLinkStart() const { return isLink() && !isEnd; }
   bool isLimit() const { return is('S'); }
   bool isOmit() const { return isLimit() && contains("Omit"); }
   bool isOtherwise() const { return isLimit() && contains("Otherwise"); }

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <string>
 
+#include "base/resources.h"
 #include "document/commentcommands.h"
 #include "generator/core/commandlookups.h"
 #include "platform/com/comdef.h"
@@ -202,6 +203,10 @@ VormString RecordOfLink(const VormString& locator) { return VormString(RecordTex
 
 VormString WithCommandWords(const VormString& message, const AnnotationCommand& entry) {
   return WithCommandWordsAnd(message, entry, std::string());
+}
+
+VormString WithCommand(unsigned message, const AnnotationCommand& entry) {
+  return WithCommandWords(LoadResourceString(message), entry);
 }
 
 VormString CommandAndPlace(const AnnotationCommand& entry) {

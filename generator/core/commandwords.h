@@ -31,6 +31,9 @@ VormString RecordOfLink(const VormString& locator);
 // reason can follow after a colon.
 VormString WithCommandWords(const VormString& message, const AnnotationCommand& entry);
 
+// The same for the shipped message `message`.
+VormString WithCommand(unsigned message, const AnnotationCommand& entry);
+
 // The same with the place of the command's mark as well: the words after
 // it in its paragraph (`before "..."`), else those before it (`after
 // "..."`), read from the document that holds the template's comments. No

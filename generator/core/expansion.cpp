@@ -66,12 +66,6 @@ namespace vorm::generator {
 
 namespace {
 
-bool IsLinkStartEntry(const AnnotationCommand& entry) { return entry.isLink() && !entry.isEnd; }
-
-
-VormString WithCommand(unsigned message, const AnnotationCommand& entry) {
-  return WithCommandWords(LoadResourceString(message), entry);
-}
 
 // The template range from `start` to `end` lies in one table cell, or
 // begins and ends outside tables.
@@ -143,7 +137,7 @@ int VormDocumentGenerator::BlockRowCount(const AnnotationCommand& master) {
 int VormDocumentGenerator::RowsWrittenBefore(const AnnotationCommand& master) {
   for (AnnotationCommand* entry = master.next; entry && !entry->equals(master); entry = entry->next) {
     if (entry->isRepeat()) break;
-    if (!IsLinkStartEntry(*entry) || !(entry->matched || entry->unmatchedMark0 || entry->unmatchedMark1)) continue;
+    if (!entry->isLinkStart() || !(entry->matched || entry->unmatchedMark0 || entry->unmatchedMark1)) continue;
     if (TableColumnAt(entry->position) <= 0) break;
     return RowNumberAt(master.repeatStart) - RowNumberAt(entry->position);
   }
@@ -372,7 +366,7 @@ void VormDocumentGenerator::copyTextBeforeBlocks(const AnnotationCommand& master
   int end = master.repeatStart;
   // A report's regions are all new: no walk over them (which counts steps).
   for (AnnotationCommand* entry = reportMode_ ? nullptr : master.next;
-       entry && !entry->isEmpty() && IsLinkStartEntry(*entry);) {
+       entry && !entry->isEmpty() && entry->isLinkStart();) {
     if (entry->matched || entry->unmatchedMark0 || entry->unmatchedMark1) {
       end = entry->position;
       break;

@@ -43,8 +43,6 @@ namespace vorm::generator {
 
 namespace {
 
-bool IsBlockStart(const AnnotationCommand& entry) { return entry.isLink() && !entry.isEnd; }
-
 // The region's object left the set: the evaluation marked the region, which gets no block.
 bool LeftTheSet(const AnnotationCommand& link) {
   return !link.matched && (link.unmatchedMark0 || link.unmatchedMark1);
@@ -163,7 +161,7 @@ VormDocumentGenerator::SectionRoad::SectionRoad(VormDocumentGenerator& generator
 VormDocumentGenerator::SectionRoad::~SectionRoad() = default;
 
 bool VormDocumentGenerator::SectionRoad::atBlockStart() {
-  if (IsBlockStart(g_.commandList_->current())) return true;
+  if (g_.commandList_->current().isLinkStart()) return true;
   return makeNextBlocks() > 0;
 }
 
@@ -175,7 +173,7 @@ bool VormDocumentGenerator::SectionRoad::writeBlocks() {
   auto section = std::make_unique<Replicator>(parse, MasterAsRepeatText(master_.textString()));
   if (!parse.isOk()) {
     g_.status_ = parse;
-    g_.markText(WithCommandWords(LoadResourceString(kMsgRepeatNotRead), master_),
+    g_.markText(WithCommand(kMsgRepeatNotRead, master_),
                 repeat_ ? repeat_->position : master_.position);
     return false;
   }

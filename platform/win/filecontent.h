@@ -78,6 +78,10 @@ void RemoveStaleTaggedSaveFiles(const std::string& folder, const std::string& ta
 // locks do not count).
 int OtherLockHolder(const std::string& path);
 
+// Writes all `size` bytes at `bytes` to `fd`, again after an interruption;
+// 0 or the errno value of the failure.
+int WriteAll(int fd, const char* bytes, std::size_t size);
+
 // Replaces `path` by a file holding `content`: a save file in the same
 // folder, flushed to disk, renamed over the old one. An existing file keeps
 // its permission bits. One whose owner may not write it (read-only, for

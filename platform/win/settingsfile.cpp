@@ -48,19 +48,6 @@ void FillStamp(const struct stat& st, FileStamp& stamp) {
   stamp.changedNs = Nanoseconds(st.st_ctim);
 }
 
-int WriteAll(int fd, const char* p, size_t left) {
-  while (left > 0) {
-    const ssize_t n = ::write(fd, p, left);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return errno;
-    }
-    p += n;
-    left -= size_t(n);
-  }
-  return 0;
-}
-
 constexpr char kSaveFileEnd[] = ".tmp";
 constexpr size_t kSaveFileEndLength = sizeof kSaveFileEnd - 1;
 
@@ -117,6 +104,19 @@ std::string TargetOfTagged(const std::string& entry, const std::string& tag) {
 }
 
 }  // namespace
+
+int WriteAll(int fd, const char* p, size_t left) {
+  while (left > 0) {
+    const ssize_t n = ::write(fd, p, left);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    p += n;
+    left -= size_t(n);
+  }
+  return 0;
+}
 
 void RemoveStaleSaveFiles(const std::string& target) {
   const std::string folder = FolderOf(target);

@@ -305,7 +305,6 @@ void PageWalk::writeFormattedText(const NodePtr& span, const std::string& fileNa
   SetNodeText(span, "");
   if (fileName.empty()) return;
   DocumentPtr loaded(MSXML::kDOMDocumentProgId);
-  std::string parseError;
   bool ok = loaded->load(_variant_t(fileName.c_str())) != VARIANT_FALSE;
   if (!ok && converter_) {
     VormStatus converted;

@@ -604,7 +604,7 @@ std::optional<VormString> Renamed(const std::string& text, const VormString& fro
 // The spans of a level whose commands name the previous level `from` now
 // name the new level `to`.
 void RenameLevelReferences(const NodePtr& levelSpan, const VormString& from, const VormString& to) {
-  for (const NodePtr& span : Select(levelSpan, ".//span[@VormQuery]")) {
+  for (const NodePtr& span : ElementsWithAttribute(levelSpan, kQueryAttribute, "span")) {
     const std::optional<VormString> renamed = Renamed(QueryText(span).value_or(""), from, to);
     if (renamed) SetAttribute(span, kQueryAttribute, renamed->str());
   }

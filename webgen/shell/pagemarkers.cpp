@@ -13,12 +13,14 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/win/asciitext.h"
 #include "platform/win/filecontent.h"
 
 namespace vorm::webgen {
 namespace {
 
 using vorm::win::ContentSink;
+using vorm::win::kBlanks;
 
 constexpr std::string_view kEmptyParagraphMarker = " nbsp=\"True\"";
 constexpr std::string_view kEmptyParagraphComment = "<!-- nbsp=\"True\"-->";
@@ -26,7 +28,6 @@ constexpr std::string_view kEmptyParagraph = "<![if !supportEmptyParas]>&nbsp;<!
 constexpr std::string_view kSpaceMarker = "<!--nbsp;-->";
 constexpr std::string_view kSpace = "&nbsp;";
 constexpr std::string_view kHtmlEnd = "</html>";
-constexpr const char* kBlanks = " \t\r\n";
 // How far from a marker the passes change the text: a removal joins what
 // stood around the marker, which may make a new one a pass after it
 // removes again (each marker is under twenty characters). A file is cut

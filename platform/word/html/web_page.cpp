@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/win/filecontent.h"
 #include "platform/word/html/page_writer.h"
 #include "platform/word/model/document.h"
 
@@ -35,17 +36,6 @@ std::string FreshName(const fs::path& dir, const std::string& base) {
   return (dir / ("." + base + "." + std::to_string(getpid()) + "." + std::to_string(counter++) + ".tmp")).string();
 }
 
-// 0 or the errno value of the failure.
-int WriteAll(int fd, const std::string& bytes) {
-  size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno != EINTR) return errno;
-    if (n > 0) done += static_cast<size_t>(n);
-  }
-  return 0;
-}
-
 // A new file written in stretches; a failure names `shown`, the page.
 class NewFile {
  public:
@@ -59,7 +49,7 @@ class NewFile {
     if (fd_ >= 0) ::close(fd_);
   }
   void write(const std::string& bytes) {
-    if (const int err = WriteAll(fd_, bytes); err != 0) throw IoError(shown_, "cannot write the web page", err);
+    if (const int err = vorm::win::WriteAll(fd_, bytes.data(), bytes.size()); err != 0) throw IoError(shown_, "cannot write the web page", err);
   }
   void close() {
     const int fd = std::exchange(fd_, -1);
