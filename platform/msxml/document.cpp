@@ -15,11 +15,14 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <string>
+#include <vector>
 
 #include "platform/com/atl/coclass.h"
 #include "platform/com/atl/module.h"
 #include "platform/msxml/nodes.h"
+#include "platform/msxml/treeheap.h"
 #include "platform/win/filecontent.h"
 
 namespace vorm::msxml {
@@ -108,22 +111,100 @@ bool PreservesSpace(xmlNodePtr element) {
   return doc && ((doc->intSubset && doc->intSubset->attributes) || doc->extSubset) && ReadsPreserve(element);
 }
 
-// Drops the text nodes of white space only, except where xml:space says to
-// keep them. An element is entered only where no ancestor preserves space,
-// so its own xml:space decides ("default" and any other value drop).
-void DropWhiteSpace(xmlNodePtr node) {
-  xmlNodePtr child = node->children;
-  while (child) {
-    xmlNodePtr next = child->next;
-    if (child->type == XML_TEXT_NODE && IsBlankText(child->content)) {
-      xmlUnlinkNode(child);
-      xmlFreeNode(child);
-    } else if (child->type == XML_ELEMENT_NODE && !PreservesSpace(child)) {
-      DropWhiteSpace(child);
-    }
-    child = next;
-  }
+bool IsBlankTextNode(xmlNodePtr node) { return node->type == XML_TEXT_NODE && IsBlankText(node->content); }
+
+void Drop(xmlNodePtr node) {
+  xmlUnlinkNode(node);
+  xmlFreeNode(node);
 }
+
+// Builds the parsed tree as libxml2 does, and on the way drops the text
+// nodes of white space only, except where xml:space says to keep them: an
+// element keeps them when it or an ancestor preserves space, so its own
+// xml:space decides only where no ancestor preserves ("default" and any
+// other value drop). A blank text goes as soon as it is complete, when an
+// element starts beside it or its parent ends, and its memory serves the
+// nodes parsed next. The builder also notes whether an element in a
+// namespace without a prefix was made. Done while the tree is built,
+// neither needs a walk of the whole tree after the parse.
+//
+// Only the document's own elements are seen to: an entity's content, which
+// libxml2 parses apart from the tree, is left as it is read.
+class TreeBuilder {
+ public:
+  TreeBuilder(xmlParserCtxtPtr context, bool dropBlanks)
+      : sax_(context->sax), start_(sax_->startElementNs), end_(sax_->endElementNs), drop_(dropBlanks) {
+    open_.reserve(64);
+    sax_->startElementNs = &Start;
+    sax_->endElementNs = &End;
+    building_ = this;
+  }
+  ~TreeBuilder() {
+    sax_->startElementNs = start_;
+    sax_->endElementNs = end_;
+    building_ = nullptr;
+  }
+  TreeBuilder(const TreeBuilder&) = delete;
+  TreeBuilder& operator=(const TreeBuilder&) = delete;
+
+  bool defaultNamespace() const { return defaultNamespace_; }
+
+ private:
+  struct Open {
+    xmlNodePtr element;
+    bool dropsBlanks;
+  };
+
+  // The innermost element of the document still open (null before the root).
+  xmlNodePtr Innermost() const { return open_.empty() ? nullptr : open_.back().element; }
+
+  static void Start(void* ctx, const xmlChar* name, const xmlChar* prefix, const xmlChar* uri, int namespaces,
+                    const xmlChar** declared, int attributes, int defaulted, const xmlChar** values) {
+    TreeBuilder& self = *building_;
+    xmlNodePtr parent = static_cast<xmlParserCtxtPtr>(ctx)->node;
+    const bool ours = parent == self.Innermost();
+    if (ours && parent && self.open_.back().dropsBlanks && parent->last && IsBlankTextNode(parent->last))
+      Drop(parent->last);
+    self.start_(ctx, name, prefix, uri, namespaces, declared, attributes, defaulted, values);
+    xmlNodePtr element = static_cast<xmlParserCtxtPtr>(ctx)->node;
+    if (ours && element != parent) self.Opened(ctx, element);
+  }
+  void Opened(void* ctx, xmlNodePtr element) {
+    if (element->ns && !element->ns->prefix) defaultNamespace_ = true;
+    const bool drops = drop_ && (open_.empty() || open_.back().dropsBlanks) && !PreservesSpace(element);
+    try {
+      open_.push_back(Open{element, drops});
+    } catch (const std::bad_alloc&) {
+      xmlStopParser(static_cast<xmlParserCtxtPtr>(ctx));
+    }
+  }
+  static void End(void* ctx, const xmlChar* name, const xmlChar* prefix, const xmlChar* uri) {
+    TreeBuilder& self = *building_;
+    xmlNodePtr element = static_cast<xmlParserCtxtPtr>(ctx)->node;
+    if (element && element == self.Innermost()) {
+      if (self.open_.back().dropsBlanks) {
+        for (xmlNodePtr child = element->children, next; child; child = next) {
+          next = child->next;
+          if (IsBlankTextNode(child)) Drop(child);
+        }
+      }
+      self.open_.pop_back();
+    }
+    self.end_(ctx, name, prefix, uri);
+  }
+
+  // libxml2's handlers carry the parser context alone.
+  static thread_local TreeBuilder* building_;
+
+  xmlSAXHandlerPtr sax_;
+  startElementNsSAX2Func start_;
+  endElementNsSAX2Func end_;
+  bool drop_;
+  bool defaultNamespace_ = false;
+  std::vector<Open> open_;
+};
+
+thread_local TreeBuilder* TreeBuilder::building_ = nullptr;
 
 void NoOutput(void*, xmlErrorPtr) {}
 
@@ -145,8 +226,8 @@ class Feed {
       feed->error_ = errno;
     else if (S_ISDIR(st.st_mode))
       feed->error_ = EISDIR;
-    else
-      feed->ReadStart();
+    else if (feed->ReadStart())
+      feed->size_ = static_cast<std::size_t>(st.st_size);
     return feed;
   }
   ~Feed() {
@@ -156,6 +237,8 @@ class Feed {
   Feed& operator=(const Feed&) = delete;
 
   int error() const { return error_; }
+  // The bytes of the text (of a file, as it was when opened).
+  std::size_t size() const { return text_ ? text_->size() : size_; }
   // The first bytes, where a declaration stands (up to kPiece of them from a file).
   const std::string& start() const { return text_ ? *text_ : start_; }
 
@@ -229,6 +312,7 @@ class Feed {
   const std::string* text_ = nullptr;
   std::string start_;
   std::size_t at_ = 0;  // of the text or of the first piece handed out
+  std::size_t size_ = 0;
   int fd_ = -1;
   int error_ = 0;
 };
@@ -460,6 +544,8 @@ class DocumentObject : public NodeObject<IXMLDOMDocument>,
     context->sax->serror = &NoOutput;
     // No network, no outside DTDs or entities: a page names nothing we fetch.
     int options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
+    const LargeTreeHeap heap(feed.size());
+    TreeBuilder builder(context.get(), !preserve_);
     xmlDocPtr doc = xmlCtxtReadIO(context.get(), &Feed::Read, nullptr, &feed, url.empty() ? nullptr : url.c_str(),
                                   encoding, options);
     if (!doc || !context->wellFormed) {
@@ -468,9 +554,10 @@ class DocumentObject : public NodeObject<IXMLDOMDocument>,
       Use(std::make_shared<Tree>(nullptr));
       return false;
     }
-    if (!preserve_) DropWhiteSpace(reinterpret_cast<xmlNodePtr>(doc));
     fault_ = ParseFault{};
-    Use(std::make_shared<Tree>(doc, StartsWithDeclaration(feed.start())));
+    auto tree = std::make_shared<Tree>(doc, StartsWithDeclaration(feed.start()), builder.defaultNamespace());
+    if (heap.bound()) tree->OnLargeTreeHeap();
+    Use(std::move(tree));
     return true;
   }
 

@@ -14,29 +14,14 @@
 #include <utility>
 #include <vector>
 
+#include "platform/msxml/treeheap.h"
+
 namespace vorm::msxml {
-namespace {
 
-// Whether an element at or below `node` is in a namespace without a prefix.
-bool HasDefaultNamespace(xmlNodePtr node) {
-  for (xmlNodePtr at = node; at;) {
-    if (at->type == XML_ELEMENT_NODE && at->ns && !at->ns->prefix) return true;
-    if (at->children && (at->type == XML_ELEMENT_NODE || at->type == XML_DOCUMENT_NODE)) {
-      at = at->children;
-      continue;
-    }
-    while (at != node && !at->next) at = at->parent;
-    at = at == node ? nullptr : at->next;
-  }
-  return false;
-}
-
-}  // namespace
-
-Tree::Tree(xmlDocPtr doc, bool declaration)
+Tree::Tree(xmlDocPtr doc, bool declaration, bool defaultNamespace)
     : doc_(doc ? doc : xmlNewDoc(BAD_CAST "1.0")),
       declaration_(doc ? declaration : false),
-      defaultNamespace_(HasDefaultNamespace(docNode())),
+      defaultNamespace_(doc ? defaultNamespace : false),
       namesInDictionary_(doc_ && doc_->dict) {
   if (!doc_) throw std::bad_alloc();
 }
@@ -44,6 +29,7 @@ Tree::Tree(xmlDocPtr doc, bool declaration)
 Tree::~Tree() {
   for (xmlNodePtr node : detached_) xmlFreeNode(node);
   xmlFreeDoc(doc_);
+  if (onLargeTreeHeap_) LargeTreeHeap::GiveBack();
 }
 
 void Tree::Detached(xmlNodePtr node) { detached_.insert(node); }

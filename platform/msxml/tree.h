@@ -32,8 +32,9 @@ class DomError : public std::runtime_error {
 
 class Tree {
  public:
-  // Takes `doc` over; null makes an empty document.
-  explicit Tree(xmlDocPtr doc, bool declaration = false);
+  // Takes `doc` over; null makes an empty document. `declaration` and
+  // `defaultNamespace` are what the parse of `doc` found (see below).
+  explicit Tree(xmlDocPtr doc, bool declaration = false, bool defaultNamespace = false);
   ~Tree();
   Tree(const Tree&) = delete;
   Tree& operator=(const Tree&) = delete;
@@ -51,7 +52,7 @@ class Tree {
   // still point at its namespace declarations.
   void Keep(std::shared_ptr<Tree> other);
   // Whether an element in a namespace without a prefix was ever part of the
-  // tree: read once from the parsed document, and taken over from each tree
+  // tree: noted while the document was parsed, and taken over from each tree
   // that nodes come in from (the object model makes no such element itself).
   bool defaultNamespace() const { return defaultNamespace_; }
   // The dictionary that holds every element and attribute name of the
@@ -63,6 +64,9 @@ class Tree {
   // what it remembered of a walk no longer holds.
   unsigned long version() const { return version_; }
   void Changed() { ++version_; }
+  // The tree's blocks came from the arena of large trees (treeheap.h),
+  // whose unused pages go back to the system when the tree goes.
+  void OnLargeTreeHeap() { onLargeTreeHeap_ = true; }
 
  private:
   xmlDocPtr doc_;
@@ -72,6 +76,7 @@ class Tree {
   unsigned long version_ = 0;
   bool defaultNamespace_;
   bool namesInDictionary_;
+  bool onLargeTreeHeap_ = false;
 };
 
 // Node texts, always UTF-8.

@@ -117,6 +117,31 @@ TEST_F(DocumentTest, KeepsBlankTextsWhereXmlSpaceSaysSo) {
   }
 }
 
+// A blank text goes wherever it stands among other nodes, whole: beside
+// comments, instructions, sections of character data and entity
+// references, and when character references or the pieces a long text is
+// read in make it up; a text with anything else in it stays. An entity's
+// own content stays as it was declared.
+TEST_F(DocumentTest, DropsBlankTextsBesideEveryKindOfNode) {
+  const std::string blanks(70000, ' ');
+  struct Case {
+    std::string page;
+    std::string xml;
+  } cases[] = {
+      {"<r> <!--c--> <a/> <?p x?>\n<b> x </b> </r>", "<r><!--c--><a></a><?p x?><b> x </b></r>"},
+      {"<r> <![CDATA[ ]]> <a> &#32;&#x9;</a><b> &#65;</b></r>", "<r><![CDATA[ ]]><a></a><b> A</b></r>"},
+      {"<!DOCTYPE r [<!ENTITY e \"<x> <y/> </x>\">]><r> &e; <a>&e;</a> </r>", "<r>&e;<a>&e;</a></r>"},
+      {"<r><a>" + blanks + "</a>" + blanks + "<b>" + blanks + "x</b></r>", "<r><a></a><b>" + blanks + "x</b></r>"},
+  };
+  for (const Case& each : cases) {
+    ASSERT_EQ(doc_->loadXML(each.page.c_str()), VARIANT_TRUE) << each.page;
+    const std::string xml = Text(Root()->Getxml());
+    EXPECT_TRUE(xml == each.xml) << each.page.substr(0, 80) << " gave " << xml.substr(0, 80);
+  }
+  ASSERT_EQ(doc_->loadXML(cases[2].page.c_str()), VARIANT_TRUE);
+  EXPECT_EQ(Text(Root()->Gettext()), "");
+}
+
 TEST_F(DocumentTest, SelectsWithTheOldPatternDialect) {
   LoadPage(kPage);
   struct Case {
