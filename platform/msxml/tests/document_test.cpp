@@ -6,10 +6,12 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <string>
 #include <vector>
 
 #include "platform/msxml/msxml.h"
+#include "platform/msxml/treeheap.h"
 #include "platform/testsupport/test_errors.h"
 #include "platform/testsupport/test_folders.h"
 #include "platform/testsupport/test_servers.h"
@@ -140,6 +142,31 @@ TEST_F(DocumentTest, DropsBlankTextsBesideEveryKindOfNode) {
   }
   ASSERT_EQ(doc_->loadXML(cases[2].page.c_str()), VARIANT_TRUE);
   EXPECT_EQ(Text(Root()->Gettext()), "");
+}
+
+// A page of megabytes is parsed on a heap of its own where the program has
+// one: it loads as a small one does, from a file and from a text, and a
+// failed load says why; the thread allocates where it did before.
+TEST_F(DocumentTest, LoadsALargePageAsASmallOne) {
+  const std::string block = "<p class=\"MsoNormal\">\n  <span>Hello</span> <b> x </b>\n</p>\n";
+  const std::size_t blocks = vorm::msxml::LargeTreeHeap::kLargeInput / block.size() + 1;
+  std::string page = "<body>\n";
+  std::string xml = "<body>";
+  for (std::size_t i = 0; i < blocks; ++i) {
+    page += block;
+    xml += "<p class=\"MsoNormal\"><span>Hello</span><b> x </b></p>";
+  }
+  page += "</body>\n";
+  xml += "</body>";
+  const unsigned arena = vorm::msxml::LargeTreeHeap::ThreadArena();
+  LoadPage(page);
+  EXPECT_TRUE(Text(Root()->Getxml()) == xml);
+  EXPECT_EQ(Root()->GetchildNodes()->Getlength(), static_cast<long>(blocks));
+  ASSERT_EQ(doc_->loadXML(page.c_str()), VARIANT_TRUE);
+  EXPECT_TRUE(Text(Root()->Getxml()) == xml);
+  EXPECT_EQ(doc_->loadXML((page + "<").c_str()), VARIANT_FALSE);
+  EXPECT_NE(doc_->GetparseError()->GeterrorCode(), 0);
+  EXPECT_EQ(vorm::msxml::LargeTreeHeap::ThreadArena(), arena);
 }
 
 TEST_F(DocumentTest, SelectsWithTheOldPatternDialect) {
