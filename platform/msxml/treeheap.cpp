@@ -23,9 +23,9 @@
 //
 // The rest of the program no longer fills the tree's blocks into the gaps
 // of its own arena, nor takes the blocks the page's passes free from the
-// tree: a page of 20,000 review comments peaks some 6% higher (a page of
-// 4,000 by about 1 MB), and takes a sixth less time, two thirds of its
-// page faults gone.
+// tree: a page of 20,000 review comments is made in about an eighth less
+// time with two thirds fewer page faults, and peaks some 6% higher (a page
+// of 4,000 under 1 MB higher).
 //
 // jemalloc is linked only into the programs that run the word processor
 // (vorm_word_processor_heap in cmake/Vorm.cmake); the sanitizer and fuzzing
@@ -42,6 +42,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <fstream>
 #include <string>
 
 #pragma weak mallctl
@@ -68,9 +69,17 @@ void* AllocateHuge(extent_hooks_t*, void* address, std::size_t size, std::size_t
   return mapped;
 }
 
+// Whether the system's transparent huge pages are turned off: an arena of
+// its own would then cost memory and give nothing.
+bool HugePagesOff() {
+  std::ifstream setting("/sys/kernel/mm/transparent_hugepage/enabled");
+  std::string text;
+  return !std::getline(setting, text) || text.find("[never]") != std::string::npos;
+}
+
 // Makes the arena; 0 when the heap is not jemalloc or refuses.
 unsigned MakeArena() {
-  if (!HeapControl()) return 0;
+  if (!HeapControl() || HugePagesOff()) return 0;
   std::size_t length = sizeof g_defaults;
   if (mallctl("arena.0.extent_hooks", &g_defaults, &length, nullptr, 0) != 0 || !g_defaults) return 0;
   // jemalloc reads the hooks from here for the arena's whole life.

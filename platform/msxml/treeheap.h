@@ -16,10 +16,11 @@ namespace vorm::msxml {
 class LargeTreeHeap {
  public:
   // A parsed page takes about ten times its text in memory: from a text of
-  // 1 MB up the tree fills a few dozen huge pages, so the part of the last
-  // ones left unused is small beside it. Smaller documents (settings, file
-  // lists, a page of a few records) stay on the ordinary pages, where they
-  // cost no more than what they use.
+  // 1 MB up the tree fills five huge pages or more, and what the last of
+  // them leaves unused is small beside it (a page of 2.7 MB peaks under
+  // 1 MB higher than on ordinary pages). Smaller documents (settings, file
+  // lists, a page of a few records) stay on ordinary pages, where they cost
+  // no more memory than they use.
   static constexpr std::size_t kLargeInput = std::size_t{1} << 20;
 
   explicit LargeTreeHeap(std::size_t inputSize);
@@ -31,7 +32,7 @@ class LargeTreeHeap {
   bool bound() const { return bound_; }
 
   // The arena of large trees (made on first use), or 0 where the program's
-  // heap cannot give one.
+  // heap cannot give one or the system gives no huge pages.
   static unsigned Arena();
   // Gives the arena's unused pages back to the system at once, as a
   // large tree goes. jemalloc returns an arena's unused pages a second
