@@ -7,16 +7,18 @@
 #include <cstring>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 namespace vorm::msxml {
 namespace {
 
-enum class Shape { AttributesBelow, OwnAndAttributesBelow, ElementsWithAttribute };
+enum class Shape { AttributesBelow, OwnAndAttributesBelow, ElementsWithAttribute, ElementsNamed };
 
 struct Walk {
   Shape shape;
   std::string attribute;
-  std::string element;  // empty: any element
+  std::string element;                // empty: any element
+  std::vector<std::string> elements;  // of ElementsNamed
 };
 
 bool NameStart(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
@@ -30,28 +32,50 @@ bool IsPlainName(std::string_view name) {
 
 bool StartsWith(std::string_view text, std::string_view start) { return text.substr(0, start.size()) == start; }
 
+// "descendant::ELEMENT" or ".//ELEMENT", or several of them joined by "|".
+std::optional<Walk> ReadElementsNamed(std::string_view pattern) {
+  Walk walk{Shape::ElementsNamed, "", "", {}};
+  for (std::size_t start = 0;;) {
+    const std::size_t bar = pattern.find('|', start);
+    std::string_view step = pattern.substr(start, bar == std::string_view::npos ? bar : bar - start);
+    if (StartsWith(step, "descendant::"))
+      step.remove_prefix(std::string_view("descendant::").size());
+    else if (StartsWith(step, ".//"))
+      step.remove_prefix(std::string_view(".//").size());
+    else
+      return std::nullopt;
+    if (!IsPlainName(step)) return std::nullopt;
+    walk.elements.emplace_back(step);
+    if (bar == std::string_view::npos) return walk;
+    start = bar + 1;
+  }
+}
+
 std::optional<Walk> ReadShape(std::string_view pattern) {
-  constexpr std::string_view kAttributesBelow = "descendant::*/@";
+  constexpr std::string_view kDescendants = "descendant::";
   constexpr std::string_view kOwnAndBelow = ".//@";
   constexpr std::string_view kBelow = ".//";
-  if (StartsWith(pattern, kAttributesBelow)) {
-    const std::string_view name = pattern.substr(kAttributesBelow.size());
-    if (IsPlainName(name)) return Walk{Shape::AttributesBelow, std::string(name), ""};
-    return std::nullopt;
+  const std::size_t slash = pattern.find("/@");
+  if (StartsWith(pattern, kDescendants) && slash != std::string_view::npos) {
+    const std::string_view element = pattern.substr(kDescendants.size(), slash - kDescendants.size());
+    const std::string_view name = pattern.substr(slash + 2);
+    if (!IsPlainName(name) || (element != "*" && !IsPlainName(element))) return std::nullopt;
+    return Walk{Shape::AttributesBelow, std::string(name), element == "*" ? "" : std::string(element), {}};
   }
   if (StartsWith(pattern, kOwnAndBelow)) {
     const std::string_view name = pattern.substr(kOwnAndBelow.size());
-    if (IsPlainName(name)) return Walk{Shape::OwnAndAttributesBelow, std::string(name), ""};
+    if (IsPlainName(name)) return Walk{Shape::OwnAndAttributesBelow, std::string(name), "", {}};
     return std::nullopt;
   }
-  if (!StartsWith(pattern, kBelow) || pattern.back() != ']') return std::nullopt;
+  if (!pattern.empty() && pattern.back() != ']') return ReadElementsNamed(pattern);
+  if (!StartsWith(pattern, kBelow)) return std::nullopt;
   const std::string_view step = pattern.substr(kBelow.size(), pattern.size() - kBelow.size() - 1);
   const std::size_t open = step.find("[@");
   if (open == std::string_view::npos) return std::nullopt;
   const std::string_view element = step.substr(0, open);
   const std::string_view attribute = step.substr(open + 2);
   if (!IsPlainName(attribute) || (element != "*" && !IsPlainName(element))) return std::nullopt;
-  return Walk{Shape::ElementsWithAttribute, std::string(attribute), element == "*" ? "" : std::string(element)};
+  return Walk{Shape::ElementsWithAttribute, std::string(attribute), element == "*" ? "" : std::string(element), {}};
 }
 
 // A node's name against a name of the pattern, its first letter first: most
@@ -115,8 +139,29 @@ void ForEachElementBelow(xmlNodePtr top, Visit&& visit) {
   }
 }
 
+// The elements below `context` named as one of the walk's names, in
+// document order.
+void RunElementsNamed(const Walk& walk, xmlNodePtr context, xmlDictPtr names, bool defaultNamespace, bool first,
+                      std::vector<xmlNodePtr>& found) {
+  std::vector<Name> elementNames;
+  for (const std::string& element : walk.elements) {
+    const Name name(element, names);
+    if (!name.absent()) elementNames.push_back(name);
+  }
+  if (elementNames.empty()) return;
+  ForEachElementBelow(context, [&](xmlNodePtr element) {
+    for (const Name& name : elementNames) {
+      if (!ElementNamed(element, name, defaultNamespace)) continue;
+      found.push_back(element);
+      return !first;
+    }
+    return true;
+  });
+}
+
 void Run(const Walk& walk, xmlNodePtr context, xmlDictPtr names, bool defaultNamespace, bool first,
          std::vector<xmlNodePtr>& found) {
+  if (walk.shape == Shape::ElementsNamed) return RunElementsNamed(walk, context, names, defaultNamespace, first, found);
   const Name attributeName(walk.attribute, names);
   const Name elementName(walk.element, walk.element.empty() ? nullptr : names);
   if (attributeName.absent() || elementName.absent()) return;
@@ -132,6 +177,7 @@ void Run(const Walk& walk, xmlNodePtr context, xmlDictPtr names, bool defaultNam
     return;
   }
   const auto takeAttribute = [&](xmlNodePtr element) {
+    if (!walk.element.empty() && !ElementNamed(element, elementName, defaultNamespace)) return true;
     xmlAttrPtr attribute = AttributeNamed(element, attributeName);
     return !attribute || take(reinterpret_cast<xmlNodePtr>(attribute));
   };

@@ -6,9 +6,14 @@
 // The shapes answered, exactly as written (anything else, even with other
 // blanks, is left to XPath), with NAME an ASCII name without a prefix:
 //   descendant::*/@NAME   the attributes NAME of the elements below the node
+//   descendant::ELEMENT/@NAME  the same, of the elements named ELEMENT
 //   .//@NAME              the same, and the node's own attribute NAME
 //   .//*[@NAME]           the elements below the node that carry NAME
 //   .//ELEMENT[@NAME]     the same, named ELEMENT
+//   descendant::ELEMENT   the elements below the node named ELEMENT
+//   .//ELEMENT            the same
+//   and several of the last two joined by "|" (the elements below the node
+//   named as any of them)
 // Each finds what XPath finds for the same pattern, in document order.
 #pragma once
 

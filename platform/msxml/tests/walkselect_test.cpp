@@ -40,6 +40,8 @@ const char* const kDocuments[] = {
 
 const char* const kPatterns[] = {
     "descendant::*/@q", ".//@q", ".//*[@q]", ".//span[@q]", ".//b[@q]", "descendant::*/@none", ".//*[@none]",
+    "descendant::span", ".//b", ".//none", "descendant::b|.//span", "descendant::none|descendant::B|descendant::b",
+    ".//b|descendant::b", "descendant::span/@q", "descendant::b/@q", "descendant::none/@q",
 };
 
 Doc Parse(const char* text) {
@@ -151,8 +153,11 @@ TEST(WalkSelectTest, LeavesOtherPatternsAndStartsToXPath) {
   xmlNodePtr root = xmlDocGetRootElement(doc.get());
   const char* const others[] = {
       "descendant::*/@v:q", ".//@*",         ".// @q",        ".//span[@q='1']", ".//*[@q][0]",
-      "descendant::span/@q", ".//@q|.//@r", ".//v:span[@q]", ".//*[@q ]",       "descendant::*/@",
+      "descendant::v:s/@q", ".//@q|.//@r", ".//v:span[@q]", ".//*[@q ]",       "descendant::*/@",
       ".//[@q]",             ".//*[@]",     "//@q",          "descendant::*/@q/..", ".//*[@q]/b",
+      "descendant::*",       ".//s/b",      "descendant::v:s", ".//s|",          "|.//s",
+      ".//s|@q",             "descendant::s | .//b", "descendant-or-self::s", ".//s|//s", "",
+      "descendant::s/@",     "descendant::/@q",      "descendant::s/b/@q",    "descendant::s/@q|.//b",
   };
   for (const char* pattern : others) {
     std::vector<xmlNodePtr> found;
