@@ -30,6 +30,14 @@ bool IsPlainName(std::string_view name) {
   return !name.empty() && NameStart(name.front()) && std::all_of(name.begin(), name.end(), NameChar);
 }
 
+// An element's name in a pattern: a plain name, or one with a prefix
+// ("v:shape"), which finds the elements written so.
+bool IsElementName(std::string_view name) {
+  const std::size_t colon = name.find(':');
+  return colon == std::string_view::npos ? IsPlainName(name)
+                                         : IsPlainName(name.substr(0, colon)) && IsPlainName(name.substr(colon + 1));
+}
+
 bool StartsWith(std::string_view text, std::string_view start) { return text.substr(0, start.size()) == start; }
 
 // "descendant::ELEMENT" or ".//ELEMENT", or several of them joined by "|".
@@ -44,7 +52,7 @@ std::optional<Walk> ReadElementsNamed(std::string_view pattern) {
       step.remove_prefix(std::string_view(".//").size());
     else
       return std::nullopt;
-    if (!IsPlainName(step)) return std::nullopt;
+    if (!IsElementName(step)) return std::nullopt;
     walk.elements.emplace_back(step);
     if (bar == std::string_view::npos) return walk;
     start = bar + 1;
@@ -59,7 +67,7 @@ std::optional<Walk> ReadShape(std::string_view pattern) {
   if (StartsWith(pattern, kDescendants) && slash != std::string_view::npos) {
     const std::string_view element = pattern.substr(kDescendants.size(), slash - kDescendants.size());
     const std::string_view name = pattern.substr(slash + 2);
-    if (!IsPlainName(name) || (element != "*" && !IsPlainName(element))) return std::nullopt;
+    if (!IsPlainName(name) || (element != "*" && !IsElementName(element))) return std::nullopt;
     return Walk{Shape::AttributesBelow, std::string(name), element == "*" ? "" : std::string(element), {}};
   }
   if (StartsWith(pattern, kOwnAndBelow)) {
@@ -74,7 +82,7 @@ std::optional<Walk> ReadShape(std::string_view pattern) {
   if (open == std::string_view::npos) return std::nullopt;
   const std::string_view element = step.substr(0, open);
   const std::string_view attribute = step.substr(open + 2);
-  if (!IsPlainName(attribute) || (element != "*" && !IsPlainName(element))) return std::nullopt;
+  if (!IsPlainName(attribute) || (element != "*" && !IsElementName(element))) return std::nullopt;
   return Walk{Shape::ElementsWithAttribute, std::string(attribute), element == "*" ? "" : std::string(element), {}};
 }
 
@@ -88,17 +96,30 @@ bool SameName(const xmlChar* nodeName, const std::string& name) {
 // A name of the pattern as the tree's nodes hold it. With the dictionary
 // that holds all their names it is the dictionary's string, compared by
 // address, and a name the dictionary lacks is no node's; without, names are
-// compared letter by letter.
+// compared letter by letter. An element's name with a prefix is compared
+// with each element's written name, letter by letter.
 class Name {
  public:
   Name(const std::string& text, xmlDictPtr names)
-      : text_(text), interned_(names ? xmlDictExists(names, BAD_CAST text.c_str(), -1) : nullptr),
-        absent_(names && !interned_) {}
+      : text_(text), colon_(text.find(':')),
+        interned_(names && !prefixed() ? xmlDictExists(names, BAD_CAST text.c_str(), -1) : nullptr),
+        absent_(names && !prefixed() && !interned_) {}
   bool absent() const { return absent_; }
+  bool prefixed() const { return colon_ != std::string::npos; }
   bool matches(const xmlChar* name) const { return interned_ ? name == interned_ : SameName(name, text_); }
+  // Whether the element's written name, "prefix:name" where its namespace
+  // has a prefix, is this one (a prefixed name).
+  bool written(xmlNodePtr element) const {
+    const xmlChar* prefix = element->ns ? element->ns->prefix : nullptr;
+    if (!prefix) return SameName(element->name, text_);  // an undeclared prefix stays in the name
+    const std::string_view local(text_.c_str() + colon_ + 1);
+    return local == reinterpret_cast<const char*>(element->name) &&
+           std::string_view(text_).substr(0, colon_) == reinterpret_cast<const char*>(prefix);
+  }
 
  private:
   const std::string& text_;
+  std::size_t colon_;
   const xmlChar* interned_;
   bool absent_;
 };
@@ -111,10 +132,12 @@ xmlAttrPtr AttributeNamed(xmlNodePtr element, const Name& name) {
   return nullptr;
 }
 
-// Whether the element is one `name` finds: by its written name where a
-// default namespace may be used (what the translated "*[name()='x']" tests),
-// else by libxml2's own name test, which wants no namespace.
+// Whether the element is one `name` finds: by its written name where the
+// name has a prefix or a default namespace may be used (what the translated
+// "*[name()='x']" tests), else by libxml2's own name test, which wants no
+// namespace.
 bool ElementNamed(xmlNodePtr element, const Name& name, bool defaultNamespace) {
+  if (name.prefixed()) return name.written(element);
   if (!name.matches(element->name)) return false;
   return defaultNamespace ? !element->ns || !element->ns->prefix : !element->ns;
 }

@@ -4,7 +4,8 @@
 // walk compares names in place.
 //
 // The shapes answered, exactly as written (anything else, even with other
-// blanks, is left to XPath), with NAME an ASCII name without a prefix:
+// blanks, is left to XPath), with NAME an ASCII name without a prefix and
+// ELEMENT such a name or two joined by ":" (a prefix and a name):
 //   descendant::*/@NAME   the attributes NAME of the elements below the node
 //   descendant::ELEMENT/@NAME  the same, of the elements named ELEMENT
 //   .//@NAME              the same, and the node's own attribute NAME

@@ -42,6 +42,8 @@ const char* const kPatterns[] = {
     "descendant::*/@q", ".//@q", ".//*[@q]", ".//span[@q]", ".//b[@q]", "descendant::*/@none", ".//*[@none]",
     "descendant::span", ".//b", ".//none", "descendant::b|.//span", "descendant::none|descendant::B|descendant::b",
     ".//b|descendant::b", "descendant::span/@q", "descendant::b/@q", "descendant::none/@q",
+    ".//v:span", ".//x:span[@q]", ".//v:span[@q]", "descendant::o:span/@q", ".//v:span|.//span", ".//v:none",
+    ".//d:span",
 };
 
 Doc Parse(const char* text) {
@@ -153,9 +155,10 @@ TEST(WalkSelectTest, LeavesOtherPatternsAndStartsToXPath) {
   xmlNodePtr root = xmlDocGetRootElement(doc.get());
   const char* const others[] = {
       "descendant::*/@v:q", ".//@*",         ".// @q",        ".//span[@q='1']", ".//*[@q][0]",
-      "descendant::v:s/@q", ".//@q|.//@r", ".//v:span[@q]", ".//*[@q ]",       "descendant::*/@",
+      "descendant::v:s/@o:q", ".//@q|.//@r", ".//v:span[@o:q]", ".//*[@q ]",       "descendant::*/@",
       ".//[@q]",             ".//*[@]",     "//@q",          "descendant::*/@q/..", ".//*[@q]/b",
-      "descendant::*",       ".//s/b",      "descendant::v:s", ".//s|",          "|.//s",
+      "descendant::*",       ".//s/b",      "descendant::v:", ".//s|",          "|.//s",
+      ".//v:s:t",            ".//:s",       ".//v:*",        ".//*:s[@q]",
       ".//s|@q",             "descendant::s | .//b", "descendant-or-self::s", ".//s|//s", "",
       "descendant::s/@",     "descendant::/@q",      "descendant::s/b/@q",    "descendant::s/@q|.//b",
   };
