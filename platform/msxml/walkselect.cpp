@@ -12,7 +12,7 @@
 namespace vorm::msxml {
 namespace {
 
-enum class Shape { AttributesBelow, OwnAndAttributesBelow, ElementsWithAttribute, ElementsNamed };
+enum class Shape { AttributesBelow, OwnAndAttributesBelow, ElementsWithAttribute, ElementsNamed, CommentsBelow };
 
 struct Walk {
   Shape shape;
@@ -60,6 +60,7 @@ std::optional<Walk> ReadElementsNamed(std::string_view pattern) {
 }
 
 std::optional<Walk> ReadShape(std::string_view pattern) {
+  if (pattern == ".//comment()" || pattern == "descendant::comment()") return Walk{Shape::CommentsBelow, "", "", {}};
   constexpr std::string_view kDescendants = "descendant::";
   constexpr std::string_view kOwnAndBelow = ".//@";
   constexpr std::string_view kBelow = ".//";
@@ -142,24 +143,28 @@ bool ElementNamed(xmlNodePtr element, const Name& name, bool defaultNamespace) {
   return defaultNamespace ? !element->ns || !element->ns->prefix : !element->ns;
 }
 
-// Calls `visit` on each element below `top` in document order until it
+// Calls `visit` on each node below `top` in document order until it
 // answers false. Only elements hold elements: texts, comments, entity
 // references (whose children are their declarations) and the document type
 // are not entered, as XPath's descendant axis does not enter them.
 template <class Visit>
-void ForEachElementBelow(xmlNodePtr top, Visit&& visit) {
+void ForEachNodeBelow(xmlNodePtr top, Visit&& visit) {
   for (xmlNodePtr at = top->children; at;) {
-    if (at->type == XML_ELEMENT_NODE) {
-      if (!visit(at)) return;
-      if (at->children) {
-        at = at->children;
-        continue;
-      }
+    if (!visit(at)) return;
+    if (at->type == XML_ELEMENT_NODE && at->children) {
+      at = at->children;
+      continue;
     }
     while (at != top && !at->next) at = at->parent;
     if (at == top || !at) return;
     at = at->next;
   }
+}
+
+// The same for the elements alone.
+template <class Visit>
+void ForEachElementBelow(xmlNodePtr top, Visit&& visit) {
+  ForEachNodeBelow(top, [&](xmlNodePtr node) { return node->type != XML_ELEMENT_NODE || visit(node); });
 }
 
 // The elements below `context` named as one of the walk's names, in
@@ -185,6 +190,14 @@ void RunElementsNamed(const Walk& walk, xmlNodePtr context, xmlDictPtr names, bo
 void Run(const Walk& walk, xmlNodePtr context, xmlDictPtr names, bool defaultNamespace, bool first,
          std::vector<xmlNodePtr>& found) {
   if (walk.shape == Shape::ElementsNamed) return RunElementsNamed(walk, context, names, defaultNamespace, first, found);
+  if (walk.shape == Shape::CommentsBelow) {
+    ForEachNodeBelow(context, [&](xmlNodePtr node) {
+      if (node->type != XML_COMMENT_NODE) return true;
+      found.push_back(node);
+      return !first;
+    });
+    return;
+  }
   const Name attributeName(walk.attribute, names);
   const Name elementName(walk.element, walk.element.empty() ? nullptr : names);
   if (attributeName.absent() || elementName.absent()) return;
@@ -215,7 +228,9 @@ bool SelectByWalk(const std::string& pattern, xmlNodePtr context, xmlDictPtr nam
                   std::vector<xmlNodePtr>& found) {
   if (context->type != XML_ELEMENT_NODE && context->type != XML_DOCUMENT_NODE) return false;
   const std::optional<Walk> walk = ReadShape(pattern);
-  if (!walk) return false;
+  // From the document, XPath's descendants include what its document type
+  // holds: comments there are left to it.
+  if (!walk || (walk->shape == Shape::CommentsBelow && context->type != XML_ELEMENT_NODE)) return false;
   Run(*walk, context, names, defaultNamespace, first, found);
   return true;
 }

@@ -15,6 +15,8 @@
 //   .//ELEMENT            the same
 //   and several of the last two joined by "|" (the elements below the node
 //   named as any of them)
+//   .//comment()          the comments below the node (an element)
+//   descendant::comment() the same
 // Each finds what XPath finds for the same pattern, in document order.
 #pragma once
 

@@ -36,6 +36,8 @@ const char* const kDocuments[] = {
     // Nothing below the root, and a root alone with comments around it.
     "<r q=\"1\"/>",
     "<!--before--><r/><!--after-->",
+    // Comments in the document type, around the root, in it and deeper.
+    "<!DOCTYPE r [<!--in the type-->]><!--before--><r><!--c--><a>t<!--d--><b/></a><!--e--></r><!--after-->",
 };
 
 const char* const kPatterns[] = {
@@ -43,7 +45,7 @@ const char* const kPatterns[] = {
     "descendant::span", ".//b", ".//none", "descendant::b|.//span", "descendant::none|descendant::B|descendant::b",
     ".//b|descendant::b", "descendant::span/@q", "descendant::b/@q", "descendant::none/@q",
     ".//v:span", ".//x:span[@q]", ".//v:span[@q]", "descendant::o:span/@q", ".//v:span|.//span", ".//v:none",
-    ".//d:span",
+    ".//d:span", ".//comment()", "descendant::comment()",
 };
 
 Doc Parse(const char* text) {
@@ -116,6 +118,9 @@ void ExpectXPathsAnswers(xmlDocPtr doc, const std::string& what) {
   for (xmlNodePtr context : Contexts(doc))
     for (const char* pattern : kPatterns)
       for (bool defaults : {true, false}) {
+        if (context->type == XML_DOCUMENT_NODE && std::string(pattern).find("comment()") != std::string::npos)
+          continue;  // left to XPath
+
         ExpectXPathsAnswer(doc, context, pattern, defaults, nullptr, what);
         ExpectXPathsAnswer(doc, context, pattern, defaults, doc->dict, what);
       }
@@ -149,7 +154,8 @@ TEST(WalkSelectTest, FindsNodesMadeInAParsedDocument) {
 }
 
 // The walk answers the plain shapes only; every other pattern, and every
-// start that is not an element or a document, is left to XPath.
+// start that is not an element or a document (for comments, not an
+// element), is left to XPath.
 TEST(WalkSelectTest, LeavesOtherPatternsAndStartsToXPath) {
   Doc doc = Parse("<r q=\"1\">t<s q=\"2\"/></r>");
   xmlNodePtr root = xmlDocGetRootElement(doc.get());
@@ -158,7 +164,8 @@ TEST(WalkSelectTest, LeavesOtherPatternsAndStartsToXPath) {
       "descendant::v:s/@o:q", ".//@q|.//@r", ".//v:span[@o:q]", ".//*[@q ]",       "descendant::*/@",
       ".//[@q]",             ".//*[@]",     "//@q",          "descendant::*/@q/..", ".//*[@q]/b",
       "descendant::*",       ".//s/b",      "descendant::v:", ".//s|",          "|.//s",
-      ".//v:s:t",            ".//:s",       ".//v:*",        ".//*:s[@q]",
+      ".//v:s:t",            ".//:s",       ".//v:*",        ".//*:s[@q]",      ".//comment()[0]",
+      ".//comment() ",       "comment()",   ".//comment()|.//s",
       ".//s|@q",             "descendant::s | .//b", "descendant-or-self::s", ".//s|//s", "",
       "descendant::s/@",     "descendant::/@q",      "descendant::s/b/@q",    "descendant::s/@q|.//b",
   };
@@ -170,6 +177,7 @@ TEST(WalkSelectTest, LeavesOtherPatternsAndStartsToXPath) {
   std::vector<xmlNodePtr> found;
   EXPECT_FALSE(SelectByWalk(".//@q", root->children, doc->dict, false, false, found));  // a text
   EXPECT_FALSE(SelectByWalk(".//@q", reinterpret_cast<xmlNodePtr>(root->properties), doc->dict, false, false, found));
+  EXPECT_FALSE(SelectByWalk(".//comment()", reinterpret_cast<xmlNodePtr>(doc.get()), doc->dict, false, false, found));
   EXPECT_TRUE(found.empty());
 }
 
