@@ -217,10 +217,12 @@ class Converter {
     }
   }
 
-  // The text up to the next tag or entity, copied whole.
+  // The text up to the next tag or entity, copied whole. (A search for
+  // either of two characters looks each byte up in the pair; a loop over
+  // the text compares it with both at once.)
   void CopyText() {
-    const std::size_t end = in_.find_first_of("<&", p_);
-    const std::size_t stop = end == std::string::npos ? in_.size() : end;
+    std::size_t stop = p_;
+    while (stop < in_.size() && in_[stop] != '<' && in_[stop] != '&') ++stop;
     out_.append(in_, p_, stop - p_);
     p_ = stop;
   }
@@ -364,6 +366,8 @@ class Converter {
       }
   }
 
+  static bool IsUnquotedValueEnd(char c) { return c == ' ' || c == '\r' || c == '\n' || c == '>'; }
+
   static bool IsNameEnd(char c) {
     switch (c) {
       case ' ': case '\t': case '\r': case '\n': case '/': case '>': case '=': case '\0': return true;
@@ -405,7 +409,7 @@ class Converter {
     }
     out_ += '"';
     const std::size_t start = p_;
-    while (p_ < in_.size() && !std::strchr(" \r\n>", in_[p_])) ++p_;
+    while (p_ < in_.size() && !IsUnquotedValueEnd(in_[p_])) ++p_;
     out_.append(in_, start, p_ - start);
     if (p_ < in_.size()) out_ += '"';
   }
