@@ -20,6 +20,7 @@
 
 #include "platform/win/filecontent.h"
 #include "platform/win/processfiles.h"
+#include "platform/win/webpagefiles.h"
 
 namespace vorm::win {
 
@@ -195,8 +196,13 @@ int SaveFile::commit() {
   if (fd_ < 0) return error_ ? error_ : EBADF;
   struct stat old;
   const mode_t mode = ::stat(target_.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644;
+  // A working page is seen by nobody until it is put in place or kept,
+  // which flush it then (webpagefiles.h): its writes before need not each
+  // wait for the disk.
+  const bool flush = PageOfWorkingPage(target_).empty();
   int err = 0;
-  if (::fchmod(fd_, mode) != 0 || ::fsync(fd_) != 0 || ::rename(path_.c_str(), target_.c_str()) != 0) err = errno;
+  if (::fchmod(fd_, mode) != 0 || (flush && ::fsync(fd_) != 0) || ::rename(path_.c_str(), target_.c_str()) != 0)
+    err = errno;
   if (err != 0) {
     discard();
     return err;
@@ -204,7 +210,7 @@ int SaveFile::commit() {
   // Renamed while locked: no cleaner took it on the way.
   ::close(fd_);
   fd_ = -1;
-  SyncFolder(FolderOf(target_));
+  if (flush) SyncFolder(FolderOf(target_));
   return 0;
 }
 

@@ -2,6 +2,7 @@
 // picture folder, and keeping a page cut short beside it (webpagefiles.h).
 #include "platform/win/webpagefiles.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -38,6 +39,16 @@ std::string FolderOf(const std::string& path) {
 std::string NameOf(const std::string& path) { return fs::path(path).filename().string(); }
 
 int Rename(const fs::path& from, const fs::path& to) { return std::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno; }
+
+// The file's written content on disk: its writes in the working folder did
+// not wait for it. 0 or an errno value.
+int Flush(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return errno;
+  const int error = ::fsync(fd) == 0 ? 0 : errno;
+  ::close(fd);
+  return error;
+}
 
 void RemoveQuietly(const fs::path& path) {
   std::error_code ignored;
@@ -146,6 +157,7 @@ int PutWorkingPageInPlace(const std::string& workingPage) {
   const std::string page = PageOfWorkingPage(workingPage);
   if (page.empty()) return EINVAL;
   const fs::path working = fs::path(workingPage).parent_path(), folder = FolderOf(page);
+  if (const int error = Flush(workingPage); error != 0) return error;
   std::vector<MovedEntry> moved;
   for (const std::string& name : EntriesBesidePage(working, NameOf(page))) {
     MovedEntry entry{folder / name, working / name, working / (kEarlierMark + name)};
@@ -184,6 +196,8 @@ std::string KeepWorkingPage(const std::string& workingPage, const std::string& k
   if (error == 0) {
     std::error_code ignored;
     if (fs::is_directory(kept, ignored)) RemoveQuietly(kept);
+    // Kept as it was written even when the disk refuses the flush.
+    Flush(workingPage);
     error = Rename(workingPage, kept);
   }
   RemoveQuietly(working);

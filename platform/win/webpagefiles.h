@@ -14,6 +14,12 @@
 // those of processes that ended, and when one ended while its page was
 // being put in place, the earlier folder it had stepped aside comes back
 // first (the page not in place yet) or goes (the page in place).
+//
+// The working page is written several times (the word processor's page,
+// its conversion, the filled page), each through a new file renamed over
+// it (filecontent.h), and none of those writes waits for the disk: nobody
+// reads the page in its working folder, and a run that ended leaves it to
+// be removed. It is flushed once, before it is put in place or kept.
 #pragma once
 
 #include <string>
@@ -39,16 +45,17 @@ std::string CutShortPageName(const std::string& page, PageCutShort why);
 
 // Puts the working page and everything beside it in its working folder
 // (the folder of its pictures) in place of the page and what stands there
-// under the same names, and removes the working folder. The earlier
-// folder steps aside until the page is in place and goes then. 0, or the
-// errno value of the failure, after which the earlier page and its folder
-// are as they were and the working folder is still there.
+// under the same names, and removes the working folder. The page is
+// flushed to disk first; the earlier folder steps aside until the page is
+// in place and goes then. 0, or the errno value of the failure, after
+// which the earlier page and its folder are as they were and the working
+// folder is still there.
 int PutWorkingPageInPlace(const std::string& workingPage);
 
 // Keeps the working page beside its page under `keptName` (CutShortPageName),
-// its picture folder renamed with it and the page's links to it changed,
-// replacing a page an earlier run kept under that name, and removes the
-// working folder. The kept page's path, or "" when it could not be kept
+// flushed to disk, its picture folder renamed with it and the page's links
+// to it changed, replacing a page an earlier run kept under that name, and
+// removes the working folder. The kept page's path, or "" when it could not be kept
 // (errno value in `error`; the working folder is then removed).
 std::string KeepWorkingPage(const std::string& workingPage, const std::string& keptName, int& error);
 

@@ -34,6 +34,16 @@ constexpr std::string_view kHtmlEnd = "</html>";
 // only where no marker starts within this reach on either side.
 constexpr std::size_t kReach = 256;
 
+// Where `marker` first stands in the text at or after `from`; npos when
+// nowhere. (A search that stops at each of the marker's first characters,
+// a "<" or a blank on nearly every line of a page, compared the marker
+// there hundreds of thousands of times; the C library's search skips.)
+std::size_t Find(std::string_view text, std::string_view marker, std::size_t from = 0) {
+  if (from > text.size()) return std::string_view::npos;
+  const void* at = ::memmem(text.data() + from, text.size() - from, marker.data(), marker.size());
+  return at ? static_cast<std::size_t>(static_cast<const char*>(at) - text.data()) : std::string_view::npos;
+}
+
 // Both edits go through the text once: an insert or an erase in place for
 // each marker moved the rest of a page of several megabytes every time. A
 // text without the marker is left as it is. The inserts are made within the
@@ -41,11 +51,11 @@ constexpr std::size_t kReach = 256;
 // end. Each answers whether it changed the text.
 bool InsertAfterEach(std::string& text, std::string_view marker, std::string_view insert) {
   std::vector<std::size_t> after;  // just past the ">" that ends each marker's tag
-  for (std::size_t at = text.find(marker); at != std::string::npos;) {
+  for (std::size_t at = Find(text, marker); at != std::string::npos;) {
     const std::size_t close = text.find('>', at);
     if (close == std::string::npos) break;
     after.push_back(close + 1);
-    at = text.find(marker, close + 1);
+    at = Find(text, marker, close + 1);
   }
   if (after.empty()) return false;
   std::size_t end = text.size();
@@ -62,12 +72,12 @@ bool InsertAfterEach(std::string& text, std::string_view marker, std::string_vie
 
 // Moves what stays down over what goes, within the text.
 bool RemoveAll(std::string& text, std::string_view marker) {
-  std::size_t at = text.find(marker);
+  std::size_t at = Find(text, marker);
   if (at == std::string::npos) return false;
   std::size_t kept = at;
   for (std::size_t from = at; at != std::string::npos; from = at) {
     from += marker.size();
-    at = text.find(marker, from);
+    at = Find(text, marker, from);
     const std::size_t end = at == std::string::npos ? text.size() : at;
     std::copy(text.begin() + static_cast<std::ptrdiff_t>(from), text.begin() + static_cast<std::ptrdiff_t>(end),
               text.begin() + static_cast<std::ptrdiff_t>(kept));
@@ -141,7 +151,7 @@ int ReadStretch(int fd, std::string& buffer, std::size_t stretch, bool& end) {
 std::size_t FirstMarkerIn(std::string_view text, std::size_t from, std::size_t to) {
   std::size_t first = std::string_view::npos;
   for (const std::string_view marker : {kEmptyParagraphMarker, kSpaceMarker}) {
-    const std::size_t at = text.substr(0, std::min(text.size(), to + marker.size())).find(marker, from);
+    const std::size_t at = Find(text.substr(0, std::min(text.size(), to + marker.size())), marker, from);
     if (at < to) first = std::min(first, at);
   }
   return first;
@@ -180,8 +190,8 @@ int SurveyFile(int fd, std::size_t stretch, Survey& survey) {
   for (bool end = false; !end;) {
     const std::size_t seen = buffer.size();
     if (int error = ReadStretch(fd, buffer, stretch, end)) return error;
-    survey.markers = survey.markers || buffer.find(kEmptyParagraphMarker) != std::string::npos ||
-                     buffer.find(kSpaceMarker) != std::string::npos;
+    survey.markers = survey.markers || Find(buffer, kEmptyParagraphMarker) != std::string::npos ||
+                     Find(buffer, kSpaceMarker) != std::string::npos;
     const std::size_t last = buffer.find_last_not_of(kBlanks);
     if (last == std::string::npos || last < seen) {
       survey.trailingBlanks += buffer.size() - seen;

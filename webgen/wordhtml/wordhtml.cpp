@@ -2,7 +2,8 @@
 // (wordhtml.h). The conversion scans the page once: tags are copied with
 // their attribute values quoted and the elements HTML leaves open closed,
 // downlevel conditionals dropped (some leave a marker), comments copied,
-// entities rewritten.
+// entities rewritten. A file's conversion is written as it is made, a
+// stretch at a time.
 #include "webgen/wordhtml/wordhtml.h"
 
 #include <fcntl.h>
@@ -12,12 +13,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstddef>
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,6 +48,7 @@ inline bool At(std::string_view text, std::size_t p, std::string_view what) {
 }
 
 using vorm::win::IsBlank;
+using vorm::win::kBlanks;
 
 // The elements whose content is a paragraph's text: p, h1 to h6, li.
 bool IsParagraphName(const std::string& name) {
@@ -52,25 +56,156 @@ bool IsParagraphName(const std::string& name) {
   return name.size() == 2 && (name[0] == 'h' || name[0] == 'H') && name[1] >= '1' && name[1] <= '6';
 }
 
-bool IsValidUtf8(const std::string& text) {
+// The bytes of a UTF-8 character after its first byte `c`; -1 for a byte
+// no character starts with.
+int FollowingBytes(unsigned char c) {
+  return c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
+}
+
+bool IsFollowingByte(unsigned char c) { return (c >> 6) == 2; }
+
+bool IsValidUtf8(std::string_view text) {
   for (std::size_t i = 0; i < text.size();) {
-    unsigned char c = text[i];
-    int extra = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
+    const int extra = FollowingBytes(text[i]);
     if (extra < 0 || i + extra >= text.size() + (extra == 0)) return false;
     for (int k = 1; k <= extra; ++k)
-      if ((static_cast<unsigned char>(text[i + k]) >> 6) != 2) return false;
+      if (!IsFollowingByte(text[i + k])) return false;
     i += 1 + extra;
   }
   return true;
 }
 
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+constexpr std::string_view kCharset = "charset=";
+constexpr std::string_view kCharsetEnd = "\"'>; \t\r\n";
+constexpr std::string_view kHtmlEnd = "</html>";
+
+// The encoding of a page without a charset: UTF-8 when its bytes are
+// UTF-8, else the western code page Word writes by default.
+const char* EncodingOfBytes(bool utf8) { return utf8 ? "utf-8" : "windows-1252"; }
+
+// The declaration a converted page without one gets in front.
+std::string DeclarationOf(std::string_view encoding) {
+  return std::string(kDeclaration).append(encoding).append("\"?>");
+}
+
+// What the declaration depends on, read from a converted page handed on a
+// stretch at a time: whether it declares itself, the value of its first
+// "charset=", and (while none was found) whether it is UTF-8. A mark cut
+// by a stretch's end is found in the stretches' last and first bytes.
+class DeclarationFacts {
+ public:
+  void Read(std::string_view bytes) {
+    if (!declared_) declared_ = Finds(bytes, kDeclaration).has_value();
+    std::string_view value = bytes;
+    if (charset_ == Charset::kSought) {
+      // Whether the page is UTF-8 matters only while it names no charset.
+      if (const std::optional<std::size_t> at = Finds(bytes, kCharset)) {
+        charset_ = Charset::kReading;
+        value.remove_prefix(*at);
+      } else {
+        ReadUtf8(bytes);
+      }
+    }
+    if (charset_ == Charset::kReading) {
+      const std::size_t end = value.find_first_of(kCharsetEnd);
+      encoding_.append(value.substr(0, end));
+      if (end != std::string_view::npos) charset_ = Charset::kRead;
+    }
+    Remember(bytes);
+  }
+  // The page ends: a character cut at its end is no UTF-8.
+  void End() { utf8_ = utf8_ && following_ == 0; }
+  // The declaration the page gets in front: none when it declares itself.
+  std::string Declaration() const {
+    if (declared_) return {};
+    return DeclarationOf(charset_ == Charset::kSought ? EncodingOfBytes(utf8_) : encoding_);
+  }
+  // Whether the text read so far ends with `text` (at most kKept bytes).
+  bool EndsWith(std::string_view text) const {
+    return last_.size() >= text.size() && last_.compare(last_.size() - text.size(), text.size(), text) == 0;
+  }
+
+ private:
+  enum class Charset { kSought, kReading, kRead };
+  static constexpr std::size_t kKept = 64;
+  static_assert(kKept >= kDeclaration.size() && kKept >= kHtmlEnd.size());
+
+  // Where `mark` ends in the bytes (the value that follows it begins), or
+  // nothing; a mark that begins in the bytes read before counts too.
+  std::optional<std::size_t> Finds(std::string_view bytes, std::string_view mark) const {
+    const std::string joint = last_ + std::string(bytes.substr(0, mark.size() - 1));
+    for (std::size_t at = joint.find(mark); at != std::string::npos; at = joint.find(mark, at + 1))
+      if (at + mark.size() > last_.size()) return at + mark.size() - last_.size();
+    const void* found = ::memmem(bytes.data(), bytes.size(), mark.data(), mark.size());
+    if (!found) return std::nullopt;
+    return static_cast<std::size_t>(static_cast<const char*>(found) - bytes.data()) + mark.size();
+  }
+
+  void ReadUtf8(std::string_view bytes) {
+    for (std::size_t i = 0; i < bytes.size() && utf8_; ++i) {
+      const auto c = static_cast<unsigned char>(bytes[i]);
+      if (following_ > 0) {
+        utf8_ = IsFollowingByte(c);
+        --following_;
+      } else {
+        following_ = FollowingBytes(c);
+        utf8_ = following_ >= 0;
+      }
+    }
+  }
+
+  void Remember(std::string_view bytes) {
+    if (bytes.size() >= kKept) {
+      last_.assign(bytes.substr(bytes.size() - kKept));
+    } else {
+      last_.append(bytes);
+      if (last_.size() > kKept) last_.erase(0, last_.size() - kKept);
+    }
+  }
+
+  bool declared_ = false;
+  Charset charset_ = Charset::kSought;
+  std::string encoding_;
+  bool utf8_ = true;
+  int following_ = 0;  // the bytes the last character still needs
+  std::string last_;   // the last bytes read
+};
+
+// The answer of a conversion handed on a stretch at a time that has to be
+// made again whole: the declaration guessed from its first stretch was
+// wrong, or its end changes text handed on already. No errno value.
+constexpr int kConvertWhole = -1;
+
 class Converter {
  public:
   Converter(std::string_view in, bool keepVml) : in_(in), keepVml_(keepVml) {}
 
+  // The whole converted text.
   std::string Run() {
     out_.reserve(in_.size() + in_.size() / 8);
-    while (p_ < in_.size()) {
+    Convert();
+    Finish();
+    return std::move(out_);
+  }
+
+  // The converted text handed to `write` a stretch at a time, so that a
+  // page of many megabytes is not made whole in new memory first: the
+  // declaration guessed from the first stretch, then the text as far as
+  // later steps leave it as it is. 0, the sink's errno value, or
+  // kConvertWhole.
+  int Stream(const vorm::win::ContentSink& write, std::size_t stretch) {
+    sink_ = &write;
+    stretch_ = std::max<std::size_t>(stretch, 1);
+    nextHandOn_ = stretch_;
+    out_.reserve(stretch_ + stretch_ / 8);
+    Convert();
+    return error_ != 0 ? error_ : EndStream();
+  }
+
+ private:
+  void Convert() {
+    while (p_ < in_.size() && error_ == 0) {
       char c = in_[p_];
       if (c == '<')
         Tag();
@@ -78,16 +213,16 @@ class Converter {
         Entity();
       else
         CopyText();
+      if (sink_ && out_.size() >= nextHandOn_) HandOnSettled();
     }
-    Finish();
-    return std::move(out_);
   }
 
- private:
-  // The text up to the next tag or entity, copied whole.
+  // The text up to the next tag or entity, copied whole. (A search for
+  // either of two characters looks each byte up in the pair; a loop over
+  // the text compares it with both at once.)
   void CopyText() {
-    const std::size_t end = in_.find_first_of("<&", p_);
-    const std::size_t stop = end == std::string::npos ? in_.size() : end;
+    std::size_t stop = p_;
+    while (stop < in_.size() && in_[stop] != '<' && in_[stop] != '&') ++stop;
     out_.append(in_, p_, stop - p_);
     p_ = stop;
   }
@@ -150,7 +285,7 @@ class Converter {
     // instructions hold no attributes.
     const bool attributes = p_ < in_.size() && !std::strchr("/!?", in_[p_]);
     CopyName();
-    const std::size_t nameEnd = out_.size();
+    const std::size_t nameEnd = Size();
     while (p_ < in_.size() && in_[p_] != '>') {
       if (attributes && !IsNameEnd(in_[p_]) && in_[p_] != '"' && in_[p_] != '\'') {
         Attribute();
@@ -168,7 +303,7 @@ class Converter {
     if (tag.end)
       CloseParagraph(tag.name);
     else if (!At(out_, out_.size() - 2, "/>") && IsParagraphName(tag.name))
-      paragraphs_.push_back(OpenParagraph{tag.name, nameEnd, out_.size(), false});
+      paragraphs_.push_back(OpenParagraph{tag.name, nameEnd, Size(), false});
   }
 
   // ---- the blanks of a paragraph's text ----
@@ -186,8 +321,8 @@ class Converter {
   };
   struct OpenParagraph {
     std::string name;
-    std::size_t attributeAt;  // in out_: behind the start tag's name
-    std::size_t contentAt;    // in out_: behind the start tag
+    std::size_t attributeAt;  // in the converted text: behind the start tag's name
+    std::size_t contentAt;    // in the converted text: behind the start tag
     bool keepsBlanks;
   };
 
@@ -209,15 +344,17 @@ class Converter {
     while (run > 0 && IsBlank(out_[run - 1])) --run;
     if (run == out_.size() || run == 0 || out_[run - 1] != '>') return;
     OpenParagraph& paragraph = paragraphs_.back();
-    if (run == paragraph.contentAt || (tag.end && strcasecmp(tag.name.c_str(), paragraph.name.c_str()) == 0)) {
+    if (handedOn_ + run == paragraph.contentAt ||
+        (tag.end && strcasecmp(tag.name.c_str(), paragraph.name.c_str()) == 0)) {
       out_.resize(run);
       return;
     }
     if (paragraph.keepsBlanks) return;
     paragraph.keepsBlanks = true;
-    const std::size_t marked = out_.find("xml:space=", paragraph.attributeAt);
-    if (marked < paragraph.contentAt) return;  // a page converted before
-    out_.insert(paragraph.attributeAt, kKeepBlanks);
+    const std::size_t start = paragraph.attributeAt - handedOn_;
+    const std::size_t marked = out_.find("xml:space=", start);
+    if (marked != std::string::npos && handedOn_ + marked < paragraph.contentAt) return;  // a page converted before
+    out_.insert(start, kKeepBlanks);
     paragraph.contentAt += kKeepBlanks.size();
   }
 
@@ -228,6 +365,8 @@ class Converter {
         return;
       }
   }
+
+  static bool IsUnquotedValueEnd(char c) { return c == ' ' || c == '\r' || c == '\n' || c == '>'; }
 
   static bool IsNameEnd(char c) {
     switch (c) {
@@ -270,7 +409,7 @@ class Converter {
     }
     out_ += '"';
     const std::size_t start = p_;
-    while (p_ < in_.size() && !std::strchr(" \r\n>", in_[p_])) ++p_;
+    while (p_ < in_.size() && !IsUnquotedValueEnd(in_[p_])) ++p_;
     out_.append(in_, start, p_ - start);
     if (p_ < in_.size()) out_ += '"';
   }
@@ -340,36 +479,106 @@ class Converter {
   }
 
   void Finish() {
-    if (out_.rfind("\xEF\xBB\xBF", 0) == 0) out_.erase(0, 3);
-    if (out_.find(kDeclaration) == std::string::npos) out_.insert(0, std::string(kDeclaration) + Encoding() + "\"?>");
+    if (out_.rfind(kByteOrderMark, 0) == 0) out_.erase(0, kByteOrderMark.size());
+    if (out_.find(kDeclaration) == std::string::npos) out_.insert(0, DeclarationOf(Encoding()));
     if (openSpans_ > 0) {
       std::size_t div = out_.find("</div>");
       if (div != std::string::npos && div >= 7 && strncasecmp(out_.c_str() + div - 7, "</span>", 7) == 0)
         out_.erase(div - 7, 7);
     }
-    std::size_t html = out_.rfind("</html>");
-    if (html != std::string::npos && out_.find_first_not_of(" \t\r\n", html + 7) == std::string::npos)
-      out_.resize(html + 7);
+    std::size_t html = out_.rfind(kHtmlEnd);
+    if (html != std::string::npos && out_.find_first_not_of(kBlanks, html + kHtmlEnd.size()) == std::string::npos)
+      out_.resize(html + kHtmlEnd.size());
   }
 
-  // The page's charset; without one, UTF-8 when the bytes are UTF-8, else
-  // the western code page Word writes by default.
+  // The page's charset, else the encoding its bytes tell.
   std::string Encoding() const {
-    std::size_t at = out_.find("charset=");
-    if (at == std::string::npos) return IsValidUtf8(out_) ? "utf-8" : "windows-1252";
-    at += 8;
-    std::size_t end = out_.find_first_of("\"'>; \t\r\n", at);
+    std::size_t at = out_.find(kCharset);
+    if (at == std::string::npos) return EncodingOfBytes(IsValidUtf8(out_));
+    at += kCharset.size();
+    std::size_t end = out_.find_first_of(kCharsetEnd, at);
     return out_.substr(at, end == std::string::npos ? std::string::npos : end - at);
+  }
+
+  // ---- the text handed on a stretch at a time ----
+  //
+  // The converted text is handed on as far as no later step changes it: a
+  // paragraph's start tag stays until it is known whether it keeps its
+  // blanks, blanks at the end stay (they may go before a tag or after the
+  // last "</html>"), and so does the character before them, at which
+  // BlanksBefore looks. Positions in the text count what was handed on.
+
+  std::size_t Size() const { return handedOn_ + out_.size(); }
+
+  void HandOnSettled() {
+    std::size_t settled = out_.find_last_not_of(kBlanks);
+    if (settled == std::string::npos) settled = 0;
+    for (const OpenParagraph& paragraph : paragraphs_)
+      if (!paragraph.keepsBlanks) settled = std::min(settled, paragraph.attributeAt - handedOn_);
+    // The first stretch shows whether the page begins with a byte-order mark.
+    if (settled > 0 && (started_ || settled >= kByteOrderMark.size())) HandOn(settled);
+    // A page whose text is held (a paragraph Word left open) is tried again
+    // when its text has doubled, not at every tag.
+    nextHandOn_ = std::max(stretch_, 2 * out_.size());
+  }
+
+  // Hands on the first `size` bytes of the text; the first time the
+  // declaration guessed from all converted so far goes before them, and a
+  // byte-order mark the text begins with goes.
+  void HandOn(std::size_t size) {
+    std::string_view bytes(out_.data(), size);
+    if (!started_) {
+      started_ = true;
+      std::string_view text = out_;
+      if (bytes.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
+        bytes.remove_prefix(kByteOrderMark.size());
+        text.remove_prefix(kByteOrderMark.size());
+      }
+      DeclarationFacts guess;
+      guess.Read(text);
+      declaration_ = guess.Declaration();
+      error_ = (*sink_)(declaration_.data(), declaration_.size());
+    }
+    facts_.Read(bytes);
+    if (error_ == 0) error_ = (*sink_)(bytes.data(), bytes.size());
+    out_.erase(0, size);
+    handedOn_ += size;
+  }
+
+  int EndStream() {
+    // The end of an OPEN span made self-closing goes from before the first
+    // "</div>", which may have been handed on.
+    if (openSpans_ > 0) return kConvertWhole;
+    const std::size_t text = out_.find_last_not_of(kBlanks);
+    HandOn(text == std::string::npos ? 0 : text + 1);
+    // What is left are blanks, which go after a last "</html>".
+    if (!facts_.EndsWith(kHtmlEnd)) {
+      facts_.Read(out_);
+      if (error_ == 0) error_ = (*sink_)(out_.data(), out_.size());
+    }
+    facts_.End();
+    if (error_ != 0) return error_;
+    return facts_.Declaration() == declaration_ ? 0 : kConvertWhole;
   }
 
   std::string_view in_;
   bool keepVml_;
-  std::string out_;
+  std::string out_;  // the converted text not handed on yet
   std::size_t p_ = 0;
   bool openSpan_ = false;  // the tag being copied is an OPEN command span
   int openSpans_ = 0;      // OPEN spans made self-closing
   bool dropNbsp_ = false;  // the next "&nbsp;" stands for an empty paragraph
   std::vector<OpenParagraph> paragraphs_;  // the paragraphs the scan is in
+
+  // Handing on a stretch at a time (Stream).
+  const vorm::win::ContentSink* sink_ = nullptr;
+  std::size_t stretch_ = 0;
+  std::size_t nextHandOn_ = 0;  // the size of text to try handing on at
+  std::size_t handedOn_ = 0;    // the bytes of text handed on
+  bool started_ = false;        // the declaration was handed on
+  std::string declaration_;     // the declaration handed on
+  DeclarationFacts facts_;      // what the declaration depends on, of the text handed on
+  int error_ = 0;               // the sink's failure
 };
 
 std::string Narrow(const _bstr_t& text) { return text.length() ? static_cast<const char*>(text) : ""; }
@@ -413,8 +622,13 @@ class MappedFile {
   void* bytes_ = nullptr;
 };
 
-// The conversion of the file's text, written over it; 0 or an errno value.
-int ConvertFile(const std::string& fileName, std::string_view page, bool keepVml) {
+// The conversion of the file's text, written over it as it is made (whole
+// only where that cannot be); 0 or an errno value.
+int ConvertFile(const std::string& fileName, std::string_view page, bool keepVml, std::size_t stretch) {
+  const int streamed = vorm::win::ReplaceFileContentWith(
+      fileName, [&](const vorm::win::ContentSink& write) { return Converter(page, keepVml).Stream(write, stretch); },
+      nullptr);
+  if (streamed != kConvertWhole) return streamed;
   return vorm::win::ReplaceFileContent(fileName, Converter(page, keepVml).Run(), nullptr);
 }
 
@@ -435,17 +649,18 @@ bool LoadTemplateDocument(MSXML::IXMLDOMDocument* document, const std::string& f
 
 std::string ConvertWordHtmlText(const std::string& page, bool keepVml) { return Converter(page, keepVml).Run(); }
 
-bool ConvertWordHtml(const std::string& fileName, VormStatus& status, bool keepVml, PageReading reading) {
+bool ConvertWordHtml(const std::string& fileName, VormStatus& status, bool keepVml, PageReading reading,
+                     std::size_t stretch) {
   status = OkStatus();
   int readError = 0, writeError = 0;
   if (reading == PageReading::kMappedPrivate) {
     const MappedFile page(fileName);
     readError = page.error();
-    if (readError == 0) writeError = ConvertFile(fileName, page.text(), keepVml);
+    if (readError == 0) writeError = ConvertFile(fileName, page.text(), keepVml, stretch);
   } else {
     std::string page;
     readError = vorm::win::ReadFileContent(fileName, page, nullptr);
-    if (readError == 0) writeError = ConvertFile(fileName, page, keepVml);
+    if (readError == 0) writeError = ConvertFile(fileName, page, keepVml, stretch);
   }
   if (readError == ENOENT) {
     status = VormStatus(kStatusDocumentNotOpened, "");

@@ -33,6 +33,7 @@
 //   else windows-1252, and a page without "</html>" is kept whole.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "base/status.h"
@@ -58,9 +59,11 @@ enum class PageReading { kIntoMemory, kMappedPrivate };
 // Rewrites the file as well-formed XML; true when it was rewritten. The
 // status is reset first; a file that does not exist gives
 // kStatusDocumentNotOpened with an empty text, any other failure to read or
-// write it kStatusCommandFailed with the system's reason.
+// write it kStatusCommandFailed with the system's reason. The new file is
+// written as the conversion goes, `stretch` bytes at a time, not made whole
+// in memory first; it holds the text ConvertWordHtmlText gives.
 bool ConvertWordHtml(const std::string& fileName, VormStatus& status, bool keepVml = true,
-                     PageReading reading = PageReading::kIntoMemory);
+                     PageReading reading = PageReading::kIntoMemory, std::size_t stretch = std::size_t{1} << 18);
 
 // The conversion of a page's text alone.
 std::string ConvertWordHtmlText(const std::string& page, bool keepVml);

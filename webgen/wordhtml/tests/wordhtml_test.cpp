@@ -205,6 +205,74 @@ TEST(WordHtmlTest, APageReadMappedConvertsAsOneReadIntoMemory) {
   }
 }
 
+// A file is converted a stretch at a time; its text is the whole
+// conversion's, whatever the stretch: on pages where a later step changes
+// text already made (the blanks of a paragraph that starts long before,
+// the blanks after "</html>", the end of an OPEN span), where the
+// declaration depends on what comes after the first stretch (a charset, a
+// declaration or a byte that is no UTF-8 found late, a charset written so
+// that the text's differs from the page's), and where a mark or a
+// character is cut by a stretch's end.
+TEST(WordHtmlTest, AFileConvertedAStretchAtATimeHoldsTheWholeConversion) {
+  const std::string folder = NewFolder("stretches");
+  std::string longParagraph = "<p class=MsoNormal>";
+  for (int i = 0; i < 200; ++i) longParagraph += "<span>w" + std::to_string(i) + "</span>";
+  longParagraph += "<b>x</b> <i>y</i></p>";
+  const std::string pages[] = {
+      "<html><body><p class=x>a&nbsp;b<br></p></body></html>\n\n",
+      "\xEF\xBB\xBF<html><body><p>caf\xC3\xA9</p></body></html>  \r\n",
+      "\xEF\xBB\xBF",
+      "",
+      "  \n ",
+      "<html><body>" + longParagraph + "</body></html>\n",
+      "<html><body><li>one <b>a</b> <i>b</i><li>two  </body></html>",
+      "<html><head><meta http-equiv=Content-Type content=\"text/html; charset=windows-1252\"></head><body>" +
+          longParagraph + "</body></html>",
+      "<html><body>" + longParagraph + "<!-- charset=iso-8859-2 --></body></html>",
+      "<html><body>" + longParagraph + "<p>caf\xE9</p></body></html>",
+      "<html><body>" + longParagraph + "<p>cut \xC3",
+      "<html><body>" + longParagraph + "<!-- <?xml version=\"1.0\" encoding=\"utf-8\"?> --></body></html>",
+      "<?xml version=\"1.0\" encoding=\"utf-8\"?><html><body>" + longParagraph + "</body></html>",
+      "<html><head><meta charset=utf-8></head><body><p>x</p></body></html>",
+      "<html><body><div><span VormQuery=\"C:OPEN x\">" + longParagraph + "</span></div></body></html>",
+      "<html><body><div>charset=<b>x</b></div>" + longParagraph + "</body></html>",
+      "<html><body>" + longParagraph + "<div>charset=iso-8859-2</div></body></html>",
+      "<html><body><p>a</p></html></body></html>\t\n",
+      "<html><body><p>a</p></html>x  ",
+  };
+  for (const std::string& text : pages) {
+    const std::string whole = ConvertWordHtmlText(text, true);
+    for (const std::size_t stretch : {std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{7}, std::size_t{64},
+                                      std::size_t{1} << 18}) {
+      const std::string page = WriteFile(folder + "/page.htm", text);
+      VormStatus status;
+      ASSERT_TRUE(ConvertWordHtml(page, status, true, vorm::webgen::PageReading::kMappedPrivate, stretch));
+      EXPECT_EQ(ReadFile(page), whole) << "stretch " << stretch << ": " << text.substr(0, 80);
+    }
+  }
+}
+
+// The same on pages joined from pieces that touch each other's rules.
+TEST(WordHtmlTest, PagesOfMixedPiecesConvertAStretchAtATimeAsWhole) {
+  const std::string pieces[] = {
+      "<p class=MsoNormal>a <b>b</b> ",  "</p>",          "<p>\xC3\xA9 <i>c</i>  </p>", "&nbsp;</o:p>",
+      "<![if !supportLists]>1.<![endif]>", "<br>",         "  \r\n",                      "<!-- charset=x -->",
+      "</html>",                          "<td nowrap>",   "&laquo;v&raquo;&amp;",        "<li>l <u>u</u> ",
+  };
+  const std::string folder = NewFolder("mixed");
+  for (const std::string& first : pieces)
+    for (const std::string& second : pieces) {
+      const std::string text = "<html><body>" + first + second + first + "</body></html> \n";
+      const std::string whole = ConvertWordHtmlText(text, true);
+      for (const std::size_t stretch : {std::size_t{1}, std::size_t{5}}) {
+        const std::string page = WriteFile(folder + "/page.htm", text);
+        VormStatus status;
+        ASSERT_TRUE(ConvertWordHtml(page, status, true, vorm::webgen::PageReading::kIntoMemory, stretch));
+        EXPECT_EQ(ReadFile(page), whole) << "stretch " << stretch << ": " << text;
+      }
+    }
+}
+
 class WordPageTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { ASSERT_TRUE(vorm::testing::RegisterBuildServer("libMSXML.so")); }
