@@ -143,6 +143,13 @@ std::vector<NodePtr> Children(const NodePtr& node) {
 
 long ChildCount(const NodePtr& node) { return Checked(node)->GetchildNodes()->Getlength(); }
 
+bool HasChildren(const NodePtr& node) { return Checked(node)->hasChildNodes() == VARIANT_TRUE; }
+
+bool HasOneChild(const NodePtr& node) {
+  const NodePtr first = Checked(node)->GetfirstChild();
+  return first && !first->GetnextSibling();
+}
+
 NodePtr Parent(const NodePtr& node) { return Checked(node)->GetparentNode(); }
 NodePtr Next(const NodePtr& node) { return Checked(node)->GetnextSibling(); }
 NodePtr Previous(const NodePtr& node) { return Checked(node)->GetpreviousSibling(); }

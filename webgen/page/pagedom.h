@@ -78,6 +78,10 @@ std::vector<NodePtr> SelectThroughAttribute(const NodePtr& from, const char* att
 std::vector<NodePtr> AttributesBelow(const NodePtr& from, const char* attribute);
 std::vector<NodePtr> Children(const NodePtr& node);
 long ChildCount(const NodePtr& node);
+// Whether the node has children, and whether it has exactly one: answered
+// from its first children, where ChildCount passes over all of them.
+bool HasChildren(const NodePtr& node);
+bool HasOneChild(const NodePtr& node);
 
 NodePtr Parent(const NodePtr& node);
 NodePtr Next(const NodePtr& node);
