@@ -186,6 +186,11 @@ TEST_F(WholePageTest, BookmarksAreNamedApartOnlyWhereANameRepeatsOrWasKept) {
       {"<p name='A'/><div name='A'/><a name='A'>x</a><a name='B'>y</a>", "A|B", "-|-"},
       // A kept bookmark on an element that is no anchor keeps nothing.
       {"<p VormBookmark='A'><a name='A'>x</a></p>", "A", "-"},
+      {"<p VormBookmark='A'><a name='A'>x</a><a name='A'>y</a></p>", "A|A_2", "A|A"},
+      // An element with a prefix, or in other case, is no anchor either.
+      {"<o:a xmlns:o='urn:o' name='A' VormBookmark='B'/><A name='A'/><a name='A'>x</a>", "A", "-"},
+      // Names that repeat only beside an anchor's: its own name stays.
+      {"<p name='B'/><p name='B'/><a name='A'>x</a><a name='B'>y</a>", "A|B", "-|-"},
   };
   for (const Case& c : cases) {
     LoadXml(Page(c.body));
