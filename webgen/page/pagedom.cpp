@@ -131,7 +131,7 @@ std::vector<NodePtr> SelectThroughAttribute(const NodePtr& from, const char* att
 
 std::vector<NodePtr> ElementsWithAttribute(const NodePtr& from, const char* attribute, const char* element) {
   const std::string name = element ? element : "*";
-  return SelectThroughAttribute(from, attribute, "parent::" + name, ".//" + name + "[@" + attribute + "]");
+  return Select(from, ".//" + name + "[@" + attribute + "]");
 }
 
 std::vector<NodePtr> Children(const NodePtr& node) {
