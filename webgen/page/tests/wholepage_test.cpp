@@ -157,6 +157,9 @@ TEST_F(WholePageTest, NumberingTheListsGivesWhatBothNumberingPassesGive) {
       with("<Ol start='2'><LI>x</LI></Ol>"),
       with("<oL start='3'><li>x</li></oL>"),
       "<OL start='1'><li>a</li></OL><ol start='2'><li>b</li></ol>",
+      "<ol start='3'><li>a</li></ol><OL start='1'><li>b</li></OL>",
+      with("<x:ol xmlns:x='urn:x' start='2'><li>x</li></x:ol>"),
+      "<div><p>" + with("<Ol start='4' type='1'><li>x</li></Ol>") + "</p></div>" + with("<ol start='2' type='1'><li>y</li></ol>"),
   };
   for (const std::string& body : bodies) {
     LoadXml(Page(body));
