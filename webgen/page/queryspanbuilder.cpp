@@ -370,6 +370,9 @@ Discovery::Nodes Discovery::locate(NodePtr anchor) {
 }
 
 bool Discovery::handle(size_t i, const std::string& mark, VormStatus& status) {
+  // A reader's comment (most of a reviewed page's) is passed over without
+  // its text, which would fail only on a comment paragraph without content.
+  if (!CanMarkCommand(mark) && HasChildren(pairs_[i].paragraph)) return true;
   const std::string command = CommentCommandText(mark, pairs_[i].paragraph);
   const CommandKind kind = ClassifyCommandComment(command, mark);
   if (kind == CommandKind::None) return true;
