@@ -31,10 +31,10 @@ bool AllDifferent(const std::vector<NodePtr>& attributes) {
 // name. Most pages are so (a page of review comments has two named anchors
 // for each); reading the names from their attributes spares the selection
 // of every anchor of the page. The attributes of every element are read
-// first: the object model answers those selections by a walk of its tree
-// (and one of a name the page never held without one), where a step to the
-// anchors alone goes through XPath. Only when they find something do the
-// anchors' own attributes decide.
+// first: the object model answers those selections by a walk of its tree,
+// and one of a name the page never held without any walk, where a step to
+// the anchors alone goes through XPath. Only when they find a kept bookmark
+// or a repeated name do the anchors' own attributes decide.
 bool NoBookmarkToName(const NodePtr& body) {
   if (SelectFirst(body, std::string("descendant::*/@") + kBookmarkAttribute) &&
       SelectFirst(body, std::string("descendant::a/@") + kBookmarkAttribute))
