@@ -18,19 +18,28 @@ std::string BookmarkOf(const NodePtr& anchor) {
   return kept ? *kept : Attribute(anchor, "name").value_or("");
 }
 
+// Whether no two of the texts of `attributes` are the same.
+bool AllDifferent(const std::vector<NodePtr>& attributes) {
+  std::unordered_set<std::string> texts;
+  for (const NodePtr& attribute : attributes)
+    if (!texts.insert(Utf8(attribute->Gettext())).second) return false;
+  return true;
+}
+
 // Whether nothing below `body` has a bookmark to name: no anchor ("a")
 // kept one from an earlier generation and no two anchors have the same
 // name. Most pages are so (a page of review comments has two named anchors
 // for each); reading the names from their attributes spares the selection
-// of every anchor of the page. Only anchors are named apart, so only their
-// attributes are read: a step to the attributes of the anchors alone costs
-// about half of one to the attributes of every element.
+// of every anchor of the page. The attributes of every element are read
+// first: the object model answers those selections by a walk of its tree,
+// and one of a name the page never held without any walk, where a step to
+// the anchors alone goes through XPath. Only when they find a kept bookmark
+// or a repeated name do the anchors' own attributes decide.
 bool NoBookmarkToName(const NodePtr& body) {
-  if (SelectFirst(body, std::string("descendant::a/@") + kBookmarkAttribute)) return false;
-  std::unordered_set<std::string> names;
-  for (const NodePtr& name : Select(body, "descendant::a/@name"))
-    if (!names.insert(Utf8(name->Gettext())).second) return false;
-  return true;
+  if (SelectFirst(body, std::string("descendant::*/@") + kBookmarkAttribute) &&
+      SelectFirst(body, std::string("descendant::a/@") + kBookmarkAttribute))
+    return false;
+  return AllDifferent(AttributesBelow(body, "name")) || AllDifferent(Select(body, "descendant::a/@name"));
 }
 
 // Whether the node or an element above it is not shown.

@@ -40,4 +40,14 @@ CommandKind ClassifyCommandComment(const std::string& command, const std::string
   return CommandKind::None;
 }
 
+bool CanMarkCommand(const std::string& mark) {
+  if (mark.empty()) return true;
+  const auto names = [&mark](const KindRule& rule) {
+    return StartsWith(mark, rule.startMark) || (rule.endMark && StartsWith(mark, rule.endMark));
+  };
+  for (const KindRule& rule : kRules)
+    if (names(rule)) return true;
+  return names(kLinkRule);
+}
+
 }  // namespace vorm::webgen

@@ -33,6 +33,12 @@ enum class CommandKind {
 // under a mark of another command is None.
 CommandKind ClassifyCommandComment(const std::string& command, const std::string& mark);
 
+// Whether a comment under `mark` can be a command at all, whatever its
+// text: an empty mark, or one that begins as some command's start or end
+// mark does. For any other mark ClassifyCommandComment answers None, so
+// the comment's text need not be read.
+bool CanMarkCommand(const std::string& mark);
+
 // Kinds of span texts, as every generator pass reads them.
 inline CommandKind ClassifySpanText(const std::string& command) { return ClassifyCommandComment(command, ""); }
 

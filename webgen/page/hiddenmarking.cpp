@@ -272,14 +272,15 @@ void ContinueLists(const NodePtr& node) {
 void NumberLists(const NodePtr& node) {
   // Both passes walk or select over the whole page, and only an "ol" gives
   // them something to do: RenumberLists looks for "ol" as written, the
-  // walk of ContinueLists in any case. A name test costs less than either,
-  // and pages write their names in lower case.
-  if (SelectFirst(node, "descendant::ol")) {
-    RenumberLists(node);
-    ContinueLists(node);
-  } else if (SelectFirst(node, "descendant::OL|descendant::Ol|descendant::oL")) {
-    ContinueLists(node);
-  }
+  // walk of ContinueLists in any case. One selection of the four ways to
+  // write it costs less than either: libxml2 answers a union of such plain
+  // paths in one pass over the page (the same names as steps of the
+  // "descendant" axis take a pass each). Only a page whose first list is
+  // written in capitals is looked at again for one in lower case.
+  const NodePtr list = SelectFirst(node, ".//ol|.//OL|.//Ol|.//oL");
+  if (!list) return;
+  if (NodeName(list) == "ol" || SelectFirst(node, ".//ol")) RenumberLists(node);
+  ContinueLists(node);
 }
 
 void RenumberListsWithin(const NodePtr& node) {

@@ -131,7 +131,7 @@ std::vector<NodePtr> SelectThroughAttribute(const NodePtr& from, const char* att
 
 std::vector<NodePtr> ElementsWithAttribute(const NodePtr& from, const char* attribute, const char* element) {
   const std::string name = element ? element : "*";
-  return SelectThroughAttribute(from, attribute, "parent::" + name, ".//" + name + "[@" + attribute + "]");
+  return Select(from, ".//" + name + "[@" + attribute + "]");
 }
 
 std::vector<NodePtr> Children(const NodePtr& node) {
@@ -142,6 +142,13 @@ std::vector<NodePtr> Children(const NodePtr& node) {
 }
 
 long ChildCount(const NodePtr& node) { return Checked(node)->GetchildNodes()->Getlength(); }
+
+bool HasChildren(const NodePtr& node) { return Checked(node)->hasChildNodes() == VARIANT_TRUE; }
+
+bool HasOneChild(const NodePtr& node) {
+  const NodePtr first = Checked(node)->GetfirstChild();
+  return first && !first->GetnextSibling();
+}
 
 NodePtr Parent(const NodePtr& node) { return Checked(node)->GetparentNode(); }
 NodePtr Next(const NodePtr& node) { return Checked(node)->GetnextSibling(); }

@@ -60,9 +60,12 @@ std::vector<NodePtr> Select(const NodePtr& from, const std::string& pattern);
 NodePtr SelectFirst(const NodePtr& from, const std::string& pattern);
 // The elements below `from` (not `from` itself) that carry the attribute,
 // in document order, and only those named `element` when it is given: what
-// ".//*[@attribute]" and ".//element[@attribute]" select, found at a
-// fraction of their cost when few elements carry the attribute (see
-// SelectThroughAttribute).
+// ".//*[@attribute]" and ".//element[@attribute]" select. The object model
+// answers those patterns by one walk of its tree that compares names in
+// place (none at all for a name the page never held), with an object made
+// only for each element found: a step through the attributes (see
+// SelectThroughAttribute) would make one for each attribute as well, and
+// select again from each.
 std::vector<NodePtr> ElementsWithAttribute(const NodePtr& from, const char* attribute, const char* element = nullptr);
 // What `pattern` selects below `from`, where each node it selects carries
 // `attribute`; `fromAttribute` is the step that selects the same node from
@@ -78,6 +81,10 @@ std::vector<NodePtr> SelectThroughAttribute(const NodePtr& from, const char* att
 std::vector<NodePtr> AttributesBelow(const NodePtr& from, const char* attribute);
 std::vector<NodePtr> Children(const NodePtr& node);
 long ChildCount(const NodePtr& node);
+// Whether the node has children, and whether it has exactly one: answered
+// from its first children, where ChildCount passes over all of them.
+bool HasChildren(const NodePtr& node);
+bool HasOneChild(const NodePtr& node);
 
 NodePtr Parent(const NodePtr& node);
 NodePtr Next(const NodePtr& node);

@@ -370,6 +370,9 @@ Discovery::Nodes Discovery::locate(NodePtr anchor) {
 }
 
 bool Discovery::handle(size_t i, const std::string& mark, VormStatus& status) {
+  // A reader's comment (most of a reviewed page's) is passed over without
+  // its text, which would fail only on a comment paragraph without content.
+  if (!CanMarkCommand(mark) && HasChildren(pairs_[i].paragraph)) return true;
   const std::string command = CommentCommandText(mark, pairs_[i].paragraph);
   const CommandKind kind = ClassifyCommandComment(command, mark);
   if (kind == CommandKind::None) return true;
@@ -480,10 +483,10 @@ void Discovery::handleStart(size_t i, CommandKind kind, const std::string& comma
 
 void Discovery::removeMark(const Nodes& n, bool addBreak) {
   RemoveAnchorWithNeighbours(n.anchor);
-  if (ChildCount(n.s) != 0) return;
+  if (HasChildren(n.s)) return;
   const NodePtr holder = Parent(n.t);
   Detach(n.t);
-  if (addBreak && holder && ChildCount(holder) == 0 && IsParagraphElement(holder))
+  if (addBreak && holder && !HasChildren(holder) && IsParagraphElement(holder))
     Append(holder, NewElement(holder, "br"));
 }
 
@@ -491,7 +494,9 @@ void Discovery::removeComment(const NodePtr& paragraph) {
   const NodePtr block = Parent(Parent(paragraph));
   const NodePtr list = Parent(block);
   Detach(block);
-  if (list && ChildCount(list) == 1) Detach(FirstChild(list));
+  // (The list holds every comment of the page: a count of its children
+  // would pass over all of them for each command.)
+  if (list && HasOneChild(list)) Detach(FirstChild(list));
 }
 
 CommandKind EndKindOf(CommandKind start) {

@@ -42,6 +42,21 @@ TEST(WebPageText, CommandKindsByPrefixAndMark) {
     EXPECT_EQ(ClassifyCommandComment(c.command, c.mark), c.kind) << c.command << " under " << c.mark;
 }
 
+// A mark that no command's text makes a command leaves every text None; the
+// marks of commands leave some text a command.
+TEST(WebPageText, OnlyCommandMarksCanMarkACommand) {
+  const char* const commands[] = {"C:s:", "N:s:", "F:s:", "X:s:", "M:r:", "R:r:", "Q:r:", "S:l:", "Check this line.", ""};
+  const char* const marks[] = {"",         "[OPEN1]",   "[DISPLAY2]", "[ENDDISP3]", "[MASTER4]", "[ENDMAST5]",
+                               "[REPEAT6]", "[ENDREP7]", "[LIMIT8]",   "[ENDLIM9]",  "[LINK1]",   "[ENDLINK2]",
+                               "[RD58]",    "[AB1]",     "[open1]",    " [OPEN1]",   "OPEN",      "[END]",
+                               "[ENDLINKS]", "[LINKED]", "[O",         "["};
+  for (const char* mark : marks) {
+    bool some = false;
+    for (const char* command : commands) some = some || ClassifyCommandComment(command, mark) != CommandKind::None;
+    EXPECT_EQ(CanMarkCommand(mark), some) << mark;
+  }
+}
+
 TEST(WebPageText, AnchorNamesKeepLettersAndDigits) {
   EXPECT_EQ(MakeAnchorName("Dom:Cls:4711"), "DomCls4711");
   EXPECT_EQ(MakeAnchorName("12:34"), "");

@@ -157,6 +157,9 @@ TEST_F(WholePageTest, NumberingTheListsGivesWhatBothNumberingPassesGive) {
       with("<Ol start='2'><LI>x</LI></Ol>"),
       with("<oL start='3'><li>x</li></oL>"),
       "<OL start='1'><li>a</li></OL><ol start='2'><li>b</li></ol>",
+      "<ol start='3'><li>a</li></ol><OL start='1'><li>b</li></OL>",
+      with("<x:ol xmlns:x='urn:x' start='2'><li>x</li></x:ol>"),
+      "<div><p>" + with("<Ol start='4' type='1'><li>x</li></Ol>") + "</p></div>" + with("<ol start='2' type='1'><li>y</li></ol>"),
   };
   for (const std::string& body : bodies) {
     LoadXml(Page(body));
@@ -186,6 +189,11 @@ TEST_F(WholePageTest, BookmarksAreNamedApartOnlyWhereANameRepeatsOrWasKept) {
       {"<p name='A'/><div name='A'/><a name='A'>x</a><a name='B'>y</a>", "A|B", "-|-"},
       // A kept bookmark on an element that is no anchor keeps nothing.
       {"<p VormBookmark='A'><a name='A'>x</a></p>", "A", "-"},
+      {"<p VormBookmark='A'><a name='A'>x</a><a name='A'>y</a></p>", "A|A_2", "A|A"},
+      // An element with a prefix, or in other case, is no anchor either.
+      {"<o:a xmlns:o='urn:o' name='A' VormBookmark='B'/><A name='A'/><a name='A'>x</a>", "A", "-"},
+      // Names that repeat only beside an anchor's: its own name stays.
+      {"<p name='B'/><p name='B'/><a name='A'>x</a><a name='B'>y</a>", "A|B", "-|-"},
   };
   for (const Case& c : cases) {
     LoadXml(Page(c.body));
