@@ -1,11 +1,14 @@
 // Runs programs through the shell; looks at /proc for the end of a process,
-// a process whose entry cannot be read counting as ended.
+// a process whose entry cannot be read counting as ended; lowers the file
+// size a process may write.
 #include "platform/testsupport/test_processes.h"
 
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -55,6 +58,19 @@ bool ProcessEnds(int pid) {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
   return true;
+}
+
+FileSizeLimit::FileSizeLimit(rlim_t bytes) {
+  ::getrlimit(RLIMIT_FSIZE, &before_);
+  rlimit lowered = before_;
+  lowered.rlim_cur = bytes;
+  ::setrlimit(RLIMIT_FSIZE, &lowered);
+  signal_ = std::signal(SIGXFSZ, SIG_IGN);
+}
+
+FileSizeLimit::~FileSizeLimit() {
+  ::setrlimit(RLIMIT_FSIZE, &before_);
+  std::signal(SIGXFSZ, signal_);
 }
 
 }  // namespace vorm::testing

@@ -3,6 +3,8 @@
 // start itself, so it cannot wait for it) does end.
 #pragma once
 
+#include <sys/resource.h>
+
 #include <string>
 
 namespace vorm::testing {
@@ -28,5 +30,21 @@ int EndedProcessNumber();
 // True when the process `pid` has ended (gone, or a zombie its parent has
 // not reaped yet) within a few seconds; false when it still runs then.
 bool ProcessEnds(int pid);
+
+// Lowers the size of the largest file this process, and the programs it
+// starts, may write to `bytes` for as long as it lives, as a disk with that
+// much room left would: a write past it fails (EFBIG) instead of ending the
+// process.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes);
+  ~FileSizeLimit();
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  rlimit before_{};
+  void (*signal_)(int) = nullptr;
+};
 
 }  // namespace vorm::testing

@@ -7,12 +7,10 @@
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <signal.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
-#include <csignal>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -116,29 +114,6 @@ class PageFailure : public ::testing::Test {
   std::unique_ptr<webgentest::SavedOutput> saved;
 };
 
-// Lowers the largest file this process and its children may write, as a
-// disk with that much room left would; a write past it fails.
-class FullDisk {
- public:
-  explicit FullDisk(rlim_t room) {
-    ::getrlimit(RLIMIT_FSIZE, &before_);
-    struct rlimit lowered = before_;
-    lowered.rlim_cur = room;
-    ::setrlimit(RLIMIT_FSIZE, &lowered);
-    signal_ = std::signal(SIGXFSZ, SIG_IGN);
-  }
-  ~FullDisk() {
-    ::setrlimit(RLIMIT_FSIZE, &before_);
-    std::signal(SIGXFSZ, signal_);
-  }
-  FullDisk(const FullDisk&) = delete;
-  FullDisk& operator=(const FullDisk&) = delete;
-
- private:
-  struct rlimit before_ {};
-  void (*signal_)(int) = nullptr;
-};
-
 TEST_F(PageFailure, AFailedRunKeepsTheEarlierPageAndItsPicturesAndFailsItsStep) {
   // Records enough for a filled page larger than the template's.
   WriteRecords(400);
@@ -180,7 +155,7 @@ TEST_F(PageFailure, AFailedRunKeepsTheEarlierPageAndItsPicturesAndFailsItsStep) 
   for (const auto& disk : disks) {
     SCOPED_TRACE("room for " + std::to_string(disk.room) + " bytes");
     {
-      const FullDisk full(disk.room);
+      const vorm::testing::FileSizeLimit full(disk.room);
       run = Run();
     }
     EXPECT_EQ(run.status, 1) << run.output;
@@ -214,7 +189,7 @@ TEST_F(PageFailure, SaveAsWebPageThatFailsFailsItsStep) {
   ASSERT_EQ(run.status, 0) << run.output;
   const std::string earlier = vorm::testing::ReadFile(folder + "/sample.htm");
   {
-    const FullDisk full(earlier.size() / 2);
+    const vorm::testing::FileSizeLimit full(earlier.size() / 2);
     run = Run();
   }
   EXPECT_EQ(run.status, 1) << run.output;

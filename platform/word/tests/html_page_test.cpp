@@ -6,16 +6,15 @@
 #include <libxml/parser.h>
 #include <libxml/xpath.h>
 #include <libxml/xpathInternals.h>
-#include <sys/resource.h>
 
 #include <cmath>
 #include <algorithm>
-#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 
 #include "platform/testsupport/test_folders.h"
+#include "platform/testsupport/test_processes.h"
 #include "platform/word/docx/package.h"
 #include "platform/word/html/web_page.h"
 #include "platform/word/model/document.h"
@@ -660,27 +659,6 @@ TEST(WordWebPage, ALongPageComesWholeAndInOrder) {
   EXPECT_EQ(Select(read.get(), "//p[@class='MsoCommentText']").size(), kLines + 3u);
 }
 
-// The file-size limit of the process for the life of the object; writes
-// past it fail (EFBIG) instead of ending the process.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) : oldSignal_(std::signal(SIGXFSZ, SIG_IGN)) {
-    getrlimit(RLIMIT_FSIZE, &old_);
-    const rlimit limit{bytes, old_.rlim_max};
-    setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  FileSizeLimit(const FileSizeLimit&) = delete;
-  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &old_);
-    std::signal(SIGXFSZ, oldSignal_);
-  }
-
- private:
-  void (*oldSignal_)(int);
-  rlimit old_{};
-};
-
 // A page whose writing fails part way (here past the file-size limit, as
 // on a full disk) says so naming the page, and leaves the earlier page as
 // it was with nothing beside it.
@@ -694,7 +672,7 @@ TEST(WordWebPage, APageThatCannotBeWrittenWholeKeepsTheEarlierOne) {
   const std::string dir = vorm::testing::NewFolder("toolong");
   vorm::testing::WriteFile(dir + "/page.htm", "old page");
   try {
-    const FileSizeLimit limit(1u << 20);
+    const vorm::testing::FileSizeLimit limit(1u << 20);
     SaveAsWebPage(*doc, dir + "/page.htm");
     FAIL() << "a page over the limit was written";
   } catch (const WordError& e) {

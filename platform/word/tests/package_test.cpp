@@ -9,7 +9,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -18,6 +17,7 @@
 #include <string>
 
 #include "platform/testsupport/test_folders.h"
+#include "platform/testsupport/test_processes.h"
 #include "platform/word/docx/deflate.h"
 #include "platform/word/docx/package.h"
 #include "platform/word/docx/xml.h"
@@ -75,29 +75,6 @@ std::string Untimed(std::string zip) {
   }
   return zip;
 }
-
-// Lowers the size of the largest file this process may write, as a full
-// disk would stop a save, for as long as it lives.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t most) {
-    ::getrlimit(RLIMIT_FSIZE, &before_);
-    rlimit lowered = before_;
-    lowered.rlim_cur = most;
-    ::setrlimit(RLIMIT_FSIZE, &lowered);
-    signal_ = std::signal(SIGXFSZ, SIG_IGN);  // the write fails instead
-  }
-  ~FileSizeLimit() {
-    ::setrlimit(RLIMIT_FSIZE, &before_);
-    std::signal(SIGXFSZ, signal_);
-  }
-  FileSizeLimit(const FileSizeLimit&) = delete;
-  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
- private:
-  rlimit before_{};
-  void (*signal_)(int) = SIG_DFL;
-};
 
 // Keeps this thread, and the threads it starts, on one core and first in
 // first out for as long as it lives, where the system allows it: a thread
@@ -472,7 +449,7 @@ TEST(WordPackage, ASaveThatCannotWriteItsFileMidwayLeavesTheOldFile) {
   for (const rlim_t room : {rlim_t{16} << 10, whole - 64}) {
     SCOPED_TRACE("room for " + std::to_string(room) + " of " + std::to_string(whole) + " bytes");
     try {
-      FileSizeLimit full(room);
+      const vorm::testing::FileSizeLimit full(room);
       doc->saveAs(path);
       FAIL() << "saved";
     } catch (const WordError& e) {
