@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/msxml/markup.h"
 #include "platform/msxml/treeheap.h"
 
 namespace vorm::msxml {
@@ -166,32 +167,6 @@ bool IsVoidElement(xmlNodePtr node) {
   return std::any_of(std::begin(kVoid), std::end(kVoid), [&](const char* v) { return std::strcmp(v, name) == 0; });
 }
 
-// What a character becomes in markup; null when it stands as it is.
-const char* Escaped(char c, bool attribute) {
-  switch (c) {
-    case '&': return "&amp;";
-    case '<': return "&lt;";
-    case '>': return attribute ? nullptr : "&gt;";
-    case '"': return attribute ? "&quot;" : nullptr;
-    case '\n': return attribute ? "&#10;" : nullptr;
-    case '\r': return "&#13;";
-    case '\t': return attribute ? "&#9;" : nullptr;
-    default: return nullptr;
-  }
-}
-
-// The text escaped onto `out`, the stretches between escapes appended whole.
-void Escape(std::string& out, std::string_view text, bool attribute) {
-  std::size_t copied = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char* escaped = Escaped(text[i], attribute);
-    if (!escaped) continue;
-    out.append(text, copied, i - copied).append(escaped);
-    copied = i + 1;
-  }
-  out.append(text, copied, std::string_view::npos);
-}
-
 std::string_view View(const xmlChar* text) {
   return text ? std::string_view(reinterpret_cast<const char*>(text)) : std::string_view();
 }
@@ -207,8 +182,8 @@ void AppendQualifiedName(std::string& out, xmlNodePtr node) {
 void AppendAttributeValue(std::string& out, xmlAttrPtr attribute) {
   const xmlNode* only = attribute->children;
   if (!only) return;
-  if (only->type == XML_TEXT_NODE && !only->next) return Escape(out, View(only->content), true);
-  Escape(out, NodeText(reinterpret_cast<xmlNodePtr>(attribute)), true);
+  if (only->type == XML_TEXT_NODE && !only->next) return AppendEscapedMarkup(out, View(only->content), true);
+  AppendEscapedMarkup(out, NodeText(reinterpret_cast<xmlNodePtr>(attribute)), true);
 }
 
 class Writer {
@@ -234,7 +209,7 @@ class Writer {
     }
     switch (node->type) {
       case XML_ELEMENT_NODE: Element(node); break;
-      case XML_TEXT_NODE: Escape(out, View(node->content), false); break;
+      case XML_TEXT_NODE: AppendEscapedMarkup(out, View(node->content), false); break;
       case XML_CDATA_SECTION_NODE: out.append("<![CDATA[").append(View(node->content)).append("]]>"); break;
       case XML_COMMENT_NODE: out.append("<!--").append(View(node->content)).append("-->"); break;
       case XML_PI_NODE:
@@ -243,7 +218,7 @@ class Writer {
         out += "?>";
         break;
       case XML_ENTITY_REF_NODE: out += "&" + Utf8(node->name) + ";"; break;
-      case XML_ATTRIBUTE_NODE: Escape(out, NodeText(node), false); break;
+      case XML_ATTRIBUTE_NODE: AppendEscapedMarkup(out, NodeText(node), false); break;
       case XML_DTD_NODE: Doctype(reinterpret_cast<xmlDtdPtr>(node)); break;
       case XML_DOCUMENT_NODE:
         for (xmlNodePtr child = node->children; child; child = child->next) {
@@ -288,7 +263,7 @@ class Writer {
     std::string href = Utf8(ns->href);
     if (Bound(prefix, href)) return;
     out += prefix.empty() ? " xmlns=\"" : " xmlns:" + prefix + "=\"";
-    Escape(out, href, true);
+    AppendEscapedMarkup(out, href, true);
     out += "\"";
     scope_.emplace_back(prefix, href);
   }

@@ -52,8 +52,9 @@ class SaveFile {
   // Flushes the file to disk, gives it the permission bits of the file it
   // replaces (0644 for a new one), renames it over the target and makes the
   // rename durable. Returns 0 or an errno value; a file that could not be
-  // put in place is removed. A working page (webpagefiles.h) is renamed
-  // without the flushes: it is flushed when it is put in place or kept.
+  // put in place is removed. A working page or working copy
+  // (webpagefiles.h) is renamed without the flushes: the page is flushed
+  // when it is put in place or kept, the copy is never read after a crash.
   int commit();
 
  private:

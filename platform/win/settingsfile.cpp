@@ -198,8 +198,9 @@ int SaveFile::commit() {
   const mode_t mode = ::stat(target_.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644;
   // A working page is seen by nobody until it is put in place or kept,
   // which flush it then (webpagefiles.h): its writes before need not each
-  // wait for the disk.
-  const bool flush = PageOfWorkingPage(target_).empty();
+  // wait for the disk; nor need those of a working copy, which is never
+  // seen.
+  const bool flush = PageOfWorkingPage(target_).empty() && !IsWorkingCopy(target_);
   int err = 0;
   if (::fchmod(fd_, mode) != 0 || (flush && ::fsync(fd_) != 0) || ::rename(path_.c_str(), target_.c_str()) != 0)
     err = errno;

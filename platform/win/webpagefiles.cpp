@@ -26,6 +26,7 @@ namespace {
 
 constexpr const char* kWorkingMark = ".page-";
 constexpr const char* kEarlierMark = ".earlier.";
+constexpr const char* kCopyMark = ".copy.";
 constexpr int kMakeAttempts = 8;
 
 // ".NAME.page-": what the working folders of the page NAME begin with.
@@ -61,7 +62,7 @@ std::vector<std::string> EntriesBesidePage(const fs::path& working, const std::s
   std::error_code error;
   for (const fs::directory_entry& entry : fs::directory_iterator(working, error)) {
     const std::string name = entry.path().filename().string();
-    if (name != pageName && name.rfind(kEarlierMark, 0) != 0) entries.push_back(name);
+    if (name != pageName && name.rfind(kEarlierMark, 0) != 0 && name.rfind(kCopyMark, 0) != 0) entries.push_back(name);
   }
   return entries;
 }
@@ -143,6 +144,18 @@ std::string PageOfWorkingPage(const std::string& path) {
   if (name.empty() || TaggingProcess(working.filename().string(), WorkingPrefix(name)) <= 0) return std::string();
   const fs::path folder = working.parent_path();
   return (folder.empty() ? fs::path(".") / name : folder / name).string();
+}
+
+std::string WorkingCopyOf(const std::string& workingPage) {
+  if (PageOfWorkingPage(workingPage).empty()) return std::string();
+  return (fs::path(workingPage).parent_path() / (kCopyMark + NameOf(workingPage))).string();
+}
+
+bool IsWorkingCopy(const std::string& path) {
+  const std::string name = NameOf(path);
+  if (name.rfind(kCopyMark, 0) != 0) return false;
+  const fs::path page = fs::path(path).parent_path() / name.substr(std::string(kCopyMark).size());
+  return !PageOfWorkingPage(page.string()).empty();
 }
 
 std::string CutShortPageName(const std::string& page, PageCutShort why) {

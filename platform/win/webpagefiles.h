@@ -39,6 +39,14 @@ std::string MakeWorkingPage(const std::string& page, int& error);
 // FOLDER/.NAME.page-PID-TAG/NAME; "" when `path` is no working page.
 std::string PageOfWorkingPage(const std::string& path);
 
+// A working copy of a working page: a file of the run's own beside it in
+// its working folder (".copy.NAME" beside NAME), which is never put in
+// place or kept with the page, and whose writes, like the page's, do not
+// wait for the disk. "" when `workingPage` is no working page.
+std::string WorkingCopyOf(const std::string& workingPage);
+// Whether `path` names a working copy (WorkingCopyOf).
+bool IsWorkingCopy(const std::string& path);
+
 // The name a page cut short is kept under: "Failed" or "Cancelled" before
 // the extension of the page's name (or at its end when it has none).
 std::string CutShortPageName(const std::string& page, PageCutShort why);

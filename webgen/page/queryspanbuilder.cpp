@@ -6,6 +6,7 @@
 #include <cctype>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -204,6 +205,27 @@ std::vector<CommentPair> PairComments(const std::vector<NodePtr>& anchors, const
   pairs.clear();
   for (size_t i = 0; i < anchors.size() && i < comments.size(); ++i) pairs.push_back({anchors[i], comments[i]});
   return pairs;
+}
+
+// Whether discovery does the same with the comments numbered `setAside`
+// left out of the page (readers' comments read apart): each comment left
+// has a number of its own, none of those, and each anchor a number and a
+// mark, one that cannot mark a command where its comment was set aside.
+// Then the anchors and comments are paired by number with and without
+// them, and the pairs that go are readers' comments, which discovery
+// passes over.
+bool SetAsideChangesNothing(const CommentNodes& comments, const std::set<std::string>& setAside) {
+  std::set<std::string> numbers;
+  for (const NodePtr& paragraph : comments.paragraphs) {
+    const std::string number = CommentNumber(paragraph);
+    if (number.empty() || setAside.count(number) > 0 || !numbers.insert(number).second) return false;
+  }
+  for (const NodePtr& anchor : comments.anchors) {
+    const std::string number = AnchorNumber(anchor);
+    const std::string mark = NodeText(anchor);
+    if (number.empty() || mark.empty() || (setAside.count(number) > 0 && CanMarkCommand(mark))) return false;
+  }
+  return true;
 }
 
 // Removes the anchor and its neighbours (the reference link before it and
@@ -1006,6 +1028,10 @@ bool QuerySpanBuilder::BuildQuerySpans(VormStatus& status, SpansSaved saved) {
     const MSXML::IXMLDOMElementPtr element = document_->GetdocumentElement();
     const NodePtr root(static_cast<MSXML::IXMLDOMNode*>(element.GetInterfacePtr()));
     CommentNodes comments = FindComments(root);
+    if (!setAside_.empty() && !SetAsideChangesNothing(comments, setAside_)) {
+      wholePageNeeded_ = true;
+      return false;
+    }
     Discovery discovery(root, PairComments(comments.anchors, comments.paragraphs), MarkIndex(std::move(comments.spanAnchors)));
     if (!discovery.run(status)) return false;
     WriteImageScripts(root);

@@ -22,7 +22,9 @@
 // kMsgDisplayOutsideReference. The page is then not saved.
 #pragma once
 
+#include <set>
 #include <string>
+#include <utility>
 
 #include "base/status.h"
 #include "webgen/page/commandkind.h"
@@ -41,12 +43,23 @@ class QuerySpanBuilder {
   explicit QuerySpanBuilder(DocumentPtr document) : document_(std::move(document)) {}
 
   const DocumentPtr& document() const { return document_; }
+  // The page was read without the readers' comments of these numbers
+  // (webgen/shell/readercomments.h).
+  void setCommentsSetAside(std::set<std::string> numbers) { setAside_ = std::move(numbers); }
   // Builds the spans and saves the page to the URL it was loaded from
   // (unless `saved` says not to). True when the status is OK.
   bool BuildQuerySpans(VormStatus& status, SpansSaved saved = SpansSaved::kToItsFile);
+  // After BuildQuerySpans failed with an OK status: the comments set aside
+  // would change what discovery does (its anchors and comments are not
+  // paired by number, or an anchor whose comment was set aside, or one
+  // without a mark, could mark a command). Nothing was changed: the page is
+  // to be read whole and built again.
+  bool wholePageNeeded() const { return wholePageNeeded_; }
 
  private:
   DocumentPtr document_;
+  std::set<std::string> setAside_;
+  bool wholePageNeeded_ = false;
 };
 
 // The stored command of a comment paragraph: its last child's text when it

@@ -27,6 +27,7 @@
 #include "webgen/shell/pagedocument.h"
 #include "webgen/shell/pagegenerator.h"
 #include "webgen/shell/pagemarkers.h"
+#include "webgen/shell/readercomments.h"
 #include "webgen/shell/startup.h"
 #include "webgen/wordhtml/wordhtml.h"
 
@@ -153,16 +154,54 @@ class RequestProgress {
 };
 
 // Load, else convert Word's HTML and load again. The parse error of the
-// last load, or the conversion's status, says why it failed.
+// last load, or the conversion's status, says why it failed. A working page
+// just converted is read from a copy without its readers' comments where
+// `reduced` can make one (readercomments.h); a copy that does not load is
+// dropped, and the page's own load says why.
 bool LoadOrConvert(MSXML::IXMLDOMDocument* document, const std::string& fileName, std::string& parseError,
-                   VormStatus& conversion) {
+                   VormStatus& conversion, ReducedCopy* reduced = nullptr) {
   if (LoadTemplateDocument(document, fileName, parseError)) return true;
   // A working page lies in a folder of the run's own, which no other program
   // writes in: it is read mapped, not copied whole into new memory.
   const PageReading reading =
       vorm::win::PageOfWorkingPage(fileName).empty() ? PageReading::kIntoMemory : PageReading::kMappedPrivate;
   ConvertWordHtml(fileName, conversion, true, reading);
-  return conversion.isOk() && LoadTemplateDocument(document, fileName, parseError);
+  if (!conversion.isOk()) return false;
+  if (reduced && reduced->make(fileName)) {
+    std::string ignored;
+    if (LoadTemplateDocument(document, reduced->path(), ignored)) return true;
+    reduced->drop();
+  }
+  return LoadTemplateDocument(document, fileName, parseError);
+}
+
+// Command discovery. Where the readers' comments set aside would change
+// what it does, the page is read whole and discovery starts again.
+bool BuildSpans(const MSXML::IXMLDOMDocumentPtr& document, const std::string& page, ReducedCopy& reduced,
+                VormStatus& status) {
+  // The page is written once, filled, not also after its spans and after
+  // each rewritten command: each write was the whole page (13.7 MB for a
+  // template with 20,000 review comments), of no use before it is filled.
+  QuerySpanBuilder spans(document);
+  spans.setCommentsSetAside(reduced.numbers());
+  if (spans.BuildQuerySpans(status, SpansSaved::kNot)) return true;
+  if (!spans.wholePageNeeded()) return false;
+  reduced.drop();
+  std::string parseError;
+  if (!LoadTemplateDocument(document, page, parseError)) {
+    status = VormStatus(kStatusUnreadableFile, parseError.c_str());
+    return false;
+  }
+  return QuerySpanBuilder(document).BuildQuerySpans(status, SpansSaved::kNot);
+}
+
+// The filled page saved, with its readers' comments put back where they
+// were set aside.
+void SaveFilledPage(MSXML::IXMLDOMDocument* document, const std::string& page, const ReducedCopy& reduced,
+                    VormStatus& saved) {
+  SavePageDocument(document, saved);
+  if (!saved.isOk() || !reduced.active()) return;
+  if (const int error = reduced.putBack(page); error != 0) saved = VormStatus(kStatusCommandFailed, std::strerror(error));
 }
 
 VormString ComErrorText(const _com_error& error) { return VormString(vorm::com::ErrorText(error).c_str()); }
@@ -269,7 +308,8 @@ VormStatus RunSteps(const MSXML::IXMLDOMDocumentPtr& document, const GenerationR
                     RequestProgress& progress) {
   std::string parseError;
   VormStatus conversion;
-  if (!LoadOrConvert(document, request.fileName, parseError, conversion)) {
+  ReducedCopy reduced;
+  if (!LoadOrConvert(document, request.fileName, parseError, conversion, &reduced)) {
     const VormString prefix = LoadResourceString(kMsgWebPageNotLoaded);
     if (conversion.isOk()) {
       VormString record = prefix;
@@ -283,11 +323,7 @@ VormStatus RunSteps(const MSXML::IXMLDOMDocumentPtr& document, const GenerationR
   }
   progress.report(kProgressPrepared);
   VormStatus status;
-  QuerySpanBuilder spans(document);
-  // The page is written once, filled (below), not also after its spans and
-  // after each rewritten command: each write was the whole page (13.7 MB for
-  // a template with 20,000 review comments), of no use before it is filled.
-  if (!spans.BuildQuerySpans(status, SpansSaved::kNot)) {
+  if (!BuildSpans(document, request.fileName, reduced, status)) {
     report.addStatus(status, VormString());
     return status;
   }
@@ -305,7 +341,7 @@ VormStatus RunSteps(const MSXML::IXMLDOMDocumentPtr& document, const GenerationR
   generator.DeleteTemporaryImages();
   status = generator.RunGeneration();
   VormStatus saved;
-  SavePageDocument(document, saved);
+  SaveFilledPage(document, request.fileName, reduced, saved);
   if (!saved.isOk()) report.addText(FormatResourceString(kMsgWebPageNotSaved, PageOf(request), saved.getText()));
   return status;
 }

@@ -6,12 +6,8 @@
 // stretch at a time.
 #include "webgen/wordhtml/wordhtml.h"
 
-#include <fcntl.h>
 #include <libxml/HTMLparser.h>
 #include <strings.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -29,6 +25,7 @@
 #include "platform/msxml/msxml.h"
 #include "platform/win/asciitext.h"
 #include "platform/win/filecontent.h"
+#include "platform/win/mappedfile.h"
 
 namespace vorm::webgen {
 namespace {
@@ -583,45 +580,6 @@ class Converter {
 
 std::string Narrow(const _bstr_t& text) { return text.length() ? static_cast<const char*>(text) : ""; }
 
-// A file's bytes as the page's text in place, without a copy: the file
-// mapped read-only. Only for a file no other program shortens while it is
-// read (a page in a working folder of its own): reading past a file's new
-// end stops the process.
-class MappedFile {
- public:
-  explicit MappedFile(const std::string& fileName) {
-    const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-      error_ = errno;
-      return;
-    }
-    struct stat st {};
-    if (::fstat(fd, &st) != 0) error_ = errno;
-    else if (S_ISDIR(st.st_mode)) error_ = EISDIR;
-    size_ = error_ == 0 ? static_cast<std::size_t>(st.st_size) : 0;
-    // Everything read at once: a page is read through from its start.
-    if (size_ > 0) bytes_ = ::mmap(nullptr, size_, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
-    if (bytes_ == MAP_FAILED) {
-      error_ = errno;
-      bytes_ = nullptr;
-    }
-    ::close(fd);
-  }
-  ~MappedFile() {
-    if (bytes_) ::munmap(bytes_, size_);
-  }
-  MappedFile(const MappedFile&) = delete;
-  MappedFile& operator=(const MappedFile&) = delete;
-
-  int error() const { return error_; }
-  std::string_view text() const { return bytes_ ? std::string_view(static_cast<const char*>(bytes_), size_) : std::string_view(); }
-
- private:
-  int error_ = 0;
-  std::size_t size_ = 0;
-  void* bytes_ = nullptr;
-};
-
 // The conversion of the file's text, written over it as it is made (whole
 // only where that cannot be); 0 or an errno value.
 int ConvertFile(const std::string& fileName, std::string_view page, bool keepVml, std::size_t stretch) {
@@ -654,7 +612,7 @@ bool ConvertWordHtml(const std::string& fileName, VormStatus& status, bool keepV
   status = OkStatus();
   int readError = 0, writeError = 0;
   if (reading == PageReading::kMappedPrivate) {
-    const MappedFile page(fileName);
+    const vorm::win::MappedFile page(fileName);
     readError = page.error();
     if (readError == 0) writeError = ConvertFile(fileName, page.text(), keepVml, stretch);
   } else {

@@ -2,6 +2,10 @@
 // become command spans, ranges are wrapped, marks and the comment list go.
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+#include <vector>
+
 #include "base/messageids.h"
 #include "webgen/page/queryspanbuilder.h"
 #include "webgen/page/tests/pagefixture.h"
@@ -128,6 +132,40 @@ TEST_F(DiscoveryTest, ImageScriptsEscapeTheirString) {
   // The script takes the image's place, after the shape.
   EXPECT_TRUE(IsNamed(Previous(script), "v:shape"));
   EXPECT_FALSE(Next(script));
+}
+
+// A page read without its readers' comments (their numbers set aside) is
+// built only where leaving them out changes nothing discovery does; else
+// the page is left as it was and asked for whole.
+TEST_F(DiscoveryTest, ReadersCommentsLeftOutCountOnlyWhereTheyChangeNothing) {
+  struct Case {
+    const char* what;
+    const char* secondAnchor;  // the attributes and text of the anchor whose comment is left out
+    std::set<std::string> setAside;
+    bool whole;
+  };
+  const Case cases[] = {
+      {"a reader's comment", R"(id="_anchor_2">[RD2])", {"2"}, false},
+      {"a reader's comment numbered by its link", R"(href="#_msocom_2">[RD2])", {"2"}, false},
+      {"a mark that can mark a command", R"(id="_anchor_2">[DISPLAY2])", {"2"}, true},
+      {"an empty mark", R"(id="_anchor_2">)", {"2"}, true},
+      {"an anchor without a number", R"(name="x">[RD2])", {"2"}, true},
+      {"a comment left in the page and set aside too", R"(id="_anchor_2">[RD2])", {"1", "2"}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    LoadXml(std::string(R"(<?xml version="1.0" encoding="utf-8"?>
+<html><head/><body><div class="Section1"><p class="MsoNormal">A<span class="MsoCommentReference"><span><a style="x"></a><a class="msocomanchor" id="_anchor_1" href="#_msocom_1">[OPEN1]</a><span style="y"></span></span></span></p><p class="MsoNormal">B<span class="MsoCommentReference"><span><a style="x"></a><a class="msocomanchor" )") +
+            c.secondAnchor + R"(</a><span style="y"></span></span></span></p></div><div style="mso-element:comment-list"><hr/><div style="mso-element:comment"><div id="_com_1" class="msocomtxt"><p class="MsoCommentText"><span class="MsoCommentReference">[OPEN1]</span>C:shop:Shop:Store:StoreName=^SMain</p></div></div><?vorm-comments 0?></div></body></html>)");
+    VormStatus status;
+    QuerySpanBuilder builder(document_);
+    builder.setCommentsSetAside(c.setAside);
+    EXPECT_EQ(builder.BuildQuerySpans(status, SpansSaved::kNot), !c.whole);
+    EXPECT_TRUE(status.isOk()) << status.getText();
+    EXPECT_EQ(builder.wholePageNeeded(), c.whole);
+    EXPECT_EQ(Nodes("//*[@VormQuery]").size(), c.whole ? 0u : 1u);
+    EXPECT_EQ(Nodes("//a[@class='msocomanchor']").size(), c.whole ? 2u : 1u);
+  }
 }
 
 }  // namespace

@@ -1,0 +1,507 @@
+// Readers' comments kept out of the page's tree (readercomments.h).
+#include "webgen/shell/readercomments.h"
+
+#include <libxml/parserInternals.h>
+#include <strings.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/msxml/markup.h"
+#include "platform/win/filecontent.h"
+#include "platform/win/mappedfile.h"
+#include "platform/win/webpagefiles.h"
+#include "webgen/page/commandkind.h"
+
+namespace vorm::webgen {
+
+namespace {
+
+constexpr std::string_view kInstruction = "<?vorm-comments ";
+constexpr std::string_view kInstructionEnd = "?>";
+constexpr std::string_view kListStyle = "mso-element:comment-list";
+constexpr std::string_view kBlockStyle = "mso-element:comment";
+constexpr std::string_view kNoBreakSpace = "\xC2\xA0";
+
+constexpr std::string_view kElements[] = {"div", "span", "a", "p", "b", "i", "u", "s", "em", "strong", "sub", "sup"};
+constexpr std::string_view kAttributes[] = {"style", "class", "id", "name", "href", "lang", "dir", "title"};
+constexpr std::string_view kClasses[] = {"msocomtxt", "MsoCommentText", "MsoCommentReference", "msocomoff"};
+// Styles some pass of the generator looks for.
+constexpr std::string_view kStyleWords[] = {"vorm_", "mso-list", "mso-bookmark", "display:none", "mso-hide"};
+
+template <std::size_t N>
+bool OneOf(std::string_view text, const std::string_view (&set)[N]) {
+  return std::find(std::begin(set), std::end(set), text) != std::end(set);
+}
+
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+bool IsNameChar(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
+bool IsDigits(std::string_view text) {
+  return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// Whether the code point may stand in a document.
+bool IsDocumentCharacter(std::uint32_t c) {
+  return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD) ||
+         (c >= 0x10000 && c <= 0x10FFFF);
+}
+
+// The length of the well-formed UTF-8 sequence of a document character at
+// the start of `text`; 0 when there is none.
+std::size_t Utf8Length(std::string_view text) {
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+  const unsigned char lead = byte(0);
+  std::size_t length = lead < 0x80 ? 1 : (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3 : (lead & 0xF8) == 0xF0 ? 4 : 0;
+  if (length == 0 || length > text.size()) return 0;
+  std::uint32_t c = length == 1 ? lead : lead & (0x7F >> length);
+  for (std::size_t i = 1; i < length; ++i) {
+    if ((byte(i) & 0xC0) != 0x80) return 0;
+    c = (c << 6) | (byte(i) & 0x3F);
+  }
+  static constexpr std::uint32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+  return c >= kLeast[length] && IsDocumentCharacter(c) ? length : 0;
+}
+
+// One element of the plain shape, read from the page's text and written as
+// the tree's writer writes it once the parser has read it.
+class BlockReader {
+ public:
+  BlockReader(std::string_view text, std::string& out) : text_(text), out_(out) {}
+
+  // The element whose "<" is at `at`; `at` moves past its end tag.
+  bool element(std::size_t& at) {
+    std::string_view name;
+    bool empty = false;
+    ++depth_;
+    if (!startTag(at, name, empty)) return false;
+    const bool reference = inReference_ == 0 && lastClass_ == "MsoCommentReference";
+    if (reference || inReference_ > 0) ++inReference_;
+    if (name == "p") ++paragraphs_;
+    if (!empty && !content(at, name)) return false;
+    out_.append("</").append(name).append(">");
+    if (inReference_ > 0) --inReference_;
+    --depth_;
+    return true;
+  }
+
+  const std::string& number() const { return number_; }
+  const std::string& mark() const { return mark_; }
+  int paragraphs() const { return paragraphs_; }
+  int anchorNames() const { return anchorNames_; }
+  // The style of the element read first (the block's own division).
+  const std::string& ownStyle() const { return ownStyle_; }
+
+ private:
+  bool startTag(std::size_t& at, std::string_view& name, bool& empty) {
+    if (!at_(at, '<')) return false;
+    name = readName(++at);
+    if (!OneOf(name, kElements)) return false;
+    out_.append("<").append(name);
+    lastClass_.clear();
+    std::vector<std::string_view> seen;
+    std::string anchorName;
+    for (;;) {
+      const std::size_t before = at;
+      skipSpaces(at);
+      empty = text_.compare(at, 2, "/>") == 0;
+      if (empty || at_(at, '>')) {
+        at += empty ? 2 : 1;
+        out_ += '>';
+        return checkAnchor(name, anchorName);
+      }
+      if (at == before) return false;  // an attribute must follow a space
+      if (!attribute(at, name, seen, anchorName)) return false;
+    }
+  }
+
+  bool attribute(std::size_t& at, std::string_view element, std::vector<std::string_view>& seen,
+                 std::string& anchorName) {
+    const std::string_view name = readName(at);
+    if (!OneOf(name, kAttributes) || std::find(seen.begin(), seen.end(), name) != seen.end()) return false;
+    seen.push_back(name);
+    skipSpaces(at);
+    if (!at_(at, '=')) return false;
+    skipSpaces(++at);
+    std::string value;
+    if (!quoted(at, value) || !valueFits(element, name, value)) return false;
+    if (name == "name") anchorName = value;
+    out_.append(" ").append(name).append("=\"");
+    vorm::msxml::AppendEscapedMarkup(out_, value, true);
+    out_ += '"';
+    return true;
+  }
+
+  // Whether the attribute's value is one the generator passes over.
+  bool valueFits(std::string_view element, std::string_view name, const std::string& value) {
+    if (name == "class") {
+      lastClass_ = value;
+      return OneOf(std::string_view(value), kClasses);
+    }
+    if (name == "style") {
+      if (depth_ == 1) ownStyle_ = value;
+      for (const std::string_view word : kStyleWords)
+        if (strcasestr(value.c_str(), std::string(word).c_str())) return false;
+      return true;
+    }
+    if (name == "id" && value.rfind("_com_", 0) == 0) {
+      if (!number_.empty() || element != "div" || !IsDigits(std::string_view(value).substr(5))) return false;
+      number_ = value.substr(5);
+    }
+    return true;
+  }
+
+  // A name is a bookmark: only the comment's own ("_msocom_N"), on an "a".
+  bool checkAnchor(std::string_view element, const std::string& anchorName) {
+    if (anchorName.empty()) return true;
+    ++anchorNames_;
+    return element == "a" && anchorName.rfind("_msocom_", 0) == 0 && IsDigits(std::string_view(anchorName).substr(8));
+  }
+
+  // An attribute's value between its quotes, as the parser reads it: the
+  // references replaced, each white-space character a space.
+  bool quoted(std::size_t& at, std::string& value) {
+    if (at >= text_.size() || (text_[at] != '"' && text_[at] != '\'')) return false;
+    const char quote = text_[at++];
+    while (at < text_.size() && text_[at] != quote) {
+      if (text_[at] == '<') return false;
+      if (text_[at] == '\r' && text_.compare(at, 2, "\r\n") == 0) ++at;
+      if (IsSpace(text_[at])) {
+        value += ' ';
+        ++at;
+      } else if (!character(at, value)) {
+        return false;
+      }
+    }
+    return at_(at++, quote);
+  }
+
+  // The children up to the end tag of `name`.
+  bool content(std::size_t& at, std::string_view name) {
+    for (;;) {
+      if (at >= text_.size()) return false;
+      if (text_[at] != '<') {
+        if (!characters(at)) return false;
+        continue;
+      }
+      if (text_.compare(at, 2, "</") == 0) {
+        at += 2;
+        if (readName(at) != name) return false;
+        skipSpaces(at);
+        return at_(at, '>') && (++at, true);
+      }
+      if (!element(at)) return false;
+    }
+  }
+
+  // A text up to the next "<", as the parser reads it: line ends as line
+  // feeds, the references replaced. A text of white space alone would be
+  // dropped from the tree: such a block is not of the plain shape.
+  bool characters(std::size_t& at) {
+    std::string value;
+    while (at < text_.size() && text_[at] != '<') {
+      if (text_[at] == '\r') {
+        value += '\n';
+        at += text_.compare(at, 2, "\r\n") == 0 ? 2 : 1;
+      } else if (!character(at, value)) {
+        return false;
+      }
+    }
+    if (std::all_of(value.begin(), value.end(), IsSpace) || value.find("]]>") != std::string::npos) return false;
+    if (inReference_ > 0) mark_ += value;
+    vorm::msxml::AppendEscapedMarkup(out_, value, false);
+    return true;
+  }
+
+  // One character or reference onto `value`.
+  bool character(std::size_t& at, std::string& value) {
+    if (text_[at] == '&') return reference(at, value);
+    const std::size_t length = Utf8Length(text_.substr(at));
+    if (length == 0) return false;
+    value.append(text_, at, length);
+    at += length;
+    return true;
+  }
+
+  bool reference(std::size_t& at, std::string& value) {
+    const std::size_t end = text_.find(';', at);
+    if (end == std::string_view::npos || end - at > 12) return false;
+    const std::string_view name = text_.substr(at + 1, end - at - 1);
+    static constexpr std::pair<std::string_view, char> kNamed[] = {
+        {"amp", '&'}, {"lt", '<'}, {"gt", '>'}, {"quot", '"'}, {"apos", '\''}};
+    at = end + 1;
+    for (const auto& [entity, c] : kNamed)
+      if (name == entity) return (value += c, true);
+    std::uint32_t code = 0;
+    if (!CodePoint(name, code)) return false;
+    xmlChar bytes[4];
+    value.append(reinterpret_cast<const char*>(bytes),
+                 static_cast<std::size_t>(xmlCopyCharMultiByte(bytes, static_cast<int>(code))));
+    return true;
+  }
+
+  // The character a numeric reference ("#65", "#x41") names.
+  static bool CodePoint(std::string_view name, std::uint32_t& code) {
+    if (name.size() < 2 || name[0] != '#') return false;
+    const bool hex = name[1] == 'x';
+    const std::string_view digits = name.substr(hex ? 2 : 1);
+    for (const char c : digits) {
+      const int digit = c >= '0' && c <= '9'         ? c - '0'
+                        : hex && c >= 'a' && c <= 'f' ? c - 'a' + 10
+                        : hex && c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                                      : -1;
+      if (digit < 0 || code > 0x10FFFF) return false;
+      code = code * (hex ? 16 : 10) + static_cast<std::uint32_t>(digit);
+    }
+    return !digits.empty() && IsDocumentCharacter(code);
+  }
+
+  std::string_view readName(std::size_t& at) {
+    const std::size_t start = at;
+    while (at < text_.size() && IsNameChar(text_[at])) ++at;
+    return text_.substr(start, at - start);
+  }
+  void skipSpaces(std::size_t& at) {
+    while (at < text_.size() && IsSpace(text_[at])) ++at;
+  }
+  bool at_(std::size_t at, char c) const { return at < text_.size() && text_[at] == c; }
+
+  std::string_view text_;
+  std::string& out_;
+  std::string lastClass_, number_, mark_, ownStyle_;
+  int depth_ = 0;
+  int inReference_ = 0;
+  int paragraphs_ = 0;
+  int anchorNames_ = 0;
+};
+
+// The mark without the white space and no-break spaces around it.
+std::string Trimmed(std::string mark) {
+  const auto blankAt = [&](std::size_t i) {
+    return IsSpace(mark[i]) ? 1 : mark.compare(i, kNoBreakSpace.size(), kNoBreakSpace) == 0 ? 2 : 0;
+  };
+  std::size_t start = 0;
+  while (start < mark.size() && blankAt(start)) start += blankAt(start);
+  mark.erase(0, start);
+  while (!mark.empty()) {
+    if (IsSpace(mark.back())) mark.pop_back();
+    else if (mark.size() >= 2 && mark.compare(mark.size() - 2, 2, kNoBreakSpace) == 0) mark.resize(mark.size() - 2);
+    else break;
+  }
+  return mark;
+}
+
+// One comment block read at `at`.
+struct Block {
+  std::size_t end = 0;
+  std::string markup;
+  std::string number;
+  bool reader = false;
+};
+
+bool ReadBlock(std::string_view text, std::size_t at, Block& block) {
+  BlockReader reader(text, block.markup);
+  if (!reader.element(at) || reader.ownStyle() != kBlockStyle) return false;
+  block.end = at;
+  block.number = reader.number();
+  const std::string mark = Trimmed(reader.mark());
+  block.reader = !block.number.empty() && reader.paragraphs() == 1 && reader.anchorNames() <= 1 && !mark.empty() &&
+                 !CanMarkCommand(mark);
+  return true;
+}
+
+// The start tag of a division whose style is `style` (quoted as it
+// stands) at or after `from`: where its "<" and its ">" stand; npos when
+// there is none.
+std::pair<std::size_t, std::size_t> DivisionWithStyle(std::string_view page, std::string_view style, std::size_t from) {
+  constexpr auto kNone = std::string_view::npos;
+  for (std::size_t at = page.find(style, from); at != kNone; at = page.find(style, at + 1)) {
+    const std::size_t open = page.rfind('<', at);
+    const std::size_t close = page.find('>', at);
+    const std::size_t after = at + style.size();
+    if (open == kNone || close == kNone || page.compare(open, 4, "<div") != 0 || page.find('>', open) != close ||
+        after >= page.size() || (page[after] != '\'' && page[after] != '"') || page[at - 1] != page[after])
+      continue;
+    return {open, close};
+  }
+  return {kNone, kNone};
+}
+
+// Whether the page's text is read as UTF-8 without declarations that could
+// give the blocks' elements attributes of their own, nor blanks kept above
+// the blocks.
+bool ReadAsPlainUtf8(std::string_view page) {
+  const std::size_t root = page.find("<html");
+  const std::string_view head = page.substr(0, root);
+  if (head.find("<!DOCTYPE") != std::string_view::npos && head.find('[') != std::string_view::npos) return false;
+  // Blanks between the list's blocks are dropped from the tree unless an
+  // element above keeps them.
+  const std::size_t body = page.find("<body");
+  if (root == std::string_view::npos || body == std::string_view::npos ||
+      page.substr(root, page.find('>', body) - root).find("xml:space") != std::string_view::npos)
+    return false;
+  if (page.compare(0, 5, "<?xml") != 0) return true;
+  const std::string_view declaration = page.substr(0, page.find("?>"));
+  const std::size_t encoding = declaration.find("encoding");
+  if (encoding == std::string_view::npos) return true;
+  const std::size_t quote = declaration.find_first_of("'\"", encoding);
+  return quote != std::string_view::npos && strncasecmp(declaration.data() + quote + 1, "utf-8", 5) == 0 &&
+         declaration.size() > quote + 6 && declaration[quote + 6] == declaration[quote];
+}
+
+// The runs of readers' blocks side by side, from the list's first children:
+// the blocks are read one after the other up to the first that is not of
+// the plain shape.
+class RunFinder {
+ public:
+  explicit RunFinder(std::string_view page) : page_(page) {}
+
+  ReducedPage find() {
+    const auto [list, listEnd] = DivisionWithStyle(page_, kListStyle, 0);
+    if (list == std::string_view::npos || page_.find(kInstruction) != std::string_view::npos ||
+        page_.substr(list, listEnd - list).find("xml:space") != std::string_view::npos || !ReadAsPlainUtf8(page_))
+      return Whole();
+    std::size_t at = listEnd + 1;
+    for (;;) {
+      const auto [next, tagEnd] = DivisionWithStyle(page_, kBlockStyle, at);
+      if (next == std::string_view::npos) break;
+      // Only blanks between blocks side by side: the tree drops them.
+      if (page_.find_first_not_of(" \t\r\n", at) != next) endRun(at);
+      Block block;
+      if (!ReadBlock(page_, next, block)) {
+        endRun(at);  // of another shape: passed over, the blocks in it read as they come
+        at = tagEnd + 1;
+        continue;
+      }
+      if (!block.reader) {
+        endRun(at);
+      } else if (!reduced_.comments.numbers.insert(block.number).second) {
+        return Whole();  // a number twice: discovery pairs that page's comments by position
+      } else {
+        if (run_.empty()) runStart_ = next;
+        run_ += block.markup;
+      }
+      at = block.end;
+    }
+    endRun(at);
+    if (reduced_.comments.empty()) return Whole();
+    reduced_.parts.push_back(page_.substr(copied_));
+    return std::move(reduced_);
+  }
+
+ private:
+  ReducedPage Whole() const {
+    ReducedPage whole;
+    whole.parts.push_back(page_);
+    return whole;
+  }
+
+  // The run that ends at `end`, when there is one, set aside.
+  void endRun(std::size_t end) {
+    if (run_.empty()) return;
+    reduced_.parts.push_back(page_.substr(copied_, runStart_ - copied_));
+    reduced_.comments.runs.push_back(std::move(run_));
+    run_.clear();
+    copied_ = end;
+  }
+
+  std::string_view page_;
+  ReducedPage reduced_;
+  std::string run_;
+  std::size_t copied_ = 0, runStart_ = 0;
+};
+
+}  // namespace
+
+bool PlainBlockMarkup(std::string_view text, std::size_t& at, std::string& markup) {
+  BlockReader reader(text, markup);
+  return reader.element(at);
+}
+
+ReducedPage SetAsideReaderComments(std::string_view page) { return RunFinder(page).find(); }
+
+std::string InstructionOf(std::size_t index) {
+  return std::string(kInstruction) + std::to_string(index) + std::string(kInstructionEnd);
+}
+
+std::string ReducedText(const ReducedPage& reduced) {
+  std::string text;
+  for (std::size_t i = 0; i < reduced.parts.size(); ++i) {
+    if (i > 0) text += InstructionOf(i - 1);
+    text += reduced.parts[i];
+  }
+  return text;
+}
+
+bool ReducedCopy::make(const std::string& workingPage) {
+  drop();
+  const std::string copy = vorm::win::WorkingCopyOf(workingPage);
+  if (copy.empty()) return false;
+  const vorm::win::MappedFile page(workingPage);
+  if (page.error() != 0) return false;
+  ReducedPage reduced = SetAsideReaderComments(page.text());
+  if (reduced.comments.empty()) return false;
+  const int written = vorm::win::ReplaceFileContentWith(
+      copy,
+      [&](const vorm::win::ContentSink& write) {
+        for (std::size_t i = 0; i < reduced.parts.size(); ++i) {
+          const std::string instruction = i > 0 ? InstructionOf(i - 1) : std::string();
+          if (const int error = write(instruction.data(), instruction.size()); error != 0) return error;
+          if (const int error = write(reduced.parts[i].data(), reduced.parts[i].size()); error != 0) return error;
+        }
+        return 0;
+      },
+      nullptr);
+  if (written != 0) return false;
+  path_ = copy;
+  comments_ = std::move(reduced.comments);
+  return true;
+}
+
+void ReducedCopy::drop() {
+  if (!path_.empty()) ::unlink(path_.c_str());
+  path_.clear();
+  comments_ = SetAsideComments();
+}
+
+int ReducedCopy::putBack(const std::string& page) const {
+  return active() ? PutBackReaderComments(path_, page, comments_) : EINVAL;
+}
+
+int PutBackReaderComments(const std::string& copy, const std::string& page, const SetAsideComments& comments) {
+  const vorm::win::MappedFile saved(copy);
+  if (saved.error() != 0) return saved.error();
+  const std::string_view text = saved.text();
+  // Each instruction once, in order, before anything is written.
+  std::vector<std::pair<std::size_t, std::size_t>> places;
+  std::size_t from = 0;
+  for (std::size_t i = 0; i < comments.runs.size(); ++i) {
+    const std::string name = InstructionOf(i);
+    const std::size_t at = text.find(name, from);
+    if (at == std::string_view::npos) return EINVAL;
+    places.emplace_back(at, at + name.size());
+    from = at + name.size();
+  }
+  if (text.find(kInstruction, from) != std::string_view::npos) return EINVAL;
+  return vorm::win::ReplaceFileContentWith(
+      page,
+      [&](const vorm::win::ContentSink& write) {
+        std::size_t copied = 0;
+        for (std::size_t i = 0; i < places.size(); ++i) {
+          if (int error = write(text.data() + copied, places[i].first - copied); error != 0) return error;
+          if (int error = write(comments.runs[i].data(), comments.runs[i].size()); error != 0) return error;
+          copied = places[i].second;
+        }
+        return write(text.data() + copied, text.size() - copied);
+      },
+      nullptr);
+}
+
+}  // namespace vorm::webgen

@@ -1,0 +1,96 @@
+// Readers' comments kept out of the page's tree. A reviewed template's page
+// holds, at its end, a comment list with a block for each comment; most of
+// them are readers' comments, which the generator never changes, and they
+// were half of a reviewed page's text and most of its nodes. Before the
+// page is read into its tree, each run of such blocks side by side becomes
+// one processing instruction (<?vorm-comments N?>) in a working copy of the
+// page, and the blocks are kept as the tree's writer would write them; the
+// tree is read from the copy and saved to it, and the blocks are put back
+// in place of their instructions as the page is written.
+//
+// Only blocks of the plain shape the word processor writes are set aside:
+// a division of style "mso-element:comment" holding one comment paragraph
+// of class "MsoCommentText", its comment number in the id "_com_N" of a
+// division, its mark (the text of its "MsoCommentReference" span) one that
+// cannot mark a command, made of the elements div, span, a, p, b, i, u, s,
+// em, strong, sub and sup with the attributes style, class, id, name, href,
+// lang, dir and title, plain text and the five named and the numeric
+// character references, nothing else (no blank text between elements, no
+// comment, no list, bookmark, hidden or generator style). The markup of
+// such a block is what the tree's writer writes for it once read; any other
+// block stays in the page, and the first one ends the search. Command
+// discovery checks the rest (queryspanbuilder.h): where the page's anchors
+// and comments are not paired by number, or an anchor whose comment was
+// set aside has a mark that can mark a command, the generator reads the
+// whole page instead.
+//
+// Only a working page is read so (webpagefiles.h): its copy lies in its
+// working folder, which a run that ended leaves to be removed.
+#pragma once
+
+#include <cstddef>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vorm::webgen {
+
+// The readers' comments of one page and what they became.
+struct SetAsideComments {
+  std::vector<std::string> runs;  // the markup of each run, in the page's order
+  std::set<std::string> numbers;  // the comment numbers of their blocks
+  bool empty() const { return runs.empty(); }
+};
+
+// The page's text without its runs of readers' comment blocks, and the
+// runs: the instruction of run i stands between parts i and i + 1. One part,
+// the whole text, and nothing set aside when the page has no block of the
+// plain shape, is not read as UTF-8 or holds such an instruction already.
+struct ReducedPage {
+  std::vector<std::string_view> parts;  // of the page's text, in order
+  SetAsideComments comments;
+};
+ReducedPage SetAsideReaderComments(std::string_view page);
+// The instruction that stands for run `index`.
+std::string InstructionOf(std::size_t index);
+// The reduced page's text whole, the instructions in place.
+std::string ReducedText(const ReducedPage& reduced);
+
+// The markup the tree's writer writes for one element of the plain shape
+// that starts at `at` in `text` (its "<"), and the position past its end
+// tag; false when it is not of that shape. For the tests.
+bool PlainBlockMarkup(std::string_view text, std::size_t& at, std::string& markup);
+
+// The working copy of a working page that its tree is read from and saved
+// to: the page without its readers' comments. Removed with this object.
+class ReducedCopy {
+ public:
+  ReducedCopy() = default;
+  ~ReducedCopy() { drop(); }
+  ReducedCopy(const ReducedCopy&) = delete;
+  ReducedCopy& operator=(const ReducedCopy&) = delete;
+
+  // Writes the copy; false when `workingPage` is no working page, has no
+  // readers' comments to set aside, or the copy cannot be written: the page
+  // is then read whole.
+  bool make(const std::string& workingPage);
+  // Removes the copy: the page is read whole from now on.
+  void drop();
+  bool active() const { return !path_.empty(); }
+  const std::string& path() const { return path_; }
+  const std::set<std::string>& numbers() const { return comments_.numbers; }
+  // Writes `page` from the saved copy (PutBackReaderComments).
+  int putBack(const std::string& page) const;
+
+ private:
+  std::string path_;
+  SetAsideComments comments_;
+};
+
+// Writes `page` from the saved copy, each instruction replaced by its run.
+// 0, or an errno value (EINVAL when the copy does not hold each
+// instruction once, in order); the page is as it was after a failure.
+int PutBackReaderComments(const std::string& copy, const std::string& page, const SetAsideComments& comments);
+
+}  // namespace vorm::webgen
