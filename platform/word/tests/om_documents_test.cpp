@@ -647,6 +647,7 @@ TEST_F(OmTest, ATemplateSavedAsAWebPageOpensAgainFromItsModelWhileItIsItsFile) {
   };
   const Step save = [](const _DocumentPtr& doc, const std::string&) { doc->Save(); };
   const Step type = [](const _DocumentPtr& doc, const std::string&) { doc->GetContent()->InsertBefore("typed "); };
+  const Step markSaved = [](const _DocumentPtr& doc, const std::string&) { doc->PutSaved(VARIANT_TRUE); };
   const auto onDisk = [](const char* fixture) {
     return [fixture](const std::string& path) { fs::copy_file(Data(fixture), path, fs::copy_options::overwrite_existing); };
   };
@@ -675,6 +676,9 @@ TEST_F(OmTest, ATemplateSavedAsAWebPageOpensAgainFromItsModelWhileItIsItsFile) {
       {"file written again with the same bytes", "comments-rich-para.docx", {asPage("page.htm")}, sameBytes, "template.docx",
        true},
       {"changed after the last save, then saved as a page", "comments-rich-para.docx", {type, save, type, asPage("page.htm")},
+       nothing, "template.docx", false},
+      // As the add-in does on opening a template: command marks hidden, the document marked saved.
+      {"changed and marked saved, then saved as a page", "comments-rich-para.docx", {type, markSaved, asPage("page.htm")},
        nothing, "template.docx", false},
       {"changed after the page save", "comments-rich-para.docx", {asPage("page.htm"), type}, nothing, "template.docx", false},
       {"file changed on disk after the page save", "comments-rich-para.docx", {asPage("page.htm")},
