@@ -56,10 +56,10 @@ class CApplication : public Object<CApplication, Word::_Application> {
   // opened or added: opening that file again, while it still holds the bytes
   // it held then (size and CRC-32), takes that model back instead of reading
   // the file, which would give the same document. A generated report is
-  // saved, closed and opened again so that it shows as saved; Generate Web
-  // Page saves the template as a page, closes the page and opens the
-  // template again (the page save's time of last save is put back to the
-  // file's first). This spares reading them a second time. Any other open,
+  // saved, closed and opened again so that it shows as saved; a template
+  // saved as a web page, its page closed, is opened again (the page save's
+  // time of last save is put back to the file's first). This spares reading
+  // them a second time. Any other open,
   // or a file changed in the meantime, frees the kept model and reads the file.
   CDocument* open(const std::string& file, bool readOnly);
   CDocument* add(const std::string& templateFile);
