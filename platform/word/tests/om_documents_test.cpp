@@ -4,9 +4,14 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <regex>
+#include <sstream>
 #include <string>
+#include <vector>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include "platform/testsupport/test_dialogs.h"
@@ -66,6 +71,56 @@ std::vector<std::string> StoryParts(const std::string& file) {
 std::string DiskText(const std::string& path) {
   const auto doc = vorm::word::Document::Open(path);
   return doc->text(vorm::word::Story::Main, 0, doc->length(vorm::word::Story::Main));
+}
+
+// The document object behind an interface of the object model.
+vorm::word::om::CDocument& CDocumentOf(const _DocumentPtr& doc) {
+  return *static_cast<vorm::word::om::CDocument*>(doc.GetInterfacePtr());
+}
+
+// A property's value as text, or "-" where it has none.
+std::string ValueText(const Office::DocumentPropertyPtr& property) {
+  _variant_t value;
+  if (Catch([&] { value = property->GetValue(); }).hr != S_OK) return "-";
+  switch (value.vt) {
+    case VT_BSTR: return std::string(_bstr_t(value));
+    case VT_DATE: return "date " + std::to_string(value.date);
+    case VT_BOOL: return value.boolVal ? "true" : "false";
+    case VT_I4: return std::to_string(value.lVal);
+    case VT_R8: return std::to_string(value.dblVal);
+    default: return "vt " + std::to_string(value.vt);
+  }
+}
+
+// What the user sees of a document but its name: text, comments, every
+// property, kind, saved and read-only state.
+std::string Described(const _DocumentPtr& doc) {
+  std::ostringstream out;
+  out << "text: " << ShowText(doc->GetContent()->GetText()) << "\n";
+  CommentsPtr comments = doc->GetComments();
+  for (LONG i = 1; i <= comments->GetCount(); ++i)
+    out << "comment: " << ShowText(comments->Item(i)->GetRange()->GetText()) << "\n";
+  for (Office::DocumentPropertiesPtr properties :
+       {Office::DocumentPropertiesPtr(doc->GetBuiltInDocumentProperties()),
+        Office::DocumentPropertiesPtr(doc->GetCustomDocumentProperties())}) {
+    for (LONG i = 1; i <= properties->GetCount(); ++i) {
+      const Office::DocumentPropertyPtr property = properties->GetItem(I(i));
+      out << std::string(property->GetName()) << ": " << ValueText(property) << "\n";
+    }
+  }
+  out << "kind " << static_cast<int>(ModelOf(doc)->kind()) << ", saved " << (doc->GetSaved() != VARIANT_FALSE)
+      << ", read-only " << (doc->GetReadOnly() != VARIANT_FALSE) << "\n";
+  return out.str();
+}
+
+// Whether a document of this process holds the file: a lock of our own
+// on it is refused.
+bool HeldByThisProcess(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
+  ::close(fd);
+  return held;
 }
 
 }  // namespace
@@ -529,6 +584,135 @@ TEST_F(OmTest, AClosedDocumentOpenedAgainIsItsFileAsItIsThen) {
     again->Close();
     EXPECT_EQ(MainText(Open(path)), std::string(c.text).insert(std::strlen(c.text) - 1, " more")) << c.what;
     app->GetActiveDocument()->Close();
+  }
+}
+
+// A document closed with nothing unsaved is kept for opening again only as
+// the file its model holds: not when it was merely marked saved after a
+// change, nor when another document of this word processor saved over its
+// file while it was open.
+TEST_F(OmTest, AClosedDocumentIsKeptOnlyAsTheFileItsModelHolds) {
+  const struct {
+    const char* what;
+    std::function<void(const _DocumentPtr&, const std::string&)> beforeClosing;
+    const char* text;  // the document opened again
+  } cases[] = {
+      {"marked saved after a change",
+       [](const _DocumentPtr& doc, const std::string&) {
+         doc->GetContent()->InsertBefore("unsaved ");
+         doc->PutSaved(VARIANT_TRUE);
+       },
+       "saved/"},
+      {"saved over by another document",
+       [this](const _DocumentPtr&, const std::string& path) {
+         _DocumentPtr other = NewDocument("other");
+         _variant_t file(path.c_str());
+         other->SaveAs(&file);
+         other->Close();
+       },
+       "other/"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = vorm::testing::NewFolder("kept") + "/report.docx";
+    _DocumentPtr doc = NewDocument("saved");
+    _variant_t file(path.c_str());
+    doc->SaveAs(&file);
+    c.beforeClosing(doc, path);
+    _variant_t no(0);
+    doc->Close(&no);
+    _DocumentPtr again = Open(path);
+    EXPECT_EQ(MainText(again), c.text);
+    again->Close(&no);
+  }
+}
+
+// Generate Web Page saves the template as a page, closes the page and opens
+// the template again. While the page's model is still the document the
+// template's file holds, that open takes it instead of reading the file,
+// and what it gives reads exactly as the file read afresh.
+TEST_F(OmTest, ATemplateSavedAsAWebPageOpensAgainFromItsModelWhileItIsItsFile) {
+  using Step = std::function<void(const _DocumentPtr&, const std::string&)>;
+  const auto asPage = [](const char* name) -> Step {
+    return [name](const _DocumentPtr& doc, const std::string& folder) {
+      _variant_t file((folder + "/" + name).c_str()), html(Word::wdFormatHTML);
+      doc->SaveAs(&file, &html);
+    };
+  };
+  const auto asPackage = [](const char* name) -> Step {
+    return [name](const _DocumentPtr& doc, const std::string& folder) {
+      _variant_t file((folder + "/" + name).c_str());
+      doc->SaveAs(&file);
+    };
+  };
+  const Step save = [](const _DocumentPtr& doc, const std::string&) { doc->Save(); };
+  const Step type = [](const _DocumentPtr& doc, const std::string&) { doc->GetContent()->InsertBefore("typed "); };
+  const Step markSaved = [](const _DocumentPtr& doc, const std::string&) { doc->PutSaved(VARIANT_TRUE); };
+  const auto onDisk = [](const char* fixture) {
+    return [fixture](const std::string& path) { fs::copy_file(Data(fixture), path, fs::copy_options::overwrite_existing); };
+  };
+  const auto sameBytes = [](const std::string& path) {
+    const std::string bytes = vorm::testing::ReadFile(path);
+    fs::remove(path);
+    vorm::testing::WriteFile(path, bytes);
+  };
+  const auto nothing = [](const std::string&) {};
+  struct Case {
+    const char* what;
+    const char* fixture;                            // opened as template.docx
+    std::vector<Step> steps;                        // between opening and closing
+    std::function<void(const std::string&)> then;  // between closing and opening again
+    const char* reopened;                           // the file opened again
+    bool keptModel;                                 // its model is the closed document's
+  };
+  const std::vector<Case> cases = {
+      {"saved as a page", "comments-rich-para.docx", {asPage("page.htm")}, nothing, "template.docx", true},
+      {"saved as a page, then saved", "comments-rich-para.docx", {asPage("page.htm"), save}, nothing, "template.docx", true},
+      {"saved as two pages", "comments-rich-para.docx", {asPage("page.htm"), asPage("other.htm")}, nothing, "template.docx", true},
+      {"changed, saved, saved as a page", "comments-rich-para.docx", {type, save, asPage("page.htm")}, nothing, "template.docx",
+       true},
+      {"saved as another package, then as a page", "comments-rich-para.docx", {asPackage("copy.docx"), asPage("page.htm")},
+       nothing, "copy.docx", true},
+      {"file written again with the same bytes", "comments-rich-para.docx", {asPage("page.htm")}, sameBytes, "template.docx",
+       true},
+      {"changed after the last save, then saved as a page", "comments-rich-para.docx", {type, save, type, asPage("page.htm")},
+       nothing, "template.docx", false},
+      // As the add-in does on opening a template: command marks hidden, the document marked saved.
+      {"changed and marked saved, then saved as a page", "comments-rich-para.docx", {type, markSaved, asPage("page.htm")},
+       nothing, "template.docx", false},
+      {"changed after the page save", "comments-rich-para.docx", {asPage("page.htm"), type}, nothing, "template.docx", false},
+      {"file changed on disk after the page save", "comments-rich-para.docx", {asPage("page.htm")},
+       onDisk("tbl-having-tables.docx"), "template.docx", false},
+      {"page saved over the template's file", "comments-rich-para.docx", {asPage("template.docx")}, nothing, "template.docx",
+       false},
+      {"the template left for another package", "comments-rich-para.docx", {asPackage("copy.docx"), asPage("page.htm")}, nothing,
+       "template.docx", false},
+      // Its file has no time of last save, which the page save gave the model.
+      {"a file without a time of last save", "commands.docx", {asPage("page.htm")}, nothing,
+       "template.docx", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = CopyOf(c.fixture, "template.docx");
+    const std::string folder = fs::path(path).parent_path().string();
+    _DocumentPtr doc = Open(path);
+    const vorm::word::Document* model = ModelOf(doc);
+    for (const Step& step : c.steps) step(doc, folder);
+    _variant_t no(0);
+    doc->Close(&no);
+    c.then(path);
+    const std::string reopened = folder + "/" + c.reopened;
+    _DocumentPtr again = Open(reopened);
+    EXPECT_EQ(ModelOf(again) == model, c.keptModel);
+    // The same file read afresh, under another name.
+    const std::string copy = vorm::testing::NewFolder("fresh") + "/" + c.reopened;
+    fs::copy_file(reopened, copy);
+    _DocumentPtr fresh = Open(copy);
+    EXPECT_EQ(Described(again), Described(fresh));
+    EXPECT_EQ(CDocumentOf(again).fileStamp(), CDocumentOf(fresh).fileStamp());
+    EXPECT_EQ(HeldByThisProcess(reopened), HeldByThisProcess(copy));
+    again->Close(&no);
+    fresh->Close(&no);
   }
 }
 

@@ -182,15 +182,17 @@ CDocument* CApplication::open(const std::string& file, bool readOnly) {
   }
   const bool ro = readOnly || access(path.c_str(), W_OK) != 0;
   Ref<CDocument> doc(New<CDocument>(this, std::move(model), path, FileNameOf(path), ro, webPage), false);
-  doc->setFileStamp(stamp);
-  if (!webPage) doc->holdFile();
+  if (!webPage) {
+    doc->readFromPackage(stamp);
+    doc->holdFile();
+  }
   documents_.push_back(doc);
   active_ = doc.get();  // the caller announces it
   return doc.get();
 }
 
 std::unique_ptr<Document> CApplication::takeClosedModel(const std::string& path, std::optional<FileStamp>& stamp) {
-  std::optional<ClosedModel> kept = std::move(closedModel_);
+  std::optional<KeptModel> kept = std::move(closedModel_);
   closedModel_.reset();
   if (!kept || kept->path != path) return nullptr;  // `kept` goes
   stamp = StampOf(path);
@@ -236,8 +238,7 @@ void CApplication::closed(CDocument* doc) {
   documents_.erase(std::remove_if(documents_.begin(), documents_.end(), [&](const Ref<CDocument>& d) { return d.get() == doc; }),
                    documents_.end());
   closedModel_.reset();
-  if (std::unique_ptr<Document> model = doc->releaseUnchangedModel())
-    closedModel_ = ClosedModel{doc->fullName(), *doc->fileStamp(), std::move(model)};
+  closedModel_ = doc->releaseUnchangedModel();
   doc->shutDown();
   if (shownActive_ == doc) shownActive_ = nullptr;
   if (active_ == doc) {

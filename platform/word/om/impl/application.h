@@ -9,6 +9,7 @@
 
 #include "platform/word/model/document.h"
 #include "platform/word/om/application.h"
+#include "platform/word/om/impl/document.h"
 #include "platform/word/om/impl/filestamp.h"
 #include "platform/word/om/options.h"
 #include "platform/word/om/impl/object.h"
@@ -50,12 +51,15 @@ class CApplication : public Object<CApplication, Word::_Application> {
   bool beforeClose(CDocument* doc);
   // Opens, adds and forgets documents.
   //
-  // A document saved and closed with nothing unsaved keeps its model until
-  // the next document is opened or added: opening the same file again,
-  // while it still holds the bytes that were saved (size and CRC-32), takes
-  // that model back instead of reading the file, which would give the same
-  // document. A generated report is saved, closed and opened again so that
-  // it shows as saved; this spares reading it a second time. Any other open,
+  // A document closed while its model is still the document package it was
+  // last read from or saved as keeps its model until the next document is
+  // opened or added: opening that file again, while it still holds the bytes
+  // it held then (size and CRC-32), takes that model back instead of reading
+  // the file, which would give the same document. A generated report is
+  // saved, closed and opened again so that it shows as saved; a template
+  // saved as a web page, its page closed, is opened again (the page save's
+  // time of last save is put back to the file's first). This spares reading
+  // them a second time. Any other open,
   // or a file changed in the meantime, frees the kept model and reads the file.
   CDocument* open(const std::string& file, bool readOnly);
   CDocument* add(const std::string& templateFile);
@@ -124,19 +128,14 @@ class CApplication : public Object<CApplication, Word::_Application> {
 
   static HRESULT QueryExtension(void* object, REFIID riid, void** out);
 
-  // The model of the document closed last, while reopening may take it.
-  struct ClosedModel {
-    std::string path;
-    FileStamp stamp;
-    std::unique_ptr<Document> model;
-  };
   // The kept model when it is the document of `path` and the file still
   // holds the bytes it was saved as (their stamp in `stamp`); else null,
   // and the kept model is freed.
   std::unique_ptr<Document> takeClosedModel(const std::string& path, std::optional<FileStamp>& stamp);
 
   std::vector<Ref<CDocument>> documents_;
-  std::optional<ClosedModel> closedModel_;
+  // The model of the document closed last, while reopening may take it.
+  std::optional<KeptModel> closedModel_;
   CDocument* active_ = nullptr;
   int untitled_ = 0;
   std::string caption_ = "Microsoft Word";

@@ -197,10 +197,39 @@ KeptReads& CDocument::keptReads() {
   return *keptReads_;
 }
 
-std::unique_ptr<Document> CDocument::releaseUnchangedModel() {
-  if (!model_ || webPage_ || !saved() || !fileStamp_) return nullptr;
+void CDocument::readFromPackage(std::optional<FileStamp> stamp) {
+  fileStamp_ = stamp;
+  matchPackage(fullName_, stamp);
+}
+
+void CDocument::matchPackage(const std::string& path, const std::optional<FileStamp>& stamp) {
+  package_.reset();
+  if (!stamp) return;
+  const Document& m = model();
+  package_ = PackageMatch{path, *stamp, m.changeCount(), m.builtInProperty(kLastSaveTime), m.kind()};
+}
+
+void CDocument::notePageSave(const std::string& path, uint64_t countBefore) {
+  // Changed since it matched, or the page took the file's place.
+  if (!package_ || package_->changeCount != countBefore || path == package_->path) {
+    package_.reset();
+    return;
+  }
+  package_->changeCount = model().changeCount();
+}
+
+std::optional<KeptModel> CDocument::releaseUnchangedModel() {
+  if (!model_ || !package_ || model_->changeCount() != package_->changeCount) return std::nullopt;
+  Document& m = *model_;
+  if (m.fileName() != package_->path) return std::nullopt;
+  if (m.builtInProperty(kLastSaveTime) != package_->lastSaveTime) {
+    // A file without the time cannot have it taken out of the model again.
+    if (!package_->lastSaveTime) return std::nullopt;
+    m.setBuiltInProperty(kLastSaveTime, *package_->lastSaveTime);
+  }
+  if (m.kind() != package_->kind) m.setKind(package_->kind);
   keptReads_.reset();
-  return std::move(model_);
+  return KeptModel{package_->path, package_->stamp, std::move(model_)};
 }
 
 void CDocument::holdFile() {
@@ -239,6 +268,7 @@ void CDocument::saveTo(const std::string& path, bool webPage, docx::MainKind kin
   Document& m = model();
   const std::optional<std::string> lastSaved = m.builtInProperty(kLastSaveTime);
   const docx::MainKind kindBefore = m.kind();
+  const uint64_t countBefore = m.changeCount();
   m.setBuiltInProperty(kLastSaveTime, NowIso());
   try {
     if (webPage) {
@@ -261,7 +291,12 @@ void CDocument::saveTo(const std::string& path, bool webPage, docx::MainKind kin
   forcedDirty_ = false;
   savedAt_ = m.changeCount();
   fileStamp_ = webPage ? std::nullopt : StampOf(path);
-  if (!webPage) holdFile();
+  if (webPage) {
+    notePageSave(path, countBefore);
+  } else {
+    matchPackage(path, fileStamp_);
+    holdFile();
+  }
   // The other documents of this word processor open on the file take this
   // save as theirs: a save within one process is never a change by another.
   app().fileWritten(this, path, fileStamp_);

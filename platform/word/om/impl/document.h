@@ -63,6 +63,14 @@ class Span {
   std::unique_ptr<Anchor> anchor_;
 };
 
+// A model given up on closing, with the document package file it is the
+// document of: the file's path and the stamp it had when it matched.
+struct KeptModel {
+  std::string path;
+  FileStamp stamp;
+  std::unique_ptr<Document> model;
+};
+
 class CDocument : public Object<CDocument, Word::_Document> {
  public:
   CDocument(CApplication* app, std::unique_ptr<Document> model, std::string fullName, std::string name, bool readOnly,
@@ -87,10 +95,14 @@ class CDocument : public Object<CDocument, Word::_Document> {
   // a web page. A save over a file whose stamp differs asks first.
   void setFileStamp(std::optional<FileStamp> stamp) { fileStamp_ = stamp; }
   const std::optional<FileStamp>& fileStamp() const { return fileStamp_; }
-  // On closing: the model, given up when it is the document its file was
-  // written from (stamped, nothing changed since); else null, and the
-  // document keeps its model for shutDown to free.
-  std::unique_ptr<Document> releaseUnchangedModel();
+  // The model was read from the document package at fullName(), which held
+  // `stamp` then (nothing: it could not be stamped).
+  void readFromPackage(std::optional<FileStamp> stamp);
+  // On closing: the model with the package file it was last read from or
+  // saved as, when nothing changed it since but saves as a web page, whose
+  // time of last save is put back to the file's first; else nothing, and
+  // the document keeps its model for shutDown to free.
+  std::optional<KeptModel> releaseUnchangedModel();
   void forgetApplication() { app_ = nullptr; }
   // Holds the document's file with a shared advisory lock (flock), as
   // desktop word processors hold the files they have open: another program
@@ -222,6 +234,13 @@ class CDocument : public Object<CDocument, Word::_Document> {
   int32_t insertionPoint(Story story, int32_t pos);
   // Moves the anchors past `n` positions inserted at `pos` and tracks them.
   void noteInserted(Story story, int32_t pos, int32_t n);
+  // The model is the document of the package file at `path`, which holds
+  // `stamp` (nothing: unknown, and it matches no file).
+  void matchPackage(const std::string& path, const std::optional<FileStamp>& stamp);
+  // A save as a web page to `path` of the model whose change count was
+  // `countBefore`: its one change, the time of last save, is noted as the
+  // page save's own.
+  void notePageSave(const std::string& path, uint64_t countBefore);
   // Asks the user whether to save the changes before closing: true for Yes,
   // false for No; Cancel fails the Close.
   bool askToSave();
@@ -240,6 +259,18 @@ class CDocument : public Object<CDocument, Word::_Document> {
   bool webPage_ = false;      // saved as (or opened from) a web page
   uint64_t savedAt_ = 0;
   std::optional<FileStamp> fileStamp_;
+  // The package file the model was last read from or saved as, while the
+  // model is still its document: the file's path and stamp then, the change
+  // count the model has while nothing but web-page saves changed it since,
+  // and what those saves change in the model that the file does not hold.
+  struct PackageMatch {
+    std::string path;
+    FileStamp stamp;
+    uint64_t changeCount = 0;
+    std::optional<std::string> lastSaveTime;
+    docx::MainKind kind;
+  };
+  std::optional<PackageMatch> package_;
   int heldFile_ = -1;  // the descriptor that carries the lock on the file
   std::unique_ptr<KeptReads> keptReads_;
   Ref<CWindow> window_;
