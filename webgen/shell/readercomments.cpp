@@ -10,6 +10,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -298,16 +300,17 @@ std::string Trimmed(std::string mark) {
   return mark;
 }
 
-// One comment block read at `at`.
+// One comment block read at `at`; its markup in `markup`, whose room is
+// kept from block to block.
 struct Block {
   std::size_t end = 0;
-  std::string markup;
   std::string number;
   bool reader = false;
 };
 
-bool ReadBlock(std::string_view text, std::size_t at, Block& block) {
-  BlockReader reader(text, block.markup);
+bool ReadBlock(std::string_view text, std::size_t at, Block& block, std::string& markup) {
+  markup.clear();
+  BlockReader reader(text, markup);
   if (!reader.element(at) || reader.ownStyle() != kBlockStyle) return false;
   block.end = at;
   block.number = reader.number();
@@ -375,7 +378,7 @@ class RunFinder {
       // Only blanks between blocks side by side: the tree drops them.
       if (page_.find_first_not_of(" \t\r\n", at) != next) endRun(at);
       Block block;
-      if (!ReadBlock(page_, next, block)) {
+      if (!ReadBlock(page_, next, block, markup_)) {
         endRun(at);  // of another shape: passed over, the blocks in it read as they come
         at = tagEnd + 1;
         continue;
@@ -385,8 +388,8 @@ class RunFinder {
       } else if (!reduced_.comments.numbers.insert(block.number).second) {
         return Whole();  // a number twice: discovery pairs that page's comments by position
       } else {
-        if (run_.empty()) runStart_ = next;
-        run_ += block.markup;
+        if (!inRun_) runStart_ = next;
+        inRun_ = true;
       }
       at = block.end;
     }
@@ -405,16 +408,17 @@ class RunFinder {
 
   // The run that ends at `end`, when there is one, set aside.
   void endRun(std::size_t end) {
-    if (run_.empty()) return;
+    if (!inRun_) return;
     reduced_.parts.push_back(page_.substr(copied_, runStart_ - copied_));
-    reduced_.comments.runs.push_back(std::move(run_));
-    run_.clear();
+    reduced_.comments.runs.emplace_back(runStart_, end);
+    inRun_ = false;
     copied_ = end;
   }
 
   std::string_view page_;
   ReducedPage reduced_;
-  std::string run_;
+  std::string markup_;  // of the block read last
+  bool inRun_ = false;
   std::size_t copied_ = 0, runStart_ = 0;
 };
 
@@ -426,6 +430,20 @@ bool PlainBlockMarkup(std::string_view text, std::size_t& at, std::string& marku
 }
 
 ReducedPage SetAsideReaderComments(std::string_view page) { return RunFinder(page).find(); }
+
+int WriteRunMarkup(std::string_view page, std::pair<std::size_t, std::size_t> run,
+                   const std::function<int(const char*, std::size_t)>& write) {
+  constexpr std::size_t kStretch = 256 * 1024;
+  std::string markup;
+  for (std::size_t at = run.first; at < run.second;) {
+    at = page.find('<', at);  // past the blanks between blocks
+    if (at >= run.second || !PlainBlockMarkup(page, at, markup)) return EINVAL;  // read as such before
+    if (markup.size() < kStretch) continue;
+    if (const int error = write(markup.data(), markup.size()); error != 0) return error;
+    markup.clear();
+  }
+  return write(markup.data(), markup.size());
+}
 
 std::string InstructionOf(std::size_t index) {
   return std::string(kInstruction) + std::to_string(index) + std::string(kInstructionEnd);
@@ -444,9 +462,9 @@ bool ReducedCopy::make(const std::string& workingPage) {
   drop();
   const std::string copy = vorm::win::WorkingCopyOf(workingPage);
   if (copy.empty()) return false;
-  const vorm::win::MappedFile page(workingPage);
-  if (page.error() != 0) return false;
-  ReducedPage reduced = SetAsideReaderComments(page.text());
+  auto page = std::make_unique<vorm::win::MappedFile>(workingPage);
+  if (page->error() != 0) return false;
+  ReducedPage reduced = SetAsideReaderComments(page->text());
   if (reduced.comments.empty()) return false;
   const int written = vorm::win::ReplaceFileContentWith(
       copy,
@@ -461,6 +479,7 @@ bool ReducedCopy::make(const std::string& workingPage) {
       nullptr);
   if (written != 0) return false;
   path_ = copy;
+  page_ = std::move(page);
   comments_ = std::move(reduced.comments);
   return true;
 }
@@ -468,14 +487,16 @@ bool ReducedCopy::make(const std::string& workingPage) {
 void ReducedCopy::drop() {
   if (!path_.empty()) ::unlink(path_.c_str());
   path_.clear();
+  page_.reset();
   comments_ = SetAsideComments();
 }
 
 int ReducedCopy::putBack(const std::string& page) const {
-  return active() ? PutBackReaderComments(path_, page, comments_) : EINVAL;
+  return active() ? PutBackReaderComments(path_, page, page_->text(), comments_) : EINVAL;
 }
 
-int PutBackReaderComments(const std::string& copy, const std::string& page, const SetAsideComments& comments) {
+int PutBackReaderComments(const std::string& copy, const std::string& page, std::string_view original,
+                          const SetAsideComments& comments) {
   const vorm::win::MappedFile saved(copy);
   if (saved.error() != 0) return saved.error();
   const std::string_view text = saved.text();
@@ -496,7 +517,7 @@ int PutBackReaderComments(const std::string& copy, const std::string& page, cons
         std::size_t copied = 0;
         for (std::size_t i = 0; i < places.size(); ++i) {
           if (int error = write(text.data() + copied, places[i].first - copied); error != 0) return error;
-          if (int error = write(comments.runs[i].data(), comments.runs[i].size()); error != 0) return error;
+          if (int error = WriteRunMarkup(original, comments.runs[i], write); error != 0) return error;
           copied = places[i].second;
         }
         return write(text.data() + copied, text.size() - copied);

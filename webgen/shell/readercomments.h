@@ -29,17 +29,24 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
+#include <memory>
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
+
+#include "platform/win/mappedfile.h"
 
 namespace vorm::webgen {
 
-// The readers' comments of one page and what they became.
+// The readers' comments of one page: where each run of their blocks
+// stands in the page's text (its first "<" and the end of its last block),
+// in the page's order, and the comment numbers of the blocks.
 struct SetAsideComments {
-  std::vector<std::string> runs;  // the markup of each run, in the page's order
-  std::set<std::string> numbers;  // the comment numbers of their blocks
+  std::vector<std::pair<std::size_t, std::size_t>> runs;
+  std::set<std::string> numbers;
   bool empty() const { return runs.empty(); }
 };
 
@@ -59,11 +66,18 @@ std::string ReducedText(const ReducedPage& reduced);
 
 // The markup the tree's writer writes for one element of the plain shape
 // that starts at `at` in `text` (its "<"), and the position past its end
-// tag; false when it is not of that shape. For the tests.
+// tag; false when it is not of that shape.
 bool PlainBlockMarkup(std::string_view text, std::size_t& at, std::string& markup);
+// The markup the tree's writer writes for a run of blocks of the page's
+// text (SetAsideComments::runs), handed on a stretch at a time; 0 or the
+// sink's errno value.
+int WriteRunMarkup(std::string_view page, std::pair<std::size_t, std::size_t> run,
+                   const std::function<int(const char*, std::size_t)>& write);
 
 // The working copy of a working page that its tree is read from and saved
-// to: the page without its readers' comments. Removed with this object.
+// to: the page without its readers' comments. Removed with this object,
+// which reads the page's text as it was until then (mapped: the page
+// written anew takes another file), for the runs' markup.
 class ReducedCopy {
  public:
   ReducedCopy() = default;
@@ -85,12 +99,15 @@ class ReducedCopy {
 
  private:
   std::string path_;
+  std::unique_ptr<vorm::win::MappedFile> page_;
   SetAsideComments comments_;
 };
 
-// Writes `page` from the saved copy, each instruction replaced by its run.
-// 0, or an errno value (EINVAL when the copy does not hold each
-// instruction once, in order); the page is as it was after a failure.
-int PutBackReaderComments(const std::string& copy, const std::string& page, const SetAsideComments& comments);
+// Writes `page` from the saved copy, each instruction replaced by its run
+// of `text` (the page's text the runs were found in). 0, or an errno value
+// (EINVAL when the copy does not hold each instruction once, in order); the
+// page is as it was after a failure.
+int PutBackReaderComments(const std::string& copy, const std::string& page, std::string_view text,
+                          const SetAsideComments& comments);
 
 }  // namespace vorm::webgen
