@@ -173,6 +173,11 @@ class BlockReader {
     if (at >= text_.size() || (text_[at] != '"' && text_[at] != '\'')) return false;
     const char quote = text_[at++];
     while (at < text_.size() && text_[at] != quote) {
+      if (const std::size_t plain = plainStretch(at, quote == '"' ? "<&\"" : "<&'", false); plain > 0) {
+        value.append(text_, at, plain);
+        at += plain;
+        continue;
+      }
       if (text_[at] == '<') return false;
       if (text_[at] == '\r' && text_.compare(at, 2, "\r\n") == 0) ++at;
       if (IsSpace(text_[at])) {
@@ -209,7 +214,10 @@ class BlockReader {
   bool characters(std::size_t& at) {
     std::string value;
     while (at < text_.size() && text_[at] != '<') {
-      if (text_[at] == '\r') {
+      if (const std::size_t plain = plainStretch(at, "<&", true); plain > 0) {
+        value.append(text_, at, plain);
+        at += plain;
+      } else if (text_[at] == '\r') {
         value += '\n';
         at += text_.compare(at, 2, "\r\n") == 0 ? 2 : 1;
       } else if (!character(at, value)) {
@@ -220,6 +228,19 @@ class BlockReader {
     if (inReference_ > 0) mark_ += value;
     vorm::msxml::AppendEscapedMarkup(out_, value, false);
     return true;
+  }
+
+  // How many characters from `at` on the parser takes as they stand:
+  // printable ASCII but those of `stop`, and in a text the line feed and
+  // the tab (in a value they become spaces).
+  std::size_t plainStretch(std::size_t at, const char* stop, bool text) const {
+    std::size_t end = at;
+    for (; end < text_.size(); ++end) {
+      const char c = text_[end];
+      const bool printable = c >= 0x20 && c < 0x7F;
+      if ((!printable && !(text && (c == '\n' || c == '\t'))) || std::strchr(stop, c)) break;
+    }
+    return end - at;
   }
 
   // One character or reference onto `value`.
