@@ -108,8 +108,14 @@ class CommentWalk {
   }
 
   // `path` holds the tags of the elements from the document element down
-  // to the parent of `node`'s children.
+  // to the parent of `node`'s children. A comment of several paragraphs
+  // (a division of several of class MsoCommentText, as another word
+  // processor writes one) counts once, by its first: each further one would
+  // stand for a comment of its own and, being numbered as its first, send
+  // the whole page to the pairing by position, giving every later command
+  // another comment's text.
   void collect(const NodePtr& node, std::vector<Tag>& path) {
+    bool paragraphFound = false;
     for (NodePtr child = FirstChild(node); child; child = Next(child)) {
       if (!IsElement(child)) continue;
       const Tag tag = TagOf(child);
@@ -117,9 +123,11 @@ class CommentWalk {
       const bool inBodyDivision = depth >= 3 && path[1] == Tag::kBody && path[2] == Tag::kDiv;
       if (tag == Tag::kA && path.back() == Tag::kSpan) found_.spanAnchors[NodeText(child)].push_back(child);
       if (tag == Tag::kA && inBodyDivision && hasClass(child, u"msocomanchor")) found_.anchors.push_back(child);
-      if (tag == Tag::kP && depth >= 5 && inBodyDivision && path[3] == Tag::kDiv && path.back() == Tag::kDiv &&
-          hasClass(child, u"MsoCommentText"))
+      if (tag == Tag::kP && !paragraphFound && depth >= 5 && inBodyDivision && path[3] == Tag::kDiv &&
+          path.back() == Tag::kDiv && hasClass(child, u"MsoCommentText")) {
         found_.paragraphs.push_back(child);
+        paragraphFound = true;
+      }
       path.push_back(tag);
       collect(child, path);
       path.pop_back();

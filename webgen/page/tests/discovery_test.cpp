@@ -134,6 +134,36 @@ TEST_F(DiscoveryTest, ImageScriptsEscapeTheirString) {
   EXPECT_FALSE(Next(script));
 }
 
+// A comment of several paragraphs (each of class MsoCommentText, as a page
+// of another word processor may hold it) is one comment: the comments
+// after it keep their own texts.
+TEST_F(DiscoveryTest, ACommentOfSeveralParagraphsIsOneComment) {
+  const std::string anchor = R"(<span class="MsoCommentReference"><span><a style="x"></a><a class="msocomanchor" )";
+  const std::string comment = R"(<div style="mso-element:comment"><div id="_com_)";
+  for (const bool numbered : {true, false}) {
+    SCOPED_TRACE(numbered ? "paired by number" : "paired by position");
+    const auto id = [numbered](const char* number) { return numbered ? std::string(number) : std::string("x"); };
+    LoadXml(R"(<?xml version="1.0" encoding="utf-8"?>
+<html><head/><body><div class="Section1"><p class="MsoNormal">R)" + anchor + R"(id="_anchor_)" + id("1") +
+            R"(">[RD1]</a><span style="y"></span></span></span></p><p class="MsoNormal">A)" + anchor +
+            R"(id="_anchor_)" + id("2") + R"(">[OPEN2]</a><span style="y"></span></span></span></p><p class="MsoNormal">B)" +
+            anchor + R"(id="_anchor_)" + id("3") +
+            R"(">[DISPLAY3]</a><span style="y"></span></span></span>value</p></div><div style="mso-element:comment-list"><hr/>)" +
+            comment + id("1") +
+            R"(" class="msocomtxt"><p class="MsoCommentText"><span class="MsoCommentReference">[RD1]</span>First</p><p class="MsoCommentText">Second</p></div></div>)" +
+            comment + id("2") +
+            R"(" class="msocomtxt"><p class="MsoCommentText"><span class="MsoCommentReference">[OPEN2]</span>C:shop:Shop:Store:StoreName=^SMain</p></div></div>)" +
+            comment + id("3") +
+            R"(" class="msocomtxt"><p class="MsoCommentText"><span class="MsoCommentReference">[DISPLAY3]</span>F:s:Shop:Store::StoreName:SAAA:</p></div></div></div></body></html>)");
+    BuildSpans();
+    const std::vector<NodePtr> spans = Nodes("//*[@VormQuery]");
+    ASSERT_EQ(spans.size(), 2u);
+    EXPECT_EQ(Query(spans[0]), kOpenStore);
+    EXPECT_EQ(Query(spans[1]), "F:s:Shop:Store::StoreName:SAAA:");
+    EXPECT_NE(NodeText(Root()).find("Second"), std::string::npos);  // the reader's comment stays whole
+  }
+}
+
 // A page read without its readers' comments (their numbers set aside) is
 // built only where leaving them out changes nothing discovery does; else
 // the page is left as it was and asked for whole.
