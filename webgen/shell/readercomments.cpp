@@ -443,22 +443,15 @@ class RunFinder {
   std::size_t copied_ = 0, runStart_ = 0;
 };
 
-}  // namespace
-
-bool PlainBlockMarkup(std::string_view text, std::size_t& at, std::string& markup) {
-  BlockReader reader(text, markup);
-  return reader.element(at);
-}
-
-ReducedPage SetAsideReaderComments(std::string_view page) { return RunFinder(page).find(); }
-
+// The markup the tree's writer writes for a run of blocks of the page's
+// text, handed to `write` a stretch at a time; 0 or the sink's errno value.
 int WriteRunMarkup(std::string_view page, std::pair<std::size_t, std::size_t> run,
-                   const std::function<int(const char*, std::size_t)>& write) {
+                   const vorm::win::ContentSink& write) {
   constexpr std::size_t kStretch = 256 * 1024;
   std::string markup;
   for (std::size_t at = run.first; at < run.second;) {
     at = page.find('<', at);  // past the blanks between blocks
-    if (at >= run.second || !PlainBlockMarkup(page, at, markup)) return EINVAL;  // read as such before
+    if (at >= run.second || !BlockReader(page, markup).element(at)) return EINVAL;  // read as such before
     if (markup.size() < kStretch) continue;
     if (const int error = write(markup.data(), markup.size()); error != 0) return error;
     markup.clear();
@@ -466,56 +459,26 @@ int WriteRunMarkup(std::string_view page, std::pair<std::size_t, std::size_t> ru
   return write(markup.data(), markup.size());
 }
 
+// The instruction that stands for run `index`.
 std::string InstructionOf(std::size_t index) {
   return std::string(kInstruction) + std::to_string(index) + std::string(kInstructionEnd);
 }
 
-std::string ReducedText(const ReducedPage& reduced) {
-  std::string text;
+// Hands the reduced page's text to `write` piece by piece, each run's
+// instruction between its parts; 0 or the sink's errno value.
+int WriteReduced(const ReducedPage& reduced, const vorm::win::ContentSink& write) {
   for (std::size_t i = 0; i < reduced.parts.size(); ++i) {
-    if (i > 0) text += InstructionOf(i - 1);
-    text += reduced.parts[i];
+    const std::string instruction = i > 0 ? InstructionOf(i - 1) : std::string();
+    if (const int error = write(instruction.data(), instruction.size()); error != 0) return error;
+    if (const int error = write(reduced.parts[i].data(), reduced.parts[i].size()); error != 0) return error;
   }
-  return text;
+  return 0;
 }
 
-bool ReducedCopy::make(const std::string& workingPage) {
-  drop();
-  const std::string copy = vorm::win::WorkingCopyOf(workingPage);
-  if (copy.empty()) return false;
-  auto page = std::make_unique<vorm::win::MappedFile>(workingPage);
-  if (page->error() != 0) return false;
-  ReducedPage reduced = SetAsideReaderComments(page->text());
-  if (reduced.comments.empty()) return false;
-  const int written = vorm::win::ReplaceFileContentWith(
-      copy,
-      [&](const vorm::win::ContentSink& write) {
-        for (std::size_t i = 0; i < reduced.parts.size(); ++i) {
-          const std::string instruction = i > 0 ? InstructionOf(i - 1) : std::string();
-          if (const int error = write(instruction.data(), instruction.size()); error != 0) return error;
-          if (const int error = write(reduced.parts[i].data(), reduced.parts[i].size()); error != 0) return error;
-        }
-        return 0;
-      },
-      nullptr);
-  if (written != 0) return false;
-  path_ = copy;
-  page_ = std::move(page);
-  comments_ = std::move(reduced.comments);
-  return true;
-}
-
-void ReducedCopy::drop() {
-  if (!path_.empty()) ::unlink(path_.c_str());
-  path_.clear();
-  page_.reset();
-  comments_ = SetAsideComments();
-}
-
-int ReducedCopy::putBack(const std::string& page) const {
-  return active() ? PutBackReaderComments(path_, page, page_->text(), comments_) : EINVAL;
-}
-
+// Writes `page` from the saved copy, each instruction replaced by its run
+// of `original` (the page's text the runs were found in). 0, or an errno
+// value (EINVAL when the copy does not hold each instruction once, in
+// order); the page is as it was after a failure.
 int PutBackReaderComments(const std::string& copy, const std::string& page, std::string_view original,
                           const SetAsideComments& comments) {
   const vorm::win::MappedFile saved(copy);
@@ -545,5 +508,49 @@ int PutBackReaderComments(const std::string& copy, const std::string& page, std:
       },
       nullptr);
 }
+
+}  // namespace
+
+bool PlainBlockMarkup(std::string_view text, std::size_t& at, std::string& markup) {
+  BlockReader reader(text, markup);
+  return reader.element(at);
+}
+
+ReducedPage SetAsideReaderComments(std::string_view page) { return RunFinder(page).find(); }
+
+std::string ReducedText(const ReducedPage& reduced) {
+  std::string text;
+  WriteReduced(reduced, [&text](const char* bytes, std::size_t size) { return (text.append(bytes, size), 0); });
+  return text;
+}
+
+bool ReducedCopy::make(const std::string& workingPage) {
+  drop();
+  const std::string copy = vorm::win::WorkingCopyOf(workingPage);
+  if (copy.empty()) return false;
+  auto page = std::make_unique<vorm::win::MappedFile>(workingPage);
+  if (page->error() != 0) return false;
+  ReducedPage reduced = SetAsideReaderComments(page->text());
+  if (reduced.comments.empty()) return false;
+  const int written = vorm::win::ReplaceFileContentWith(
+      copy, [&](const vorm::win::ContentSink& write) { return WriteReduced(reduced, write); }, nullptr);
+  if (written != 0) return false;
+  path_ = copy;
+  page_ = std::move(page);
+  comments_ = std::move(reduced.comments);
+  return true;
+}
+
+void ReducedCopy::drop() {
+  if (!path_.empty()) ::unlink(path_.c_str());
+  path_.clear();
+  page_.reset();
+  comments_ = SetAsideComments();
+}
+
+int ReducedCopy::putBack(const std::string& page) const {
+  return active() ? PutBackReaderComments(path_, page, page_->text(), comments_) : EINVAL;
+}
+
 
 }  // namespace vorm::webgen

@@ -29,7 +29,6 @@
 #pragma once
 
 #include <cstddef>
-#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -59,20 +58,13 @@ struct ReducedPage {
   SetAsideComments comments;
 };
 ReducedPage SetAsideReaderComments(std::string_view page);
-// The instruction that stands for run `index`.
-std::string InstructionOf(std::size_t index);
 // The reduced page's text whole, the instructions in place.
 std::string ReducedText(const ReducedPage& reduced);
 
 // The markup the tree's writer writes for one element of the plain shape
 // that starts at `at` in `text` (its "<"), and the position past its end
-// tag; false when it is not of that shape.
+// tag; false when it is not of that shape. For the tests.
 bool PlainBlockMarkup(std::string_view text, std::size_t& at, std::string& markup);
-// The markup the tree's writer writes for a run of blocks of the page's
-// text (SetAsideComments::runs), handed on a stretch at a time; 0 or the
-// sink's errno value.
-int WriteRunMarkup(std::string_view page, std::pair<std::size_t, std::size_t> run,
-                   const std::function<int(const char*, std::size_t)>& write);
 
 // The working copy of a working page that its tree is read from and saved
 // to: the page without its readers' comments. Removed with this object,
@@ -94,7 +86,9 @@ class ReducedCopy {
   bool active() const { return !path_.empty(); }
   const std::string& path() const { return path_; }
   const std::set<std::string>& numbers() const { return comments_.numbers; }
-  // Writes `page` from the saved copy (PutBackReaderComments).
+  // Writes `page` from the saved copy, each instruction replaced by its
+  // run. 0, or an errno value (EINVAL when the copy does not hold each
+  // instruction once, in order); the page is as it was after a failure.
   int putBack(const std::string& page) const;
 
  private:
@@ -102,12 +96,5 @@ class ReducedCopy {
   std::unique_ptr<vorm::win::MappedFile> page_;
   SetAsideComments comments_;
 };
-
-// Writes `page` from the saved copy, each instruction replaced by its run
-// of `text` (the page's text the runs were found in). 0, or an errno value
-// (EINVAL when the copy does not hold each instruction once, in order); the
-// page is as it was after a failure.
-int PutBackReaderComments(const std::string& copy, const std::string& page, std::string_view text,
-                          const SetAsideComments& comments);
 
 }  // namespace vorm::webgen
