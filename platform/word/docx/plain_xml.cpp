@@ -60,30 +60,36 @@ size_t Utf8Length(const unsigned char* s, size_t n) {
   return len;
 }
 
-// The character of a reference (what follows "&" up to ";").
-void AppendReference(std::string_view ref, std::string& out) {
-  if (ref == "lt") out += '<';
-  else if (ref == "gt") out += '>';
-  else if (ref == "amp") out += '&';
-  else if (ref == "apos") out += '\'';
-  else if (ref == "quot") out += '"';
-  else if (ref.size() < 2 || ref.size() > 10 || ref[0] != '#') throw NotPlain{};
-  else {
-    const bool hex = ref[1] == 'x';
-    if (hex && ref.size() < 3) throw NotPlain{};
-    unsigned long c = 0;
-    for (size_t i = hex ? 2 : 1; i < ref.size(); ++i) {
-      const char d = ref[i];
-      int v = -1;
-      if (d >= '0' && d <= '9') v = d - '0';
-      else if (hex && d >= 'a' && d <= 'f') v = d - 'a' + 10;
-      else if (hex && d >= 'A' && d <= 'F') v = d - 'A' + 10;
-      if (v < 0) throw NotPlain{};
-      c = c * (hex ? 16 : 10) + static_cast<unsigned long>(v);
-    }
-    if (!XmlChar(c)) throw NotPlain{};
-    AppendUtf8(out, c);
+// The character of a numeric reference ("#65", "#x41").
+unsigned long NumericReference(std::string_view ref) {
+  const bool hex = ref.size() > 1 && ref[1] == 'x';
+  const size_t from = hex ? 2 : 1;
+  if (ref.size() <= from || ref.size() > 10 || ref[0] != '#') throw NotPlain{};
+  unsigned long c = 0;
+  for (size_t i = from; i < ref.size(); ++i) {
+    const char d = ref[i];
+    int v = -1;
+    if (d >= '0' && d <= '9') v = d - '0';
+    else if (hex && d >= 'a' && d <= 'f') v = d - 'a' + 10;
+    else if (hex && d >= 'A' && d <= 'F') v = d - 'A' + 10;
+    if (v < 0) throw NotPlain{};
+    c = c * (hex ? 16 : 10) + static_cast<unsigned long>(v);
   }
+  if (!XmlChar(c)) throw NotPlain{};
+  return c;
+}
+
+// The character of a reference (what follows "&" up to ";"): one of the
+// five entities XML defines, or a numeric one.
+void AppendReference(std::string_view ref, std::string& out) {
+  static const std::pair<std::string_view, char> kNamed[] = {
+      {"lt", '<'}, {"gt", '>'}, {"amp", '&'}, {"apos", '\''}, {"quot", '"'}};
+  for (const auto& [name, c] : kNamed) {
+    if (ref != name) continue;
+    out += c;
+    return;
+  }
+  AppendUtf8(out, NumericReference(ref));
 }
 
 // Text or an attribute value that stands as written: nothing to resolve,
@@ -202,109 +208,136 @@ size_t PlainReader::name(size_t at, size_t end, std::string_view* prefix, std::s
   return i;
 }
 
+namespace {
+
+// One ASCII character of text or of an attribute value, at `i` of `raw`,
+// onto `out`; gives where the next begins.
+size_t DecodeAscii(std::string_view raw, size_t i, bool attribute, std::string& out) {
+  const char c = raw[i];
+  if (c == '&') {
+    const size_t semi = raw.find(';', i + 1);
+    if (semi == std::string_view::npos) throw NotPlain{};
+    AppendReference(raw.substr(i + 1, semi - i - 1), out);
+    return semi + 1;
+  }
+  if (c == '\r') {
+    // A line end of "\r\n" or "\r" alone is "\n".
+    if (i + 1 < raw.size() && raw[i + 1] == '\n') ++i;
+    out += attribute ? ' ' : '\n';
+  } else if (c == '\n' || c == '\t') {
+    out += attribute ? ' ' : c;
+  } else if (static_cast<unsigned char>(c) < 0x20 || c == '<') {
+    throw NotPlain{};
+  } else if (c == '>' && !attribute && i >= 2 && raw[i - 1] == ']' && raw[i - 2] == ']') {
+    throw NotPlain{};
+  } else {
+    out += c;
+  }
+  return i + 1;
+}
+
+}  // namespace
+
 void PlainReader::decode(std::string_view raw, bool attribute, std::string& out) const {
   out.clear();
   for (size_t i = 0; i < raw.size();) {
-    const auto c = static_cast<unsigned char>(raw[i]);
-    if (c >= 0x80) {
-      const size_t n = Utf8Length(reinterpret_cast<const unsigned char*>(raw.data()) + i, raw.size() - i);
-      out.append(raw.data() + i, n);
-      i += n;
+    if (static_cast<unsigned char>(raw[i]) < 0x80) {
+      i = DecodeAscii(raw, i, attribute, out);
       continue;
     }
-    if (c == '&') {
-      const size_t semi = raw.find(';', i + 1);
-      if (semi == std::string_view::npos) throw NotPlain{};
-      AppendReference(raw.substr(i + 1, semi - i - 1), out);
-      i = semi + 1;
-      continue;
-    }
-    if (c == '\r') {
-      // A line end of "\r\n" or "\r" alone is "\n".
-      if (i + 1 < raw.size() && raw[i + 1] == '\n') ++i;
-      out += attribute ? ' ' : '\n';
-    } else if (c == '\n' || c == '\t') {
-      out += attribute ? ' ' : static_cast<char>(c);
-    } else if (c < 0x20 || c == '<') {
-      throw NotPlain{};
-    } else if (c == '>' && !attribute && i >= 2 && raw[i - 1] == ']' && raw[i - 2] == ']') {
-      throw NotPlain{};
-    } else {
-      out += static_cast<char>(c);
-    }
-    ++i;
+    const size_t n = Utf8Length(reinterpret_cast<const unsigned char*>(raw.data()) + i, raw.size() - i);
+    out.append(raw.data() + i, n);
+    i += n;
   }
+}
+
+namespace {
+
+// The next pseudo-attribute of an XML declaration, `decl` moved past it;
+// false at its end.
+bool PseudoAttribute(std::string_view* decl, std::string_view* key, std::string_view* value) {
+  size_t i = 0;
+  while (i < decl->size() && Blank((*decl)[i])) ++i;
+  if (i == decl->size()) return false;
+  if (i == 0) throw NotPlain{};
+  decl->remove_prefix(i);
+  const size_t eq = decl->find('=');
+  if (eq == std::string_view::npos || eq + 1 >= decl->size()) throw NotPlain{};
+  const char quote = (*decl)[eq + 1];
+  const size_t close = quote == '"' || quote == '\'' ? decl->find(quote, eq + 2) : std::string_view::npos;
+  if (close == std::string_view::npos) throw NotPlain{};
+  *key = decl->substr(0, eq);
+  *value = decl->substr(eq + 2, close - eq - 2);
+  decl->remove_prefix(close + 1);
+  return true;
+}
+
+}  // namespace
+
+// The XML declaration's pseudo-attributes (after "<?xml", up to "?>"):
+// version, then encoding and standalone if there, as the word processor
+// writes them.
+void PlainReader::declaration(std::string_view decl) {
+  std::string_view key, value, encoding, standalone;
+  bool version = false;
+  while (PseudoAttribute(&decl, &key, &value)) {
+    const bool alone = !version || !standalone.empty();
+    if (key == "version" && !version && value == "1.0") version = true;
+    else if (key == "encoding" && !alone && encoding.empty() && value == "UTF-8") encoding = value;
+    else if (key == "standalone" && !alone && (value == "yes" || value == "no")) standalone = value;
+    else throw NotPlain{};
+  }
+  if (!version) throw NotPlain{};
+  if (!encoding.empty()) doc_->encoding = xmlStrndup(BAD_CAST encoding.data(), static_cast<int>(encoding.size()));
+  if (!standalone.empty()) doc_->standalone = standalone == "yes" ? 1 : 0;
 }
 
 void PlainReader::prolog() {
   started_ = true;
   while (size_ - pos_ < 512 && refill()) {
   }
-  std::string_view head(data_ + pos_, size_ - pos_);
+  const std::string_view head(data_ + pos_, size_ - pos_);
   if (head.substr(0, 5) == "<?xml" && head.size() > 5 && Blank(head[5])) {
     const size_t end = head.find("?>");
     if (end == std::string_view::npos) throw NotPlain{};
-    // version, then encoding and standalone if there, as the word processor writes them.
-    std::string_view decl = head.substr(5, end - 5);
-    std::string_view encoding, standalone;
-    bool version = false;
-    for (;;) {
-      size_t i = 0;
-      while (i < decl.size() && Blank(decl[i])) ++i;
-      if (i == decl.size()) break;
-      if (i == 0) throw NotPlain{};
-      decl.remove_prefix(i);
-      const size_t eq = decl.find('=');
-      if (eq == std::string_view::npos || eq + 1 >= decl.size()) throw NotPlain{};
-      const std::string_view key = decl.substr(0, eq);
-      const char quote = decl[eq + 1];
-      const size_t close = quote == '"' || quote == '\'' ? decl.find(quote, eq + 2) : std::string_view::npos;
-      if (close == std::string_view::npos) throw NotPlain{};
-      const std::string_view value = decl.substr(eq + 2, close - eq - 2);
-      if (key == "version" && !version && value == "1.0") version = true;
-      else if (key == "encoding" && version && encoding.empty() && standalone.empty() && value == "UTF-8") encoding = value;
-      else if (key == "standalone" && version && standalone.empty() && (value == "yes" || value == "no")) standalone = value;
-      else throw NotPlain{};
-      decl.remove_prefix(close + 1);
-    }
-    if (!version) throw NotPlain{};
-    if (!encoding.empty()) doc_->encoding = xmlStrndup(BAD_CAST encoding.data(), static_cast<int>(encoding.size()));
-    if (!standalone.empty()) doc_->standalone = standalone == "yes" ? 1 : 0;
+    declaration(head.substr(5, end - 5));
     pos_ += end + 2;
   }
   while (pos_ < size_ && Blank(data_[pos_])) ++pos_;
   if (pos_ + 1 >= size_ || data_[pos_] != '<' || !NameStart(data_[pos_ + 1])) throw NotPlain{};
 }
 
+bool PlainReader::more() {
+  for (;;) {
+    if (pos_ >= size_ && !refill()) return false;
+    if (!open_.empty() || data_[pos_] == '<') return true;
+    // Outside the root only white space is plain.
+    if (!Blank(data_[pos_])) throw NotPlain{};
+    ++pos_;
+  }
+}
+
 PlainReader::Kind PlainReader::peek(int* level) {
   if (!started_) prolog();
-  for (;;) {
-    if (pos_ >= size_ && !refill()) {
-      if (!open_.empty() || !rootSeen_) throw NotPlain{};
-      *level = -1;
-      return Kind::Eof;
-    }
-    if (data_[pos_] != '<') {
-      if (!open_.empty()) {
-        *level = static_cast<int>(open_.size());
-        return Kind::Text;
-      }
-      // Outside the root only white space is plain.
-      if (!Blank(data_[pos_])) throw NotPlain{};
-      ++pos_;
-      continue;
-    }
-    if (pos_ + 1 >= size_ && !refill()) throw NotPlain{};
-    const char c = data_[pos_ + 1];
-    if (c == '/') {
-      if (open_.empty()) throw NotPlain{};
-      *level = static_cast<int>(open_.size()) - 1;
-      return Kind::End;
-    }
-    if (!NameStart(c) || (open_.empty() && rootSeen_)) throw NotPlain{};
-    *level = static_cast<int>(open_.size());
-    return Kind::Start;
+  const int open = static_cast<int>(open_.size());
+  if (!more()) {
+    if (open > 0 || !rootSeen_) throw NotPlain{};
+    *level = -1;
+    return Kind::Eof;
   }
+  if (data_[pos_] != '<') {
+    *level = open;
+    return Kind::Text;
+  }
+  if (pos_ + 1 >= size_ && !refill()) throw NotPlain{};
+  const char c = data_[pos_ + 1];
+  if (c == '/' && open > 0) {
+    *level = open - 1;
+    return Kind::End;
+  }
+  if (!NameStart(c) || (open == 0 && rootSeen_)) throw NotPlain{};
+  *level = open;
+  return Kind::Start;
 }
 
 xmlNs* PlainReader::lookup(std::string_view prefix, xmlNode* element) {
@@ -344,6 +377,34 @@ void PlainReader::attach(xmlNode* node) {
   }
 }
 
+PlainReader::Read PlainReader::readAttribute(size_t* at) {
+  const size_t end = size_;
+  Attribute a{};
+  size_t i = name(*at, end, &a.prefix, &a.local);
+  while (i < end && Blank(data_[i])) ++i;
+  if (i >= end) return Read::More;
+  if (data_[i] != '=') throw NotPlain{};
+  ++i;
+  while (i < end && Blank(data_[i])) ++i;
+  if (i >= end) return Read::More;
+  const char quote = data_[i];
+  if (quote != '"' && quote != '\'') throw NotPlain{};
+  const char* close = static_cast<const char*>(std::memchr(data_ + i + 1, quote, end - i - 1));
+  if (!close) return Read::More;
+  const std::string_view raw(data_ + i + 1, static_cast<size_t>(close - data_) - i - 1);
+  a.valueFrom = values_.size();
+  if (AsWritten(raw, true)) {
+    values_.append(raw);
+  } else {
+    decode(raw, true, scratch_);
+    values_ += scratch_;
+  }
+  a.valueSize = values_.size() - a.valueFrom;
+  attributes_.push_back(a);
+  *at = static_cast<size_t>(close - data_) + 1;
+  return Read::Done;
+}
+
 bool PlainReader::readStartTag(std::string_view* prefix, std::string_view* local, bool* empty) {
   const size_t end = size_;
   attributes_.clear();
@@ -359,31 +420,17 @@ bool PlainReader::readStartTag(std::string_view* prefix, std::string_view* local
       return true;
     }
     if (i == from) throw NotPlain{};
-    Attribute a{};
-    i = name(i, end, &a.prefix, &a.local);
-    while (i < end && Blank(data_[i])) ++i;
-    if (i >= end) return false;
-    if (data_[i] != '=') throw NotPlain{};
-    ++i;
-    while (i < end && Blank(data_[i])) ++i;
-    if (i >= end) return false;
-    const char quote = data_[i];
-    if (quote != '"' && quote != '\'') throw NotPlain{};
-    const char* close = static_cast<const char*>(std::memchr(data_ + i + 1, quote, end - i - 1));
-    if (!close) return false;
-    const std::string_view raw(data_ + i + 1, static_cast<size_t>(close - data_) - i - 1);
-    a.valueFrom = values_.size();
-    if (AsWritten(raw, true)) {
-      values_.append(raw);
-    } else {
-      decode(raw, true, scratch_);
-      values_ += scratch_;
-    }
-    a.valueSize = values_.size() - a.valueFrom;
-    attributes_.push_back(a);
-    i = static_cast<size_t>(close - data_) + 1;
+    if (readAttribute(&i) == Read::More) return false;
   }
 }
+
+namespace {
+
+bool Declares(std::string_view prefix, std::string_view local) {
+  return prefix == "xmlns" || (prefix.empty() && local == "xmlns");
+}
+
+}  // namespace
 
 void PlainReader::startTag() {
   std::string_view prefix, local;
@@ -397,28 +444,27 @@ void PlainReader::startTag() {
   attach(element);
   bindingMarks_.push_back(bindings_.size());
   open_.push_back(element);
-  for (const Attribute& a : attributes_) {
-    const std::string_view value(values_.data() + a.valueFrom, a.valueSize);
-    if (a.prefix == "xmlns") declare(element, a.local, value);
-    else if (a.prefix.empty() && a.local == "xmlns") declare(element, {}, value);
-  }
+  for (const Attribute& a : attributes_)
+    if (Declares(a.prefix, a.local))
+      declare(element, a.prefix.empty() ? std::string_view() : a.local, std::string_view(values_).substr(a.valueFrom, a.valueSize));
   element->ns = lookup(prefix, element);
-  for (size_t k = 0; k < attributes_.size(); ++k) {
-    const Attribute& a = attributes_[k];
-    if (a.prefix == "xmlns" || (a.prefix.empty() && a.local == "xmlns")) continue;
-    xmlNs* ns = a.prefix.empty() ? nullptr : lookup(a.prefix, element);
-    for (xmlAttr* p = element->properties; p; p = p->next) {
-      const bool sameNs = p->ns == ns || (p->ns && ns && View(p->ns->href) == View(ns->href));
-      if (sameNs && View(p->name) == a.local) throw NotPlain{};  // given twice
-    }
-    xmlAttr* attr = xmlNewNsPropEatName(element, ns, const_cast<xmlChar*>(intern(a.local)), nullptr);
-    if (!attr) throw NotPlain{};
-    xmlNode* text = xmlNewDocTextLen(doc_, BAD_CAST(values_.data() + a.valueFrom), static_cast<int>(a.valueSize));
-    if (!text) throw NotPlain{};
-    Link(reinterpret_cast<xmlNode*>(attr), text);
-  }
+  for (const Attribute& a : attributes_)
+    if (!Declares(a.prefix, a.local)) addAttribute(element, a);
   emptyStart_ = empty;
   if (empty) pop();
+}
+
+void PlainReader::addAttribute(xmlNode* element, const Attribute& a) {
+  xmlNs* ns = a.prefix.empty() ? nullptr : lookup(a.prefix, element);
+  for (xmlAttr* p = element->properties; p; p = p->next) {
+    const bool sameNs = p->ns == ns || (p->ns && ns && View(p->ns->href) == View(ns->href));
+    if (sameNs && View(p->name) == a.local) throw NotPlain{};  // given twice
+  }
+  xmlAttr* attr = xmlNewNsPropEatName(element, ns, const_cast<xmlChar*>(intern(a.local)), nullptr);
+  if (!attr) throw NotPlain{};
+  xmlNode* text = xmlNewDocTextLen(doc_, BAD_CAST(values_.data() + a.valueFrom), static_cast<int>(a.valueSize));
+  if (!text) throw NotPlain{};
+  Link(reinterpret_cast<xmlNode*>(attr), text);
 }
 
 void PlainReader::pop() {

@@ -62,6 +62,9 @@ class PlainReader {
   };
 
   void prolog();
+  void declaration(std::string_view pseudoAttributes);
+  // Whether a token follows (white space outside the root passed over).
+  bool more();
   // The kind of the next token and the level it stands at (an element's
   // start and its text at the number of open elements, an end at one less).
   Kind peek(int* level);
@@ -70,6 +73,9 @@ class PlainReader {
   void startTag();
   // The start tag at pos_ into attributes_; false when it runs past the bytes read.
   bool readStartTag(std::string_view* prefix, std::string_view* local, bool* empty);
+  enum class Read { Done, More };
+  // The attribute at `*at` into attributes_, `*at` moved past it.
+  Read readAttribute(size_t* at);
   void endTag();
   void text(bool keep);
   // The innermost open element ends: it becomes last_.
@@ -80,6 +86,7 @@ class PlainReader {
   size_t tokenEnd();
   bool refill();
   void attach(xmlNode* node);
+  void addAttribute(xmlNode* element, const Attribute& a);
   xmlNs* lookup(std::string_view prefix, xmlNode* element);
   void declare(xmlNode* element, std::string_view prefix, std::string_view uri);
   // Decodes text or an attribute value (with its white space made spaces) into out.
