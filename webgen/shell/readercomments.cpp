@@ -6,10 +6,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <functional>
 #include <memory>
 #include <set>
@@ -99,10 +99,13 @@ std::string NumberAfter(const std::string* value, std::string_view prefix) {
   return IsDigits(number) ? number : std::string();
 }
 
-// Whether a style holds none of the words some pass of the generator looks for.
+// Whether a style holds none of the words some pass of the generator
+// looks for, in any case.
 bool StyleIsPassedOver(const std::string& style) {
+  std::string lower = style;
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   for (const std::string_view word : kStyleWords)
-    if (strcasestr(style.c_str(), std::string(word).c_str())) return false;
+    if (lower.find(word) != std::string::npos) return false;
   return true;
 }
 
@@ -110,7 +113,8 @@ bool StyleIsPassedOver(const std::string& style) {
 // the tree's writer writes it once the parser has read it.
 class BlockReader {
  public:
-  BlockReader(std::string_view text, std::string& out, Shape shape = Shape::kCommentBlock)
+  // The markup goes onto `out`; a reader without one only reads.
+  BlockReader(std::string_view text, std::string* out, Shape shape = Shape::kCommentBlock)
       : text_(text), out_(out), shape_(shape) {}
 
   // The element whose "<" is at `at`; `at` moves past its end tag.
@@ -126,7 +130,7 @@ class BlockReader {
     inAnchor_ += anchor ? 1 : 0;
     if (name == "p") ++paragraphs_;
     if (!empty && !content(at, name)) return false;
-    out_.append("</").append(name).append(">");
+    if (out_) out_->append("</").append(name).append(">");
     if (inReference_ > 0) --inReference_;
     inAnchor_ -= anchor ? 1 : 0;
     --depth_;
@@ -147,16 +151,16 @@ class BlockReader {
     if (!at_(at, '<')) return false;
     name = readName(++at);
     if (!OneOf(name, kElements)) return false;
-    out_.append("<").append(name);
+    if (out_) out_->append("<").append(name);
     lastClass_.clear();
     Attributes attributes;
     for (;;) {
       const std::size_t before = at;
       skipSpaces(at);
-      empty = text_.compare(at, 2, "/>") == 0;
+      empty = at_(at, '/') && at_(at + 1, '>');
       if (empty || at_(at, '>')) {
         at += empty ? 2 : 1;
-        out_ += '>';
+        if (out_) *out_ += '>';
         return shape_ == Shape::kCommentBlock ? blockElementFits(name, attributes) : paragraphElementFits(name, attributes);
       }
       if (at == before) return false;  // an attribute must follow a space
@@ -172,9 +176,11 @@ class BlockReader {
     skipSpaces(++at);
     std::string value;
     if (!quoted(at, value)) return false;
-    out_.append(" ").append(name).append("=\"");
-    vorm::msxml::AppendEscapedMarkup(out_, value, true);
-    out_ += '"';
+    if (out_) {
+      out_->append(" ").append(name).append("=\"");
+      vorm::msxml::AppendEscapedMarkup(*out_, value, true);
+      *out_ += '"';
+    }
     attributes.emplace_back(name, std::move(value));
     return true;
   }
@@ -237,7 +243,7 @@ class BlockReader {
     if (at >= text_.size() || (text_[at] != '"' && text_[at] != '\'')) return false;
     const char quote = text_[at++];
     while (at < text_.size() && text_[at] != quote) {
-      if (const std::size_t plain = plainStretch(at, quote == '"' ? "<&\"" : "<&'", false); plain > 0) {
+      if (const std::size_t plain = plainStretch(at, quote); plain > 0) {
         value.append(text_, at, plain);
         at += plain;
         continue;
@@ -262,7 +268,7 @@ class BlockReader {
         if (!characters(at)) return false;
         continue;
       }
-      if (text_.compare(at, 2, "</") == 0) {
+      if (at_(at + 1, '/')) {
         at += 2;
         if (readName(at) != name) return false;
         skipSpaces(at);
@@ -278,7 +284,7 @@ class BlockReader {
   bool characters(std::size_t& at) {
     std::string value;
     while (at < text_.size() && text_[at] != '<') {
-      if (const std::size_t plain = plainStretch(at, "<&", true); plain > 0) {
+      if (const std::size_t plain = plainStretch(at, '\0'); plain > 0) {
         value.append(text_, at, plain);
         at += plain;
       } else if (text_[at] == '\r') {
@@ -291,19 +297,23 @@ class BlockReader {
     if (std::all_of(value.begin(), value.end(), IsSpace) || value.find("]]>") != std::string::npos) return false;
     if (inReference_ > 0) mark_ += value;
     if (inAnchor_ > 0) anchors_.back().mark += value;
-    vorm::msxml::AppendEscapedMarkup(out_, value, false);
+    if (out_) vorm::msxml::AppendEscapedMarkup(*out_, value, false);
     return true;
   }
 
   // How many characters from `at` on the parser takes as they stand:
-  // printable ASCII but those of `stop`, and in a text the line feed and
-  // the tab (in a value they become spaces).
-  std::size_t plainStretch(std::size_t at, const char* stop, bool text) const {
+  // printable ASCII but "<", "&" and the value's `quote`, and in a text
+  // (no quote) the line feed and the tab (in a value they become spaces).
+  std::size_t plainStretch(std::size_t at, char quote) const {
+    const bool text = quote == '\0';
     std::size_t end = at;
     for (; end < text_.size(); ++end) {
       const char c = text_[end];
-      const bool printable = c >= 0x20 && c < 0x7F;
-      if ((!printable && !(text && (c == '\n' || c == '\t'))) || std::strchr(stop, c)) break;
+      if (c >= 0x20 && c < 0x7F) {
+        if (c == '<' || c == '&' || c == quote) break;
+      } else if (!text || (c != '\n' && c != '\t')) {
+        break;
+      }
     }
     return end - at;
   }
@@ -362,7 +372,7 @@ class BlockReader {
   bool at_(std::size_t at, char c) const { return at < text_.size() && text_[at] == c; }
 
   std::string_view text_;
-  std::string& out_;
+  std::string* out_;
   Shape shape_;
   std::string lastClass_, number_, mark_, ownStyle_;
   std::vector<AnchorRead> anchors_;
@@ -389,17 +399,16 @@ std::string Trimmed(std::string mark) {
   return mark;
 }
 
-// One comment block read at `at`; its markup in `markup`, whose room is
-// kept from block to block.
+// One comment block read at `at`: where it ends, its number, and whether
+// it is a reader's comment of the plain shape.
 struct Block {
   std::size_t end = 0;
   std::string number;
   bool reader = false;
 };
 
-bool ReadBlock(std::string_view text, std::size_t at, Block& block, std::string& markup) {
-  markup.clear();
-  BlockReader reader(text, markup);
+bool ReadBlock(std::string_view text, std::size_t at, Block& block) {
+  BlockReader reader(text, nullptr);
   if (!reader.element(at) || reader.ownStyle() != kBlockStyle) return false;
   block.end = at;
   block.number = reader.number();
@@ -476,7 +485,7 @@ class RunFinder {
       // Only blanks between blocks side by side: the tree drops them.
       if (page_.find_first_not_of(" \t\r\n", at) != next) endRun(at);
       Block block;
-      if (!ReadBlock(page_, next, block, markup_)) {
+      if (!ReadBlock(page_, next, block)) {
         endRun(at);  // of another shape: passed over, the blocks in it read as they come
         at = tagEnd + 1;
         continue;
@@ -547,8 +556,7 @@ class RunFinder {
   // Whether the paragraph at `at` is of the plain shape, ends at `end` and
   // holds only readers' anchors of comments set aside, each number once.
   bool readParagraph(std::size_t at, std::size_t end, std::set<std::string>& seen, std::vector<std::string>& anchors) {
-    markup_.clear();
-    BlockReader reader(page_, markup_, Shape::kParagraph);
+    BlockReader reader(page_, nullptr, Shape::kParagraph);
     if (!reader.element(at) || at != end || reader.paragraphs() != 1) return false;
     for (const AnchorRead& anchor : reader.anchors()) {
       const std::string mark = Trimmed(anchor.mark);
@@ -562,7 +570,6 @@ class RunFinder {
 
   std::string_view page_;
   ReducedPage reduced_;
-  std::string markup_;  // of the block read last
   bool inRun_ = false;
   std::size_t runStart_ = 0;
 };
@@ -576,7 +583,7 @@ int WriteRunMarkup(std::string_view page, const SetAsideRun& run, const vorm::wi
   std::string markup;
   for (std::size_t at = run.begin; at < run.end;) {
     at = page.find('<', at);  // past the blanks between blocks
-    if (at >= run.end || !BlockReader(page, markup, shape).element(at)) return EINVAL;  // read as such before
+    if (at >= run.end || !BlockReader(page, &markup, shape).element(at)) return EINVAL;  // read as such before
     if (markup.size() < kStretch) continue;
     if (const int error = write(markup.data(), markup.size()); error != 0) return error;
     markup.clear();
@@ -637,7 +644,7 @@ int PutBackReaderComments(const std::string& copy, const std::string& page, std:
 }  // namespace
 
 bool PlainBlockMarkup(std::string_view text, std::size_t& at, std::string& markup) {
-  BlockReader reader(text, markup);
+  BlockReader reader(text, &markup);
   return reader.element(at);
 }
 
