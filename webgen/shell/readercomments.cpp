@@ -221,10 +221,9 @@ class BlockReader {
     const std::string* klass = ValueOf(attributes, "class");
     lastClass_ = klass ? *klass : std::string();
     if ((depth_ == 1) != (element == "p") || element == "div") return false;
-    if (depth_ == 1) return lastClass_ == "MsoNormal" && !ValueOf(attributes, "id") && !ValueOf(attributes, "name");
     if (element == "a") return anchorFits(attributes, style);
-    return (!klass || lastClass_ == "MsoCommentReference") && !ValueOf(attributes, "id") && !ValueOf(attributes, "name") &&
-           !ValueOf(attributes, "href");
+    const bool classFits = depth_ == 1 ? lastClass_ == "MsoNormal" : !klass || lastClass_ == "MsoCommentReference";
+    return classFits && !ValueOf(attributes, "id") && !ValueOf(attributes, "name") && !ValueOf(attributes, "href");
   }
 
   bool anchorFits(const Attributes& attributes, const std::string* style) {

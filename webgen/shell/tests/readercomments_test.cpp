@@ -160,6 +160,7 @@ TEST_F(ReaderCommentsTest, OnlyParagraphsOfTextAndReadersAnchorsEndingTheBodyAre
       {"a list paragraph", replaced("MsoNormal", "MsoListParagraph"), 0},
       {"a bookmark", replaced("A remark", "A <a name=\"_Toc2\"></a>remark"), 0},
       {"a link", replaced("A remark", "A <a href=\"http://x/\">remark</a>"), 0},
+      {"a link on the paragraph", replaced("<p\n", "<p href=\"http://x/\"\n"), 0},
       {"a hidden style", replaced("font-size:8.0pt", "display:none"), 0},
       {"an id", replaced("<span class", "<span id=\"x\" class"), 0},
       {"an anchor of two numbers", replaced("#_msocom_2", "#_msocom_3"), 0},
