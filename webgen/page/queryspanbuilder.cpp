@@ -221,8 +221,11 @@ std::vector<CommentPair> PairComments(const std::vector<NodePtr>& anchors, const
 // mark, one that cannot mark a command where its comment was set aside.
 // Then the anchors and comments are paired by number with and without
 // them, and the pairs that go are readers' comments, which discovery
-// passes over.
-bool SetAsideChangesNothing(const CommentNodes& comments, const std::set<std::string>& setAside) {
+// passes over. The anchors numbered `anchorsSetAside` left out with their
+// paragraphs share no number with an anchor left, and no bookmark of the
+// page has the name of theirs: the bookmarks' names pass over them.
+bool SetAsideChangesNothing(const NodePtr& root, const CommentNodes& comments, const std::set<std::string>& setAside,
+                            const std::set<std::string>& anchorsSetAside) {
   std::set<std::string> numbers;
   for (const NodePtr& paragraph : comments.paragraphs) {
     const std::string number = CommentNumber(paragraph);
@@ -231,8 +234,14 @@ bool SetAsideChangesNothing(const CommentNodes& comments, const std::set<std::st
   for (const NodePtr& anchor : comments.anchors) {
     const std::string number = AnchorNumber(anchor);
     const std::string mark = NodeText(anchor);
-    if (number.empty() || mark.empty() || (setAside.count(number) > 0 && CanMarkCommand(mark))) return false;
+    if (number.empty() || mark.empty() || (setAside.count(number) > 0 && CanMarkCommand(mark)) ||
+        anchorsSetAside.count(number) > 0)
+      return false;
   }
+  if (anchorsSetAside.empty()) return true;
+  for (const char* attribute : {"name", "VormBookmark"})
+    for (const NodePtr& name : AttributesBelow(root, attribute))
+      if (anchorsSetAside.count(NumberAfter(Utf8(name->Gettext()), "_msoanchor_")) > 0) return false;
   return true;
 }
 
@@ -1036,7 +1045,7 @@ bool QuerySpanBuilder::BuildQuerySpans(VormStatus& status, SpansSaved saved) {
     const MSXML::IXMLDOMElementPtr element = document_->GetdocumentElement();
     const NodePtr root(static_cast<MSXML::IXMLDOMNode*>(element.GetInterfacePtr()));
     CommentNodes comments = FindComments(root);
-    if (!setAside_.empty() && !SetAsideChangesNothing(comments, setAside_)) {
+    if (!setAside_.empty() && !SetAsideChangesNothing(root, comments, setAside_, anchorsSetAside_)) {
       wholePageNeeded_ = true;
       return false;
     }

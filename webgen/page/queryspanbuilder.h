@@ -43,22 +43,29 @@ class QuerySpanBuilder {
   explicit QuerySpanBuilder(DocumentPtr document) : document_(std::move(document)) {}
 
   const DocumentPtr& document() const { return document_; }
-  // The page was read without the readers' comments of these numbers
+  // The page was read without the readers' comments of these numbers,
+  // and without the anchors of `anchors` with the paragraphs that hold them
   // (webgen/shell/readercomments.h).
-  void setCommentsSetAside(std::set<std::string> numbers) { setAside_ = std::move(numbers); }
+  void setCommentsSetAside(std::set<std::string> numbers, std::set<std::string> anchors = {}) {
+    setAside_ = std::move(numbers);
+    anchorsSetAside_ = std::move(anchors);
+  }
   // Builds the spans and saves the page to the URL it was loaded from
   // (unless `saved` says not to). True when the status is OK.
   bool BuildQuerySpans(VormStatus& status, SpansSaved saved = SpansSaved::kToItsFile);
   // After BuildQuerySpans failed with an OK status: the comments set aside
   // would change what discovery does (its anchors and comments are not
   // paired by number, or an anchor whose comment was set aside, or one
-  // without a mark, could mark a command). Nothing was changed: the page is
+  // without a mark, could mark a command, or an anchor set aside would
+  // share its number or its bookmark's name with one of the page's).
+  // Nothing was changed: the page is
   // to be read whole and built again.
   bool wholePageNeeded() const { return wholePageNeeded_; }
 
  private:
   DocumentPtr document_;
   std::set<std::string> setAside_;
+  std::set<std::string> anchorsSetAside_;
   bool wholePageNeeded_ = false;
 };
 

@@ -6,12 +6,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -72,24 +73,66 @@ std::size_t Utf8Length(std::string_view text) {
   return c >= kLeast[length] && IsDocumentCharacter(c) ? length : 0;
 }
 
+// What an element read from the page's text must be: a comment block of
+// the comment list, or a paragraph of the body's text.
+enum class Shape { kCommentBlock, kParagraph };
+
+// A comment's anchor in a paragraph: its number and its mark.
+struct AnchorRead {
+  std::string number;
+  std::string mark;
+};
+
+// An element's attributes as the parser reads them, in their order.
+using Attributes = std::vector<std::pair<std::string_view, std::string>>;
+
+const std::string* ValueOf(const Attributes& attributes, std::string_view name) {
+  for (const auto& [attribute, value] : attributes)
+    if (attribute == name) return &value;
+  return nullptr;
+}
+
+// The number after `prefix` in `value`; empty when it is not all digits.
+std::string NumberAfter(const std::string* value, std::string_view prefix) {
+  if (!value || value->compare(0, prefix.size(), prefix) != 0) return {};
+  const std::string number = value->substr(prefix.size());
+  return IsDigits(number) ? number : std::string();
+}
+
+// Whether a style holds none of the words some pass of the generator
+// looks for, in any case.
+bool StyleIsPassedOver(const std::string& style) {
+  std::string lower = style;
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (const std::string_view word : kStyleWords)
+    if (lower.find(word) != std::string::npos) return false;
+  return true;
+}
+
 // One element of the plain shape, read from the page's text and written as
 // the tree's writer writes it once the parser has read it.
 class BlockReader {
  public:
-  BlockReader(std::string_view text, std::string& out) : text_(text), out_(out) {}
+  // The markup goes onto `out`; a reader without one only reads.
+  BlockReader(std::string_view text, std::string* out, Shape shape = Shape::kCommentBlock)
+      : text_(text), out_(out), shape_(shape) {}
 
   // The element whose "<" is at `at`; `at` moves past its end tag.
   bool element(std::size_t& at) {
     std::string_view name;
     bool empty = false;
     ++depth_;
+    const std::size_t anchorsBefore = anchors_.size();
     if (!startTag(at, name, empty)) return false;
     const bool reference = inReference_ == 0 && lastClass_ == "MsoCommentReference";
     if (reference || inReference_ > 0) ++inReference_;
+    const bool anchor = anchors_.size() > anchorsBefore;
+    inAnchor_ += anchor ? 1 : 0;
     if (name == "p") ++paragraphs_;
     if (!empty && !content(at, name)) return false;
-    out_.append("</").append(name).append(">");
+    if (out_) out_->append("</").append(name).append(">");
     if (inReference_ > 0) --inReference_;
+    inAnchor_ -= anchor ? 1 : 0;
     --depth_;
     return true;
   }
@@ -100,71 +143,97 @@ class BlockReader {
   int anchorNames() const { return anchorNames_; }
   // The style of the element read first (the block's own division).
   const std::string& ownStyle() const { return ownStyle_; }
+  // The comments' anchors of a paragraph, in order.
+  const std::vector<AnchorRead>& anchors() const { return anchors_; }
 
  private:
   bool startTag(std::size_t& at, std::string_view& name, bool& empty) {
     if (!at_(at, '<')) return false;
     name = readName(++at);
     if (!OneOf(name, kElements)) return false;
-    out_.append("<").append(name);
+    if (out_) out_->append("<").append(name);
     lastClass_.clear();
-    std::vector<std::string_view> seen;
-    std::string anchorName;
+    Attributes attributes;
     for (;;) {
       const std::size_t before = at;
       skipSpaces(at);
-      empty = text_.compare(at, 2, "/>") == 0;
+      empty = at_(at, '/') && at_(at + 1, '>');
       if (empty || at_(at, '>')) {
         at += empty ? 2 : 1;
-        out_ += '>';
-        return checkAnchor(name, anchorName);
+        if (out_) *out_ += '>';
+        return shape_ == Shape::kCommentBlock ? blockElementFits(name, attributes) : paragraphElementFits(name, attributes);
       }
       if (at == before) return false;  // an attribute must follow a space
-      if (!attribute(at, name, seen, anchorName)) return false;
+      if (!attribute(at, attributes)) return false;
     }
   }
 
-  bool attribute(std::size_t& at, std::string_view element, std::vector<std::string_view>& seen,
-                 std::string& anchorName) {
+  bool attribute(std::size_t& at, Attributes& attributes) {
     const std::string_view name = readName(at);
-    if (!OneOf(name, kAttributes) || std::find(seen.begin(), seen.end(), name) != seen.end()) return false;
-    seen.push_back(name);
+    if (!OneOf(name, kAttributes) || ValueOf(attributes, name)) return false;
     skipSpaces(at);
     if (!at_(at, '=')) return false;
     skipSpaces(++at);
     std::string value;
-    if (!quoted(at, value) || !valueFits(element, name, value)) return false;
-    if (name == "name") anchorName = value;
-    out_.append(" ").append(name).append("=\"");
-    vorm::msxml::AppendEscapedMarkup(out_, value, true);
-    out_ += '"';
+    if (!quoted(at, value)) return false;
+    if (out_) {
+      out_->append(" ").append(name).append("=\"");
+      vorm::msxml::AppendEscapedMarkup(*out_, value, true);
+      *out_ += '"';
+    }
+    attributes.emplace_back(name, std::move(value));
     return true;
   }
 
-  // Whether the attribute's value is one the generator passes over.
-  bool valueFits(std::string_view element, std::string_view name, const std::string& value) {
-    if (name == "class") {
-      lastClass_ = value;
-      return OneOf(std::string_view(value), kClasses);
-    }
-    if (name == "style") {
-      if (depth_ == 1) ownStyle_ = value;
-      for (const std::string_view word : kStyleWords)
-        if (strcasestr(value.c_str(), std::string(word).c_str())) return false;
-      return true;
-    }
-    if (name == "id" && value.rfind("_com_", 0) == 0) {
-      if (!number_.empty() || element != "div" || !IsDigits(std::string_view(value).substr(5))) return false;
-      number_ = value.substr(5);
+  // Whether an element of a comment block has only attributes the
+  // generator passes over: the comment's classes, styles without the words
+  // it looks for, the comment's number once on a division and its own
+  // bookmark ("_msocom_N") on an "a".
+  bool blockElementFits(std::string_view element, const Attributes& attributes) {
+    for (const auto& [name, value] : attributes) {
+      if (name == "class") {
+        lastClass_ = value;
+        if (!OneOf(std::string_view(value), kClasses)) return false;
+      } else if (name == "style") {
+        if (depth_ == 1) ownStyle_ = value;
+        if (!StyleIsPassedOver(value)) return false;
+      } else if (name == "id" && value.rfind("_com_", 0) == 0) {
+        if (!number_.empty() || element != "div" || !IsDigits(std::string_view(value).substr(5))) return false;
+        number_ = value.substr(5);
+      } else if (name == "name") {
+        ++anchorNames_;
+        if (element != "a" || NumberAfter(&value, "_msocom_").empty()) return false;
+      }
     }
     return true;
   }
 
-  // A name is a bookmark: only the comment's own ("_msocom_N"), on an "a".
-  bool checkAnchor(std::string_view element, const std::string& anchorName) {
-    if (anchorName.empty()) return true;
-    ++anchorNames_;
-    return element == "a" && anchorName.rfind("_msocom_", 0) == 0 && IsDigits(std::string_view(anchorName).substr(8));
+  // Whether an element of a paragraph is one the generator passes over:
+  // the paragraph itself of class "MsoNormal" (no other), spans, text
+  // formatting and the parts of a comment's anchor, with styles without
+  // the words it looks for. An "a" is the anchor's reference link (a style
+  // "mso-comment-reference:" alone) or the anchor itself, of class
+  // "msocomanchor" with the id, link and bookmark of one comment number;
+  // no other id, link or bookmark.
+  bool paragraphElementFits(std::string_view element, const Attributes& attributes) {
+    const std::string* style = ValueOf(attributes, "style");
+    if (style && !StyleIsPassedOver(*style)) return false;
+    const std::string* klass = ValueOf(attributes, "class");
+    lastClass_ = klass ? *klass : std::string();
+    if ((depth_ == 1) != (element == "p") || element == "div") return false;
+    if (element == "a") return anchorFits(attributes, style);
+    const bool classFits = depth_ == 1 ? lastClass_ == "MsoNormal" : !klass || lastClass_ == "MsoCommentReference";
+    return classFits && !ValueOf(attributes, "id") && !ValueOf(attributes, "name") && !ValueOf(attributes, "href");
+  }
+
+  bool anchorFits(const Attributes& attributes, const std::string* style) {
+    if (lastClass_.empty()) return attributes.size() == 1 && style && style->rfind("mso-comment-reference:", 0) == 0;
+    const std::string number = NumberAfter(ValueOf(attributes, "id"), "_anchor_");
+    if (lastClass_ != "msocomanchor" || number.empty() || NumberAfter(ValueOf(attributes, "href"), "#_msocom_") != number ||
+        NumberAfter(ValueOf(attributes, "name"), "_msoanchor_") != number)
+      return false;
+    anchors_.push_back({number, std::string()});
+    return true;
   }
 
   // An attribute's value between its quotes, as the parser reads it: the
@@ -173,7 +242,7 @@ class BlockReader {
     if (at >= text_.size() || (text_[at] != '"' && text_[at] != '\'')) return false;
     const char quote = text_[at++];
     while (at < text_.size() && text_[at] != quote) {
-      if (const std::size_t plain = plainStretch(at, quote == '"' ? "<&\"" : "<&'", false); plain > 0) {
+      if (const std::size_t plain = plainStretch(at, quote); plain > 0) {
         value.append(text_, at, plain);
         at += plain;
         continue;
@@ -198,7 +267,7 @@ class BlockReader {
         if (!characters(at)) return false;
         continue;
       }
-      if (text_.compare(at, 2, "</") == 0) {
+      if (at_(at + 1, '/')) {
         at += 2;
         if (readName(at) != name) return false;
         skipSpaces(at);
@@ -214,7 +283,7 @@ class BlockReader {
   bool characters(std::size_t& at) {
     std::string value;
     while (at < text_.size() && text_[at] != '<') {
-      if (const std::size_t plain = plainStretch(at, "<&", true); plain > 0) {
+      if (const std::size_t plain = plainStretch(at, '\0'); plain > 0) {
         value.append(text_, at, plain);
         at += plain;
       } else if (text_[at] == '\r') {
@@ -226,19 +295,24 @@ class BlockReader {
     }
     if (std::all_of(value.begin(), value.end(), IsSpace) || value.find("]]>") != std::string::npos) return false;
     if (inReference_ > 0) mark_ += value;
-    vorm::msxml::AppendEscapedMarkup(out_, value, false);
+    if (inAnchor_ > 0) anchors_.back().mark += value;
+    if (out_) vorm::msxml::AppendEscapedMarkup(*out_, value, false);
     return true;
   }
 
   // How many characters from `at` on the parser takes as they stand:
-  // printable ASCII but those of `stop`, and in a text the line feed and
-  // the tab (in a value they become spaces).
-  std::size_t plainStretch(std::size_t at, const char* stop, bool text) const {
+  // printable ASCII but "<", "&" and the value's `quote`, and in a text
+  // (no quote) the line feed and the tab (in a value they become spaces).
+  std::size_t plainStretch(std::size_t at, char quote) const {
+    const bool text = quote == '\0';
     std::size_t end = at;
     for (; end < text_.size(); ++end) {
       const char c = text_[end];
-      const bool printable = c >= 0x20 && c < 0x7F;
-      if ((!printable && !(text && (c == '\n' || c == '\t'))) || std::strchr(stop, c)) break;
+      if (c >= 0x20 && c < 0x7F) {
+        if (c == '<' || c == '&' || c == quote) break;
+      } else if (!text || (c != '\n' && c != '\t')) {
+        break;
+      }
     }
     return end - at;
   }
@@ -297,10 +371,13 @@ class BlockReader {
   bool at_(std::size_t at, char c) const { return at < text_.size() && text_[at] == c; }
 
   std::string_view text_;
-  std::string& out_;
+  std::string* out_;
+  Shape shape_;
   std::string lastClass_, number_, mark_, ownStyle_;
+  std::vector<AnchorRead> anchors_;
   int depth_ = 0;
   int inReference_ = 0;
+  int inAnchor_ = 0;
   int paragraphs_ = 0;
   int anchorNames_ = 0;
 };
@@ -321,17 +398,16 @@ std::string Trimmed(std::string mark) {
   return mark;
 }
 
-// One comment block read at `at`; its markup in `markup`, whose room is
-// kept from block to block.
+// One comment block read at `at`: where it ends, its number, and whether
+// it is a reader's comment of the plain shape.
 struct Block {
   std::size_t end = 0;
   std::string number;
   bool reader = false;
 };
 
-bool ReadBlock(std::string_view text, std::size_t at, Block& block, std::string& markup) {
-  markup.clear();
-  BlockReader reader(text, markup);
+bool ReadBlock(std::string_view text, std::size_t at, Block& block) {
+  BlockReader reader(text, nullptr);
   if (!reader.element(at) || reader.ownStyle() != kBlockStyle) return false;
   block.end = at;
   block.number = reader.number();
@@ -380,9 +456,18 @@ bool ReadAsPlainUtf8(std::string_view page) {
          declaration.size() > quote + 6 && declaration[quote + 6] == declaration[quote];
 }
 
+// The "<" of the start tag of the paragraph that ends before `end`: the
+// nearest "<p" before it followed by a blank or ">"; npos when there is none.
+std::size_t ParagraphStart(std::string_view page, std::size_t end) {
+  for (std::size_t at = page.rfind("<p", end); at != std::string_view::npos && at > 0; at = page.rfind("<p", at - 1))
+    if (at + 2 < page.size() && (IsSpace(page[at + 2]) || page[at + 2] == '>')) return at;
+  return std::string_view::npos;
+}
+
 // The runs of readers' blocks side by side, from the list's first children:
 // the blocks are read one after the other up to the first that is not of
-// the plain shape.
+// the plain shape. Then the paragraphs at the end of the body's text that
+// hold only text and anchors of comments set aside.
 class RunFinder {
  public:
   explicit RunFinder(std::string_view page) : page_(page) {}
@@ -399,7 +484,7 @@ class RunFinder {
       // Only blanks between blocks side by side: the tree drops them.
       if (page_.find_first_not_of(" \t\r\n", at) != next) endRun(at);
       Block block;
-      if (!ReadBlock(page_, next, block, markup_)) {
+      if (!ReadBlock(page_, next, block)) {
         endRun(at);  // of another shape: passed over, the blocks in it read as they come
         at = tagEnd + 1;
         continue;
@@ -416,7 +501,13 @@ class RunFinder {
     }
     endRun(at);
     if (reduced_.comments.empty()) return Whole();
-    reduced_.parts.push_back(page_.substr(copied_));
+    findParagraphs(list);
+    std::size_t copied = 0;
+    for (const SetAsideRun& run : reduced_.comments.runs) {
+      reduced_.parts.push_back(page_.substr(copied, run.begin - copied));
+      copied = run.end;
+    }
+    reduced_.parts.push_back(page_.substr(copied));
     return std::move(reduced_);
   }
 
@@ -430,28 +521,68 @@ class RunFinder {
   // The run that ends at `end`, when there is one, set aside.
   void endRun(std::size_t end) {
     if (!inRun_) return;
-    reduced_.parts.push_back(page_.substr(copied_, runStart_ - copied_));
-    reduced_.comments.runs.emplace_back(runStart_, end);
+    reduced_.comments.runs.push_back({runStart_, end, false});
     inRun_ = false;
-    copied_ = end;
+  }
+
+  // The paragraphs right before the end of the division that the comment
+  // list at `list` follows, read backwards up to the first that is not of
+  // the plain shape or holds an anchor whose comment stays in the page, or
+  // whose number came before. The first of them stays in the page: what
+  // follows the page's last command is still a paragraph of its tree.
+  void findParagraphs(std::size_t list) {
+    constexpr std::string_view kDivisionEnd = "</div>", kParagraphEnd = "</p>";
+    if (list < kDivisionEnd.size() + kParagraphEnd.size() ||
+        page_.compare(list - kDivisionEnd.size(), kDivisionEnd.size(), kDivisionEnd) != 0)
+      return;
+    const std::size_t end = list - kDivisionEnd.size();
+    std::vector<std::pair<std::size_t, std::vector<std::string>>> paragraphs;  // start, anchors; last first
+    std::set<std::string> seen;
+    for (std::size_t start = end;
+         start >= kParagraphEnd.size() && page_.compare(start - kParagraphEnd.size(), kParagraphEnd.size(), kParagraphEnd) == 0;) {
+      const std::size_t at = ParagraphStart(page_, start - kParagraphEnd.size());
+      std::vector<std::string> anchors;
+      if (at == std::string_view::npos || !readParagraph(at, start, seen, anchors)) break;
+      paragraphs.emplace_back(at, std::move(anchors));
+      start = at;
+    }
+    if (paragraphs.size() < 2) return;
+    paragraphs.pop_back();
+    for (const auto& [start, anchors] : paragraphs) reduced_.comments.anchors.insert(anchors.begin(), anchors.end());
+    reduced_.comments.runs.insert(reduced_.comments.runs.begin(), {paragraphs.back().first, end, true});
+  }
+
+  // Whether the paragraph at `at` is of the plain shape, ends at `end` and
+  // holds only readers' anchors of comments set aside, each number once.
+  bool readParagraph(std::size_t at, std::size_t end, std::set<std::string>& seen, std::vector<std::string>& anchors) {
+    BlockReader reader(page_, nullptr, Shape::kParagraph);
+    if (!reader.element(at) || at != end || reader.paragraphs() != 1) return false;
+    for (const AnchorRead& anchor : reader.anchors()) {
+      const std::string mark = Trimmed(anchor.mark);
+      if (mark.empty() || CanMarkCommand(mark) || reduced_.comments.numbers.count(anchor.number) == 0 ||
+          !seen.insert(anchor.number).second)
+        return false;
+      anchors.push_back(anchor.number);
+    }
+    return true;
   }
 
   std::string_view page_;
   ReducedPage reduced_;
-  std::string markup_;  // of the block read last
   bool inRun_ = false;
-  std::size_t copied_ = 0, runStart_ = 0;
+  std::size_t runStart_ = 0;
 };
 
-// The markup the tree's writer writes for a run of blocks of the page's
-// text, handed to `write` a stretch at a time; 0 or the sink's errno value.
-int WriteRunMarkup(std::string_view page, std::pair<std::size_t, std::size_t> run,
-                   const vorm::win::ContentSink& write) {
+// The markup the tree's writer writes for a run of blocks or paragraphs
+// of the page's text, handed to `write` a stretch at a time; 0 or the
+// sink's errno value.
+int WriteRunMarkup(std::string_view page, const SetAsideRun& run, const vorm::win::ContentSink& write) {
   constexpr std::size_t kStretch = 256 * 1024;
+  const Shape shape = run.paragraphs ? Shape::kParagraph : Shape::kCommentBlock;
   std::string markup;
-  for (std::size_t at = run.first; at < run.second;) {
+  for (std::size_t at = run.begin; at < run.end;) {
     at = page.find('<', at);  // past the blanks between blocks
-    if (at >= run.second || !BlockReader(page, markup).element(at)) return EINVAL;  // read as such before
+    if (at >= run.end || !BlockReader(page, &markup, shape).element(at)) return EINVAL;  // read as such before
     if (markup.size() < kStretch) continue;
     if (const int error = write(markup.data(), markup.size()); error != 0) return error;
     markup.clear();
@@ -512,7 +643,7 @@ int PutBackReaderComments(const std::string& copy, const std::string& page, std:
 }  // namespace
 
 bool PlainBlockMarkup(std::string_view text, std::size_t& at, std::string& markup) {
-  BlockReader reader(text, markup);
+  BlockReader reader(text, &markup);
   return reader.element(at);
 }
 

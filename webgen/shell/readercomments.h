@@ -24,6 +24,19 @@
 // set aside has a mark that can mark a command, the generator reads the
 // whole page instead.
 //
+// The paragraphs that end the body's text (those right before the end of
+// the division the comment list follows) are set aside the same way when
+// they hold nothing but text and anchors of readers' comments whose blocks
+// were set aside: a reviewed document's remarks after its last command,
+// which were most of the body's nodes. Each is a paragraph of class
+// "MsoNormal" of the elements and attributes above, its anchors each the
+// reference link ("a" of style "mso-comment-reference:") and the anchor of
+// class "msocomanchor" with the id, link and bookmark of one number; no
+// other id, link or bookmark. The first of those paragraphs stays in the
+// page, so that what follows its last command is still a paragraph of the
+// tree, and command discovery reads the whole page instead where an anchor
+// set aside shares its number or its bookmark's name with the page's.
+//
 // Only a working page is read so (webpagefiles.h): its copy lies in its
 // working folder, which a run that ended leaves to be removed.
 #pragma once
@@ -40,12 +53,22 @@
 
 namespace vorm::webgen {
 
-// The readers' comments of one page: where each run of their blocks
-// stands in the page's text (its first "<" and the end of its last block),
-// in the page's order, and the comment numbers of the blocks.
+// A run of readers' comment blocks, or of the paragraphs that end the
+// body's text: where it stands in the page's text (its first "<" and the
+// end of its last element).
+struct SetAsideRun {
+  std::size_t begin = 0;
+  std::size_t end = 0;
+  bool paragraphs = false;
+};
+
+// The readers' comments of one page: its runs in the page's order, the
+// comment numbers of the blocks, and those of the anchors set aside with
+// their paragraphs.
 struct SetAsideComments {
-  std::vector<std::pair<std::size_t, std::size_t>> runs;
+  std::vector<SetAsideRun> runs;
   std::set<std::string> numbers;
+  std::set<std::string> anchors;
   bool empty() const { return runs.empty(); }
 };
 
@@ -86,6 +109,7 @@ class ReducedCopy {
   bool active() const { return !path_.empty(); }
   const std::string& path() const { return path_; }
   const std::set<std::string>& numbers() const { return comments_.numbers; }
+  const std::set<std::string>& anchors() const { return comments_.anchors; }
   // Writes `page` from the saved copy, each instruction replaced by its
   // run. 0, or an errno value (EINVAL when the copy does not hold each
   // instruction once, in order); the page is as it was after a failure.

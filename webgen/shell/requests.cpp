@@ -183,7 +183,7 @@ bool BuildSpans(const MSXML::IXMLDOMDocumentPtr& document, const std::string& pa
   // each rewritten command: each write was the whole page (13.7 MB for a
   // template with 20,000 review comments), of no use before it is filled.
   QuerySpanBuilder spans(document);
-  spans.setCommentsSetAside(reduced.numbers());
+  spans.setCommentsSetAside(reduced.numbers(), reduced.anchors());
   if (spans.BuildQuerySpans(status, SpansSaved::kNot)) return true;
   if (!spans.wholePageNeeded()) return false;
   reduced.drop();

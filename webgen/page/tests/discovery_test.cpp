@@ -173,6 +173,7 @@ TEST_F(DiscoveryTest, ReadersCommentsLeftOutCountOnlyWhereTheyChangeNothing) {
     const char* secondAnchor;  // the attributes and text of the anchor whose comment is left out
     std::set<std::string> setAside;
     bool whole;
+    std::set<std::string> anchorsSetAside = {};  // with their paragraphs
   };
   const Case cases[] = {
       {"a reader's comment", R"(id="_anchor_2">[RD2])", {"2"}, false},
@@ -181,6 +182,11 @@ TEST_F(DiscoveryTest, ReadersCommentsLeftOutCountOnlyWhereTheyChangeNothing) {
       {"an empty mark", R"(id="_anchor_2">)", {"2"}, true},
       {"an anchor without a number", R"(name="x">[RD2])", {"2"}, true},
       {"a comment left in the page and set aside too", R"(id="_anchor_2">[RD2])", {"1", "2"}, true},
+      {"another anchor set aside with its paragraph", R"(id="_anchor_2" name="_msoanchor_2">[RD2])", {"2", "3"},
+       false, {"3"}},
+      {"an anchor left and set aside too", R"(id="_anchor_2">[RD2])", {"2", "3"}, true, {"2", "3"}},
+      {"a bookmark named as an anchor set aside", R"(id="_anchor_2" name="_msoanchor_3">[RD2])", {"2", "3"}, true,
+       {"3"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -189,7 +195,7 @@ TEST_F(DiscoveryTest, ReadersCommentsLeftOutCountOnlyWhereTheyChangeNothing) {
             c.secondAnchor + R"(</a><span style="y"></span></span></span></p></div><div style="mso-element:comment-list"><hr/><div style="mso-element:comment"><div id="_com_1" class="msocomtxt"><p class="MsoCommentText"><span class="MsoCommentReference">[OPEN1]</span>C:shop:Shop:Store:StoreName=^SMain</p></div></div><?vorm-comments 0?></div></body></html>)");
     VormStatus status;
     QuerySpanBuilder builder(document_);
-    builder.setCommentsSetAside(c.setAside);
+    builder.setCommentsSetAside(c.setAside, c.anchorsSetAside);
     EXPECT_EQ(builder.BuildQuerySpans(status, SpansSaved::kNot), !c.whole);
     EXPECT_TRUE(status.isOk()) << status.getText();
     EXPECT_EQ(builder.wholePageNeeded(), c.whole);

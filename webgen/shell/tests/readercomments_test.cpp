@@ -1,8 +1,9 @@
 // Readers' comments kept out of the page's tree: the markup kept for a block
 // is what the tree's writer writes once the block is read; only readers'
 // comments of the plain shape are set aside, and the first block of
-// another shape ends the search; a page written from its reduced copy is
-// the page written whole.
+// another shape ends the search; so are the paragraphs of text and
+// readers' anchors that end the body, but the first; a page filled from
+// its reduced copy is the page filled whole.
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -36,6 +37,17 @@ std::string Block(int number, const std::string& mark, const std::string& inside
          "\"></a></span><p\nclass=\"MsoCommentText\"><span class=\"MsoCommentReference\"><span "
          "style='font-size:8.0pt'><span style='mso-special-character:comment'>&#160;</span>" +
          mark + "</span></span>" + inside + "</p></div></div>";
+}
+
+// A paragraph of the body's text as the converted page holds it: `text`
+// and the anchor of comment `number` with `mark`.
+std::string Paragraph(int number, const std::string& mark, const std::string& text = "A remark") {
+  const std::string n = std::to_string(number);
+  return "<p\nclass=\"MsoNormal\">" + text +
+         "<span class=\"MsoCommentReference\"><span style='font-size:8.0pt'><a "
+         "style='mso-comment-reference:RD_" + n + "'>&#160;</a><a class=\"msocomanchor\" id=\"_anchor_" + n +
+         "\" href=\"#_msocom_" + n + "\" name=\"_msoanchor_" + n + "\">" + mark +
+         "</a><span style='mso-special-character:comment'>&#160;</span></span></span></p>";
 }
 
 class ReaderCommentsTest : public PageTest {
@@ -124,6 +136,55 @@ TEST_F(ReaderCommentsTest, OnlyReadersCommentsOfThePlainShapeAreSetAside) {
   EXPECT_EQ(ReducedText(reduced), kHead + std::string(kListStart) + "<?vorm-comments 0?>x<?vorm-comments 1?>" + kEnd);
 }
 
+// The body ends [Intro][remark 1][paragraph][remark 3]: where the paragraph
+// holds only text and readers' anchors whose comments were set aside, the
+// last three go with their anchors, and the first stays; where it does not,
+// the search backwards stops at it, and the one paragraph after it stays.
+TEST_F(ReaderCommentsTest, OnlyParagraphsOfTextAndReadersAnchorsEndingTheBodyAreSetAside) {
+  struct Case {
+    const char* what;
+    std::string paragraph;
+    std::size_t anchors;  // set aside
+    std::string block2 = Block(2, "[RD2]");
+  };
+  const std::string two = Paragraph(2, "[RD2]");
+  const auto replaced = [&two](const std::string& from, const std::string& to) {
+    std::string text = two;
+    return text.replace(text.find(from), from.size(), to);
+  };
+  const Case cases[] = {
+      {"a reader's anchor", two, 3},
+      {"text alone", "<p class=\"MsoNormal\">Plain <b>words</b> &amp; more</p>", 2},
+      {"a mark that can mark a command", Paragraph(2, "[DISPLAY2]"), 0},
+      {"an anchor whose comment stays in the page", two, 0, Block(2, "[DISPLAY2]")},
+      {"a list paragraph", replaced("MsoNormal", "MsoListParagraph"), 0},
+      {"a bookmark", replaced("A remark", "A <a name=\"_Toc2\"></a>remark"), 0},
+      {"a link", replaced("A remark", "A <a href=\"http://x/\">remark</a>"), 0},
+      {"a link on the paragraph", replaced("<p\n", "<p href=\"http://x/\"\n"), 0},
+      {"a hidden style", replaced("font-size:8.0pt", "display:none"), 0},
+      {"an id", replaced("<span class", "<span id=\"x\" class"), 0},
+      {"an anchor of two numbers", replaced("#_msocom_2", "#_msocom_3"), 0},
+      {"a comment inside", replaced("A remark", "A <!-- x -->remark"), 0},
+      {"a picture", replaced("A remark", "A <img src=\"x.png\"/>remark"), 0},
+      {"blanks after it", two + "\n", 0},
+      {"a number twice", Paragraph(3, "[RD3]"), 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string intro = "<p class=\"MsoNormal\">Intro</p>", one = Paragraph(1, "[RD1]"), three = Paragraph(3, "[RD3]");
+    const std::string page = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<html><head/><body><div class=\"Section1\">" +
+                             intro + one + c.paragraph + three + "</div>" + kListStart + Block(1, "[RD1]") + c.block2 +
+                             Block(3, "[RD3]") + kEnd;
+    const ReducedPage reduced = SetAsideReaderComments(page);
+    const std::string text = ReducedText(reduced);
+    EXPECT_EQ(reduced.comments.anchors.size(), c.anchors);
+    EXPECT_NE(text.find(intro), std::string::npos);
+    EXPECT_EQ(text.find(one) == std::string::npos, c.anchors > 0);
+    EXPECT_EQ(text.find(three) == std::string::npos, c.anchors > 0);
+    if (c.anchors > 0) EXPECT_NE(text.find(intro + "<?vorm-comments 0?></div>"), std::string::npos) << text;
+  }
+}
+
 TEST_F(ReaderCommentsTest, PagesThatCannotBeReadApartAreLeftWhole) {
   const std::string blocks = Block(1, "[RD1]") + Block(2, "[RD2]");
   const std::string cases[] = {
@@ -141,15 +202,16 @@ TEST_F(ReaderCommentsTest, PagesThatCannotBeReadApartAreLeftWhole) {
   }
 }
 
-// The tree read from the working copy and saved to it, the page written
-// from it: byte for byte the page the whole tree writes, for the word
-// processor's page and for one with blank lines between its comments and a
-// reader's comment of another shape among them.
-TEST_F(ReaderCommentsTest, APageWrittenFromItsCopyIsThePageWrittenWhole) {
-  const std::string converted = ReadFile(LoadTemplate(std::string("{OPEN|") + kOpenStore +
-                                                      "}Stock\r{RD|Check this, & that}First\r{RD|Second <one>}Second\r" +
-                                                      RepeatedSection(std::string("{DISPLAY|") + kTitle + "}<r.Title>") +
-                                                      "{RD|Last}End\r"));
+// The tree read from the working copy, filled and saved to it, the page
+// written from it: byte for byte the page the whole tree gives, filled,
+// for the word processor's page (its remarks after the last command set
+// aside with their anchors, but the first) and for one with blank lines
+// between its comments and a reader's comment of another shape among them.
+TEST_F(ReaderCommentsTest, APageFilledFromItsCopyIsThePageFilledWhole) {
+  const std::string converted =
+      ReadFile(LoadTemplate(std::string("{OPEN|") + kOpenStore + "}Stock\r{RD|Check this, & that}First\r{RD|Second <one>}Second\r" +
+                            RepeatedSection(std::string("{DISPLAY|") + kTitle + "}<r.Title>") +
+                            "\r{RD|Last}End\r{RD|One more}More\rPlain words\r{RD|Again}Again {RD|Twice}twice"));
   std::string spaced = converted;
   const std::string between = "</div></div><div\nstyle='mso-element:comment'>";
   for (std::size_t at = spaced.find(between); at != std::string::npos; at = spaced.find(between, at + 1))
@@ -158,26 +220,31 @@ TEST_F(ReaderCommentsTest, APageWrittenFromItsCopyIsThePageWrittenWhole) {
   const struct {
     const std::string& page;
     std::size_t setAside;
-  } pages[] = {{converted, 3}, {spaced, 2}};
-  for (const auto& [page, setAside] : pages) {
+    std::size_t anchorsSetAside;
+  } pages[] = {{converted, 6, 3}, {spaced, 5, 3}};
+  for (const auto& [page, setAside, anchorsSetAside] : pages) {
     const std::string folder = vorm::testing::NewFolder("readercomments");
     int error = 0;
     const std::string working = vorm::win::MakeWorkingPage(folder + "/page.htm", error);
     ASSERT_FALSE(working.empty()) << error;
     WriteFile(working, page);
-    path_ = working;
+    path_ = folder + "/whole.htm";
+    WriteFile(path_, page);
     Reload();
-    document_->save(_variant_t((folder + "/whole.htm").c_str()));
+    BuildAndGenerate();
+    const std::string whole = ReadFile(path_);
+    EXPECT_NE(whole.find("Beta"), std::string::npos);
 
     ReducedCopy copy;
     ASSERT_TRUE(copy.make(working));
     EXPECT_EQ(copy.numbers().size(), setAside);
+    EXPECT_EQ(copy.anchors().size(), anchorsSetAside);
     path_ = copy.path();
     Reload();
-    document_->save(_variant_t(copy.path().c_str()));
-    EXPECT_LT(ReadFile(copy.path()).size(), ReadFile(folder + "/whole.htm").size());
+    BuildAndGenerate();
+    EXPECT_LT(ReadFile(copy.path()).size(), whole.size());
     ASSERT_EQ(copy.putBack(working), 0);
-    EXPECT_EQ(ReadFile(working), ReadFile(folder + "/whole.htm"));
+    EXPECT_EQ(ReadFile(working), whole);
 
     // A copy that lost an instruction is not put back: the page stays.
     std::string saved = ReadFile(copy.path());
