@@ -15,8 +15,19 @@ namespace {
 constexpr size_t kFillSize = 256 * 1024;
 
 bool Blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
-bool NameStart(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
-bool NameChar(char c) { return NameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.'; }
+constexpr bool NameStart(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
+
+// The ASCII characters of a name besides its first, by byte.
+struct NameChars {
+  bool in[256] = {};
+  constexpr NameChars() {
+    for (int c = 0; c < 128; ++c)
+      in[c] = NameStart(static_cast<char>(c)) || (c >= '0' && c <= '9') || c == '-' || c == '.';
+  }
+};
+constexpr NameChars kNameChars;
+
+bool NameChar(char c) { return kNameChars.in[static_cast<unsigned char>(c)]; }
 
 // The characters XML allows.
 bool XmlChar(unsigned long c) {
@@ -477,13 +488,20 @@ void PlainReader::pop() {
 
 void PlainReader::endTag() {
   const size_t end = tokenEnd();
-  std::string_view prefix, local;
-  size_t i = name(pos_ + 2, end, &prefix, &local);
-  while (i < end && Blank(data_[i])) ++i;
-  if (i + 1 != end) throw NotPlain{};
   const xmlNode* top = open_.back();
-  const std::string_view topPrefix = top->ns ? View(top->ns->prefix) : std::string_view();
-  if (View(top->name) != local || topPrefix != prefix) throw NotPlain{};
+  // The end tag names the element as its start tag did, prefix and all.
+  std::string_view rest(data_ + pos_ + 2, end - pos_ - 2);
+  const std::string_view prefix = top->ns ? View(top->ns->prefix) : std::string_view();
+  if (!prefix.empty()) {
+    if (rest.size() <= prefix.size() || rest.substr(0, prefix.size()) != prefix || rest[prefix.size()] != ':')
+      throw NotPlain{};
+    rest.remove_prefix(prefix.size() + 1);
+  }
+  const std::string_view local = View(top->name);
+  if (rest.substr(0, local.size()) != local) throw NotPlain{};
+  rest.remove_prefix(local.size());
+  while (!rest.empty() && Blank(rest.front())) rest.remove_prefix(1);
+  if (rest != ">") throw NotPlain{};
   pos_ = end;
   pop();
 }
