@@ -8,6 +8,8 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/word/docx/utf8.h"
+
 namespace vorm::word::xml {
 
 namespace {
@@ -33,24 +35,6 @@ bool NameChar(char c) { return kNameChars.in[static_cast<unsigned char>(c)]; }
 bool XmlChar(unsigned long c) {
   return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD) ||
          (c >= 0x10000 && c <= 0x10FFFF);
-}
-
-void AppendUtf8(std::string& out, unsigned long c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
 }
 
 // The length of the well-formed UTF-8 sequence of an allowed character at
@@ -100,7 +84,7 @@ void AppendReference(std::string_view ref, std::string& out) {
     out += c;
     return;
   }
-  AppendUtf8(out, NumericReference(ref));
+  docx::AppendUtf8(out, static_cast<char32_t>(NumericReference(ref)));
 }
 
 // Text or an attribute value that stands as written: nothing to resolve,
