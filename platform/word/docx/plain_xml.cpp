@@ -5,6 +5,8 @@
 // resolved and its line ends made "\n").
 #include "platform/word/docx/plain_xml.h"
 
+#include <libxml/uri.h>
+
 #include <cstring>
 #include <utility>
 
@@ -357,6 +359,10 @@ void PlainReader::declare(xmlNode* element, std::string_view prefix, std::string
       uri == "http://www.w3.org/2000/xmlns/")
     throw NotPlain{};
   const std::string href(uri), name(prefix);
+  // A name that is no URI is an error of the part's namespaces to libxml2.
+  xmlURIPtr parsed = xmlParseURI(href.c_str());
+  if (!parsed) throw NotPlain{};
+  xmlFreeURI(parsed);
   xmlNs* ns = xmlNewNs(element, BAD_CAST href.c_str(), prefix.empty() ? nullptr : BAD_CAST name.c_str());
   if (!ns) throw NotPlain{};  // declared twice
   bindings_.push_back(Binding{View(ns->prefix), ns});

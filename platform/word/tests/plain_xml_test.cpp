@@ -171,6 +171,9 @@ const char* const kOtherParts[] = {
     "<r><\xC3\xA9l\xC3\xA9ment/></r>",
     "<r><x xmlns:p=\"\"/></r>",
     "<r><x xmlns=\"\"/></r>",
+    // A namespace name that is no URI.
+    "<r><x xmlns:p=\"urn:a b{c\"/></r>",
+    "<r><x xmlns=\"http://schem`as\"/></r>",
     "<r><p:x/></r>",
     "<r><x a=\"1\" a=\"2\"/></r>",
     "<r xmlns:p=\"urn:1\" xmlns:q=\"urn:1\"><x p:a=\"1\" q:a=\"2\"/></r>",
