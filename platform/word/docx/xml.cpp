@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "platform/word/docx/error.h"
+#include "platform/word/docx/plain_xml.h"
 
 namespace vorm::word::xml {
 
@@ -461,13 +462,13 @@ bool PlainProlog(std::string_view head) {
 ElementStream::ElementStream(std::string data, const std::string& fileName, const std::string& partName)
     : data_(std::move(data)), fileName_(fileName), partName_(partName) {
   if (data_.size() > static_cast<size_t>(std::numeric_limits<int>::max()) || !PlainProlog(head())) check();
-  open();
+  startPlain();
 }
 
 ElementStream::ElementStream(docx::DeflatedPart packed, const std::string& fileName, const std::string& partName)
     : packed_(std::make_unique<docx::DeflatedPart>(std::move(packed))), fileName_(fileName), partName_(partName) {
   if (!PlainProlog(head())) check();
-  open();
+  startPlain();
 }
 
 std::string ElementStream::head() const {
@@ -520,10 +521,49 @@ void ElementStream::restart() {
   input_.reset();
   depth_ = -1;
   current_ = pending_ = false;
+  startPlain();
+}
+
+void ElementStream::startPlain() {
+  plainLeft_ = false;
+  asked_.clear();
+  plain_.reset();
+  plainInput_.reset();
+  if (!packed_) {
+    plain_ = std::make_unique<PlainReader>(std::string_view(data_));
+    return;
+  }
+  plainInput_ = std::make_unique<docx::InflateStream>(*packed_);
+  plain_ = std::make_unique<PlainReader>([this](char* buffer, size_t size) {
+    try {
+      return plainInput_->read(buffer, size);
+    } catch (const WordError&) {
+      throw NotPlain{};  // libxml2's reading tells what is wrong
+    }
+  });
+}
+
+void ElementStream::leavePlain() {
+  plainLeft_ = true;
+  plainInput_.reset();
   open();
+  for (const int depth : asked_) readerNext(depth);
+  asked_.clear();
 }
 
 void ElementStream::finish() {
+  if (!plainLeft_) {
+    try {
+      plain_->finish();
+      return;
+    } catch (const NotPlain&) {
+      leavePlain();
+    }
+  }
+  readerFinish();
+}
+
+void ElementStream::readerFinish() {
   int rc = 1;
   while (rc == 1) {
     rc = current_ ? xmlTextReaderNext(reader_) : xmlTextReaderRead(reader_);
@@ -569,11 +609,34 @@ void ElementStream::fail() const {
 }
 
 xmlDoc* ElementStream::doc() {
+  if (!plainLeft_) {
+    // A part whose prolog is not plain is libxml2's from the start.
+    try {
+      plain_->start();
+      return plain_->doc();
+    } catch (const NotPlain&) {
+      leavePlain();
+    }
+  }
   if (!doc_) doc_ = xmlTextReaderCurrentDoc(reader_);
   return doc_;
 }
 
 xmlNode* ElementStream::next(int depth) {
+  if (!plainLeft_) {
+    try {
+      xmlNode* n = plain_->next(depth);
+      asked_.push_back(depth);
+      if (n) depth_ = depth;
+      return n;
+    } catch (const NotPlain&) {
+      leavePlain();
+    }
+  }
+  return readerNext(depth);
+}
+
+xmlNode* ElementStream::readerNext(int depth) {
   for (;;) {
     if (!pending_) {
       // Past the subtree of the element last given when asked for its
@@ -601,12 +664,26 @@ xmlNode* ElementStream::next(int depth) {
 }
 
 xmlNode* ElementStream::expand() {
-  xmlNode* n = current_ ? xmlTextReaderExpand(reader_) : nullptr;
-  checkWhenDamaged();
-  if (!n) fail();
+  xmlNode* n = nullptr;
+  if (!plainLeft_) {
+    try {
+      n = plain_->expand();
+      if (!n) fail();
+    } catch (const NotPlain&) {
+      leavePlain();
+    }
+  }
+  if (plainLeft_) n = readerExpand();
   // The reader reads with the size limits lifted, the nesting limit with them.
   const int level = depth_ + 1;
   if (level + LevelsBelow(n, kMaxNesting - level) > kMaxNesting) throw TooDeep(fileName_, partName_);
+  return n;
+}
+
+xmlNode* ElementStream::readerExpand() {
+  xmlNode* n = current_ ? xmlTextReaderExpand(reader_) : nullptr;
+  checkWhenDamaged();
+  if (!n) fail();
   return n;
 }
 

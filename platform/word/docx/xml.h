@@ -8,12 +8,15 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/word/docx/deflate.h"
 
 struct _xmlTextReader;
 
 namespace vorm::word::xml {
+
+class PlainReader;
 
 inline constexpr const char* kW = "http://schemas.openxmlformats.org/wordprocessingml/2006/main";
 inline constexpr const char* kR = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
@@ -46,6 +49,9 @@ DocPtr Parse(const std::string& data, const std::string& fileName, const std::st
 // when the reading meets an error the part is checked then, so that the
 // error is Parse's (what was read before it has been given by then). An
 // element that nests deeper than kMaxNesting is refused when expanded.
+// A part in plain XML is read by the quick reader (plain_xml.h); where it
+// meets anything else, libxml2 reads the part from its start to the same
+// place and on from there.
 class ElementStream {
  public:
   // The stream keeps `data` while it reads it.
@@ -57,7 +63,10 @@ class ElementStream {
   ElementStream(const ElementStream&) = delete;
   ElementStream& operator=(const ElementStream&) = delete;
 
-  // The document the elements belong to, for serialising them.
+  // The document the elements belong to, for serialising them. Once
+  // libxml2 took over from the quick reader, an element may belong to
+  // another document than the one given before; neither Dump nor reading
+  // attributes depends on which.
   xmlDoc* doc();
   // The next element at `depth` (0 is the root): the first child of the
   // element last given when deeper, else its next sibling; null once the
@@ -87,6 +96,12 @@ class ElementStream {
 
  private:
   [[noreturn]] void fail() const;
+  void startPlain();
+  // libxml2 reads on where the quick reader stopped.
+  void leavePlain();
+  xmlNode* readerNext(int depth);
+  xmlNode* readerExpand();
+  void readerFinish();
   void open();
   void close();
   // Parse's check of the whole part: throws its error, if it finds one.
@@ -107,6 +122,10 @@ class ElementStream {
   bool pending_ = false;   // the reader stands on a node no call has taken yet
   bool damaged_ = false;   // the reader met an error
   bool checked_ = false;   // the part passed Parse's check
+  std::unique_ptr<PlainReader> plain_;         // the quick reader; its document lives as long as the stream
+  std::unique_ptr<docx::InflateStream> plainInput_;
+  bool plainLeft_ = false;  // libxml2 reads the part
+  std::vector<int> asked_;  // the depths asked of the quick reader, in order
 };
 
 // True when `n` is an element named `local` in namespace `ns`.

@@ -246,8 +246,10 @@ class PageWriter {
     std::vector<OpenList> lists;
     bool lastHadMark = true;
     for (int32_t p = s; p < e;) {
-      auto [ps, pe] = doc_.paragraphRange(Story::Main, p);
-      ps = std::max(ps, p);
+      // What is written of a paragraph begins at `p` (its start is never
+      // after it): only where it ends is asked.
+      const int32_t ps = p;
+      int32_t pe = doc_.paragraphEnd(Story::Main, p);
       int32_t contentEnd;
       if (pe > e) {
         pe = e;

@@ -167,21 +167,42 @@ std::string Document::text(Story story, int32_t start, int32_t end, const TextOp
   return out;
 }
 
+namespace {
+
+// The end of the paragraph around `pos` of a story that is not empty (past
+// its mark), or of the row whose mark `pos` is: `*rowMark` tells which.
+int32_t ParagraphEndOf(const PieceTree& t, int32_t pos, bool* rowMark) {
+  int32_t off;
+  Node* at = CharNode(t, pos, &off);
+  *rowMark = at && at->kind == PieceKind::RowMark;
+  if (*rowMark) return pos + 1;
+  Node* endMark = ParagraphEndAt(t, pos);
+  return endMark ? PieceTree::Position(endMark) + 1 : t.length();
+}
+
+}  // namespace
+
 std::pair<int32_t, int32_t> Document::paragraphRange(Story story, int32_t pos) const {
   d_->checkPos(story, pos);
   const PieceTree& t = d_->tree(story);
   if (pos == t.length()) pos = std::max(0, pos - 1);
   if (t.length() == 0) return {0, 0};
-  int32_t off;
-  Node* at = CharNode(t, pos, &off);
-  if (at && at->kind == PieceKind::RowMark) return {pos, pos + 1};
-  Node* endMark = ParagraphEndAt(t, pos);
-  const int32_t end = endMark ? PieceTree::Position(endMark) + 1 : t.length();
+  bool rowMark = false;
+  const int32_t end = ParagraphEndOf(t, pos, &rowMark);
+  if (rowMark) return {pos, end};
   const int32_t k = t.rank(kParaEnds, pos);
   int32_t start = k > 0 ? PieceTree::Position(t.select(kParaEnds, k - 1)) + 1 : 0;
   const int32_t r = t.rank(kRowMarks, pos);
   if (r > 0) start = std::max(start, PieceTree::Position(t.select(kRowMarks, r - 1)) + 1);
   return {start, end};
+}
+
+int32_t Document::paragraphEnd(Story story, int32_t pos) const {
+  d_->checkPos(story, pos);
+  const PieceTree& t = d_->tree(story);
+  if (t.length() == 0) return 0;
+  bool rowMark = false;
+  return ParagraphEndOf(t, pos == t.length() ? std::max(0, pos - 1) : pos, &rowMark);
 }
 
 namespace {

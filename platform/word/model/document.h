@@ -320,6 +320,8 @@ class Document {
   std::string text(Story story, int32_t start, int32_t end, const TextOptions& options = {}) const;
   // The paragraph around `pos`: [start, end) with end past its mark.
   std::pair<int32_t, int32_t> paragraphRange(Story story, int32_t pos) const;
+  // paragraphRange's end alone, for a walk from one paragraph to the next.
+  int32_t paragraphEnd(Story story, int32_t pos) const;
 
   // Edits. Inserted text may hold "\r" (paragraph; "\r\n" and "\n" count as
   // one), "\v" (line break), "\f" (page break) and "\t". Without a format the

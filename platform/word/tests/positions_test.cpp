@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -1046,4 +1047,23 @@ TEST(WordPositions, DeletionsTakeTheScopesOfTheCommentsTheyTake) {
     EXPECT_EQ(d->text(Story::Comments, info.textStart, info.textEnd), "c" + std::to_string(i - 1));
   }
   EXPECT_EQ(vorm::word::ModelFaults(*d), "");
+}
+
+// A paragraph's end asked alone is the end of its range, at every position
+// of documents with tables (row and cell marks), fields, comments and
+// pictures, and of an empty story.
+TEST(WordPositions, AParagraphsEndAloneIsTheEndOfItsRange) {
+  std::vector<std::unique_ptr<Document>> docs;
+  for (const char* name : {"tbl-having-tables.docx", "tbl-cell-props.docx", "commands.docx", "comments-rich-para.docx",
+                           "having-images.docx", "par-hyperlinks.docx"})
+    docs.push_back(Document::Open(Data(name)));
+  docs.push_back(Document::New());
+  for (const auto& d : docs) {
+    for (Story story : {Story::Main, Story::Comments}) {
+      for (int32_t pos = 0; pos <= d->length(story); ++pos) {
+        SCOPED_TRACE(std::to_string(pos));
+        EXPECT_EQ(d->paragraphEnd(story, pos), d->paragraphRange(story, pos).second);
+      }
+    }
+  }
 }
