@@ -11,6 +11,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "fuzz/support/fuzz_support.h"
@@ -21,77 +23,78 @@ namespace {
 using vorm::word::xml::NotPlain;
 using vorm::word::xml::PlainReader;
 
-// Levels compared at most: the shapes are compared without recursion, but
-// libxml2's own freeing of a deeper tree is not this harness's concern.
+// Levels compared at most: deeper trees are the nesting check's concern.
 constexpr size_t kMostLevels = 2000;
 
 std::string Chars(const xmlChar* s) { return s ? reinterpret_cast<const char*>(s) : "(null)"; }
 
-std::string NsShape(const xmlNs* ns) { return ns ? "{" + Chars(ns->prefix) + "|" + Chars(ns->href) + "}" : "{}"; }
+bool SameText(const xmlChar* a, const xmlChar* b) { return xmlStrEqual(a, b) != 0; }
 
-// One node as the tree holds it: an element's start with its namespace,
-// declarations and attributes (each with its children), or a text.
-std::string NodeShape(const xmlNode* n) {
-  if (n->type != XML_ELEMENT_NODE) return "(" + std::to_string(n->type) + ":" + Chars(n->content) + ")";
-  std::string s = "<" + NsShape(n->ns) + Chars(n->name);
-  for (const xmlNs* d = n->nsDef; d; d = d->next) s += " xmlns" + NsShape(d);
-  for (const xmlAttr* a = n->properties; a; a = a->next) {
-    s += " " + NsShape(a->ns) + Chars(a->name) + "=[";
-    for (const xmlNode* v = a->children; v; v = v->next) s += std::to_string(v->type) + ":" + Chars(v->content) + ";";
-    s += "]";
-  }
-  return s + ">";
+bool SameNs(const xmlNs* a, const xmlNs* b) {
+  return (!a && !b) || (a && b && SameText(a->prefix, b->prefix) && SameText(a->href, b->href));
 }
 
-// The tree below `root` in document order, each node with its level;
-// false when it is deeper than kMostLevels.
-bool TreeShape(const xmlNode* root, std::string& out) {
-  std::vector<const xmlNode*> path{root};
-  out += NodeShape(root) + "\n";
-  const xmlNode* n = root->children;
-  while (!path.empty()) {
-    if (!n) {
-      n = path.back()->next;
-      path.pop_back();
-      if (path.empty()) break;
-      out += "</>\n";
+// Whether two nodes are alike on their own: type, name, namespace, text,
+// namespace declarations, and attributes with their values' nodes.
+bool SameNode(const xmlNode* a, const xmlNode* b) {
+  if (a->type != b->type || !SameText(a->name, b->name) || !SameText(a->content, b->content) || !SameNs(a->ns, b->ns))
+    return false;
+  if (a->type != XML_ELEMENT_NODE) return true;
+  const xmlNs *da = a->nsDef, *db = b->nsDef;
+  for (; da && db; da = da->next, db = db->next)
+    if (!SameNs(da, db)) return false;
+  if (da || db) return false;
+  const xmlAttr *pa = a->properties, *pb = b->properties;
+  for (; pa && pb; pa = pa->next, pb = pb->next) {
+    if (!SameText(pa->name, pb->name) || !SameNs(pa->ns, pb->ns)) return false;
+    const xmlNode *va = pa->children, *vb = pb->children;
+    for (; va && vb; va = va->next, vb = vb->next)
+      if (va->type != vb->type || !SameText(va->content, vb->content)) return false;
+    if (va || vb) return false;
+  }
+  return !pa && !pb;
+}
+
+// Whether the trees below two roots are alike node for node, walked side by
+// side without recursion; the path of the first difference in `where`.
+// Trees deeper than kMostLevels count as alike.
+bool SameTree(const xmlNode* a, const xmlNode* b, std::string& where) {
+  std::vector<std::pair<const xmlNode*, const xmlNode*>> path;
+  for (;;) {
+    if (!a || !b || !SameNode(a, b)) {
+      where = a ? Chars(a->name) : b ? Chars(b->name) : "(end)";
+      for (auto p = path.rbegin(); p != path.rend(); ++p) where = Chars(p->first->name) + "/" + where;
+      return !a && !b && path.empty();
+    }
+    if (a->children || b->children) {
+      if (path.size() >= kMostLevels) return true;
+      path.emplace_back(a, b);
+      a = a->children;
+      b = b->children;
       continue;
     }
-    out += std::to_string(path.size()) + NodeShape(n) + "\n";
-    if (n->type == XML_ELEMENT_NODE && n->children) {
-      if (path.size() >= kMostLevels) return false;
-      path.push_back(n);
-      n = n->children;
-    } else {
-      n = n->next;
+    // Up to the nearest level with a next sibling on either side.
+    while (!a->next && !b->next && !path.empty()) {
+      a = path.back().first;
+      b = path.back().second;
+      path.pop_back();
     }
+    if (path.empty()) return true;
+    a = a->next;
+    b = b->next;
   }
-  return true;
 }
 
-// The quick reader's tree of the part: the root expanded whole.
-bool QuickShape(PlainReader& reader, std::string& out) {
+// The quick reader's tree of the part: the root expanded whole, compared
+// while the reader holds it.
+bool QuickMatches(PlainReader& reader, const xmlNode* expected, std::string& where) {
   reader.start();
   if (!reader.next(0)) vorm::fuzz::Fail("a part read whole has no root");
-  xmlNode* root = reader.expand();
+  const xmlNode* root = reader.expand();
   if (!root) vorm::fuzz::Fail("the root read whole does not expand");
-  const bool shaped = TreeShape(root, out);
+  const bool same = SameTree(root, expected, where);
   reader.finish();
-  return shaped;
-}
-
-// libxml2's tree of the part, as the part's reader asks for it; false when
-// it does not read the part without an error.
-bool LibxmlShape(const uint8_t* data, size_t size, std::string& out) {
-  xmlParserCtxtPtr ctxt = xmlNewParserCtxt();
-  xmlDoc* doc = xmlCtxtReadMemory(ctxt, reinterpret_cast<const char*>(data), static_cast<int>(size), "part.xml",
-                                  nullptr, XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_HUGE);
-  const bool parsed = doc && ctxt->wellFormed && ctxt->nsWellFormed && !doc->intSubset;
-  xmlFreeParserCtxt(ctxt);
-  bool shaped = false;
-  if (parsed) shaped = TreeShape(xmlDocGetRootElement(doc), out);
-  if (doc) xmlFreeDoc(doc);
-  return parsed && shaped;
+  return same;
 }
 
 }  // namespace
@@ -99,16 +102,25 @@ bool LibxmlShape(const uint8_t* data, size_t size, std::string& out) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   vorm::fuzz::Setup();
   const std::string part(reinterpret_cast<const char*>(data), size);
-  std::string quick;
+  // Whether the quick reader reads the part whole.
   try {
     PlainReader reader{std::string_view(part)};
-    if (!QuickShape(reader, quick)) return 0;
+    reader.start();
+    if (!reader.next(0) || !reader.expand()) vorm::fuzz::Fail("a part read whole has no root");
+    reader.finish();
   } catch (const NotPlain&) {
     return 0;
   }
-  std::string libxml;
-  if (!LibxmlShape(data, size, libxml)) vorm::fuzz::Fail("a part the quick reader read whole is not well-formed:\n" + quick);
-  if (quick != libxml) vorm::fuzz::Fail("the quick reader and libxml2 read the part apart:\n" + quick + "\n---\n" + libxml);
+  xmlParserCtxtPtr ctxt = xmlNewParserCtxt();
+  xmlDoc* doc = xmlCtxtReadMemory(ctxt, part.data(), static_cast<int>(size), "part.xml", nullptr,
+                                  XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_HUGE);
+  const bool parsed = doc && ctxt->wellFormed && ctxt->nsWellFormed && !doc->intSubset;
+  xmlFreeParserCtxt(ctxt);
+  if (!parsed) vorm::fuzz::Fail("a part the quick reader read whole is not well-formed to libxml2");
+  const xmlNode* expected = xmlDocGetRootElement(doc);
+  std::string where;
+  PlainReader whole{std::string_view(part)};
+  if (!QuickMatches(whole, expected, where)) vorm::fuzz::Fail("the quick reader and libxml2 read the part apart at " + where);
   // Given a few bytes at a time, the same.
   std::size_t at = 0;
   const std::size_t step = 1 + (size > 0 ? data[0] % 7 : 0);
@@ -118,12 +130,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     at += n;
     return n;
   });
-  std::string again;
   try {
-    QuickShape(trickled, again);
+    if (!QuickMatches(trickled, expected, where)) vorm::fuzz::Fail("a part given a few bytes at a time reads apart at " + where);
   } catch (const NotPlain&) {
     vorm::fuzz::Fail("a part read whole is not plain when given a few bytes at a time");
   }
-  if (again != quick) vorm::fuzz::Fail("a part given a few bytes at a time reads apart:\n" + again + "\n---\n" + quick);
+  xmlFreeDoc(doc);
   return 0;
 }
