@@ -669,11 +669,24 @@ void Discovery::climbToCommonLevel(RangeEnds& r, CommandKind kind, const std::st
   // part of the blocks (it went into every block), and the cut items show
   // joined again (MarkParagraphCut).
   const bool keepItems = !rows && CutsItems(r.t, r.u, r.et, r.eu);
-  if (!rows && !keepItems && IsPlainWrapper(r.eu)) {
+  if (keepItems) return;
+  // A plain wrapper (a span, an item) that holds a mark is taken whole, but
+  // only where both ends stay at one level: the end at the start's holder
+  // or after it among the start's siblings. A block that is an item of a
+  // nested list has the start in that list ("ol") and the end in an item
+  // of the list around it: climbing the end alone made its holder the
+  // start's parent, and the range was moved into itself. (A table
+  // section's rows keep the start's climb as it was.)
+  const bool endClimbs = !rows && IsPlainWrapper(r.eu);
+  const bool startClimbs = IsPlainWrapper(r.u);
+  const bool oneLevel = r.u == r.eu || Parent(r.u) == Parent(r.eu);
+  const bool climbEnd = endClimbs && ((oneLevel && startClimbs) || Parent(r.eu) == r.u);
+  const bool climbStart = startClimbs && (rows || (oneLevel && endClimbs) || Parent(r.u) == r.eu);
+  if (climbEnd) {
     r.et = r.eu;
     r.eu = Parent(r.eu);
   }
-  if (!keepItems && IsPlainWrapper(r.u)) {
+  if (climbStart) {
     r.t = r.u;
     r.u = r.up;
     r.up = Parent(r.u);
