@@ -36,6 +36,7 @@
 #include "platform/testsupport/test_servers.h"
 #include "platform/testsupport/test_text.h"
 #include "platform/win/modules.h"
+#include "platform/word/docx/package.h"
 #include "platform/word/model/document.h"
 
 namespace shelltest {
@@ -815,6 +816,74 @@ TEST_F(TableSections, PageOverARecordTheDomainRefusesShowsNoPlaceholders) {
   EXPECT_EQ(shown.find(" x"), std::string::npos) << shown;
   EXPECT_NE(shown.find("Long"), std::string::npos) << shown;
   EXPECT_NE(shown.find("End"), std::string::npos) << shown;
+}
+
+// Writes into a saved template what the document model keeps as it reads
+// it and has no call for: the direction of its tables (right to left), and
+// the shading of each cell whose text holds "@RRGGBB@" (the marker goes).
+void WriteDirectionAndShading(const std::string& path) {
+  vorm::word::docx::Package package = vorm::word::docx::Package::Read(path);
+  std::string xml = package.data("word/document.xml");
+  for (size_t at = xml.find("<w:tblPr>"); at != std::string::npos; at = xml.find("<w:tblPr>", at + 1))
+    xml.insert(at + std::strlen("<w:tblPr>"), "<w:bidiVisual/>");
+  for (size_t at; (at = xml.find('@')) != std::string::npos;) {
+    const std::string fill = xml.substr(at + 1, 6);
+    xml.erase(at, 8);
+    xml.insert(xml.find("</w:tcPr>", xml.rfind("<w:tc>", at)),
+               "<w:shd w:val=\"clear\" w:color=\"auto\" w:fill=\"" + fill + "\"/>");
+  }
+  package.set("word/document.xml", xml);
+  package.Write(path);
+}
+
+// The rows of a page's tables that show text, each as its words and the
+// background of each cell ("-" for none), and the direction of each table
+// that holds them.
+std::string ShownRowsAndShading(const std::string& path) {
+  MSXML::IXMLDOMDocumentPtr page;
+  if (FAILED(page.CreateInstance(MSXML::kDOMDocumentProgId))) return "<no MSXML>";
+  if (!page->load(_variant_t(path.c_str()))) return "<" + path + " does not load>";
+  std::string out;
+  const MSXML::IXMLDOMNodeListPtr tables = page->GetdocumentElement()->selectNodes(_bstr_t("//table"));
+  for (long t = 0; t < tables->Getlength(); ++t) {
+    const MSXML::IXMLDOMNodePtr dir = tables->Getitem(t)->Getattributes()->getNamedItem(_bstr_t("dir"));
+    out += "table " + (dir ? TextOf(dir->Gettext()) : std::string("ltr")) + ":";
+    const MSXML::IXMLDOMNodeListPtr rows = tables->Getitem(t)->selectNodes(_bstr_t(".//tr"));
+    for (long r = 0; r < rows->Getlength(); ++r) {
+      std::string text;
+      CollectShown(rows->Getitem(r), text);
+      if (Words(text).empty()) continue;
+      out += " " + Words(text) + " =";
+      const MSXML::IXMLDOMNodeListPtr cells = rows->Getitem(r)->selectNodes(_bstr_t("td"));
+      for (long c = 0; c < cells->Getlength(); ++c) {
+        const MSXML::IXMLDOMNodePtr style = cells->Getitem(c)->Getattributes()->getNamedItem(_bstr_t("style"));
+        const std::string css = style ? TextOf(style->Gettext()) : "";
+        const size_t at = css.find("background:");
+        out += " " + (at == std::string::npos ? std::string("-")
+                                              : css.substr(at + 11, css.find(';', at) - std::min(css.find(';', at), at + 11)));
+      }
+      out += ";";
+    }
+  }
+  return out;
+}
+
+// A right-to-left table section whose cells are shaded: the page's table
+// reads right to left, and each row shows its cells' shading, the blocks'
+// rows that of the template's row, as the document shows them.
+TEST_F(TableSections, PageKeepsATableSectionsDirectionAndShading) {
+  const std::string folder = root + "/right to left";
+  vorm::testing::WriteFile(folder + "/data/parts.dat", DataFile(kRecords3));
+  const std::string markup = "Parts<O>\nTable<M1>\n[Key@D9D9D9@|Name@C6E0B4@/<R>{K}@FFF2CC@|{N}@DDEBF7@<r>]<m>End";
+  MakeDocument(folder + "/shape0.docx", [&](Document& doc) { BuildShape(doc, markup, "data"); },
+               root + "/home/vorm.dot");
+  WriteDirectionAndShading(folder + "/shape0.docx");
+  const vorm::testing::ProgramRun run = RunScript(
+      folder, "run", "addin ../home/vormmacros.dot\nopen shape0.docx\nsave\nclick \"&Vorm\" \"Generate &Web Page\"\n");
+  EXPECT_EQ(run.status, 0) << run.output << LogText();
+  EXPECT_EQ(ShownRowsAndShading(folder + "/shape0.htm"),
+            "table rtl: Key Name = #D9D9D9 #C6E0B4; K-1 Anvil = #FFF2CC #DDEBF7; K-2 Bell = #FFF2CC #DDEBF7;"
+            " K-3 Chisel = #FFF2CC #DDEBF7;");
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryRoad, TemplateShapes, ::testing::Range<size_t>(0, std::size(kRoads)));

@@ -363,7 +363,11 @@ class PageWriter {
       any = any || b[i].lineStyle > 0;
     }
     enum { Top, Left, Bottom, Right, InsideH, InsideV };
-    *out_ += std::string("<table\nclass=MsoNormalTable border=") + (any ? "1" : "0") +
+    // A right-to-left table's first cell stands at the right: the outer
+    // borders of its first and last cells change sides.
+    const bool rtl = doc_.tableRightToLeft(t.id);
+    const int first = rtl ? 3 : 1, last = rtl ? 1 : 3;
+    *out_ += std::string("<table\nclass=MsoNormalTable") + (rtl ? " dir=rtl" : "") + " border=" + (any ? "1" : "0") +
              " cellspacing=0 cellpadding=0 style='border-collapse:collapse" + (any ? "" : ";border:none") + "'>";
     for (int32_t r = 1; r <= t.rows; ++r) {
       std::vector<CellInfo> cells;
@@ -376,11 +380,13 @@ class PageWriter {
       for (size_t c = 0; c < cells.size(); ++c) {
         std::string sides[4];
         sides[0] = r == 1 ? BorderCss(b[Top]) : "none";  // the row above draws it
-        sides[1] = c == 0 ? BorderCss(b[Left]) : "none";  // the cell before draws it
+        sides[first] = c == 0 ? BorderCss(b[rtl ? Right : Left]) : "none";  // the cell before draws it
         sides[2] = BorderCss(r == t.rows ? b[Bottom] : b[InsideH]);
-        sides[3] = BorderCss(c + 1 == cells.size() ? b[Right] : b[InsideV]);
+        sides[last] = BorderCss(c + 1 == cells.size() ? b[rtl ? Left : Right] : b[InsideV]);
         const bool none = std::all_of(sides, sides + 4, [](const std::string& x) { return x == "none"; });
+        const int32_t shading = doc_.cellShadingColor(t.id, r, static_cast<int32_t>(c) + 1);
         *out_ += "<td\nvalign=top style='" + (none ? std::string("border:none") : CellBorderCss(sides)) +
+                 (shading == kColorAutomatic ? std::string() : ";background:" + Hex6(shading)) +
                  ";padding:0in 5.4pt 0in 5.4pt'>";
         writeBlocks(cells[c].start, cells[c].end, true);
         *out_ += "</td>";

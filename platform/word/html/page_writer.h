@@ -67,10 +67,13 @@
 //   with a link back and its text. Text of a tracked deletion is left out.
 // Tables
 //   <table class=MsoNormalTable border=0|1 cellspacing=0 cellpadding=0 style='border-collapse:collapse'>
-//   with <tr> and <td valign=top style='border:...;padding:...'> (no tbody).
-//   Cell borders come from the table's borders, collapsed as the word
-//   processor does: a cell below another has border-top:none, a cell right of
-//   another border-left:none; a cell without any border says border:none.
+//   with <tr> and <td valign=top style='border:...;padding:...'> (no tbody);
+//   a right-to-left table says dir=rtl. Cell borders come from the table's
+//   borders, collapsed as the word processor does: a cell below another has
+//   border-top:none, a cell after another (to its right, or to its left in
+//   a right-to-left table) none on the side it shares with it; a cell
+//   without any border says border:none. A shaded cell's style says
+//   background:#RRGGBB (the colour its shading shows) before its padding.
 #pragma once
 
 #include <functional>

@@ -560,6 +560,13 @@ class Document {
   void setTableBorder(ObjectId table, int which, const BorderLine& line);
   bool tableAutoFit(ObjectId table) const;
   void setTableAutoFit(ObjectId table, bool on);
+  // Whether the table reads right to left (w:bidiVisual): its first cell
+  // stands at the right.
+  bool tableRightToLeft(ObjectId table) const;
+  // The colour a cell's shading shows (its pattern's colour over its fill,
+  // a Word colour as CharacterFormat's); kColorAutomatic when the cell is
+  // not shaded.
+  int32_t cellShadingColor(ObjectId table, int32_t row, int32_t column) const;
 
   // Row and cell format values (WordBasic's row and cell formats, a row's
   // heading flag): kept on the row or cell, so they move with it, and saved

@@ -257,6 +257,32 @@ void SetShading(Cell* c, int32_t pattern) {
   c->tcPr = p.text();
 }
 
+// One channel of a shading pattern's colour laid over its fill at
+// `percent`.
+int32_t Mixed(int32_t color, int32_t fill, int shift, long percent) {
+  const long c = (color >> shift) & 0xFF, f = (fill >> shift) & 0xFF;
+  return static_cast<int32_t>((f * (100 - percent) + c * percent + 50) / 100) << shift;
+}
+
+// The colour a cell's w:shd shows: the fill for a clear (or striped)
+// shading, the pattern's colour for a solid one, the two mixed for a
+// percentage; an automatic pattern colour is black, an automatic fill white.
+int32_t ShadingColor(const Cell* c) {
+  const auto shd = Props(c->tcPr, "tcPr").child("shd");
+  auto e = shd ? KeptElement::Parse(*shd) : std::nullopt;
+  if (!e) return kColorAutomatic;
+  const std::string val = e->attr("val");
+  const int32_t fill = WordColorFromHex(e->attr("fill"));
+  const int32_t pattern = WordColorFromHex(e->attr("color"));
+  long percent = val == "solid" ? 100 : val.rfind("pct", 0) == 0 ? std::strtol(val.c_str() + 3, nullptr, 10) : 0;
+  percent = std::clamp(percent, 0L, 100L);
+  if (val == "nil" || (percent == 0 && fill == kColorAutomatic)) return kColorAutomatic;
+  if (percent == 0) return fill;
+  const int32_t over = fill == kColorAutomatic ? 0xFFFFFF : fill;
+  const int32_t color = pattern == kColorAutomatic ? 0 : pattern;
+  return Mixed(color, over, 0, percent) | Mixed(color, over, 8, percent) | Mixed(color, over, 16, percent);
+}
+
 int32_t VerticalMerge(const Cell* c) {
   const auto merge = Props(c->tcPr, "tcPr").child("vMerge");
   if (!merge) return 0;
@@ -368,6 +394,14 @@ void Document::setCellValue(ObjectId table, int32_t row, int32_t column, CellVal
   p.set("tcW", TwipsXml("tcW", value), kTcPrOrder);
   c->tcPr = p.text();
   FollowInGrid(c->row()->table, c, value);
+}
+
+bool Document::tableRightToLeft(ObjectId table) const {
+  return On(Kept(d_->get<Table>(table, "table")->tblPr, "bidiVisual"));
+}
+
+int32_t Document::cellShadingColor(ObjectId table, int32_t row, int32_t column) const {
+  return ShadingColor(CellAt(*d_, table, row, column));
 }
 
 std::string Document::cellNote(ObjectId table, int32_t row, int32_t column) const {

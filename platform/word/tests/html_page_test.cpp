@@ -10,8 +10,12 @@
 #include <cmath>
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <functional>
+#include <iterator>
 #include <memory>
+#include <string>
 
 #include "platform/testsupport/test_folders.h"
 #include "platform/testsupport/test_processes.h"
@@ -412,6 +416,88 @@ TEST(WordWebPage, TableCellsCarryTheirBorders) {
     const TableInfo info = grid->table(tables[i]);
     EXPECT_EQ(Select(p2.get(), "tr", htmlTables[i]).size(), static_cast<size_t>(info.rows));
     for (xmlNode* td : Select(p2.get(), "tr/td", htmlTables[i])) EXPECT_EQ(Attr(td, "style").rfind("border:none;", 0), 0u);
+  }
+}
+
+// A one-row table of `cells` cells saved and read again, with `edit` done
+// to its document.xml in between (properties the model keeps as read).
+std::unique_ptr<Document> TableEdited(int32_t cells, const std::function<void(std::string&)>& edit,
+                                      const std::function<void(Document&, ObjectId)>& build = {}) {
+  const std::string dir = vorm::testing::NewFolder("tables");
+  auto doc = Document::New();
+  const ObjectId t = doc->addTable(Story::Main, 0, 1, cells);
+  if (build) build(*doc, t);
+  doc->saveAs(dir + "/table.docx");
+  docx::Package pkg = docx::Package::Read(dir + "/table.docx");
+  std::string xml = pkg.data("word/document.xml");
+  edit(xml);
+  pkg.set("word/document.xml", xml);
+  pkg.Write(dir + "/table.docx");
+  return Document::Open(dir + "/table.docx");
+}
+
+TEST(WordWebPage, ShadedCellsShowTheColourTheirShadingShows) {
+  const struct {
+    const char* shd;
+    const char* background;  // "" for none
+  } kCases[] = {
+      {"<w:shd w:val=\"clear\" w:color=\"auto\" w:fill=\"D9D9D9\"/>", "#D9D9D9"},
+      {"<w:shd w:val=\"solid\" w:color=\"auto\" w:fill=\"auto\"/>", "#000000"},
+      {"<w:shd w:val=\"solid\" w:color=\"FF0000\" w:fill=\"00FF00\"/>", "#FF0000"},
+      // A percentage lays the pattern's colour (black when automatic) over
+      // the fill (white when automatic).
+      {"<w:shd w:val=\"pct25\" w:color=\"auto\" w:fill=\"auto\"/>", "#BFBFBF"},
+      {"<w:shd w:val=\"pct50\" w:color=\"0000FF\" w:fill=\"FFFF00\"/>", "#808080"},
+      {"<w:shd w:val=\"horzStripe\" w:color=\"auto\" w:fill=\"C6E0B4\"/>", "#C6E0B4"},
+      {"<w:shd w:val=\"clear\" w:color=\"auto\" w:fill=\"auto\"/>", ""},
+      {"<w:shd w:val=\"nil\"/>", ""},
+      {"", ""},
+  };
+  const auto doc = TableEdited(static_cast<int32_t>(std::size(kCases)), [&](std::string& xml) {
+    size_t at = 0;
+    for (const auto& c : kCases) {
+      at = xml.find("</w:tcPr>", at);
+      xml.insert(at, c.shd);
+      at += std::strlen(c.shd) + 1;
+    }
+  });
+  XmlDocPtr page = ReadHtml(SavePage(*doc));
+  const auto cells = Select(page.get(), "/html/body/div[1]/table/tr/td");
+  ASSERT_EQ(cells.size(), std::size(kCases));
+  for (size_t i = 0; i < cells.size(); ++i) {
+    const std::string style = Attr(cells[i], "style");
+    const size_t at = style.find(";background:");
+    const std::string background = at == std::string::npos ? "" : style.substr(at + 12, style.find(';', at + 1) - at - 12);
+    EXPECT_EQ(background, kCases[i].background) << kCases[i].shd;
+    EXPECT_NE(style.find(";padding:"), std::string::npos) << style;
+  }
+}
+
+// A right-to-left table says so, and its first cell, at the right, draws
+// the table's right border, its last cell the left one.
+TEST(WordWebPage, RightToLeftTableSaysSoAndTurnsItsOuterBorders) {
+  const auto leftOnly = [](Document& doc, ObjectId t) {
+    for (int side : {-1, -3, -4, -5, -6}) doc.setTableBorder(t, side, BorderLine{0, 0, "auto"});
+    doc.setTableBorder(t, -2, BorderLine{1, 8, "auto"});
+  };
+  const std::string left = "border:none;border-left:solid windowtext 1.0pt;padding:0in 5.4pt 0in 5.4pt";
+  const std::string none = "border:none;padding:0in 5.4pt 0in 5.4pt";
+  for (const bool rtl : {false, true}) {
+    SCOPED_TRACE(rtl ? "right to left" : "left to right");
+    const auto doc = TableEdited(
+        2,
+        [&](std::string& xml) {
+          if (rtl) xml.insert(xml.find("<w:tblPr>") + std::strlen("<w:tblPr>"), "<w:bidiVisual/>");
+        },
+        leftOnly);
+    XmlDocPtr page = ReadHtml(SavePage(*doc));
+    const auto tables = Select(page.get(), "/html/body/div[1]/table");
+    ASSERT_EQ(tables.size(), 1u);
+    EXPECT_EQ(Attr(tables[0], "dir"), rtl ? "rtl" : "");
+    const auto cells = Select(page.get(), "tr/td", tables[0]);
+    ASSERT_EQ(cells.size(), 2u);
+    EXPECT_EQ(Attr(cells[0], "style"), rtl ? none : left);
+    EXPECT_EQ(Attr(cells[1], "style"), rtl ? left : none);
   }
 }
 
