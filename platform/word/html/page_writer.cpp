@@ -385,7 +385,10 @@ class PageWriter {
         sides[last] = BorderCss(c + 1 == cells.size() ? b[rtl ? Left : Right] : b[InsideV]);
         const bool none = std::all_of(sides, sides + 4, [](const std::string& x) { return x == "none"; });
         const int32_t shading = doc_.cellShadingColor(t.id, r, static_cast<int32_t>(c) + 1);
-        *out_ += "<td\nvalign=top style='" + (none ? std::string("border:none") : CellBorderCss(sides)) +
+        // A right-to-left table orders its cells, not its text: what its
+        // cells hold reads left to right, as the document's paragraphs do.
+        *out_ += std::string("<td\n") + (rtl ? "dir=ltr " : "") + "valign=top style='" +
+                 (none ? std::string("border:none") : CellBorderCss(sides)) +
                  (shading == kColorAutomatic ? std::string() : ";background:" + Hex6(shading)) +
                  ";padding:0in 5.4pt 0in 5.4pt'>";
         writeBlocks(cells[c].start, cells[c].end, true);

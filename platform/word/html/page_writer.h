@@ -68,7 +68,8 @@
 // Tables
 //   <table class=MsoNormalTable border=0|1 cellspacing=0 cellpadding=0 style='border-collapse:collapse'>
 //   with <tr> and <td valign=top style='border:...;padding:...'> (no tbody);
-//   a right-to-left table says dir=rtl. Cell borders come from the table's
+//   a right-to-left table says dir=rtl, and each of its cells dir=ltr (its
+//   text reads left to right, as the document's paragraphs). Cell borders come from the table's
 //   borders, collapsed as the word processor does: a cell below another has
 //   border-top:none, a cell after another (to its right, or to its left in
 //   a right-to-left table) none on the side it shares with it; a cell

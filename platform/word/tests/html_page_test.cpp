@@ -474,7 +474,8 @@ TEST(WordWebPage, ShadedCellsShowTheColourTheirShadingShows) {
 }
 
 // A right-to-left table says so, and its first cell, at the right, draws
-// the table's right border, its last cell the left one.
+// the table's right border, its last cell the left one; the text in its
+// cells reads left to right.
 TEST(WordWebPage, RightToLeftTableSaysSoAndTurnsItsOuterBorders) {
   const auto leftOnly = [](Document& doc, ObjectId t) {
     for (int side : {-1, -3, -4, -5, -6}) doc.setTableBorder(t, side, BorderLine{0, 0, "auto"});
@@ -498,6 +499,8 @@ TEST(WordWebPage, RightToLeftTableSaysSoAndTurnsItsOuterBorders) {
     ASSERT_EQ(cells.size(), 2u);
     EXPECT_EQ(Attr(cells[0], "style"), rtl ? none : left);
     EXPECT_EQ(Attr(cells[1], "style"), rtl ? left : none);
+    // The cells' text reads left to right all the same.
+    for (xmlNode* cell : cells) EXPECT_EQ(Attr(cell, "dir"), rtl ? "ltr" : "");
   }
 }
 
