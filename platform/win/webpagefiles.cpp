@@ -171,8 +171,9 @@ std::string LinkedName(const std::string& link) {
 std::set<std::string> LinkedEntries(const std::string& text, const std::string& folderName, bool listed) {
   std::set<std::string> linked;
   const auto take = [&](size_t from) {
-    // Links are quoted: a blank of a name written as it is ends nothing.
-    const size_t end = text.find_first_of("\"'<>?#/\t\r\n", from);
+    // Links are quoted (in a script's text behind a backslash): a blank of
+    // a name written as it is ends nothing.
+    const size_t end = text.find_first_of("\"'\\<>?#/\t\r\n", from);
     if (end != from) linked.insert(LinkedName(text.substr(from, end == std::string::npos ? std::string::npos : end - from)));
   };
   for (const std::string& lead : listed ? std::vector<std::string>{"HRef=\""}
