@@ -663,6 +663,38 @@ TEST_F(RemoteReportRun, TheLoginReachesTheDomainWithoutPassingThroughTheRegistry
   }
 }
 
+// The remote report's page is replaced only as a report is: while another
+// program holds the earlier page, or when it is read-only, no report is
+// made, the reason names the page and why, and the page stays as it was.
+TEST_F(RemoteReportRun, AHeldOrReadOnlyPageIsNotReplaced) {
+  const std::string locator = "--locator 'Folvan:Directory:DirectoryPath=" + data + "'";
+  ASSERT_EQ(Run(locator, kChooseAsWebPage).status, kExitOk);
+  const std::string page = pages + "/folder-files.htm";
+  // Marked, so that a page made again the same is told from it.
+  const std::string earlier = vorm::testing::ReadFile(page) + "<!-- earlier -->";
+  vorm::testing::WriteFile(page, earlier);
+  for (const bool held : {true, false}) {
+    SCOPED_TRACE(held ? "held" : "read-only");
+    std::optional<vorm::testing::LockHolder> holder;
+    std::string reason = page + ": it is read-only; it was not replaced";
+    if (held) {
+      holder.emplace(page, vorm::testing::LockHolder::Kind::kFlock);
+      ASSERT_TRUE(holder->held());
+      reason = page + ": it is in use by process " + std::to_string(holder->pid());
+    } else {
+      fs::permissions(page, fs::perms::owner_read | fs::perms::group_read);
+    }
+    const vorm::testing::ProgramRun run =
+        Run(locator, std::string(kChooseAsWebPage) + "messagebox ok text \"was not replaced\"\n"
+                                                     "messagebox no text \"Open the list of errors?\"\n");
+    EXPECT_EQ(run.status, kExitNothingMade) << run.output;
+    EXPECT_NE(run.output.find("vormreport: No report was made: "), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find(reason), std::string::npos) << run.output;
+    EXPECT_EQ(vorm::testing::ReadFile(page), earlier);
+    fs::permissions(page, fs::perms::owner_write, fs::perm_options::add);
+  }
+}
+
 // Without the web-page box ticked, the report is a document of the word
 // processor: the locator binds the template's OPEN, and the report is saved
 // beside the pages.

@@ -1,8 +1,10 @@
 // Runs programs through the shell; looks at /proc for the end of a process,
 // a process whose entry cannot be read counting as ended; lowers the file
-// size a process may write.
+// size a process may write; holds a lock in a child process.
 #include "platform/testsupport/test_processes.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -71,6 +73,42 @@ FileSizeLimit::FileSizeLimit(rlim_t bytes) {
 FileSizeLimit::~FileSizeLimit() {
   ::setrlimit(RLIMIT_FSIZE, &before_);
   std::signal(SIGXFSZ, signal_);
+}
+
+LockHolder::LockHolder(const std::string& path, Kind kind) {
+  int toChild[2], fromChild[2];
+  if (::pipe(toChild) != 0) return;
+  if (::pipe(fromChild) != 0) {
+    ::close(toChild[0]);
+    ::close(toChild[1]);
+    return;
+  }
+  pid_ = ::fork();
+  if (pid_ == 0) {
+    // Holds the lock until the test closes its end of the pipe.
+    ::close(toChild[1]);
+    ::close(fromChild[0]);
+    const int fd = ::open(path.c_str(), kind == Kind::kFcntl ? O_RDWR : O_RDONLY);
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    const bool locked = fd >= 0 && (kind == Kind::kFcntl ? ::fcntl(fd, F_SETLK, &lock) == 0 : ::flock(fd, LOCK_EX) == 0);
+    char byte = locked ? 'y' : 'n';
+    if (::write(fromChild[1], &byte, 1) != 1) ::_exit(1);
+    (void)!::read(toChild[0], &byte, 1);
+    ::_exit(0);
+  }
+  ::close(toChild[0]);
+  ::close(fromChild[1]);
+  release_ = toChild[1];
+  char byte = 0;
+  held_ = pid_ > 0 && ::read(fromChild[0], &byte, 1) == 1 && byte == 'y';
+  ::close(fromChild[0]);
+}
+
+LockHolder::~LockHolder() {
+  if (release_ >= 0) ::close(release_);
+  if (pid_ > 0) ::waitpid(pid_, nullptr, 0);
 }
 
 }  // namespace vorm::testing

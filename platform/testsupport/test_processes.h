@@ -47,4 +47,24 @@ class FileSizeLimit {
   void (*signal_)(int) = nullptr;
 };
 
+// Another process (a child of this one) that holds a lock on the file or
+// folder at `path` for as long as the object lives: an exclusive `flock`
+// lock, or with `posix` an `fcntl` write lock, as another program holding a
+// file open would. `held()` is false when the lock could not be taken.
+class LockHolder {
+ public:
+  enum class Kind { kFlock, kFcntl };
+  LockHolder(const std::string& path, Kind kind);
+  ~LockHolder();
+  LockHolder(const LockHolder&) = delete;
+  LockHolder& operator=(const LockHolder&) = delete;
+  bool held() const { return held_; }
+  int pid() const { return pid_; }
+
+ private:
+  int pid_ = -1;
+  int release_ = -1;  // the pipe's end whose closing lets the holder go
+  bool held_ = false;
+};
+
 }  // namespace vorm::testing

@@ -80,15 +80,29 @@ void RemoveStaleTaggedSaveFiles(const std::string& folder, const std::string& ta
 // locks do not count).
 int OtherLockHolder(const std::string& path);
 
+// Why the file (or folder) at `path` is not to be replaced while another
+// program holds a lock on it: "it is in use by process PID (NAME); it was
+// not replaced" ("by another program" when the lock names no process); ""
+// when no other program holds one. The message a refused save gives after
+// the file's name.
+std::string InUseRefusal(const std::string& path);
+
+// Whether the file (or folder) at `path` may be replaced as far as its
+// permissions go: EACCES when it is read-only, that is, when its owner may
+// not write it (the platform's read-only attribute, which holds for root
+// too), else the errno value when this process may not write it; 0 when it
+// may, and when nothing is there.
+int WriteRefusal(const std::string& path);
+
 // Writes all `size` bytes at `bytes` to `fd`, again after an interruption;
 // 0 or the errno value of the failure.
 int WriteAll(int fd, const char* bytes, std::size_t size);
 
 // Replaces `path` by a file holding `content`: a save file in the same
 // folder, flushed to disk, renamed over the old one. An existing file keeps
-// its permission bits. One whose owner may not write it (read-only, for
-// root too) or that this process may not write is refused (EACCES). Returns 0 or an errno value; `stamp` receives the
-// new file's stamp.
+// its permission bits. One that is read-only or that this process may not
+// write is refused (WriteRefusal). Returns 0 or an errno value; `stamp`
+// receives the new file's stamp.
 int ReplaceFileContent(const std::string& path, const std::string& content, FileStamp* stamp);
 
 // The same for content made while it is written: `writer` hands its bytes,

@@ -150,6 +150,29 @@ int OtherLockHolder(const std::string& path) {
   return 0;
 }
 
+std::string InUseRefusal(const std::string& path) {
+  const int holder = OtherLockHolder(path);
+  if (holder == 0) return std::string();
+  std::string by = "another program";
+  if (holder > 0) {
+    std::ifstream comm("/proc/" + std::to_string(holder) + "/comm");
+    std::string name;
+    std::getline(comm, name);
+    by = "process " + std::to_string(holder) + (name.empty() ? "" : " (" + name + ")");
+  }
+  return "it is in use by " + by + "; it was not replaced";
+}
+
+int WriteRefusal(const std::string& path) {
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0) return 0;
+  // A file whose owner may not write it is read-only (the platform's
+  // read-only attribute) for every process, root included, which the
+  // system would let write anything.
+  if (!(st.st_mode & S_IWUSR)) return EACCES;
+  return ::access(path.c_str(), W_OK) == 0 ? 0 : errno;
+}
+
 void RemoveStaleTaggedSaveFiles(const std::string& folder, const std::string& tag) {
   DIR* dir = ::opendir(folder.c_str());
   if (!dir) return;
@@ -283,14 +306,9 @@ int ReplaceFileContent(const std::string& path, const std::string& content, File
 }
 
 int ReplaceFileContentWith(const std::string& path, const ContentWriter& writer, FileStamp* stamp) {
+  if (const int refused = WriteRefusal(path); refused != 0) return refused;
   struct stat old;
   const bool existed = ::stat(path.c_str(), &old) == 0;
-  // A file whose owner may not write it is read-only (the platform's
-  // read-only attribute) for every process, root included, which the
-  // system would let write anything; a file this process may not write
-  // is not replaced either.
-  if (existed && !(old.st_mode & S_IWUSR)) return EACCES;
-  if (existed && ::access(path.c_str(), W_OK) != 0) return errno;
 
   SaveFile file(path);
   if (file.error() != 0) return file.error();

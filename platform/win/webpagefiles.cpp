@@ -7,10 +7,14 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <random>
+#include <set>
+#include <string>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -118,6 +122,101 @@ void ReplaceFolderLinks(std::string& text, const std::string& from, const std::s
     }
 }
 
+// Why `path` failed, for the caller: its name and the system's reason.
+int Failed(std::string* why, const fs::path& path, int error, const std::string& reason = std::string()) {
+  if (why) *why = path.string() + ": " + (reason.empty() ? std::strerror(error) : reason);
+  return error;
+}
+
+// A page or picture folder in place that is not to be replaced, as a saved
+// document is not: one another program holds locked (so is every file of
+// the folder), or one that is read-only. Its errno value (EBUSY for a lock)
+// and, in `why`, its name and why; 0 when nothing refuses.
+int RefusesReplacement(const fs::path& placed, bool folder, std::string* why) {
+  std::error_code error;
+  if (!fs::exists(fs::symlink_status(placed, error))) return 0;
+  std::vector<fs::path> held{placed};
+  if (folder && fs::is_directory(fs::symlink_status(placed, error)))
+    for (auto entry = fs::recursive_directory_iterator(placed, error); !error && entry != fs::recursive_directory_iterator();
+         entry.increment(error))
+      held.push_back(entry->path());
+  for (const fs::path& path : held)
+    if (const std::string inUse = InUseRefusal(path.string()); !inUse.empty()) return Failed(why, path, EBUSY, inUse);
+  if (const int refused = WriteRefusal(placed.string()); refused != 0)
+    return Failed(why, placed, refused, refused == EACCES ? "it is read-only; it was not replaced" : "");
+  return 0;
+}
+
+// Decodes the escapes a page's links use in a file name: "%XX" and "&amp;".
+std::string LinkedName(const std::string& link) {
+  std::string name;
+  for (size_t i = 0; i < link.size(); ++i) {
+    if (link[i] == '%' && i + 2 < link.size() && std::isxdigit(static_cast<unsigned char>(link[i + 1])) &&
+        std::isxdigit(static_cast<unsigned char>(link[i + 2]))) {
+      name += static_cast<char>(std::stoi(link.substr(i + 1, 2), nullptr, 16));
+      i += 2;
+    } else if (link.compare(i, 5, "&amp;") == 0) {
+      name += '&';
+      i += 4;
+    } else {
+      name += link[i];
+    }
+  }
+  return name;
+}
+
+// The names of the entries of the picture folder `folderName` that `text`
+// links to ("FOLDER/NAME..." or "./FOLDER/NAME...", the folder's name as it
+// is or escaped) or, with `listed`, that a file list names (HRef="NAME").
+std::set<std::string> LinkedEntries(const std::string& text, const std::string& folderName, bool listed) {
+  std::set<std::string> linked;
+  const auto take = [&](size_t from) {
+    // Links are quoted (in a script's text behind a backslash): a blank of
+    // a name written as it is ends nothing.
+    const size_t end = text.find_first_of("\"'\\<>?#/\t\r\n", from);
+    if (end != from) linked.insert(LinkedName(text.substr(from, end == std::string::npos ? std::string::npos : end - from)));
+  };
+  for (const std::string& lead : listed ? std::vector<std::string>{"HRef=\""}
+                                        : std::vector<std::string>{folderName + "/", Escaped(folderName) + "/"})
+    for (size_t at = text.find(lead); at != std::string::npos; at = text.find(lead, at + 1))
+      if (listed || at == 0 || std::strchr("\"'/=", text[at - 1])) take(at + lead.size());
+  return linked;
+}
+
+// What the user put into the picture folder of the page in place is not
+// the page's to drop: every entry of it that neither the earlier page
+// links to nor its file list names (the word processor's save and the
+// generator made those) is linked, or else copied, into the run's folder
+// of pictures `made`, unless that holds an entry of its name. Before
+// anything is put in place, so that a run that ends meanwhile loses
+// nothing. 0 or the errno value of an entry that could not be taken over.
+int TakeOverUsersFiles(const fs::path& page, const fs::path& placed, const fs::path& made, std::string* why) {
+  std::error_code error;
+  if (!fs::is_directory(fs::symlink_status(placed, error)) || !fs::is_directory(fs::symlink_status(made, error))) return 0;
+  std::string text, list;
+  ReadFileContent(page.string(), text, nullptr);
+  ReadFileContent((placed / "filelist.xml").string(), list, nullptr);
+  const std::string folderName = placed.filename().string();
+  std::set<std::string> generated = LinkedEntries(text, folderName, false);
+  generated.merge(LinkedEntries(list, folderName, true));
+  for (const fs::directory_entry& entry : fs::directory_iterator(placed, error)) {
+    const std::string name = entry.path().filename().string();
+    if (generated.count(name) || fs::exists(fs::symlink_status(made / name, error))) continue;
+    constexpr auto kWhole = fs::copy_options::recursive | fs::copy_options::copy_symlinks;
+    fs::copy(entry.path(), made / name, kWhole | fs::copy_options::create_hard_links, error);
+    if (error) {
+      RemoveQuietly(made / name);
+      error.clear();
+      fs::copy(entry.path(), made / name, kWhole, error);
+    }
+    if (error) {
+      RemoveQuietly(made / name);
+      return Failed(why, entry.path(), error.value());
+    }
+  }
+  return 0;
+}
+
 }  // namespace
 
 std::string MakeWorkingPage(const std::string& page, int& error) {
@@ -166,13 +265,19 @@ std::string CutShortPageName(const std::string& page, PageCutShort why) {
   return name;
 }
 
-int PutWorkingPageInPlace(const std::string& workingPage) {
+int PutWorkingPageInPlace(const std::string& workingPage, std::string* why) {
   const std::string page = PageOfWorkingPage(workingPage);
-  if (page.empty()) return EINVAL;
+  if (page.empty()) return Failed(why, workingPage, EINVAL);
   const fs::path working = fs::path(workingPage).parent_path(), folder = FolderOf(page);
-  if (const int error = Flush(workingPage); error != 0) return error;
+  const std::vector<std::string> entries = EntriesBesidePage(working, NameOf(page));
+  if (const int refused = RefusesReplacement(page, false, why); refused != 0) return refused;
+  for (const std::string& name : entries) {
+    if (const int refused = RefusesReplacement(folder / name, true, why); refused != 0) return refused;
+    if (const int error = TakeOverUsersFiles(page, folder / name, working / name, why); error != 0) return error;
+  }
+  if (const int error = Flush(workingPage); error != 0) return Failed(why, page, error);
   std::vector<MovedEntry> moved;
-  for (const std::string& name : EntriesBesidePage(working, NameOf(page))) {
+  for (const std::string& name : entries) {
     MovedEntry entry{folder / name, working / name, working / (kEarlierMark + name)};
     std::error_code ignored;
     entry.hadEarlier = fs::exists(fs::symlink_status(entry.placed, ignored));
@@ -181,14 +286,14 @@ int PutWorkingPageInPlace(const std::string& workingPage) {
     if (error != 0) {
       if (entry.hadEarlier) Rename(entry.aside, entry.placed);
       UndoMoves(moved);
-      return error;
+      return Failed(why, entry.placed, error);
     }
     moved.push_back(entry);
   }
   // The page's own rename is the moment the new page is in place.
   if (const int error = Rename(workingPage, page); error != 0) {
     UndoMoves(moved);
-    return error;
+    return Failed(why, page, error);
   }
   RemoveQuietly(working);
   return 0;

@@ -55,10 +55,15 @@ std::string CutShortPageName(const std::string& page, PageCutShort why);
 // (the folder of its pictures) in place of the page and what stands there
 // under the same names, and removes the working folder. The page is
 // flushed to disk first; the earlier folder steps aside until the page is
-// in place and goes then. 0, or the errno value of the failure, after
-// which the earlier page and its folder are as they were and the working
-// folder is still there.
-int PutWorkingPageInPlace(const std::string& workingPage);
+// in place and goes then, but for what the user put into it: the files
+// that neither the earlier page links to nor its file list names go on in
+// the new folder. A page or picture folder in place is not replaced, as a
+// saved document is not, while another program holds a lock on it or on a
+// file of the folder (EBUSY), nor when it is read-only (EACCES). 0, or the
+// errno value of the failure, after which the earlier page and its folder
+// are as they were and the working folder is still there; `why` then
+// names the file or folder that failed and says why ("PATH: REASON").
+int PutWorkingPageInPlace(const std::string& workingPage, std::string* why = nullptr);
 
 // Keeps the working page beside its page under `keptName` (CutShortPageName),
 // flushed to disk, its picture folder renamed with it and the page's links

@@ -1,8 +1,12 @@
 // DISPLAY values and pictures in the page: the image folder, text values
 // with line breaks and links, formatted text with its pictures, and
 // pictures exported into VML shapes (see pagewalk.h).
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -67,8 +71,16 @@ void ScreenResolution(int& horizontal, int& vertical) {
 
 // The name of the next copy of a picture with extension `extension` in the
 // folder: "new" + the source's name for the first, then "newimage" with
-// the next number in three digits.
-std::string NextCopyName(const std::string& folder, const std::string& source, const std::string& extension) {
+// the next number in three digits. A name the folder holds already, or one
+// given to a copy of this run (`given`, whose copy may have failed), is
+// never given again: numbered on from the highest copy, the first copies
+// of two pictures of one name (two texts' "chart.png", or "a/chart.png"
+// and "b/chart.png" of one text) both became "newchart.png", the second
+// copied over the first, and the page showed it twice; a copy named after
+// its source would also replace a file of that name the user put there, or
+// a copy of an earlier generation of a page filled where it stands.
+std::string NextCopyName(const std::string& folder, const std::string& source, const std::string& extension,
+                         const std::set<std::string>& given) {
   int highest = -1;
   std::error_code error;
   for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
@@ -78,10 +90,16 @@ std::string NextCopyName(const std::string& folder, const std::string& source, c
       continue;
     highest = std::max(highest, std::atoi(name.c_str() + std::string(kCopyPrefix).size()));
   }
-  if (highest < 0) return "new" + NameOf(source);
-  char number[16];
-  std::snprintf(number, sizeof number, "%03d", highest + 1);
-  return std::string(kCopyPrefix) + number + "." + extension;
+  const auto taken = [&](const std::string& name) {
+    return given.count(name) != 0 || fs::exists(fs::symlink_status(fs::path(folder) / name, error));
+  };
+  if (highest < 0 && !taken("new" + NameOf(source))) return "new" + NameOf(source);
+  for (int number = std::max(highest, 0) + 1;; ++number) {
+    char digits[16];
+    std::snprintf(digits, sizeof digits, "%03d", number);
+    const std::string name = std::string(kCopyPrefix) + digits + "." + extension;
+    if (!taken(name)) return name;
+  }
 }
 
 // Whether `path` lies inside `folder` (after resolving "..").
@@ -254,7 +272,7 @@ namespace {
 // The formatted text's pictures copied into the page's image folder, each
 // image pointed at its copy; the pictures copied.
 std::vector<fs::path> CopyTextPictures(PageReport& report, const NodePtr& loadedRoot, const std::string& fileName,
-                                       const std::string& imageFolder) {
+                                       const std::string& imageFolder, std::set<std::string>& given) {
   const fs::path sourceFolder = FolderOf(fileName).empty() ? fs::path(".") : fs::path(FolderOf(fileName));
   std::error_code error;
   std::vector<fs::path> copied;
@@ -272,8 +290,9 @@ std::vector<fs::path> CopyTextPictures(PageReport& report, const NodePtr& loaded
       continue;
     }
     fs::create_directories(imageFolder, error);
-    const std::string name = NextCopyName(imageFolder, src, extension);
-    fs::copy_file(source, fs::path(imageFolder) / name, fs::copy_options::overwrite_existing, error);
+    const std::string name = NextCopyName(imageFolder, src, extension, given);
+    given.insert(name);
+    fs::copy_file(source, fs::path(imageFolder) / name, fs::copy_options::none, error);
     if (error)
       report.addText(VormString("The picture " + source.string() + " could not be copied: " + error.message()));
     else
@@ -285,7 +304,14 @@ std::vector<fs::path> CopyTextPictures(PageReport& report, const NodePtr& loaded
 
 // A domain that wrote the text and its pictures into the temporary folder
 // leaves them to us: the pictures copied from there go, and their folder
-// when nothing else is left in it. Nothing else is deleted.
+// when nothing else is left in it. Nothing else is deleted: not the folder
+// of any source whose path merely holds "tmp" (a user's "tmp" or "tmpl"
+// folder, a name like "attmpt" would lose every file in it, though nothing
+// of ours wrote them), nor the other files of the folder the pictures came
+// from: the text itself, the texts and pictures of DISPLAYs still to come
+// that a domain wrote beside them, or, for pictures straight in the
+// temporary folder, every other program's files there. Each copied picture
+// of the temporary folder goes, not only the last one's folder.
 void RemoveTemporaryPictures(const std::vector<fs::path>& copied) {
   std::error_code error;
   const fs::path temporary = fs::temp_directory_path(error);
@@ -325,7 +351,7 @@ void PageWalk::writeFormattedText(const NodePtr& span, const std::string& fileNa
   RemoveChildren(span);
   const NodePtr loadedRoot = DocumentRoot(loaded);
   DropUnsafeMarkup(loadedRoot);
-  RemoveTemporaryPictures(CopyTextPictures(report_, loadedRoot, fileName, imageFolder_));
+  RemoveTemporaryPictures(CopyTextPictures(report_, loadedRoot, fileName, imageFolder_, pictureCopies_));
   const NodePtr body = SelectFirst(loadedRoot, "body");
   if (body)
     for (const NodePtr& child : Children(body)) Append(span, child);

@@ -20,6 +20,7 @@
 #pragma once
 
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -143,6 +144,8 @@ class PageWalk {
   int insertIndex_ = -1;
   std::string pagePath_;
   std::string imageFolder_;
+  // The names given to copies of formatted texts' pictures in this run.
+  std::set<std::string> pictureCopies_;
   FormattedTextConverter converter_;
 };
 

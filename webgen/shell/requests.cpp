@@ -256,14 +256,14 @@ VormStatus SettleWorkingPage(ErrorReport& report, VormStatus status, const Gener
   const bool cancelled = status.getCode() == kStatusUserCancelled;
   if (status.isOk() && !report.hasRecords()) {
     if (request.interactive) FixNonBreakingSpaces(request.fileName);
-    const int error = vorm::win::PutWorkingPageInPlace(request.fileName);
-    if (error == 0) {
+    std::string why;
+    if (vorm::win::PutWorkingPageInPlace(request.fileName, &why) == 0) {
       RemoveKeptRunsOf(page);
       if (request.interactive) OpenInShell(page);
       return status;
     }
     status = VormStatus(kStatusCommandFailed,
-                        FormatResourceString(kMsgWebPageNotSaved, VormString(page.c_str()), std::strerror(error)));
+                        FormatResourceString(kMsgWebPageNotSaved, VormString(page.c_str()), VormString(why.c_str())));
     report.addText(status.getText());
   }
   const bool earlier = std::filesystem::exists(page);

@@ -1,9 +1,10 @@
 // Generate Web Page over an earlier page that fails: killed while the page
 // is filled, on a disk too full for the filled page, with its data file
-// missing. The earlier page and its pictures stay byte for byte; a run that
-// ended by itself fails its step, saying what went wrong and where what it
-// wrote is kept; a killed run's leftovers go with the next run, which puts
-// its page in place.
+// missing, over a page another program holds or that is read-only. The
+// earlier page and its pictures stay byte for byte; a run that ended by
+// itself fails its step, saying what went wrong and where what it wrote is
+// kept; a killed run's leftovers go with the next run, which puts its page
+// in place. Save as Web Page likewise.
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -12,6 +13,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -101,6 +103,33 @@ class PageFailure : public ::testing::Test {
       if (entry.path().filename().string().rfind(".sample.htm.page-", 0) == 0 && fs::exists(entry.path() / "sample.htm"))
         return true;
     return false;
+  }
+  // Starts wordhost in the folder with the script run.script on `document`,
+  // waits until `started` holds, lets it run `milliseconds` more and kills
+  // it. False when it ended before it could be killed.
+  bool KillWordhostRun(const char* document, const std::function<bool()>& started, int milliseconds) {
+    const std::string program = vorm::testing::BuildProgramFolder() + "/wordhost";
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      if (::chdir(folder.c_str()) != 0) ::_exit(126);
+      const int out = ::open((folder + "/killed.log").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      ::dup2(out, 1);
+      ::dup2(out, 2);
+      ::execl(program.c_str(), "wordhost", "--answers", "run.answers", "--script", "run.script", document,
+              static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    const auto start = std::chrono::steady_clock::now();
+    bool ended = false;
+    while (!ended && !started() && std::chrono::steady_clock::now() - start < std::chrono::minutes(2)) {
+      ::usleep(200);
+      ended = ::waitpid(pid, nullptr, WNOHANG) == pid;
+    }
+    ::usleep(milliseconds * 1000);
+    if (ended || ::waitpid(pid, nullptr, WNOHANG) == pid) return false;
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+    return true;
   }
   void WriteRecords(int records) {
     std::string text = "#FIELD_DELIMITER ,\n#KEY_FIELDS 1\n";
@@ -201,6 +230,101 @@ TEST_F(PageFailure, SaveAsWebPageThatFailsFailsItsStep) {
   EXPECT_EQ(vorm::testing::ReadFile(folder + "/sample.htm"), earlier);
 }
 
+// A page another program holds, or that is read-only, is not replaced by
+// either of the menu's page commands, as a report is not: the step fails
+// naming the file or folder and why, and the earlier page and its
+// pictures stay, with their modes. Once free, the page is replaced.
+TEST_F(PageFailure, AHeldOrReadOnlyPageIsReplacedByNeitherMenuCommand) {
+  const vorm::testing::ProgramRun first = Run();
+  ASSERT_EQ(first.status, 0) << first.output;
+  const PageFiles earlier = Page();
+  const std::string picture = "sample_files/" + earlier.begin()->first;  // "sample.htm" sorts after it
+  ASSERT_NE(picture, "sample_files/sample.htm");
+  using Kind = vorm::testing::LockHolder::Kind;
+  const struct {
+    const char* click;
+    const char* step;  // as the script's failure names it
+  } commands[] = {{"Generate &Web Page", kPageStep},
+                  {"Save as Web Pa&ge", "wordhost: step at line 2 (click \"&Vorm\" \"Save as Web Pa&ge\") failed: "}};
+  const struct {
+    std::string refusing;
+    std::optional<Kind> lock;  // none: read-only
+  } refusals[] = {{"sample.htm", Kind::kFlock},
+                  {picture, Kind::kFcntl},
+                  {"sample.htm", std::nullopt},
+                  {"sample_files", std::nullopt}};
+  for (const auto& command : commands) {
+    vorm::testing::WriteFile(folder + "/run.script", std::string("addin ../home/vormmacros.dot\nclick \"&Vorm\" \"") +
+                                                         command.click + "\"\nquit nosave\n");
+    for (const auto& refusal : refusals) {
+      SCOPED_TRACE(std::string(command.click) + ": " + refusal.refusing + (refusal.lock ? " held" : " read-only"));
+      const std::string path = folder + "/" + refusal.refusing;
+      vorm::testing::ProgramRun run;
+      std::string reason = "read-only";
+      {
+        std::optional<vorm::testing::LockHolder> holder;
+        if (refusal.lock) {
+          holder.emplace(path, *refusal.lock);
+          ASSERT_TRUE(holder->held());
+          reason = "it is in use by process " + std::to_string(holder->pid());
+        } else {
+          fs::permissions(path, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                          fs::perm_options::remove);
+        }
+        const fs::perms mode = fs::status(path).permissions();
+        run = Run();
+        EXPECT_EQ(fs::status(path).permissions(), mode);
+      }
+      fs::permissions(path, fs::perms::owner_write, fs::perm_options::add);
+      EXPECT_EQ(run.status, 1) << run.output;
+      const size_t at = run.output.find(command.step);
+      ASSERT_NE(at, std::string::npos) << run.output;
+      const size_t named = run.output.find(path, at);
+      EXPECT_NE(named, std::string::npos) << run.output;
+      EXPECT_NE(run.output.find(reason, named), std::string::npos) << run.output;
+      EXPECT_TRUE(Page() == earlier) << "the earlier page changed";
+      EXPECT_EQ(WorkingFolders(), 0);
+    }
+  }
+  // Free again: Save as Web Page replaces the page with the template's.
+  const vorm::testing::ProgramRun last = Run();
+  ASSERT_EQ(last.status, 0) << last.output;
+  EXPECT_FALSE(Page() == earlier);
+}
+
+// Save as Web Page killed while it saves a long page, at once and later:
+// the next save ends well and leaves the page, its folder of pictures with
+// the file the user put there, and nothing else of the killed saves.
+TEST_F(PageFailure, ASaveAsWebPageThatWasKilledIsPutRightByTheNextSave) {
+  WriteRecords(5000);
+  vorm::testing::WriteFile(folder + "/run.script", "addin ../home/vormmacros.dot\nclick \"&Vorm\" \"&Generate Report\"\nquit nosave\n");
+  vorm::testing::ProgramRun run = Run();
+  ASSERT_EQ(run.status, 0) << run.output;
+  // The report, a long document, saved as a page.
+  vorm::testing::WriteFile(folder + "/run.script",
+                           "addin ../home/vormmacros.dot\nclick \"&Vorm\" \"Save as Web Pa&ge\"\nquit nosave\n");
+  const auto save = [&] { return vorm::testing::RunBuildProgram("wordhost", "--script run.script sampleRpt.docx", folder); };
+  run = save();
+  ASSERT_EQ(run.status, 0) << run.output;
+  vorm::testing::WriteFile(folder + "/sampleRpt_files/mine.txt", "the user's");
+  const auto started = [&] {
+    for (const auto& entry : fs::directory_iterator(folder))
+      if (entry.path().filename().string().rfind(".sampleRpt", 0) == 0) return true;
+    return false;
+  };
+  int killed = 0;
+  for (const int milliseconds : {0, 200, 600}) {
+    SCOPED_TRACE("killed " + std::to_string(milliseconds) + " ms after the save began");
+    killed += KillWordhostRun("sampleRpt.docx", started, milliseconds) ? 1 : 0;
+  }
+  EXPECT_GT(killed, 0) << "every save ended before it could be killed";
+  run = save();
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_FALSE(started()) << "a killed save left files beside the page";
+  EXPECT_NE(vorm::testing::ReadFile(folder + "/sampleRpt.htm").find("K-4999"), std::string::npos);
+  EXPECT_EQ(vorm::testing::ReadFile(folder + "/sampleRpt_files/mine.txt"), "the user's");
+}
+
 // Killed once the unfilled page is saved in its working folder, at once
 // and at points spread over the time a long page takes to be filled: the
 // earlier page stays each time, and the next run that ends puts its page in
@@ -210,31 +334,10 @@ TEST_F(PageFailure, AKilledRunKeepsTheEarlierPageAndItsPictures) {
   const vorm::testing::ProgramRun first = Run();
   ASSERT_EQ(first.status, 0) << first.output;
   const PageFiles earlier = Page();
-  const std::string program = vorm::testing::BuildProgramFolder() + "/wordhost";
   int killed = 0;
   for (const int milliseconds : {0, 400, 1500}) {
     SCOPED_TRACE("killed " + std::to_string(milliseconds) + " ms after the unfilled page was saved");
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-      if (::chdir(folder.c_str()) != 0) ::_exit(126);
-      const int out = ::open((folder + "/killed.log").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      ::dup2(out, 1);
-      ::dup2(out, 2);
-      ::execl(program.c_str(), "wordhost", "--answers", "run.answers", "--script", "run.script", "sample.docx",
-              static_cast<char*>(nullptr));
-      ::_exit(127);
-    }
-    const auto start = std::chrono::steady_clock::now();
-    bool ended = false;
-    while (!ended && !WorkingPageSaved() && std::chrono::steady_clock::now() - start < std::chrono::minutes(2)) {
-      ::usleep(200);
-      ended = ::waitpid(pid, nullptr, WNOHANG) == pid;
-    }
-    ::usleep(milliseconds * 1000);
-    ended = ended || ::waitpid(pid, nullptr, WNOHANG) == pid;
-    if (ended) continue;
-    ::kill(pid, SIGKILL);
-    ::waitpid(pid, nullptr, 0);
+    if (!KillWordhostRun("sample.docx", [this] { return WorkingPageSaved(); }, milliseconds)) continue;
     ++killed;
     EXPECT_EQ(WorkingFolders(), 1);
     EXPECT_TRUE(Page() == earlier) << "the earlier page changed";

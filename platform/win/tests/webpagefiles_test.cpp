@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "platform/testsupport/test_folders.h"
@@ -87,6 +88,71 @@ TEST(WebPageFiles, APageThatCannotGoInPlaceLeavesTheEarlierPicturesAsTheyWere) {
   EXPECT_TRUE(fs::exists(working));
 }
 
+// A page or picture folder in place that another program holds locked (or
+// a picture of the folder), or that is read-only, is not replaced, as a
+// document is not: the failure names the file or folder and why, and the
+// earlier page and pictures stay until it is free.
+TEST(WebPageFiles, AHeldOrReadOnlyPageOrPictureFolderIsNotReplaced) {
+  using Kind = vorm::testing::LockHolder::Kind;
+  const std::string inUse = "it is in use by process ", readOnly = "it is read-only; it was not replaced";
+  const struct {
+    const char* refusing;  // in the page's folder
+    std::optional<Kind> lock;  // none: read-only
+  } cases[] = {{"my page.htm", Kind::kFlock},   {"my page.htm", Kind::kFcntl},  {"my page_files/old.png", Kind::kFcntl},
+               {"my page_files", Kind::kFlock}, {"my page.htm", std::nullopt}, {"my page_files", std::nullopt}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.refusing) + (!c.lock ? " read-only" : c.lock == Kind::kFlock ? " flock" : " fcntl"));
+    const EarlierPage earlier("refusing");
+    const std::string working = WriteWorkingPage(earlier.page), path = earlier.folder + "/" + c.refusing;
+    {
+      std::optional<vorm::testing::LockHolder> holder;
+      if (c.lock) {
+        holder.emplace(path, *c.lock);
+        ASSERT_TRUE(holder->held());
+      } else {
+        fs::permissions(path, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                        fs::perm_options::remove);
+      }
+      const fs::perms mode = fs::status(path).permissions();
+      std::string why;
+      EXPECT_NE(vorm::win::PutWorkingPageInPlace(working, &why), 0);
+      const std::string reason = c.lock ? inUse + std::to_string(holder->pid()) : readOnly;
+      EXPECT_EQ(why.rfind(path + ": " + reason, 0), 0u) << why;
+      EXPECT_EQ(ReadFile(earlier.page), "<img src=\"my%20page_files/old.png\">");
+      EXPECT_EQ(ReadFile(earlier.pictures), "old picture");
+      EXPECT_EQ(fs::status(path).permissions(), mode);
+      EXPECT_TRUE(fs::exists(working));
+    }
+    fs::permissions(path, fs::perms::owner_write, fs::perm_options::add);
+    ASSERT_EQ(vorm::win::PutWorkingPageInPlace(working), 0);
+    EXPECT_EQ(ReadFile(earlier.folder + "/my page_files/new.png"), "new picture");
+  }
+}
+
+// What the user put into the picture folder goes on in the new one: every
+// entry that neither the earlier page links to (as it is, escaped, or
+// after "./") nor its file list names. The earlier page's own files go,
+// and the run's own file of a name wins.
+TEST(WebPageFiles, WhatTheUserPutIntoThePictureFolderStays) {
+  const EarlierPage earlier("users");
+  WriteFile(earlier.page, "<img src=\"my%20page_files/old.png\"><img src=\"./my page_files/newa&amp;b chart.png\">"
+                          "<link href=\"my%20page_files/filelist.xml\">");
+  const std::string pictures = earlier.folder + "/my page_files/";
+  WriteFile(pictures + "filelist.xml", "<xml><o:File HRef=\"listed.png\"/><o:File HRef=\"filelist.xml\"/></xml>");
+  for (const char* made : {"listed.png", "newa&b chart.png"}) WriteFile(pictures + made, "made");
+  WriteFile(pictures + "notes.txt", "the user's notes");
+  WriteFile(pictures + "drafts/draft.txt", "the user's draft");
+  WriteFile(pictures + "new.png", "the user's new.png");
+  const std::string working = WriteWorkingPage(earlier.page);
+  ASSERT_EQ(vorm::win::PutWorkingPageInPlace(working), 0);
+  EXPECT_EQ(ReadFile(pictures + "notes.txt"), "the user's notes");
+  EXPECT_EQ(ReadFile(pictures + "drafts/draft.txt"), "the user's draft");
+  EXPECT_EQ(ReadFile(pictures + "new.png"), "new picture");
+  for (const char* gone : {"old.png", "listed.png", "newa&b chart.png", "filelist.xml"})
+    EXPECT_FALSE(fs::exists(pictures + gone)) << gone;
+  EXPECT_EQ(Entries(earlier.folder), 2u) << "the working folder stayed";
+}
+
 // A page cut short is kept beside the earlier one under its own name, its
 // folder renamed with it and its links following; a page an earlier run
 // kept there is replaced.
@@ -115,6 +181,16 @@ TEST(WebPageFiles, WhatAnEndedRunLeftIsPutRightByTheNextRun) {
   const EarlierPage earlier("ended");
   const std::string endedRun =
       earlier.folder + "/.my page.htm.page-" + std::to_string(vorm::testing::EndedProcessNumber()) + "-7";
+  // Ended after the earlier pictures stepped aside, before its own went in:
+  // no picture folder in place.
+  fs::create_directories(endedRun + "/my page_files");
+  WriteFile(endedRun + "/my page.htm", "unfinished");
+  fs::rename(earlier.folder + "/my page_files", endedRun + "/.earlier.my page_files");
+  vorm::win::RemoveStaleWorkingPages(earlier.page);
+  EXPECT_EQ(ReadFile(earlier.pictures), "old picture");
+  EXPECT_FALSE(fs::exists(endedRun));
+
+  // Ended with its own pictures in place, its page not.
   fs::create_directory(endedRun);
   WriteFile(endedRun + "/my page.htm", "unfinished");
   fs::rename(earlier.folder + "/my page_files", endedRun + "/.earlier.my page_files");

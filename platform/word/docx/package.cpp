@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <fstream>
 #include <condition_variable>
 #include <cstdio>
 #include <cstring>
@@ -61,15 +60,6 @@ bool LeavesThePackage(const std::string& part) {
     if (end == std::string::npos) return false;
     start = end + 1;
   }
-}
-
-// "process PID (NAME)" of a lock's holder, or "another program".
-std::string HolderText(int pid) {
-  if (pid <= 0) return "another program";
-  std::ifstream comm("/proc/" + std::to_string(pid) + "/comm");
-  std::string name;
-  std::getline(comm, name);
-  return "process " + std::to_string(pid) + (name.empty() ? "" : " (" + name + ")");
 }
 
 std::string ZipErrorText(int code) {
@@ -848,7 +838,7 @@ void PackageWriter::commit() {
   if (s.za) s.fail("cannot write the file (" + s.failure + ")");
   // A file another program holds locked is in use there: it is not replaced
   // under it (the new file goes with the save file).
-  if (const int holder = win::OtherLockHolder(s.path)) s.fail("it is in use by " + HolderText(holder) + "; it was not replaced");
+  if (const std::string inUse = win::InUseRefusal(s.path); !inUse.empty()) s.fail(inUse);
   if (const int err = s.file.commit()) s.fail(std::string("cannot replace the file (") + std::strerror(err) + ")");
 }
 

@@ -1,6 +1,6 @@
-// Writing the rendered page: everything goes to new files beside the target
-// first and is renamed into place at the end, so a failed save never leaves
-// half a page or half a folder.
+// Writing the rendered page: everything goes to new files in a working
+// folder of the page first and is put in place at the end, so a failed or
+// killed save never leaves half a page or half a folder.
 #include "platform/word/html/web_page.h"
 
 #include <fcntl.h>
@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/win/filecontent.h"
+#include "platform/win/webpagefiles.h"
 #include "platform/word/html/page_writer.h"
 #include "platform/word/model/document.h"
 
@@ -73,35 +74,27 @@ void RemoveQuietly(const std::string& path) {
   fs::remove_all(path, ec);
 }
 
-}  // namespace
-
-void SaveAsWebPage(const Document& doc, const std::string& path) {
-  if (path.empty()) throw WordError(WordError::Kind::Io, "a web page needs a file name");
+// Writes the page to `path` and its folder `folderName` beside it: new
+// files beside the targets first, renamed into place at the end.
+void WritePageAndFolder(const Document& doc, const std::string& path, const std::string& shown,
+                        const std::string& folderName) {
   const fs::path target(path);
   const std::string pageName = target.filename().string();
-  if (pageName.empty() || pageName == "." || pageName == "..")
-    throw WordError(WordError::Kind::Io, path + ": not a file name for a web page");
   const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
-  const std::string stem = target.stem().string();
-  const std::string folderName = (stem.empty() ? pageName : stem) + "_files";
   const fs::path folder = dir / folderName;
-
   std::error_code ec;
-  if (fs::is_directory(target, ec)) throw WordError(WordError::Kind::Io, path + ": is a folder");
-  if (fs::exists(folder, ec) && !fs::is_directory(folder, ec))
-    throw WordError(WordError::Kind::Io, folder.string() + ": exists and is not a folder");
 
   // New folder and page beside the targets: the page is written as it is
   // rendered, a stretch at a time, and the folder's files after it.
   const std::string newFolder = FreshName(dir, folderName);
-  if (::mkdir(newFolder.c_str(), 0777) != 0) throw IoError(path, "cannot write the web page", errno);
+  if (::mkdir(newFolder.c_str(), 0777) != 0) throw IoError(shown, "cannot write the web page", errno);
   const std::string newPage = FreshName(dir, pageName);
   try {
-    NewFile page(newPage, path);
+    NewFile page(newPage, shown);
     const std::vector<html::PageFile> files =
         html::RenderWebPage(doc, pageName, folderName, [&page](const std::string& stretch) { page.write(stretch); });
     page.close();
-    for (const html::PageFile& f : files) WriteNewFile(newFolder + "/" + f.name, f.bytes, path);
+    for (const html::PageFile& f : files) WriteNewFile(newFolder + "/" + f.name, f.bytes, shown);
   } catch (...) {  // not swallowed: the half-written files go, and the failure is raised again
     RemoveQuietly(newFolder);
     RemoveQuietly(newPage);
@@ -123,7 +116,7 @@ void SaveAsWebPage(const Document& doc, const std::string& path) {
     RemoveQuietly(newFolder);
     RemoveQuietly(newPage);
     if (!oldFolder.empty()) std::rename(oldFolder.c_str(), folder.c_str());
-    return IoError(path, what, err);
+    return IoError(shown, what, err);
   };
   if (std::rename(newFolder.c_str(), folder.c_str()) != 0) throw undo(errno, "cannot write the web page");
   if (std::rename(newPage.c_str(), path.c_str()) != 0) {
@@ -132,6 +125,56 @@ void SaveAsWebPage(const Document& doc, const std::string& path) {
     throw undo(err, "cannot write the web page");
   }
   if (!oldFolder.empty()) RemoveQuietly(oldFolder);
+}
+
+// The working folder of a page saved in place (webpagefiles.h), dropped
+// unless the page went in place.
+class WorkingFolder {
+ public:
+  explicit WorkingFolder(const std::string& page) {
+    int err = 0;
+    page_ = vorm::win::MakeWorkingPage(page, err);
+    if (page_.empty()) throw IoError(page, "cannot write the web page", err);
+  }
+  ~WorkingFolder() { vorm::win::DropWorkingPage(page_); }
+  WorkingFolder(const WorkingFolder&) = delete;
+  WorkingFolder& operator=(const WorkingFolder&) = delete;
+  const std::string& page() const { return page_; }
+
+ private:
+  std::string page_;
+};
+
+}  // namespace
+
+void SaveAsWebPage(const Document& doc, const std::string& path) {
+  if (path.empty()) throw WordError(WordError::Kind::Io, "a web page needs a file name");
+  const fs::path target(path);
+  const std::string pageName = target.filename().string();
+  if (pageName.empty() || pageName == "." || pageName == "..")
+    throw WordError(WordError::Kind::Io, path + ": not a file name for a web page");
+  const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
+  const std::string stem = target.stem().string();
+  const std::string folderName = (stem.empty() ? pageName : stem) + "_files";
+  const fs::path folder = dir / folderName;
+
+  std::error_code ec;
+  if (fs::is_directory(target, ec)) throw WordError(WordError::Kind::Io, path + ": is a folder");
+  if (fs::exists(folder, ec) && !fs::is_directory(folder, ec))
+    throw WordError(WordError::Kind::Io, folder.string() + ": exists and is not a folder");
+
+  // A page written into a working folder is the run's own: nobody sees it
+  // until the run puts it in place.
+  if (!vorm::win::PageOfWorkingPage(path).empty()) return WritePageAndFolder(doc, path, path, folderName);
+  // Any other page is written whole in a working folder of its own and put
+  // in place as the web-page generator's pages are: a page another program
+  // holds or that is read-only is not replaced, what the user put into the
+  // folder of pictures stays, and what a save that ended half way left
+  // behind is put right by the next one.
+  const WorkingFolder working(path);
+  WritePageAndFolder(doc, working.page(), path, folderName);
+  std::string why;
+  if (vorm::win::PutWorkingPageInPlace(working.page(), &why) != 0) throw WordError(WordError::Kind::Io, why);
 }
 
 }  // namespace vorm::word

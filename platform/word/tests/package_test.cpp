@@ -318,44 +318,23 @@ TEST(WordPackage, BadInputGivesAClearErrorNamingFileAndProblem) {
 // and the file stays as it was. Unlocked, the same save replaces it.
 TEST(WordPackage, AFileAnotherProcessHoldsLockedIsNotReplaced) {
   const Package package = Package::Read(Data("comments-rich-para.docx"));
-  for (const bool posix : {false, true}) {
-    SCOPED_TRACE(posix ? "fcntl" : "flock");
+  for (const auto kind : {vorm::testing::LockHolder::Kind::kFlock, vorm::testing::LockHolder::Kind::kFcntl}) {
+    SCOPED_TRACE(kind == vorm::testing::LockHolder::Kind::kFcntl ? "fcntl" : "flock");
     const std::string path = Scratch("held.docx");
     vorm::testing::WriteFile(path, "the other program's file");
-    int toChild[2], fromChild[2];
-    ASSERT_EQ(::pipe(toChild), 0);
-    ASSERT_EQ(::pipe(fromChild), 0);
-    const pid_t child = ::fork();
-    if (child == 0) {
-      // Holds the lock until the test closes its end of the pipe.
-      ::close(toChild[1]);
-      ::close(fromChild[0]);
-      const int fd = ::open(path.c_str(), O_RDWR);
-      struct flock lock{};
-      lock.l_type = F_WRLCK;
-      lock.l_whence = SEEK_SET;
-      const bool locked = posix ? ::fcntl(fd, F_SETLK, &lock) == 0 : ::flock(fd, LOCK_EX) == 0;
-      char byte = locked ? 'y' : 'n';
-      if (::write(fromChild[1], &byte, 1) != 1) ::_exit(1);
-      (void)::read(toChild[0], &byte, 1);
-      ::_exit(0);
+    {
+      const vorm::testing::LockHolder holder(path, kind);
+      ASSERT_TRUE(holder.held());
+      try {
+        package.Write(path);
+        ADD_FAILURE() << "replaced";
+      } catch (const WordError& e) {
+        EXPECT_NE(std::string(e.what()).find(path + ": it is in use by process " + std::to_string(holder.pid())),
+                  std::string::npos)
+            << e.what();
+      }
+      EXPECT_EQ(vorm::testing::ReadFile(path), "the other program's file");
     }
-    ::close(toChild[0]);
-    ::close(fromChild[1]);
-    char byte = 0;
-    ASSERT_EQ(::read(fromChild[0], &byte, 1), 1);
-    ASSERT_EQ(byte, 'y');
-    try {
-      package.Write(path);
-      ADD_FAILURE() << "replaced";
-    } catch (const WordError& e) {
-      EXPECT_NE(std::string(e.what()).find(path + ": it is in use by process " + std::to_string(child)), std::string::npos)
-          << e.what();
-    }
-    EXPECT_EQ(vorm::testing::ReadFile(path), "the other program's file");
-    ::close(toChild[1]);
-    ::close(fromChild[0]);
-    ::waitpid(child, nullptr, 0);
     package.Write(path);
     EXPECT_NE(vorm::testing::ReadFile(path), "the other program's file");
   }

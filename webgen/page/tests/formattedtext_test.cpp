@@ -8,7 +8,9 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "domains/domain.h"
 #include "domains/tests/testdomains.h"
@@ -84,12 +86,55 @@ TEST_F(FormattedTextTest, TheTextAndItsPicturesComeIntoThePage) {
   EXPECT_NE(report_.records[0].find("../outside.png"), std::string::npos) << report_.records[0];
   // A copy that fails is reported.
   EXPECT_NE(report_.records[1].find("missing.png"), std::string::npos) << report_.records[1];
-  // Of the temporary folder only the copied picture went.
+  // Of the temporary folder only the copied picture went, not the folder
+  // with the other files in it (on purpose: they are not ours to drop).
   EXPECT_FALSE(fs::exists(notes / "inner" / "pic.png"));
   EXPECT_TRUE(fs::exists(notes / "inner" / "keep.txt"));
   EXPECT_TRUE(fs::exists(note));
   EXPECT_TRUE(fs::exists(notes / "outside.png"));
   fs::remove_all(notes);
+}
+
+// Pictures of one name in two texts, and in two folders of one text, are
+// each copied under a name of its own: every picture shows, none takes
+// another's place, also when the page is generated again where it stands;
+// and a file the user put into the page's folder stays.
+TEST_F(FormattedTextTest, PicturesOfOneNameEachKeepTheirOwnCopy) {
+  VormStatus status;
+  new NotesDomain(status);
+  const std::string notes = ::vorm::testing::NewFolder("charts");
+  // The pictures, as a domain writes them for each generation (the test's
+  // folders are in the temporary folder, whose copied pictures go).
+  const auto writeCharts = [&] {
+    for (const char* folder : {"/first", "/second/a", "/second/b"})
+      ::vorm::testing::WriteFile(notes + folder + "/chart.png", std::string("chart of ") + (folder + 1));
+  };
+  const std::string first = ::vorm::testing::WriteFile(notes + "/first/note.htm", "<html><body><img src=\"chart.png\"/></body></html>");
+  const std::string second = ::vorm::testing::WriteFile(
+      notes + "/second/note.htm", "<html><body><img src=\"a/chart.png\"/><img src=\"b/chart.png\"/></body></html>");
+  LoadTemplate("{OPEN|C:n:Notes:Note:Filename=^S" + first + "}One: {DISPLAY|F:n:Notes:Note::FormattedText:SAAA:}<n.FormattedText> " +
+               "{OPEN|C:m:Notes:Note:Filename=^S" + second + "}Two: {DISPLAY|F:m:Notes:Note::FormattedText:SAAA:}<m.FormattedText>");
+  const std::string folder = fs::path(path_).parent_path() / "page_files";
+  ::vorm::testing::WriteFile(folder + "/mine.txt", "the user's");
+  BuildSpans();
+  for (int run = 1; run <= 2; ++run) {
+    SCOPED_TRACE("generation " + std::to_string(run));
+    writeCharts();
+    Generate();
+    const std::vector<NodePtr> images = Nodes("//img");
+    ASSERT_EQ(images.size(), 3u);
+    std::set<std::string> sources;
+    const char* const shown[] = {"chart of first", "chart of second/a", "chart of second/b"};
+    for (size_t i = 0; i < images.size(); ++i) {
+      const std::string src = Attribute(images[i], "src").value_or("");
+      ASSERT_EQ(src.rfind("./page_files/", 0), 0u) << src;
+      EXPECT_EQ(::vorm::testing::ReadFile(folder + src.substr(std::string("./page_files").size())), shown[i]) << src;
+      sources.insert(src);
+    }
+    EXPECT_EQ(sources.size(), 3u);
+    EXPECT_TRUE(report_.records.empty()) << report_.records.front();
+  }
+  EXPECT_EQ(::vorm::testing::ReadFile(folder + "/mine.txt"), "the user's");
 }
 
 // The formatted text comes from a data source: what would run or load in
