@@ -30,7 +30,7 @@ struct Seen {
 Seen SeenOf(const DataRecord& record) {
   Seen seen{record.GetText(), record.GetUniqueKey(), {}, record.GetPosition()};
   if (record.FieldCount() > folvan::kMaxFields) vorm::fuzz::Fail("a record keeps more fields than its room");
-  if (record.GetText().size() > folvan::kMaxRecordLength) vorm::fuzz::Fail("a record is longer than the limit");
+  if (record.GetText().size() > folvan::kMaxRecordBytes) vorm::fuzz::Fail("a record is longer than the limit");
   for (int i = 0; i < record.FieldCount(); ++i) seen.fields.push_back(record.GetField(i));
   if (record.GetField(record.FieldCount()) != folvan::kFieldOutOfRange)
     vorm::fuzz::Fail("a field past the last one is not the out-of-range marker");

@@ -297,7 +297,7 @@ void RecordTable::Reserve(std::size_t textBytes, std::size_t records, std::size_
 }
 
 void RecordTable::Append(std::string_view text, std::span<const FieldSpan> fields) {
-  if (text.size() > kMaxRecordLength || fields.size() > static_cast<std::size_t>(kMaxFields))
+  if (text.size() > kMaxRecordBytes || fields.size() > static_cast<std::size_t>(kMaxFields))
     throw std::length_error("A record of a data file is longer than a record can be");
   if (Count() % kBlock == 0) blocks_.push_back({texts_.size(), fields_.size()});
   texts_.append(text);
@@ -346,11 +346,42 @@ void DataFile::FailTooLong() {
   throw FRWException(kMsgRecordTooLong);
 }
 
+void DataFile::FailZeroByte() {
+  Close();
+  throw FRWException(kMsgZeroByteInRecord, recordCounter_, fileName_);
+}
+
+// The limit is in characters, as the text reads, not in bytes: a record of
+// 3,000 characters of a script written in three bytes each is not too long.
+// A byte that continues no character begun before it counts as a character
+// of its own, so no character is longer than 4 bytes.
+class DataFile::Length {
+ public:
+  void Add(std::string_view bytes) {
+    for (const char c : bytes) Add(static_cast<unsigned char>(c));
+  }
+  void Add(unsigned char byte) {
+    if (awaited_ > 0 && (byte & 0xC0) == 0x80) {
+      --awaited_;
+      return;
+    }
+    ++characters_;
+    awaited_ = byte >= 0xF0 && byte <= 0xF4 ? 3 : byte >= 0xE0 && byte <= 0xEF ? 2 : byte >= 0xC2 && byte <= 0xDF ? 1 : 0;
+  }
+  bool TooLong() const { return characters_ > kMaxRecordLength; }
+
+ private:
+  std::size_t characters_ = 0;
+  int awaited_ = 0;  // continuation bytes the last lead byte asks for
+};
+
 DataFile::Read DataFile::ReadUntil(char delimiter, std::string& text) {
   text.clear();
+  Length length;
   for (;;) {
     if (const std::string_view run = reader_->Run(delimiter); !run.empty()) {
-      if (text.size() + run.size() > kMaxRecordLength) return Read::kTooLong;
+      length.Add(run);
+      if (length.TooLong()) return Read::kTooLong;
       text.append(run);
       continue;
     }
@@ -358,7 +389,8 @@ DataFile::Read DataFile::ReadUntil(char delimiter, std::string& text) {
     if (c == Reader::kError) return Read::kFailed;
     if (c == Reader::kEnd) return text.empty() ? Read::kEnd : Read::kLine;
     if (c == static_cast<unsigned char>(delimiter)) return Read::kLine;
-    if (text.size() == kMaxRecordLength) return Read::kTooLong;
+    length.Add(static_cast<unsigned char>(c));
+    if (length.TooLong()) return Read::kTooLong;
     text.push_back(static_cast<char>(c));
   }
 }
@@ -428,6 +460,7 @@ bool DataFile::ReadRecordText() {
       break;
   }
   ++recordCounter_;
+  if (line_.find('\0') != std::string::npos) FailZeroByte();
   return true;
 }
 

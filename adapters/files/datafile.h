@@ -22,9 +22,13 @@
 // record) begins after it. In a quoted field two quote characters in a row
 // stand for one quote character of the value ("He said ""hi""").
 //
-// A header line or a record holds at most kMaxRecordLength characters; a
-// longer one, or a failed read, closes the file and raises FRWException
-// kMsgRecordTooLong. A file that cannot be opened, or that is not a regular
+// A header line or a record holds at most kMaxRecordLength characters
+// (UTF-8 characters: a byte that begins no character of valid UTF-8 counts
+// as one); a longer one, or a failed read, closes the file and raises
+// FRWException kMsgRecordTooLong. So it is at most kMaxRecordBytes bytes.
+// A record that holds a zero byte closes the file and raises
+// kMsgZeroByteInRecord with its position: no value can hold the byte, and a
+// value cut there would say less than the file does. A file that cannot be opened, or that is not a regular
 // file (a device or a pipe is never opened for reading, so nothing blocks),
 // leaves the reader closed.
 //
@@ -47,6 +51,8 @@
 namespace folvan {
 
 inline constexpr std::size_t kMaxRecordLength = 8191;
+// A character of UTF-8 is at most 4 bytes.
+inline constexpr std::size_t kMaxRecordBytes = 4 * kMaxRecordLength;
 inline constexpr int kMaxFields = 30;
 
 // The values a record gives for a field it lacks and for a key that names a
@@ -69,7 +75,7 @@ struct DataSettings {
 // Where a field lies in its record's text: its first byte and the byte after
 // its last, and whether it holds doubled quote characters (a quoted field
 // that has them stands for a value with single ones). A record is at most
-// kMaxRecordLength bytes, so 15 bits hold an offset.
+// kMaxRecordBytes bytes, so 15 bits hold an offset.
 class FieldSpan {
  public:
   FieldSpan() = default;
@@ -161,7 +167,7 @@ class RecordTable {
   // Where each record's text and fields end, in 6 bytes a record instead of
   // two 64-bit offsets: the records come in blocks of kBlock, each block
   // keeps where its text and fields start, and a record where its own end
-  // from its block's start. A block's records of at most kMaxRecordLength
+  // from its block's start. A block's records of at most kMaxRecordBytes
   // bytes and kMaxFields fields end well within 32 and 16 bits of it.
   static constexpr std::size_t kBlock = 256;
   struct BlockStart {
@@ -225,6 +231,8 @@ class DataFile {
  private:
   class Reader;
   enum class Read { kLine, kEnd, kTooLong, kFailed };
+  // Characters of the line being read, counted as its bytes come.
+  class Length;
 
   Read ReadUntil(char delimiter, std::string& text);
   bool ReadHeader();
@@ -233,6 +241,7 @@ class DataFile {
   // at the end of the file.
   bool ReadRecordText();
   [[noreturn]] void FailTooLong();
+  [[noreturn]] void FailZeroByte();
   // Splits `text` into `fields` (room for kMaxFields); the number kept.
   int Split(std::string_view text, FieldSpan* fields) const;
 

@@ -26,6 +26,8 @@ const FRWStringEntry kStrings[] = {
      "No picture can be made of %1: the imaging control reads none from it (it holds no picture, one of a format it "
      "does not know, or one too large)"},
     {kMsgNeitherFileNorFolder, "Neither a file nor a directory: %1 is %2"},
+    {kMsgZeroByteInRecord,
+     "The record at position %1!d! of file %2 holds a zero byte, which no value can hold; the file is not read on"},
 };
 
 }  // namespace

@@ -29,6 +29,7 @@ constexpr unsigned long kMsgReadFailedBecause = 1016;  // path, reason
 constexpr unsigned long kMsgNoRecordsBecause = 1017;   // path, reason
 constexpr unsigned long kMsgNoPicture = 1018;          // path
 constexpr unsigned long kMsgNeitherFileNorFolder = 1019;  // path, what it is
+constexpr unsigned long kMsgZeroByteInRecord = 1020;   // position, path
 
 // The adapter's own string table, in the form the framework's resource
 // holder takes.

@@ -1,8 +1,10 @@
 #include "apps/vormsetup/setup.h"
 
 #include <dirent.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
@@ -257,6 +259,83 @@ std::vector<std::string> FindComServers(const std::string& folder) {
   return servers;
 }
 
+namespace {
+
+// Makes `folder` with its missing parents, noting in `made` each one it
+// made (the outermost first); false, with why in `why`, when one cannot be
+// made or `folder` cannot be written in. Making a folder is the one sure
+// test: a process of the super-user passes every test of access rights, and
+// a folder such as /proc refuses new folders whatever they say.
+bool MakeFolder(const fs::path& folder, std::vector<fs::path>& made, std::string& why) {
+  std::error_code ec;
+  std::vector<fs::path> missing;
+  fs::path existing = folder;
+  while (!existing.empty() && fs::symlink_status(existing, ec).type() == fs::file_type::not_found) {
+    missing.push_back(existing);
+    if (existing == existing.parent_path()) break;
+    existing = existing.parent_path();
+  }
+  if (!existing.empty() && !fs::is_directory(existing, ec)) {
+    why = existing.string() + " is not a folder";
+    return false;
+  }
+  for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
+    if (!fs::create_directory(*it, ec) || ec) {
+      why = "it cannot be made: " + (ec ? ec.message() : std::string("it is there already"));
+      return false;
+    }
+    made.push_back(*it);
+  }
+  if (::access(folder.c_str(), W_OK | X_OK) != 0) {
+    why = "it cannot be written in: " + std::error_code(errno, std::generic_category()).message();
+    return false;
+  }
+  return true;
+}
+
+// Takes back the folders MakeFolder made, the innermost first.
+void RemoveMadeFolders(const std::vector<fs::path>& made) {
+  std::error_code ec;
+  for (auto it = made.rbegin(); it != made.rend(); ++it) fs::remove(*it, ec);
+}
+
+}  // namespace
+
+std::string WhyFoldersUnusable(const SetupOptions& options) {
+  const std::string registry = vorm::win::RegistryFolder();
+  std::error_code ec;
+  if (options.unregister) {
+    // Nothing is undone in a registry that is not a folder.
+    if (fs::exists(registry, ec) && !fs::is_directory(registry, ec))
+      return "the registry folder " + registry + " is not a folder; nothing was unregistered";
+    return {};
+  }
+  // The start-up folder is used only for the macro library.
+  const bool startupUsed = fs::is_regular_file(fs::path(options.homeFolder) / kMacroLibrary, ec);
+  const struct {
+    const char* what;
+    std::string folder;
+    bool used;
+  } folders[] = {{"registry folder", registry, true},
+                 {"user-data folder", options.userDataFolder, true},
+                 {"start-up folder", options.startupFolder, startupUsed}};
+  std::vector<fs::path> made;
+  for (const auto& f : folders) {
+    std::string why;
+    if (f.used && !MakeFolder(f.folder, made, why)) {
+      RemoveMadeFolders(made);
+      return std::string("the ") + f.what + " " + f.folder + " cannot be used (" + why + "); nothing was registered";
+    }
+  }
+  const fs::path link = fs::path(options.startupFolder) / kMacroLibrary;
+  const fs::file_type there = fs::symlink_status(link, ec).type();
+  if (startupUsed && there != fs::file_type::not_found && there != fs::file_type::symlink) {
+    RemoveMadeFolders(made);
+    return link.string() + " is a file of someone else's; nothing was registered";
+  }
+  return {};
+}
+
 std::string WhyNotInstallable(const SetupOptions& options, const std::vector<std::string>& servers) {
   std::error_code ec;
   if (!fs::is_directory(options.libraryFolder, ec))
@@ -278,14 +357,14 @@ SetupResult RunSetup(const SetupOptions& given, std::ostream& out) {
   out << "Registry folder: " << vorm::win::RegistryFolder() << "\n";
   const std::vector<std::string> servers = FindComServers(options.libraryFolder);
   if (servers.empty()) out << "  no COM servers found\n";
-  if (!options.unregister) {
-    // An installation without its folders or servers would work for nobody:
-    // nothing is registered for it.
-    result.problem = WhyNotInstallable(options, servers);
-    if (!result.problem.empty()) {
-      result.ok = false;
-      return result;
-    }
+  // An installation without its folders or servers would work for nobody,
+  // and one with a folder that cannot be used would be half made: every
+  // folder is checked before anything is written.
+  if (!options.unregister) result.problem = WhyNotInstallable(options, servers);
+  if (result.problem.empty()) result.problem = WhyFoldersUnusable(options);
+  if (!result.problem.empty()) {
+    result.ok = false;
+    return result;
   }
   for (const std::string& path : servers) {
     LibraryResult lib = RunEntry(path, options.unregister);

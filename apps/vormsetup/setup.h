@@ -73,6 +73,14 @@ SetupResult RunSetup(const SetupOptions& options, std::ostream& out);
 // servers (a folder missing, no server found); empty when it may.
 std::string WhyNotInstallable(const SetupOptions& options, const std::vector<std::string>& servers);
 
+// Why set-up may not use the registry, user-data and start-up folders of
+// `options` (one is no folder and cannot be made, or cannot be written in,
+// or the macro library's place holds a file of someone else's); empty when
+// it may. Registering makes the folders it checks (the start-up folder only
+// when the home holds the macro library) and takes back what it made when
+// one fails; unregistering checks only that the registry folder is a folder.
+std::string WhyFoldersUnusable(const SetupOptions& options);
+
 // The libraries of a folder that export DllRegisterServer, sorted by name.
 std::vector<std::string> FindComServers(const std::string& folder);
 

@@ -441,6 +441,32 @@ std::u16string ToUtf16(std::string_view text, UINT codePage) {
   return result;
 }
 
+std::string ShownWithByteEscapes(std::string_view text) {
+  std::string shown;
+  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+  for (std::size_t i = 0; i < text.size();) {
+    char32_t cp;
+    const std::size_t length = DecodeUtf8(p + i, text.size() - i, cp);
+    if (cp != static_cast<char32_t>(-1)) {
+      shown.append(text.substr(i, length));
+      i += length;
+      continue;
+    }
+    for (std::size_t k = 0; k < length; ++k) {
+      char hex[5];
+      std::snprintf(hex, sizeof hex, "\\x%02X", p[i + k]);
+      shown += hex;
+    }
+    i += length;
+  }
+  return shown;
+}
+
+bool IsUtf8(std::string_view text) {
+  std::u16string ignored;
+  return Utf8ToUtf16(text.data(), text.size(), true, ignored);
+}
+
 std::string FromUtf16(std::u16string_view text, UINT codePage) {
   std::string result;
   const UINT cp = Resolve(codePage);

@@ -45,4 +45,10 @@ std::string FromUtf16(std::u16string_view text);
 std::u16string ToUtf16(std::string_view text, UINT codePage);
 std::string FromUtf16(std::u16string_view text, UINT codePage);
 
+// Whether `text` is well-formed UTF-8.
+bool IsUtf8(std::string_view text);
+// `text` with every byte that is no part of a UTF-8 character written as
+// \xHH, for a message that names a path or value the system gave in bytes.
+std::string ShownWithByteEscapes(std::string_view text);
+
 }  // namespace vorm::win

@@ -43,20 +43,32 @@ struct Profile {
   bool finalNewline = true;  // whether the last line ends in a line break
 };
 
+// A line that cannot be placed is passed over and counts as no line at all:
+// one that holds a zero byte (the functions hand lines over zero-ended, so it
+// would be read as less than it is), a section line without its "]" or with
+// an empty name, and a key line without a key before its "=". Read as a
+// section, such a line would take the keys after it out of the section they
+// stand in (a HIDE of an alias file, say), and the checks of the files'
+// lines (the alias files') report these lines as passed over.
 Line ParseLine(std::string raw) {
   Line line;
   line.raw = std::move(raw);
   const std::string_view s = Trimmed(line.raw);
-  if (s.empty() || s.front() == ';') return line;
+  if (s.empty() || s.front() == ';' || s.find('\0') != std::string_view::npos) return line;
   if (s.front() == '[') {
     const size_t close = s.find(']');
+    if (close == std::string_view::npos) return line;
+    const std::string_view name = Trimmed(s.substr(1, close - 1));
+    if (name.empty()) return line;
     line.kind = Line::kSection;
-    line.name = Trimmed(s.substr(1, close == std::string_view::npos ? s.npos : close - 1));
+    line.name = name;
     return line;
   }
-  line.kind = Line::kEntry;
   const size_t eq = s.find('=');
-  line.name = Trimmed(s.substr(0, eq));
+  const std::string_view key = Trimmed(s.substr(0, eq));
+  if (key.empty()) return line;
+  line.kind = Line::kEntry;
+  line.name = key;
   if (eq != std::string_view::npos) {
     line.value = Trimmed(s.substr(eq + 1));
     line.hasValue = true;
@@ -137,9 +149,13 @@ bool BeginsAsOtherLine(LPCSTR text) {
   const std::string_view line = Trimmed(text ? text : "");
   return !line.empty() && (line.front() == '[' || line.front() == ';');
 }
-bool IsWritableKey(LPCSTR key) { return !key || (!BeginsAsOtherLine(key) && !std::strchr(key, '=')); }
+// An empty key or section name would be written as a line the reader passes
+// over (ParseLine).
+bool IsWritableKey(LPCSTR key) {
+  return !key || (!BeginsAsOtherLine(key) && !std::strchr(key, '=') && !Trimmed(key).empty());
+}
 // A section's name ends at the first "]".
-bool IsWritableSection(LPCSTR name) { return !std::strchr(name, ']'); }
+bool IsWritableSection(LPCSTR name) { return !std::strchr(name, ']') && !Trimmed(name).empty(); }
 
 // Where a profile file lies; `ours` when it is in the registry folder.
 bool ProfilePath(LPCSTR fileName, std::string& path, bool& ours) {
@@ -358,7 +374,7 @@ BOOL WritePrivateProfileSectionA(LPCSTR appName, LPCSTR text, LPCSTR fileName) {
   if (!text) return WritePrivateProfileStringA(appName, nullptr, nullptr, fileName);
   std::vector<std::string> items;
   for (const char* item = text; *item; item += std::strlen(item) + 1) {
-    if (HasLineBreak(item) || BeginsAsOtherLine(item)) {
+    if (HasLineBreak(item) || BeginsAsOtherLine(item) || Trimmed(item).starts_with('=')) {
       SetLastError(ERROR_INVALID_PARAMETER);
       return FALSE;
     }

@@ -12,9 +12,9 @@
 #include <sstream>
 #include <vector>
 
+#include "base/messagebox.h"
 #include "base/messageids.h"
 #include "base/resources.h"
-#include "base/status.h"
 #include "base/stringfunctions.h"
 #include "platform/win/profile.h"
 #include "remote/alias/aliaslines.h"
@@ -195,7 +195,9 @@ void ReportAliasLineProblem(AliasFile& aliases) {
   const VormString problem = aliases.getLineProblem();
   if (problem.isEmpty()) return;
   std::cerr << "*** Warning: " << problem.str() << std::endl;
-  VormStatus(kStatusNotAvailable, problem).show();
+  // The problem's own words: no status code's message after them, which
+  // would speak of a missing program or file.
+  ShowWarning(problem);
 }
 
 }  // namespace vorm::remote

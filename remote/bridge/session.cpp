@@ -1,7 +1,11 @@
 #include "remote/bridge/session.h"
 
+#include <iostream>
+#include <string>
+
 #include "base/messagebox.h"
 #include "base/messageids.h"
+#include "platform/com/errorinfo.h"
 #include "platform/com/runtime.h"
 #include "platform/win/messagebox.h"
 #include "remote/bridge/objectcache.h"
@@ -75,15 +79,41 @@ IDaskinSessionPtr BindBridgeMoniker() {
   return IDaskinSessionPtr(bound, false);
 }
 
+// Why the bridge failed: the server's own words when it left any (a fixture
+// it cannot read names the file, the line and what is wrong), else what the
+// result stands for.
+std::string FailureCause(const _com_error& error) {
+  const _bstr_t description = error.Description();
+  if (description.length() != 0) return static_cast<const char*>(description);
+  return error.ErrorMessage();
+}
+
+// Message kMsgBridgeNotAvailable, followed by the cause: the message alone
+// names no reason, and a user whose fixture is broken would be left to
+// guess. The cause goes to the log as well.
+void TellNotAvailable(const char* where, const std::string& cause) {
+  std::string text = LoadResourceCString(kMsgBridgeNotAvailable).str();
+  if (!cause.empty()) {
+    std::cerr << "*** " << where << ": " << cause << std::endl;
+    text += " " + cause;
+  }
+  ShowMessage(text.c_str(), MB_OK);
+}
+
 }  // namespace
 
 IDaskinSessionPtr GetBridgeSession() {
   Held& held = Current();
   if (held.session) return held.session;
   IDaskinSessionPtr session;
-  if (FAILED(CreateFromProgId(session)) || !session) {
+  SetErrorInfo(0, nullptr);  // only this creation's error information counts
+  const HRESULT hr = CreateFromProgId(session);
+  if (FAILED(hr) || !session) {
+    IErrorInfo* info = nullptr;
+    if (FAILED(hr) && GetErrorInfo(0, &info) != S_OK) info = nullptr;
+    const std::string cause = FAILED(hr) ? FailureCause(_com_error(hr, info)) : std::string();
     Drop();
-    ShowResourceMessage(kMsgBridgeNotAvailable, MB_OK);
+    TellNotAvailable("GetBridgeSession", cause);
     return nullptr;
   }
   held.session = session;
@@ -115,7 +145,7 @@ void ConnectBridgeByMoniker(VormStatus& status) {
     Current().state = BridgeSessionState::kFromMoniker;
   } catch (const _com_error& error) {
     Drop();
-    ShowResourceMessage(kMsgBridgeNotAvailable, MB_OK);
+    TellNotAvailable("ConnectBridgeByMoniker", FailureCause(error));
     _bstr_t description = error.Description();
     status = VormStatus(kStatusNotAvailable, LoadResourceCString(kMsgBridgeMonikerFailed), VormString(),
                         VormString(description.length() ? static_cast<const char*>(description) : ""));

@@ -4,8 +4,10 @@
 //
 // A bridge that cannot be made (not registered, not starting, not answering
 // the session interface) is told once per attempt in message box
-// kMsgBridgeNotAvailable; GetBridgeSession then hands out null and the next
-// call tries again. A failed moniker binding also drops a working session.
+// kMsgBridgeNotAvailable, followed by the cause the bridge gives (a fixture
+// it cannot read: the file, and where and what is wrong), which the log
+// gets too; GetBridgeSession then hands out null and the next call tries
+// again. A failed moniker binding also drops a working session.
 #pragma once
 
 #include "base/status.h"

@@ -13,6 +13,7 @@
 #include "adapters/files/datafile.h"
 #include "adapters/files/messages.h"
 #include "adapters/framework/frwexception.h"
+#include "adapters/framework/resources.h"
 #include "platform/testsupport/test_folders.h"
 
 namespace folvan {
@@ -236,6 +237,66 @@ TEST(DataFileTest, LongestRecordIsReadALongerOneClosesTheFileWithMessage1009) {
   }
   // A header line is held to the same length.
   EXPECT_EQ(CodeOf([&] { DataFile file(Write("#KEY_FIELDS 1 " + longest + "\nx\n")); }), kMsgRecordTooLong);
+}
+
+// The limit counts characters, not bytes: 8,191 characters of three bytes
+// each (a CJK text) read whole, with every field where it stands, on both
+// ways of reading; one character more is too long. A byte that begins no
+// character counts as one, so no record is longer than 4 bytes a character.
+TEST(DataFileTest, TheLimitCountsCharactersNotBytes) {
+  std::string cjk;
+  for (std::size_t i = 0; i < kMaxRecordLength - 2; ++i) cjk += "\xE5\xAD\x97";  // U+5B57
+  const std::string longest = "k," + cjk;
+  const std::string path = Write("#FIELD_DELIMITER ,\n" + longest + "\nlast,x\n");
+  for (const auto& records : {ReadAll(path), ReadTable(path)}) {
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[0].fields, (std::vector<std::string>{"k", cjk}));
+    EXPECT_EQ(records[1].fields, (std::vector<std::string>{"last", "x"}));
+  }
+  const struct {
+    const char* what;
+    std::string record;
+    unsigned long code;
+  } cases[] = {
+      {"8,192 characters of three bytes", "k," + cjk + "\xE5\xAD\x97", kMsgRecordTooLong},
+      {"8,191 characters of four bytes", std::string(), 0},
+      {"stray continuation bytes", std::string(kMaxRecordLength + 1, '\x80'), kMsgRecordTooLong},
+      {"lead bytes without their continuation", std::string(kMaxRecordLength, '\xF0'), 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string record = c.record;
+    if (record.empty())
+      for (std::size_t i = 0; i < kMaxRecordLength; ++i) record += "\xF0\x9F\x98\x80";  // U+1F600
+    const std::string file = Write(record + "\n");
+    EXPECT_EQ(CodeOf([&] { ReadAll(file); }), c.code);
+    EXPECT_EQ(CodeOf([&] { ReadTable(file); }), c.code);
+  }
+}
+
+// A zero byte in a record cannot reach a value whole (values are
+// zero-ended on their way to the document): the record is refused with its
+// position and the file's name, on both ways of reading, and is not cut
+// short in silence.
+TEST(DataFileTest, ARecordWithAZeroByteIsRefusedWithItsPosition) {
+  FRWResourceHolder strings("", OwnStrings());
+  FRWSetResourceHolder(&strings);
+  const std::string path = Write(std::string("#FIELD_DELIMITER ,\nk1,Bracket\nk2,Brac\0ket\nk3,after\n", 51));
+  for (const auto& read : std::vector<std::function<void()>>{[&] { ReadAll(path); }, [&] { ReadTable(path); }}) {
+    try {
+      read();
+      ADD_FAILURE() << "read on past the zero byte";
+    } catch (const FRWException& e) {
+      EXPECT_EQ(e.GetCode(), kMsgZeroByteInRecord);
+      const std::string text = e.GetMessageText();
+      EXPECT_NE(text.find("position 2 of file " + path), std::string::npos) << text;
+    }
+  }
+  DataFile file(path);
+  EXPECT_TRUE(file.FindRecordByKey("k1"));
+  EXPECT_EQ(CodeOf([&] { file.FindRecordByKey("k3"); }), kMsgZeroByteInRecord);
+  EXPECT_FALSE(file.IsOpen());
+  FRWSetResourceHolder(nullptr);
 }
 
 TEST(DataFileTest, FindingByKeyAndByPosition) {

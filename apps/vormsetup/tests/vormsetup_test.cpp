@@ -158,8 +158,11 @@ TEST(VormSetup, UsesTheStartupFolderTheWordProcessorHasAndLeavesTheUsersFiles) {
   vorm::testing::WriteFile(mine + "/vormmacros.dot", "also the user's");
   options.unregister = false;
   std::ostringstream refused;
-  EXPECT_FALSE(RunSetup(options, refused).ok);
-  EXPECT_NE(refused.str().find("Cannot install vormmacros.dot"), std::string::npos) << refused.str();
+  const vorm::setup::SetupResult result = RunSetup(options, refused);
+  EXPECT_FALSE(result.ok);
+  EXPECT_NE(result.problem.find(mine + "/vormmacros.dot is a file of someone else's; nothing was registered"),
+            std::string::npos)
+      << result.problem;
   EXPECT_EQ(vorm::testing::ReadFile(mine + "/vormmacros.dot"), "also the user's");
   options.unregister = true;
   ASSERT_TRUE(RunSetup(options, out).ok);
@@ -236,6 +239,72 @@ TEST(VormSetup, MissingFoldersOrNoServersFailAndRegisterNothing) {
       "vormsetup", "--libdir " + missing + " --home " + missing, vorm::testing::NewFolder("run"));
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.output.find("vormsetup: the library folder " + missing + " does not exist"), std::string::npos)
+      << run.output;
+}
+
+// A folder set-up cannot use fails it before anything is written: no
+// server, no folder value, no start-up setting, no domain library link or
+// its list of users, and no folder of the run is left behind.
+TEST(VormSetup, AFolderThatCannotBeUsedFailsBeforeAnythingIsWritten) {
+  const std::string libdir = ServerLibrary();
+  fs::copy_file(VORM_ORCHARD_LIBRARY, libdir + "/libOrchard.so");
+  const std::string registry = vorm::win::RegistryFolder();
+  const std::string aFile = vorm::testing::WriteFile(vorm::testing::NewFolder("files") + "/hostname", "host\n");
+  enum Where { kUserData, kStartup, kRegistry, kMacroLibraryPlace };
+  const struct {
+    const char* what;
+    Where where;
+    std::string folder;
+    std::string problem;
+  } cases[] = {
+      {"a user-data folder that cannot be made", kUserData, "/proc/nope", "the user-data folder /proc/nope cannot be used"},
+      {"a user-data folder below a file", kUserData, aFile + "/vorm", aFile + " is not a folder"},
+      {"a start-up folder that is a file", kStartup, aFile, "the start-up folder " + aFile + " cannot be used"},
+      {"a registry folder that is a file", kRegistry, aFile, "the registry folder " + aFile + " cannot be used"},
+      {"a user's file where the macro library goes", kMacroLibraryPlace, "", "vormmacros.dot is a file of someone else's"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetupOptions options = Options(libdir);
+    options.homeFolder = HomeWithMacroLibrary();
+    vorm::testing::WriteFile(options.homeFolder + "/domains/Orchard.dom", "domain Orchard\n");
+    options.userDataFolder = vorm::testing::NewFolder("user") + "/made/by/setup";
+    options.startupFolder = vorm::testing::NewFolder("startup") + "/made";
+    if (c.where == kUserData) options.userDataFolder = c.folder;
+    if (c.where == kStartup) options.startupFolder = c.folder;
+    if (c.where == kMacroLibraryPlace)
+      vorm::testing::WriteFile(options.startupFolder + "/vormmacros.dot", "a user's own");
+    const std::string hives = Hives();
+    if (c.where == kRegistry) vorm::win::SetRegistryFolder(c.folder);
+    std::ostringstream out;
+    const vorm::setup::SetupResult result = RunSetup(options, out);
+    vorm::win::SetRegistryFolder(registry);
+    EXPECT_FALSE(result.ok) << out.str();
+    EXPECT_NE(result.problem.find(c.problem), std::string::npos) << result.problem;
+    EXPECT_NE(result.problem.find("nothing was registered"), std::string::npos) << result.problem;
+    EXPECT_EQ(Hives(), hives);
+    EXPECT_FALSE(fs::exists(fs::symlink_status(options.homeFolder + "/domains/libOrchard.so")));
+    EXPECT_FALSE(fs::exists(options.homeFolder + "/domains/libOrchard.so.users"));
+    if (c.where != kUserData) EXPECT_FALSE(fs::exists(fs::path(options.userDataFolder).parent_path().parent_path()));
+    if (c.where != kStartup && c.where != kMacroLibraryPlace) EXPECT_FALSE(fs::exists(options.startupFolder));
+  }
+  EXPECT_EQ(vorm::testing::ReadFile(aFile), "host\n");
+
+  // Unregistering from a registry that is not a folder undoes nothing and
+  // fails; the program says why and ends with 1.
+  SetupOptions options = Options(libdir);
+  options.unregister = true;
+  vorm::win::SetRegistryFolder(aFile);
+  std::ostringstream out;
+  const vorm::setup::SetupResult result = RunSetup(options, out);
+  vorm::win::SetRegistryFolder(registry);
+  EXPECT_FALSE(result.ok);
+  EXPECT_NE(result.problem.find("the registry folder " + aFile + " is not a folder"), std::string::npos)
+      << result.problem;
+  const vorm::testing::ProgramRun run = vorm::testing::RunBuildProgram(
+      "vormsetup", "--unregister --registry '" + aFile + "'", vorm::testing::NewFolder("run"));
+  EXPECT_EQ(run.status, 1) << run.output;
+  EXPECT_NE(run.output.find("vormsetup: the registry folder " + aFile + " is not a folder"), std::string::npos)
       << run.output;
 }
 

@@ -384,7 +384,10 @@ ModelFile ParseModelFile(std::string_view text, const std::string& path) {
   size_t start = 0;
   while (start <= text.size()) {
     const size_t end = std::min(text.find('\n', start), text.size());
-    const std::string_view line = text.substr(start, end - start);
+    std::string_view line = text.substr(start, end - start);
+    // A file written with Windows line ends reads as one with line feeds:
+    // the carriage return is no part of the line's last value.
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     ++number;
     try {
       if (number == 1) {

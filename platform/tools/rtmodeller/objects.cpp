@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <string>
 #include <tuple>
 
 #include "platform/com/atl/error.h"
@@ -109,8 +110,15 @@ class CollectionObject : public ToolObject {
 
  protected:
   _variant_t Get(const Member& member, const Args& args) override {
-    if (member.id == kinds::collection::Count.id || member.id == kinds::texts::Count.id)
+    if (member.id == kinds::collection::Count.id || member.id == kinds::texts::Count.id) {
+      // The tool counts a collection in a 16-bit integer: a longer one
+      // cannot be counted, and says so rather than that a number overflowed.
+      if (items_.size() > kMaxCount)
+        throw ToolFailure(DISP_E_OVERFLOW, "The collection holds " + std::to_string(items_.size()) +
+                                               " items, more than the " + std::to_string(kMaxCount) +
+                                               " the tool can count (its count is a 16-bit integer)");
       return NumberVariant(static_cast<long>(items_.size()), Type::Short);
+    }
     if (member.id == kinds::collection::FindById.id) return FindById(args.at(0));
     return At(std::atol(args.at(0).c_str()));
   }
@@ -132,6 +140,8 @@ class CollectionObject : public ToolObject {
     }
     return ToVariant(model_, NullValue{}, Type::Object);
   }
+
+  static constexpr size_t kMaxCount = 32767;
 
   ModelRef model_;
   std::vector<Item> items_;

@@ -131,6 +131,27 @@ TEST(CodePage, InvalidUtf8BecomesReplacementOrFailsWhenStrict) {
   }
 }
 
+// A name the system gives in bytes is shown with each byte that is no part
+// of a UTF-8 character written as \xHH: a stray byte, a sequence cut short,
+// an encoded surrogate.
+TEST(CodePage, TextThatIsNotUtf8IsShownWithItsBytesEscaped) {
+  const struct {
+    std::string text;
+    bool utf8;
+    std::string shown;
+  } cases[] = {
+      {"plain/\xC3\xA9t\xC3\xA9/\xE5\xAD\x97", true, "plain/\xC3\xA9t\xC3\xA9/\xE5\xAD\x97"},
+      {"bad\xFF\xFE" "bytes", false, "bad\\xFF\\xFEbytes"},
+      {"cut\xE5\xAD", false, "cut\\xE5\\xAD"},
+      {"\xED\xA0\x80x", false, "\\xED\\xA0\\x80x"},
+      {"", true, ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(vorm::win::IsUtf8(c.text), c.utf8) << c.shown;
+    EXPECT_EQ(vorm::win::ShownWithByteEscapes(c.text), c.shown);
+  }
+}
+
 TEST(CodePage, LoneSurrogatesBecomeReplacementInUtf8) {
   EXPECT_EQ(Narrow(CP_UTF8, u"a\xD83D" u"b"), "a\xEF\xBF\xBD" "b");
   EXPECT_EQ(Narrow(CP_UTF8, u"\xDE00\xD83D"), "\xEF\xBF\xBD\xEF\xBF\xBD");

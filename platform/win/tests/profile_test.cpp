@@ -162,6 +162,24 @@ TEST_F(ProfileTest, ListsAndTheirBufferRule) {
   expectEmpty(GetPrivateProfileSectionNamesA(buffer.data(), 256, (folder_ + "/none.ini").c_str()));
 }
 
+// A line that cannot be placed (a section line without its "]" or with an
+// empty name, a key line with no key before its "=", a line holding a zero
+// byte) is passed over: the keys after it stay in the section they stand in.
+TEST_F(ProfileTest, LinesThatCannotBePlacedArePassedOver) {
+  const std::string bad[] = {"[file", "[ ]", "[]", "  =value", std::string("[Oth\0er]", 9),
+                             std::string("Gone=a\0b", 9)};
+  for (const std::string& line : bad) {
+    SCOPED_TRACE(line);
+    WriteFile(file_, "[Folvan]\nALIAS=Files\n" + line + "\nHIDE\nLast=1\n[Next]\nk=v\n");
+    std::vector<char> buffer(256, 'x');
+    DWORD n = GetPrivateProfileSectionA("Folvan", buffer.data(), DWORD(buffer.size()), file_.c_str());
+    EXPECT_EQ(Items(buffer, n), (std::vector<std::string>{"ALIAS=Files", "HIDE", "Last=1"}));
+    n = GetPrivateProfileSectionNamesA(buffer.data(), DWORD(buffer.size()), file_.c_str());
+    EXPECT_EQ(Items(buffer, n), (std::vector<std::string>{"Folvan", "Next"}));
+    EXPECT_EQ(Get("Folvan", "Last", ""), "1");
+  }
+}
+
 TEST_F(ProfileTest, Numbers) {
   WriteFile(file_, "[N]\nplain=42\nnegative=-5\ntrailing= 12abc\nwords=abc\nempty=\n");
   struct Case {
@@ -254,8 +272,9 @@ TEST_F(ProfileTest, FilesAndFailures) {
   EXPECT_EQ(GetLastError(), DWORD(ERROR_PATH_NOT_FOUND));
 
   // Line breaks would turn into other lines, and a key that begins as a
-  // section or a comment, or holds "=", or a section name that holds "]",
-  // would be read back otherwise: refused, file untouched.
+  // section or a comment, holds "=" or is empty, or a section name that
+  // holds "]" or is empty, would be read back otherwise: refused, file
+  // untouched.
   const std::string before = ReadFile(file_);
   struct Bad {
     const char* section;
@@ -264,12 +283,13 @@ TEST_F(ProfileTest, FilesAndFailures) {
   };
   for (const Bad& b :
        {Bad{"Intl", "k", "v\n[Evil]"}, Bad{"Intl", "k\r", "v"}, Bad{"In\ntl", "k", "v"}, Bad{nullptr, "k", "v"},
-        Bad{"Intl", "[Evil", "v"}, Bad{"Intl", " ;k", "v"}, Bad{"Intl", "k=v", "w"}, Bad{"In]tl", "k", "v"}}) {
+        Bad{"Intl", "[Evil", "v"}, Bad{"Intl", " ;k", "v"}, Bad{"Intl", "k=v", "w"}, Bad{"In]tl", "k", "v"},
+        Bad{" ", "k", "v"}, Bad{"Intl", "", "v"}}) {
     SetLastError(0);
     EXPECT_FALSE(WritePrivateProfileStringA(b.section, b.key, b.value, file_.c_str()));
     EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_PARAMETER));
   }
-  for (const char* text : {"ok=1\0bad=\n\0", "ok=1\0[Evil]\0", "ok=1\0;k=v\0"})
+  for (const char* text : {"ok=1\0bad=\n\0", "ok=1\0[Evil]\0", "ok=1\0;k=v\0", "ok=1\0 =v\0"})
     EXPECT_FALSE(WritePrivateProfileSectionA("Intl", text, file_.c_str())) << text + 5;
   EXPECT_EQ(ReadFile(file_), before);
 

@@ -13,6 +13,7 @@
 #include <system_error>
 
 #include "platform/com/runtime.h"
+#include "platform/win/codepage.h"
 #include "platform/win/dialogdriver.h"
 #include "platform/win/driver_scripted.h"
 #include "platform/win/modules.h"
@@ -162,6 +163,11 @@ class Session {
   explicit Session(Word::_ApplicationPtr app) : app_(std::move(app)) {}
 
   void open(const std::string& file, bool readOnly) {
+    // The word processor takes names as UTF-16 texts: other bytes would
+    // reach it as U+FFFD and name another file, or none.
+    if (!vorm::win::IsUtf8(file))
+      throw StepFailed("the name " + vorm::win::ShownWithByteEscapes(file) +
+                       " is not UTF-8 text (\\x marks its other bytes); the word processor cannot keep such a name");
     _variant_t name(file.c_str()), ro(readOnly);
     app_->GetDocuments()->Open(&name, om::Missing(), &ro);
     noteMissingTemplate(file);

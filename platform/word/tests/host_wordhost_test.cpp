@@ -120,6 +120,29 @@ TEST(WordHostProgram, AFailingStepStopsTheRunWithItsLineAndReason) {
   EXPECT_NE(missing.output.find("could not be found"), std::string::npos) << missing.output;
 }
 
+// A document in a folder whose name is not UTF-8 cannot be kept under its
+// name (the word processor hands names out as UTF-16 texts): opened by a
+// relative name from within that folder or by its full name, it is refused
+// with a message that says so and shows the other bytes, and is left as it
+// was, where its name once came back with U+FFFD and every save beside it
+// failed with "No such file or directory".
+TEST(WordHostProgram, ADocumentInAFolderWhoseNameIsNotUtf8IsRefusedSayingSo) {
+  const std::string folder = vorm::testing::NewFolder("names") + "/bad\xFF\xFE" + "bytes";
+  std::filesystem::create_directories(folder);
+  const std::string doc = MakeDocument(folder + "/d.docx", "Text");
+  const std::string before = vorm::testing::ReadFile(doc);
+  for (const auto& [name, in] : {std::pair<std::string, std::string>{"d.docx", folder}, {doc, ""}}) {
+    SCOPED_TRACE(in.empty() ? "full name" : "relative name");
+    const std::string script = vorm::testing::WriteFile(vorm::testing::NewFolder("script") + "/s.script",
+                                                        "open \"" + name + "\"\nsaveas copy.docx\n");
+    Outcome o = RunWordHost("--no-addins --script " + Quote(script), in);
+    EXPECT_EQ(o.status, 1) << o.output;
+    EXPECT_NE(o.output.find("/bad\\xFF\\xFEbytes/d.docx is not UTF-8 text"), std::string::npos) << o.output;
+    EXPECT_EQ(vorm::testing::ReadFile(doc), before);
+    EXPECT_FALSE(std::filesystem::exists(folder + "/copy.docx"));
+  }
+}
+
 // A copy of a document whose template is attached by a relative path that
 // leads nowhere from where it runs: the user is told when it opens, with the
 // path looked for, and again when a button of that template is missing.

@@ -212,10 +212,16 @@ TEST_F(AliasFileTest, ALineThatDoesNotParseIsNamedAndPassedOverAndTheRestCounts)
     const char* line;  // "" for none
   } cases[] = {
       {"ALIAS=Loose\n# comment\n[Folvan]\nALIAS=Files\nHIDE\n", ""},
-      {"[Folvan]\nALIAS=Files\nHIDE\n[file\nALIAS=Document\n", "line 4: a section name without its closing ]"},
+      {"[Folvan]\nALIAS=Files\nHIDE\n[file\nX=Document\n", "line 4: a section name without its closing ]"},
       {"[Folvan]\nALIAS=Files\nHIDE\n[ ]\nX=1\n", "line 4: an empty section name"},
       {"; heading\n[Folvan]\n=Files\nALIAS=Files\nHIDE\n", "line 3: a line without a key before its ="},
       {std::string("[Folvan]\r\nALIAS=Files\r\nAKA=Fi") + '\0' + "les\r\nHIDE\r\n", "line 3: a zero byte in the line"},
+      // The bad line before HIDE: the reader passes over it as the check
+      // says, so HIDE stays in the domain's section.
+      {"[Folvan]\n[ ]\nALIAS=Files\nHIDE\n", "line 2: an empty section name"},
+      {"[Folvan]\n[file\nALIAS=Files\nHIDE\n", "line 2: a section name without its closing ]"},
+      {"[Folvan]\nALIAS=Files\n[]\nHIDE\n", "line 3: an empty section name"},
+      {std::string("[Folvan]\nALIAS=Files\n[Fi") + '\0' + "le]\nHIDE\n", "line 3: a zero byte in the line"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
@@ -247,6 +253,9 @@ TEST_F(AliasFileTest, TheStartUpTellsOfALineThatDoesNotParse) {
             std::string::npos)
       << log;
   EXPECT_EQ(driver->RemainingAnswers(), 0u) << driver->TranscriptText();
+  EXPECT_NE(driver->TranscriptText().find("the line is passed over."), std::string::npos) << driver->TranscriptText();
+  EXPECT_EQ(driver->TranscriptText().find("(A program"), std::string::npos)
+      << "the box says what is wrong with the line, not what the status code stands for";
 
   Write(kDataServiceAliasFolder, "Folvan", "[Folvan]\nHIDE\n");
   AliasFile good("Folvan", kDataServiceAliasFolder);

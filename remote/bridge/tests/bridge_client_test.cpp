@@ -112,6 +112,36 @@ TEST_F(BridgeClientTest, ABridgeThatIsNotRegisteredIsToldAtEachAttemptNotAtStart
   EXPECT_EQ(status.getText().str().find(LoadResourceString(kMsgBridgeResolvingLocator).str()), std::string::npos);
 }
 
+// A registered bridge whose fixture cannot be read does not start: the
+// message says why (the file, and where and what is wrong) and so does the
+// log, for a fixture nested too deep and for one cut short.
+TEST_F(BridgeClientTest, ABridgeWhoseFixtureCannotBeReadSaysWhyInTheMessageAndTheLog) {
+  const std::string folder = vorm::testing::NewFolder("fixtures");
+  const struct {
+    const char* what;
+    std::string text;
+    std::string cause;
+  } cases[] = {
+      {"nested too deep", "{\"domains\": " + std::string(100000, '[') + std::string(100000, ']') + "}",
+       "more than 256 levels deep, at line 1"},
+      {"cut short", "{\"domains\": [{\"name\": \"Archive\",\n \"types\": [", "parse error at line 2"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string fixture = vorm::testing::WriteFile(folder + "/" + c.what + ".json", c.text);
+    RegisterBridgeServer(fixture);
+    auto driver = vorm::testing::ScriptDialogs("messagebox ok text \"remote data bridge is not available\"\n");
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(GetBridgeSession());
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(driver->RemainingAnswers(), 0u) << driver->TranscriptText();
+    for (const std::string& told : {driver->TranscriptText(), log}) {
+      EXPECT_NE(told.find("fixture file '" + fixture + "'"), std::string::npos) << told;
+      EXPECT_NE(told.find(c.cause), std::string::npos) << told;
+    }
+  }
+}
+
 // A moniker that cannot be bound (no bridge registered) says so in a
 // message and in the status, and leaves no session.
 TEST_F(BridgeClientTest, AMonikerThatCannotBeBoundLeavesNoSession) {

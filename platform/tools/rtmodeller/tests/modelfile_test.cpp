@@ -152,6 +152,24 @@ INSTANTIATE_TEST_SUITE_P(
         Malformed{"version 40\nobj m kind=Model\nobj p kind=PathMap\nobj q kind=PathMap\n",
                   "cannot be read at line 4: a second path map"}));
 
+// A file written with Windows line ends reads as the same file with line
+// feeds: a name or id at a line's end keeps no carriage return, so a path
+// of names still finds its package.
+TEST(ModelFile, WindowsLineEndsReadAsLineFeeds) {
+  const std::string lf =
+      "version 40\nobj m kind=Model uid=M-1 name=Plant\n  Documentation = \"d\"\n"
+      "obj p kind=LogicalPackage name=Instruments\nobj q kind=LogicalPackage uid=P-2\n";
+  std::string crlf;
+  for (const char c : lf) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  for (const std::string& text : {lf, crlf}) {
+    const ModelFile file = ParseModelFile(text, "lines.rtm");
+    EXPECT_EQ(file.objects[file.model].Text(kinds::element::Name.id), "Plant");
+    EXPECT_EQ(file.objects[file.model].Text(kinds::modelelement::Documentation.id), "d");
+    EXPECT_EQ(file.Find("p")->Text(kinds::element::Name.id), "Instruments");
+    EXPECT_EQ(file.Find("q")->Text(kinds::element::GetUniqueID.id), "P-2");
+  }
+}
+
 TEST(ModelFile, ReadsTheExamplesAndRefusesAMissingFile) {
   for (const std::string& path : {vorm::rtmodeller::testing::kPlant, vorm::rtmodeller::testing::kFaults}) {
     const ModelFile file = ReadModelFile(path);

@@ -164,6 +164,24 @@ TEST(RtModeller, CollectionsCountFromOneAndKeepNullItemsAndNullAndEmptyTextsDiff
   EXPECT_EQ(Text(texts, kinds::texts::GetAt, {_variant_t(short{1}, VT_I2)}), "Code-Gen");
 }
 
+// The tool counts a collection in a 16-bit integer: a longer one fails its
+// count saying how long it is and what the tool can count, not that some
+// number overflowed.
+TEST(RtModeller, ACollectionTooLongToCountSaysSo) {
+  StartedTool tool;
+  std::string items = "@u";
+  for (int i = 1; i < 40000; ++i) items += ", @u";
+  const std::string path = vorm::testing::WriteFile(
+      vorm::testing::NewFolder("long") + "/long.rtm",
+      "version 40\nobj m kind=Model name=Long\n  UseCases = [" + items + "]\nobj u kind=UseCase name=U\n");
+  IDispatchPtr useCases = Object(tool.Open(path), kinds::model::UseCases);
+  ASSERT_TRUE(useCases);
+  const Reply count = Call(useCases, kinds::collection::Count);
+  EXPECT_EQ(count.scode, DISP_E_OVERFLOW);
+  EXPECT_EQ(count.description,
+            "The collection holds 40000 items, more than the 32767 the tool can count (its count is a 16-bit integer)");
+}
+
 TEST(RtModeller, TheToolDerivesIdentitiesListsLookupsAndParentsTheFileLeavesOut) {
   StartedTool tool;
   IDispatchPtr model = tool.Open(kPlant);

@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/win/codepage.h"
 #include "platform/win/messagebox.h"
 #include "platform/word/docx/package.h"
 #include "platform/word/html/web_page.h"
@@ -44,7 +45,17 @@ std::string CallerPath(const std::string& path) {
   std::error_code ec;
   std::filesystem::path abs = std::filesystem::absolute(p, ec);
   if (ec) return p;
-  return abs.lexically_normal().string();
+  std::string made = abs.lexically_normal().string();
+  // The word processor hands its paths out as UTF-16 texts (FullName, Path,
+  // Name): a name whose bytes are not UTF-8 (a folder of the current folder's
+  // path, for a relative name) would come back with U+FFFD in their place and
+  // name no file, so the report or page beside the document could not be
+  // saved. It is refused here, where it comes in, saying so.
+  if (!vorm::win::IsUtf8(made))
+    Fail(kErrCommandFailed, "Command failed: the path " + vorm::win::ShownWithByteEscapes(made) +
+                                " is not UTF-8 text (\\x marks its other bytes); the word processor cannot keep such a "
+                                "name: give its folders and file names in UTF-8");
+  return made;
 }
 
 std::string PictureLinkName(const Document& document, const std::string& name) {
