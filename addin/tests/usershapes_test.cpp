@@ -507,7 +507,7 @@ TEST_F(UserShapes, ARecordThatComesBackLeavesNoRowBehind) {
 // text bold; the block's row is exactly a quarter inch high, its cells
 // shaded, bordered below and centred down, their paragraphs in a 7-point
 // style, the name's value in italics. Markers in the cells say where:
-// "@H@" a heading cell, "@B@" a block cell.
+// "@H@" a heading cell, "@B@" a block cell, "@I@" the italic value.
 const char* const kFormattedTable = "Parts<O>\nTable<M1>\n[@H@Key|@H@Name/@B@<R>{K}|@B@@I@{N}<r>]<m>End";
 
 // What a marker does to its cell (`cell`), its row (`row`), the
@@ -536,13 +536,9 @@ void AddProperties(std::string& xml, size_t at, const char* tag, const std::stri
   const size_t open = xml.find('>', at) + 1;
   const std::string start = std::string("<") + tag + ">";
   if (xml.compare(open, start.size(), start) == 0) {
-    if (properties.find("<w:pStyle") != std::string::npos || std::string(tag) != "w:tcPr") {
-      xml.insert(open + start.size(), properties);
-    } else {
-      // After the width, which comes first.
-      const size_t width = xml.find("/>", open) + 2;
-      xml.insert(width, properties);
-    }
+    // A cell's width comes first.
+    const size_t after = std::string(tag) == "w:tcPr" ? xml.find("/>", open) + 2 : open + start.size();
+    xml.insert(after, properties);
     return;
   }
   xml.insert(open, start + properties + "</" + tag + ">");
