@@ -500,5 +500,159 @@ TEST_F(UserShapes, ARecordThatComesBackLeavesNoRowBehind) {
   }
 }
 
+
+// A table section's table as a user formats it, and what every report
+// road must keep of it: the table reads right to left with narrow cell
+// margins; its heading row repeats on every page, its cells shaded, their
+// text bold; the block's row is exactly a quarter inch high, its cells
+// shaded, bordered below and centred down, their paragraphs in a 7-point
+// style, the name's value in italics. Markers in the cells say where:
+// "@H@" a heading cell, "@B@" a block cell, "@I@" the italic value.
+const char* const kFormattedTable = "Parts<O>\nTable<M1>\n[@H@Key|@H@Name/@B@<R>{K}|@B@@I@{N}<r>]<m>End";
+
+// What a marker does to its cell (`cell`), its row (`row`), the
+// paragraph that holds it (`paragraph`) and the runs of that paragraph
+// (`run`); empty: nothing.
+const struct {
+  const char* marker;
+  const char* row;
+  const char* cell;
+  const char* paragraph;
+  const char* run;
+} kCellFormats[] = {
+    {"@H@", "<w:tblHeader/>", "<w:shd w:val=\"clear\" w:color=\"auto\" w:fill=\"D9E2F3\"/>", "", "<w:b/>"},
+    {"@B@", "<w:trHeight w:val=\"360\" w:hRule=\"exact\"/>",
+     "<w:tcBorders><w:bottom w:val=\"double\" w:sz=\"4\" w:space=\"0\" w:color=\"C00000\"/></w:tcBorders>"
+     "<w:shd w:val=\"clear\" w:color=\"auto\" w:fill=\"FFF2CC\"/><w:vAlign w:val=\"center\"/>",
+     "<w:pStyle w:val=\"Small\"/>", ""},
+    {"@I@", "", "", "", "<w:i/>"},
+};
+
+// Inserts `properties` into the `tag` properties element that opens the
+// element beginning at `at` (first, or after a cell's width), making the
+// properties element where there is none; nothing for empty properties.
+void AddProperties(std::string& xml, size_t at, const char* tag, const std::string& properties) {
+  if (properties.empty()) return;
+  const size_t open = xml.find('>', at) + 1;
+  const std::string start = std::string("<") + tag + ">";
+  if (xml.compare(open, start.size(), start) == 0) {
+    // A cell's width comes first.
+    const size_t after = std::string(tag) == "w:tcPr" ? xml.find("/>", open) + 2 : open + start.size();
+    xml.insert(after, properties);
+    return;
+  }
+  xml.insert(open, start + properties + "</" + tag + ">");
+}
+
+// Writes the formats of the markers of kFormattedTable into the saved
+// template, the right-to-left direction and cell margins into its table.
+void WriteTableFormats(const std::string& path) {
+  vorm::word::docx::Package package = vorm::word::docx::Package::Read(path);
+  std::string xml = package.data("word/document.xml");
+  for (const auto& [marker, row, cell, paragraph, run] : kCellFormats) {
+    for (size_t at; (at = xml.find(marker)) != std::string::npos;) {
+      xml.erase(at, std::strlen(marker));
+      // Innermost first, so that the places found before stay where they are.
+      const size_t p = xml.rfind("<w:p>", at);
+      // The runs that hold text: the marker's own is empty now.
+      for (size_t r = xml.find("<w:r>", p); *run && r < xml.find("</w:p>", p); r = xml.find("<w:r>", r + 1)) {
+        const size_t runEnd = xml.find("</w:r>", r);
+        const size_t text = xml.find("<w:t", r);
+        if (text > runEnd || xml.compare(text, 7, "<w:t/>") == 0 || xml.find("</w:t>", text) == xml.find('>', text) + 1)
+          continue;
+        if (xml.compare(r, 12, "<w:r><w:rPr>") == 0) xml.insert(r + 12, run);
+        else xml.insert(r + 5, std::string("<w:rPr>") + run + "</w:rPr>");
+      }
+      AddProperties(xml, p, "w:pPr", paragraph);
+      AddProperties(xml, xml.rfind("<w:tc>", p), "w:tcPr", cell);
+      const size_t tr = xml.rfind("<w:tr>", p);
+      if (*row && xml.find(row, tr) > xml.find("</w:tr>", tr)) AddProperties(xml, tr, "w:trPr", row);
+    }
+  }
+  const size_t table = xml.find("<w:tblPr>") + std::strlen("<w:tblPr>");
+  xml.insert(table, "<w:bidiVisual/>");
+  xml.insert(xml.find("</w:tblPr>", table),
+             "<w:tblCellMar><w:left w:w=\"57\" w:type=\"dxa\"/><w:right w:w=\"57\" w:type=\"dxa\"/></w:tblCellMar>");
+  package.set("word/document.xml", xml);
+  package.Write(path);
+}
+
+// The formats of the document's first table, read from the saved file:
+// the table's properties, then a line a row shown with its properties and
+// each cell's, and the properties of the cell's paragraphs and of the runs
+// there that show text.
+std::string TableFormatsOf(const std::string& path) {
+  if (!std::filesystem::exists(path)) return "<no " + path + ">";
+  const vorm::word::docx::Package package = vorm::word::docx::Package::Read(path);
+  const x::DocPtr doc = x::Parse(package.data("word/document.xml"), path, "word/document.xml");
+  const xmlNode* body = x::Child(xmlDocGetRootElement(doc.get()), x::kW, "body");
+  const xmlNode* table = x::Child(body, x::kW, "tbl");
+  if (!table) return "<no table>";
+  const auto dump = [&](const xmlNode* n, const char* name) {
+    const xmlNode* properties = n ? x::Child(n, x::kW, name) : nullptr;
+    return properties ? x::Dump(doc.get(), const_cast<xmlNode*>(properties)) : std::string();
+  };
+  std::string formats = "table " + dump(table, "tblPr") + "\n";
+  for (const xmlNode* row = table->children; row; row = row->next) {
+    if (!x::Is(row, x::kW, "tr") || StructureReader::On(x::Child(row, x::kW, "trPr"), "hidden")) continue;
+    formats += "row " + dump(row, "trPr");
+    for (const xmlNode* cell = row->children; cell; cell = cell->next) {
+      if (!x::Is(cell, x::kW, "tc")) continue;
+      formats += " | cell " + dump(cell, "tcPr");
+      for (const xmlNode* p = cell->children; p; p = p->next) {
+        if (!x::Is(p, x::kW, "p")) continue;
+        formats += " paragraph " + dump(p, "pPr");
+        for (const xmlNode* run = p->children; run; run = run->next)
+          if (x::Is(run, x::kW, "r") && !TextUnder(run).empty() && !StructureReader::Hidden(run))
+            formats += " run " + dump(run, "rPr");
+      }
+    }
+    formats += "\n";
+  }
+  return formats;
+}
+
+// The formats of a table (TableFormatsOf) whose rows after the first are
+// `copies` copies of its second.
+std::string WithBlockRows(const std::string& formats, int copies) {
+  const size_t heading = formats.find('\n', formats.find('\n') + 1) + 1;
+  const std::string block = formats.substr(heading);
+  std::string out = formats.substr(0, heading);
+  for (int i = 0; i < copies; ++i) out += block;
+  return out;
+}
+
+// The optimised road pastes the block's rows whole; the master tables' road
+// turns the table into text and back. Both keep every format the template's
+// table had.
+TEST_F(UserShapes, ATableSectionKeepsItsFormatsOnTheOptimisedRoads) {
+  const std::string click = "click \"&Vorm\" \"&Generate Report\"\n";
+  for (const UserRoad& road : kUserRoads) {
+    if (road.settings.empty() || !road.report) continue;
+    SCOPED_TRACE(road.what);
+    const std::string folder = root + "/formats/" + road.what;
+    std::filesystem::create_directories(folder + "/data");
+    vorm::testing::WriteFile(folder + "/data/parts.dat", DataFile(kFirst));
+    const std::string path = folder + "/shape.docx";
+    MakeDocument(
+        path,
+        [](Document& doc) {
+          vorm::word::CharacterFormat small;
+          small.size = 7;
+          doc.setStyleCharacterFormat("Small", small, "Small", "paragraph");
+          BuildShape(doc, kFormattedTable, "data");
+        },
+        root + "/home/vorm.dot");
+    WriteTableFormats(path);
+    const std::string formats = TableFormatsOf(path);
+    for (const auto& [name, value] : road.settings) setenv(name, value, 1);
+    std::string structure;
+    const Structure report = Run(folder, "report", "open shape.docx\nsave\n", click, folder + "/shapeRpt.docx", structure);
+    for (const auto& [name, value] : road.settings) unsetenv(name);
+    EXPECT_EQ(report.shown, "Parts Table [Key|Name/K-1|Anvil/K-2|Bell/K-3|Chisel] End");
+    EXPECT_EQ(TableFormatsOf(folder + "/shapeRpt.docx"), WithBlockRows(formats, 3));
+  }
+}
+
 }  // namespace
 }  // namespace shelltest::usershapes

@@ -1,16 +1,14 @@
 // Turning a master table into text and back, with its saved format. The
 // word processor's own table commands do the conversions (cells split at
 // the separator it keeps, which is set for the call and given back); the
-// format values go through its row and cell format commands.
+// formats are the table's, rows' and cells' FormatXML.
 #include "generator/tables/mastertables.h"
 
 #include <algorithm>
 #include <string>
 #include <utility>
 
-#include "base/charbuffer.h"
 #include "platform/word/om/application.h"
-#include "platform/word/om/borders.h"
 #include "platform/word/om/document.h"
 #include "platform/word/om/find.h"
 #include "platform/word/om/range.h"
@@ -26,16 +24,10 @@ namespace vorm::generator {
 
 namespace {
 
-constexpr LONG kBorderSides = 6;
-
 Word::TablePtr TableAt(int position) {
   _variant_t at(static_cast<long>(position));
   Word::TablesPtr tables = CurrentWordApplication()->GetActiveDocument()->Range(&at, &at)->GetTables();
   return tables->GetCount() > 0 ? tables->Item(1) : Word::TablePtr();
-}
-
-int CellStart(const Word::TablePtr& table, LONG row, LONG column) {
-  return static_cast<int>(table->Cell(row, column)->GetRange()->GetStart());
 }
 
 // Carets doubled, so that the word processor's find takes the text as it is.
@@ -57,45 +49,18 @@ bool HoldsParagraphMark(const std::string& text) {
 
 SavedRowFormat ReadRowFormat(const Word::TablePtr& table, LONG row, LONG columns) {
   SavedRowFormat format;
-  SetSelectionRange(CellStart(table, row, 1), CellStart(table, row, 1));
-  short* v = format.values;
-  WordBasicGetRowFormat(v[0], v[1], v[2], v[3], v[4], v[5], v[6]);
-  format.heading = table->GetRows()->Item(row)->GetHeadingFormat();
-  for (LONG column = 1; column <= columns; ++column) {
-    const int at = CellStart(table, row, column);
-    SetSelectionRange(at, at);
-    CharBuffer note;
-    SavedCellFormat cell;
-    WordBasicReadCellValues(note, cell.width, cell.shading);
-    cell.merge = WordBasicGetCellMerge();
-    format.cells.push_back(cell);
-  }
+  format.row = static_cast<const char*>(table->GetRows()->Item(row)->GetFormatXML());
+  for (LONG column = 1; column <= columns; ++column)
+    format.cells.emplace_back(static_cast<const char*>(table->Cell(row, column)->GetFormatXML()));
   return format;
 }
 
-bool SameFormat(const SavedRowFormat& a, const SavedRowFormat& b) {
-  for (int i = 0; i < 7; ++i)
-    if (a.values[i] != b.values[i]) return false;
-  if (a.heading != b.heading || a.cells.size() != b.cells.size()) return false;
-  for (size_t i = 0; i < a.cells.size(); ++i)
-    if (a.cells[i].width != b.cells[i].width || a.cells[i].shading != b.cells[i].shading ||
-        a.cells[i].merge != b.cells[i].merge)
-      return false;
-  return true;
-}
-
+// Writing a format a row or cell has already changes nothing: a plain
+// table's thousands of block rows cost little here.
 void WriteRowFormat(const Word::TablePtr& table, LONG row, const SavedRowFormat& format) {
-  SetSelectionRange(CellStart(table, row, 1), CellStart(table, row, 1));
-  const short* v = format.values;
-  WordBasicSetRowFormat(v[0], v[1], v[2], v[3], v[4], v[5], v[6]);
-  table->GetRows()->Item(row)->PutHeadingFormat(format.heading);
+  table->GetRows()->Item(row)->PutFormatXML(format.row.c_str());
   LONG column = 1;
-  for (const SavedCellFormat& cell : format.cells) {
-    const int at = CellStart(table, row, column++);
-    SetSelectionRange(at, at);
-    WordBasicWriteCellValues(VormString(), cell.width, cell.shading);
-    WordBasicSetCellMerge(cell.merge);
-  }
+  for (const std::string& cell : format.cells) table->Cell(row, column++)->PutFormatXML(cell.c_str());
 }
 
 // Runs one of the table commands with `separator` as the cell separator the
@@ -160,11 +125,7 @@ MasterTableRefusal PrepareMasterTable(int repeatPosition, int repeatEndPosition,
     // A row with fewer cells: its text would not come back as the same row.
     return MasterTableRefusal::kRowsOfDifferentLengths;
   }
-  for (LONG side = 0; side < kBorderSides; ++side) {
-    Word::BorderPtr border = table->GetBorders()->Item(-1 - side);
-    saved.borders[side] = {border->GetLineStyle(), border->GetLineWidth()};
-  }
-  saved.autoFit = table->GetAllowAutoFit() != VARIANT_FALSE;
+  saved.table = static_cast<const char*>(table->GetFormatXML());
   if (marks) {
     SetSelectionRange(start, end);
     ReplaceInSelection("^p", LiteralFindText(text.paraReplacement));
@@ -196,34 +157,31 @@ MasterTableRefusal PrepareMasterTable(int repeatPosition, int repeatEndPosition,
 int RestoreMasterTable(const SavedTable& saved, int start, int end, const MasterTableText& text) {
   SetSelectionRange(start, end);
   if (!WithSeparator(text.separator, InsertCharCommand127)) return -1;
-  if (!text.paraReplacement.isEmpty()) ReplaceInSelection(LiteralFindText(text.paraReplacement), "^p");
   Word::TablePtr table = TableAt(start);
   if (!table || saved.rows.empty()) return -1;
-  PutBackStandIns(table, text);
-  if (text.rightToLeft) {
-    Word::RangePtr cells = table->GetRange();
-    SetSelectionRange(static_cast<int>(cells->GetStart()), static_cast<int>(cells->GetEnd()));
-    CurrentWordApplication()->GetSelection()->RtlPara();
-  }
+  // The formats go back before the paragraph marks do, so that a cell's
+  // new paragraphs take its own paragraph format; the table's last, as its
+  // grid is the cells' widths.
   const LONG rows = table->GetRows()->GetCount();
-  const LONG columns = table->GetColumns()->GetCount();
-  // What a new row shows already is not written again: a plain table's
-  // thousands of block rows cost nothing here.
-  const SavedRowFormat fresh = ReadRowFormat(table, 1, columns);
   const size_t repeated = static_cast<size_t>(saved.repeatedRow - 1);
   const size_t blockRows = static_cast<size_t>(std::max(1, saved.blockRows));
   for (LONG row = 1; row <= rows; ++row) {
     const size_t index = static_cast<size_t>(row - 1);
     const size_t from = index < repeated ? index : repeated + (index - repeated) % blockRows;
-    const SavedRowFormat& format = saved.rows[std::min(from, saved.rows.size() - 1)];
-    if (!SameFormat(format, fresh)) WriteRowFormat(table, row, format);
+    WriteRowFormat(table, row, saved.rows[std::min(from, saved.rows.size() - 1)]);
   }
-  for (LONG side = 0; side < kBorderSides; ++side) {
-    Word::BorderPtr border = table->GetBorders()->Item(-1 - side);
-    border->PutLineStyle(saved.borders[side].style);
-    if (saved.borders[side].style != 0) border->PutLineWidth(saved.borders[side].width);
+  table->PutFormatXML(saved.table.c_str());
+  Word::RangePtr cells = table->GetRange();
+  if (!text.paraReplacement.isEmpty()) {
+    SetSelectionRange(static_cast<int>(cells->GetStart()), static_cast<int>(cells->GetEnd()));
+    ReplaceInSelection(LiteralFindText(text.paraReplacement), "^p");
   }
-  table->PutAllowAutoFit(saved.autoFit ? VARIANT_TRUE : VARIANT_FALSE);
+  PutBackStandIns(table, text);
+  if (text.rightToLeft) {
+    cells = table->GetRange();
+    SetSelectionRange(static_cast<int>(cells->GetStart()), static_cast<int>(cells->GetEnd()));
+    CurrentWordApplication()->GetSelection()->RtlPara();
+  }
   const int after = static_cast<int>(table->GetRange()->GetEnd());
   SetSelectionRange(after, after);
   return after;

@@ -3,16 +3,15 @@
 // so that its blocks are pasted as paragraphs (one paragraph a row) instead
 // of table rows, and turned back into a table once the section is written.
 //
-// Turning a table into text loses what the rows and cells carry besides
-// their text; the record kept here holds the values that the word
-// processor's text-to-table does not give back, and the restoration writes
-// them back in one fixed order:
-// - per row: the row format (height rule, height, indent, alignment, no
-//   break, cell spacing and borders) and the heading flag;
-// - per cell of the row: the width, the shading and the vertical merge;
-// - for the table: its six border sides (line style and width) and
-//   whether it may fit itself to its contents.
-// The rows above the block get their own values back, every block row
+// Turning a table into text loses what the table, its rows and its cells
+// carry besides their text, and the paragraph format of each cell's last
+// paragraph (a row's text is one paragraph). The record kept here holds the
+// word processor's whole format of the table, of each row and of each cell
+// of the row (FormatXML), and the restoration writes them back: every
+// format the table had (heights, heading rows, fills, borders, margins,
+// alignment, direction, the cells' paragraph styles), whatever the
+// word processor names it.
+// The rows above the block get their own formats back, every block row
 // those of its row in the template's block: a cell merged down over the
 // block's rows starts its merge again in every block.
 //
@@ -26,30 +25,17 @@
 // run. Word's user-interface thread only; the active document is worked on.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "base/vormstring.h"
 
 namespace vorm::generator {
 
-struct SavedCellFormat {
-  short width = 0;
-  short shading = 0;
-  // 0 none, 1 the cell starts a merge down, 2 it goes on with the one above.
-  short merge = 0;
-};
-
+// A row's format and each of its cells', as the word processor gives them.
 struct SavedRowFormat {
-  // WordBasic's row format: height rule, height, indent, alignment, no
-  // break, cell spacing, and the borders.
-  short values[7] = {};
-  long heading = 0;
-  std::vector<SavedCellFormat> cells;
-};
-
-struct SavedBorder {
-  long style = 0;
-  long width = 0;
+  std::string row;
+  std::vector<std::string> cells;
 };
 
 struct SavedTable {
@@ -67,8 +53,7 @@ struct SavedTable {
   int repeatedRow = 1;
   int blockRows = 1;
   std::vector<SavedRowFormat> rows;
-  SavedBorder borders[6];
-  bool autoFit = false;
+  std::string table;
 };
 
 // The characters that stand in for cell ends and paragraph marks while a
@@ -105,9 +90,10 @@ MasterTableRefusal PrepareMasterTable(int repeatPosition, int repeatEndPosition,
                                       SavedTable& saved, int& shift);
 
 // Turns the paragraphs of [start, end) of the active document back into a
-// table, the replacement text back into paragraph marks and the stand-ins
-// back into the characters they stand for, and writes the saved values
-// back. Returns the position after the table.
+// table, writes the saved formats back, and turns the replacement text back
+// into paragraph marks (which take their cell's paragraph format) and the
+// stand-ins back into the characters they stand for. Returns the position
+// after the table.
 int RestoreMasterTable(const SavedTable& saved, int start, int end, const MasterTableText& text);
 
 // The word processor's find and replace over the selection, every match

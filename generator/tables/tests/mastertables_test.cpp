@@ -3,6 +3,10 @@
 // of its rows, cells and borders; the tables that cannot take that road.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "base/charbuffer.h"
 #include "generator/reports/tests/reports_support.h"
 #include "generator/tables/mastertables.h"
@@ -28,8 +32,10 @@ namespace {
 
 class MasterTableTest : public WordTest {
  protected:
-  // "x", a table whose cells hold `cells` row by row, then "y".
-  void OpenTable(const std::vector<std::vector<std::string>>& cells) {
+  // "x", a table whose cells hold `cells` row by row, then "y"; `format`
+  // formats the table in the model before it is opened.
+  void OpenTable(const std::vector<std::vector<std::string>>& cells,
+                 const std::function<void(vorm::word::Document&, vorm::word::ObjectId)>& format = {}) {
     auto model = vorm::word::Document::New();
     using vorm::word::Story;
     model->insertText(Story::Main, 0, "x\ry");
@@ -37,6 +43,7 @@ class MasterTableTest : public WordTest {
     const vorm::word::ObjectId table = model->addTable(Story::Main, 2, rows, columns);
     for (int r = rows; r >= 1; --r)
       for (int c = columns; c >= 1; --c) model->insertText(Story::Main, model->cell(table, r, c).start, cells[r - 1][c - 1]);
+    if (format) format(*model, table);
     const std::string path = vorm::testing::NewFolder("master") + "/table.docx";
     model->saveAs(path);
     _variant_t file(path.c_str());
@@ -67,6 +74,15 @@ class MasterTableTest : public WordTest {
       out.push_back(row);
     }
     return out;
+  }
+  // The block's rows pasted behind themselves, two blocks as the expansion
+  // pastes them; where the second ends.
+  int PasteBlockAgain(const SavedTable& saved) {
+    Sel()->SetRange(saved.rowStart, saved.rowEnd);
+    Sel()->Copy();
+    Sel()->SetRange(saved.rowEnd, saved.rowEnd);
+    Sel()->Paste();
+    return saved.rowEnd + (saved.rowEnd - saved.rowStart);
   }
   void FormatRow(long row, short height, short shading) {
     Sel()->SetRange(CellStart(row, 1), CellStart(row, 1));
@@ -102,12 +118,7 @@ TEST_F(MasterTableTest, ATableBecomesTextAndComesBackWithItsFormatsAndBlockRows)
   EXPECT_EQ(saved.rowStart, 14);
   EXPECT_EQ(saved.rowEnd, 21);
 
-  // Two blocks of the repeated row, as the expansion pastes them.
-  Sel()->SetRange(saved.rowStart, saved.rowEnd);
-  Sel()->Copy();
-  Sel()->SetRange(saved.rowEnd, saved.rowEnd);
-  Sel()->Paste();
-  const int end = saved.rowEnd + (saved.rowEnd - saved.rowStart);
+  const int end = PasteBlockAgain(saved);
   const int after = RestoreMasterTable(saved, saved.tableStart, end, text);
   EXPECT_EQ(MainText(), "x/Title#Price##a/b#12##a/b#12##y/");
   EXPECT_EQ(after, end + 3);
@@ -145,12 +156,7 @@ TEST_F(MasterTableTest, ABlockOfTwoRowsComesBackWithEachRowsFormat) {
   EXPECT_EQ(saved.rowStart, 14);
   EXPECT_EQ(saved.rowEnd, 22) << "the block ends with its second row";
 
-  // Two blocks, as the expansion pastes them.
-  Sel()->SetRange(saved.rowStart, saved.rowEnd);
-  Sel()->Copy();
-  Sel()->SetRange(saved.rowEnd, saved.rowEnd);
-  Sel()->Paste();
-  const int end = saved.rowEnd + (saved.rowEnd - saved.rowStart);
+  const int end = PasteBlockAgain(saved);
   ASSERT_GT(RestoreMasterTable(saved, saved.tableStart, end, text), 0);
   EXPECT_EQ(MainText(), "x/Title#Price##a#12###3##a#12###3##y/");
   const std::vector<std::string> restored = Formats();
@@ -158,6 +164,47 @@ TEST_F(MasterTableTest, ABlockOfTwoRowsComesBackWithEachRowsFormat) {
   EXPECT_NE(formats[1].find(" 1100/5/1 "), std::string::npos) << formats[1];
   EXPECT_NE(formats[2].find(" 1100/7/2 "), std::string::npos) << formats[2];
   EXPECT_EQ(restored, (std::vector<std::string>{formats[0], formats[1], formats[2], formats[1], formats[2]}));
+}
+
+// The cells' own paragraph formats come back with the table, on the
+// paragraphs a value's paragraph marks make too; the heading keeps its own.
+TEST_F(MasterTableTest, EachCellsParagraphsComeBackInItsParagraphFormat) {
+  using vorm::word::Story;
+  OpenTable({{"Title", "Price"}, {"a\rb", "12"}}, [](vorm::word::Document& model, vorm::word::ObjectId table) {
+    vorm::word::ParagraphFormat small, large;
+    small.style = "Small";
+    large.style = "Large";
+    model.applyParagraphFormat(Story::Main, model.cell(table, 2, 1).start, model.cell(table, 2, 1).end, small);
+    model.applyParagraphFormat(Story::Main, model.cell(table, 2, 2).start, model.cell(table, 2, 2).end, large);
+  });
+  MasterTableText text;
+  text.paraReplacement = "~";
+  SavedTable saved;
+  int shift = 0;
+  ASSERT_EQ(PrepareMasterTable(static_cast<int>(CellStart(2, 1)), static_cast<int>(CellStart(2, 2)), text, saved, shift),
+            MasterTableRefusal::kNone);
+  ASSERT_GT(RestoreMasterTable(saved, saved.tableStart, PasteBlockAgain(saved), text), 0);
+  EXPECT_EQ(MainText(), "x/Title#Price##a/b#12##a/b#12##y/");
+  const std::string path = vorm::testing::NewFolder("styles") + "/restored.docx";
+  _variant_t file(path.c_str());
+  app->GetActiveDocument()->SaveAs(&file);
+  const auto model = vorm::word::Document::Open(path);
+  const vorm::word::ObjectId table = model->tablesIn(Story::Main, 0, model->length(Story::Main)).at(0);
+  // Each paragraph's style in the cell, in brackets.
+  const auto styleOf = [&](int row, int column) {
+    const vorm::word::CellInfo cell = model->cell(table, row, column);
+    std::string styles;
+    for (int32_t at = cell.start; at <= cell.end; at = model->paragraphRange(Story::Main, at).second)
+      styles += "[" + model->paragraphFormat(Story::Main, at, at).style.value_or("?") + "]";
+    return styles;
+  };
+  for (const int row : {2, 3}) {
+    SCOPED_TRACE(row);
+    EXPECT_EQ(styleOf(row, 1), "[Small][Small]") << "both paragraphs of the value";
+    EXPECT_EQ(styleOf(row, 2), "[Large]");
+  }
+  EXPECT_EQ(styleOf(1, 1), styleOf(1, 2));
+  EXPECT_NE(styleOf(1, 1), "[Small]");
 }
 
 TEST_F(MasterTableTest, TablesWhoseTextCouldNotComeBackStayTables) {

@@ -377,6 +377,15 @@ struct DocImpl {
   static constexpr size_t kInheritedKept = 16;
   std::vector<Inherited> inherited;
 
+  // The paragraph properties of the cell format written last
+  // (Document::setCellFormat) and the formats they read as: a table's block
+  // rows are given one format row after row, read once.
+  struct ReadParagraph {
+    std::string xml;
+    uint32_t pfmt = 0, fmt = 0;
+  };
+  ReadParagraph lastCellParagraph;
+
   // Main document part framing, kept as read.
   std::string docStartTag, beforeBody, finalSectPr, bodyAttrs;
   std::string commentsStartTag;

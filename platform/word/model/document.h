@@ -592,6 +592,20 @@ class Document {
   void setRowValue(ObjectId table, int32_t row, RowValue which, int32_t value);
   int32_t cellValue(ObjectId table, int32_t row, int32_t column, CellValue which) const;
   void setCellValue(ObjectId table, int32_t row, int32_t column, CellValue which, int32_t value);
+  // The whole format of a table, a row or a cell as text, the markup the
+  // file keeps it in; writing a text read so back gives the table, row or
+  // cell that format, whatever it had (a text equal to what it has changes
+  // nothing). What a table turned into text needs to look as it did once
+  // it is a table again. A table's: its w:tblPr and w:tblGrid; a row's:
+  // its w:tblPrEx and w:trPr; a cell's: its w:tcPr and the w:pPr (with the
+  // mark's run properties) of its last paragraph, whose mark is the cell's.
+  // An element the text leaves out is none.
+  std::string tableFormat(ObjectId table) const;
+  void setTableFormat(ObjectId table, const std::string& format);
+  std::string rowFormat(ObjectId table, int32_t row) const;
+  void setRowFormat(ObjectId table, int32_t row, const std::string& format);
+  std::string cellFormat(ObjectId table, int32_t row, int32_t column) const;
+  void setCellFormat(ObjectId table, int32_t row, int32_t column, const std::string& format);
   // A short text kept per cell for WordBasic; it has no place in the file
   // and lives as long as the document is open.
   std::string cellNote(ObjectId table, int32_t row, int32_t column) const;

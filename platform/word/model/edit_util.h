@@ -103,6 +103,13 @@ int32_t RowStart(Table* t, Row* r);
 // properties with the row hidden or shown.
 bool RowPropertiesHide(const SharedText& trPr);
 SharedText RowPropertiesHiding(const SharedText& trPr, bool hidden);
+// A table's w:tblPr as the file writes it, and reading one into the table
+// (its properties, borders and layout as the reader keeps them).
+std::string TablePropertiesXml(const Table& t);
+void ReadTableProperties(xmlDoc* doc, Table* t, xmlNode* tblPr);
+// A part's root start tag (without its ">") with a declaration of every
+// namespace our output and markup copied from other documents may use.
+std::string WithNamespaces(const std::string& startTag);
 // Forgets the cell notes of a row's cells, before the row goes.
 void ForgetCellNotes(DocImpl& d, const Row& r);
 // Frees pieces of a story and the objects only they hold (fields, pictures, kept markup, bookmarks, tables).

@@ -156,7 +156,6 @@ class Reader {
   // A table in parts, for a table read as a stream: its start (from the
   // start tag alone), its properties, its rows, its end.
   Table* beginTable(Builder& b, xmlNode* tbl);
-  void tableProperties(Table* t, xmlNode* tblPr);
   // The rows among the children of `parent` (the table, or a control or
   // custom markup wrapping rows).
   void tableRows(Builder& b, Table* t, xmlNode* parent);
@@ -576,7 +575,7 @@ void Reader::picture(Builder& b, xmlNode* drawing, uint32_t fmt) {
 
 void Reader::table(Builder& b, xmlNode* tbl) {
   Table* t = beginTable(b, tbl);
-  if (xmlNode* tblPr = x::Child(tbl, x::kW, "tblPr")) tableProperties(t, tblPr);
+  if (xmlNode* tblPr = x::Child(tbl, x::kW, "tblPr")) ReadTableProperties(doc_, t, tblPr);
   if (xmlNode* grid = x::Child(tbl, x::kW, "tblGrid")) t->tblGrid = x::Dump(doc_, grid);
   tableRows(b, t, tbl);
   endTable(b, t);
@@ -587,7 +586,7 @@ void Reader::streamedTable(Builder& b, x::ElementStream& stream, xmlNode* tbl, i
   bool properties = false, grid = false;
   for (xmlNode* c = stream.next(depth + 1); c; c = stream.next(depth + 1)) {
     if (x::Is(c, x::kW, "tblPr") && !properties) {
-      tableProperties(t, stream.expand());
+      ReadTableProperties(doc_, t, stream.expand());
       properties = true;
     } else if (x::Is(c, x::kW, "tblGrid") && !grid) {
       t->tblGrid = x::Dump(doc_, stream.expand());
@@ -623,39 +622,6 @@ Table* Reader::beginTable(Builder& b, xmlNode* tbl) {
   t->start = b.special(PieceKind::TableStart, 0, 0, t);
   t->attrs = AttributesText(doc_, tbl);
   return t;
-}
-
-void Reader::tableProperties(Table* t, xmlNode* tblPr) {
-  for (xmlNode* c = tblPr->children; c; c = c->next) {
-    if (c->type != XML_ELEMENT_NODE) continue;
-    const std::string n = reinterpret_cast<const char*>(c->name);
-    if (x::Is(c, x::kW, "tblBorders")) {
-      t->hasBorders = true;
-      static const char* const sides[6] = {"top", "left", "bottom", "right", "insideH", "insideV"};
-      for (xmlNode* k = c->children; k; k = k->next) {
-        if (k->type != XML_ELEMENT_NODE) continue;
-        int side = -1;
-        for (int i = 0; i < 6; ++i)
-          if (x::Is(k, x::kW, sides[i])) side = i;
-        if (x::Is(k, x::kW, "start")) side = 1;
-        if (x::Is(k, x::kW, "end")) side = 3;
-        if (side < 0) {
-          t->bordersOther += x::Dump(doc_, k);
-          continue;
-        }
-        BorderSpec s;
-        s.val = x::Attr(k, x::kW, "val");
-        s.sz = std::atoi(x::Attr(k, x::kW, "sz").c_str());
-        s.color = x::Attr(k, x::kW, "color");
-        s.space = x::Attr(k, x::kW, "space");
-        t->borders[side] = s;
-      }
-    } else if (x::Is(c, x::kW, "tblLayout")) {
-      t->layout = x::Attr(c, x::kW, "type");
-    } else {
-      t->tblPr.emplace_back(n, x::Dump(doc_, c));
-    }
-  }
 }
 
 void Reader::tableRows(Builder& b, Table* t, xmlNode* parent) {

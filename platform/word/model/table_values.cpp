@@ -22,8 +22,15 @@
 //
 // Setting the value a row or cell already shows changes nothing, so values
 // read and written back to the same place leave the document as it was.
+//
+// Beside the values, a table's, row's and cell's whole format goes as the
+// markup the file keeps it in (Document::tableFormat and the like), for
+// what no value names: a cell's fill and borders, a table's direction and
+// cell margins, the style of a cell's paragraph.
 #include <algorithm>
 #include <cstdlib>
+#include <string>
+#include <utility>
 
 #include "platform/word/model/doc_impl.h"
 #include "platform/word/model/edit_util.h"
@@ -327,7 +334,102 @@ void FollowInGrid(Table* t, const Cell* c, int32_t width) {
   t->tblGrid = grid->text();
 }
 
+// ---- whole formats ----
+
+// The elements of a format text by their local names.
+std::vector<std::pair<std::string, std::string>> FormatElements(const std::string& format) {
+  std::vector<std::pair<std::string, std::string>> elements;
+  if (format.empty()) return elements;
+  auto all = KeptElement::Parse("<format>" + format + "</format>");
+  if (!all) throw WordError(WordError::Kind::InvalidOperation, "a format is not markup of the file: " + format);
+  for (const std::string& child : all->children()) elements.emplace_back(LocalNameOf(child), child);
+  return elements;
+}
+
+std::string ElementOf(const std::vector<std::pair<std::string, std::string>>& elements, const char* name) {
+  for (const auto& [local, xml] : elements)
+    if (local == name) return xml;
+  return {};
+}
+
+// `markup` (elements of the main part) parsed where the part's namespaces
+// are declared; its elements are the root's children.
+xml::DocPtr ParseInMainPart(const DocImpl& d, const std::string& markup) {
+  const std::string start = WithNamespaces(d.docStartTag.empty() ? "<w:document" : d.docStartTag);
+  const std::string root = start.substr(1, start.find_first_of(" \t\r\n") - 1);
+  return xml::Parse(start + ">" + markup + "</" + root + ">", d.fileName, d.mainPart);
+}
+
+// The paragraph and mark formats of a w:pPr text ("" none), read once for
+// the cells given the same one after another.
+std::pair<uint32_t, uint32_t> ParagraphFormats(DocImpl& d, const std::string& pPr) {
+  if (pPr.empty()) return {0, 0};
+  DocImpl::ReadParagraph& last = d.lastCellParagraph;
+  if (last.xml != pPr) {
+    const xml::DocPtr doc = ParseInMainPart(d, pPr);
+    RunFormat mark;
+    const ParaFormat paragraph = ReadParaFormat(doc.get(), xmlDocGetRootElement(doc.get())->children, &mark);
+    last = {pPr, d.paras.intern(paragraph), d.runs.intern(mark)};
+  }
+  return {last.pfmt, last.fmt};
+}
+
 }  // namespace
+
+std::string model::TablePropertiesXml(const Table& t) {
+  KeptProps props = t.tblPr;
+  if (t.hasBorders) {
+    std::string b = "<w:tblBorders>";
+    for (int i = 0; i < 6; ++i) {
+      if (!t.borders[i]) continue;
+      const BorderSpec& s = *t.borders[i];
+      b += std::string("<w:") + kSides[i] + " w:val=\"" + xml::EscapeAttr(s.val.empty() ? "nil" : s.val) + "\"";
+      if (s.val != "nil" && s.val != "none") {
+        b += " w:sz=\"" + std::to_string(s.sz) + "\" w:space=\"" + xml::EscapeAttr(s.space.empty() ? "0" : s.space) +
+             "\" w:color=\"" + xml::EscapeAttr(s.color.empty() ? "auto" : s.color) + "\"";
+      }
+      b += "/>";
+    }
+    props.emplace_back("tblBorders", b + t.bordersOther + "</w:tblBorders>");
+  }
+  if (t.layout) props.emplace_back("tblLayout", "<w:tblLayout w:type=\"" + xml::EscapeAttr(*t.layout) + "\"/>");
+  static const char* const order[] = {"tblStyle", "tblpPr", "tblOverlap", "bidiVisual", "tblStyleRowBandSize",
+                                      "tblStyleColBandSize", "tblW", "jc", "tblCellSpacing", "tblInd",
+                                      "tblBorders", "shd", "tblLayout", "tblCellMar", "tblLook", "tblCaption",
+                                      "tblDescription", nullptr};
+  return OrderedProps("w:tblPr", std::move(props), order);
+}
+
+void model::ReadTableProperties(xmlDoc* doc, Table* t, xmlNode* tblPr) {
+  for (xmlNode* c = tblPr->children; c; c = c->next) {
+    if (c->type != XML_ELEMENT_NODE) continue;
+    if (xml::Is(c, xml::kW, "tblBorders")) {
+      t->hasBorders = true;
+      for (xmlNode* k = c->children; k; k = k->next) {
+        if (k->type != XML_ELEMENT_NODE) continue;
+        int side = -1;
+        for (int i = 0; i < 6; ++i)
+          if (xml::Is(k, xml::kW, kSides[i])) side = i;
+        if (xml::Is(k, xml::kW, "start")) side = 1;
+        if (xml::Is(k, xml::kW, "end")) side = 3;
+        if (side < 0) {
+          t->bordersOther += xml::Dump(doc, k);
+          continue;
+        }
+        BorderSpec s;
+        s.val = xml::Attr(k, xml::kW, "val");
+        s.sz = std::atoi(xml::Attr(k, xml::kW, "sz").c_str());
+        s.color = xml::Attr(k, xml::kW, "color");
+        s.space = xml::Attr(k, xml::kW, "space");
+        t->borders[side] = s;
+      }
+    } else if (xml::Is(c, xml::kW, "tblLayout")) {
+      t->layout = xml::Attr(c, xml::kW, "type");
+    } else {
+      t->tblPr.emplace_back(reinterpret_cast<const char*>(c->name), xml::Dump(doc, c));
+    }
+  }
+}
 
 int32_t Document::rowValue(ObjectId table, int32_t row, RowValue which) const {
   const Row* r = RowAt(*d_, table, row);
@@ -402,6 +504,60 @@ bool Document::tableRightToLeft(ObjectId table) const {
 
 int32_t Document::cellShadingColor(ObjectId table, int32_t row, int32_t column) const {
   return ShadingColor(CellAt(*d_, table, row, column));
+}
+
+std::string Document::tableFormat(ObjectId table) const {
+  const Table* t = d_->get<Table>(table, "table");
+  return TablePropertiesXml(*t) + t->tblGrid;
+}
+
+void Document::setTableFormat(ObjectId table, const std::string& format) {
+  if (tableFormat(table) == format) return;
+  const auto elements = FormatElements(format);
+  Table* t = d_->get<Table>(table, "table");
+  d_->touch();
+  t->tblPr.clear();
+  for (auto& side : t->borders) side.reset();
+  t->bordersOther.clear();
+  t->hasBorders = false;
+  t->layout.reset();
+  if (const std::string tblPr = ElementOf(elements, "tblPr"); !tblPr.empty()) {
+    const xml::DocPtr doc = ParseInMainPart(*d_, tblPr);
+    ReadTableProperties(doc.get(), t, xmlDocGetRootElement(doc.get())->children);
+  }
+  t->tblGrid = ElementOf(elements, "tblGrid");
+}
+
+std::string Document::rowFormat(ObjectId table, int32_t row) const {
+  const Row* r = RowAt(*d_, table, row);
+  return r->props.tblPrEx().str() + r->props.trPr().str();
+}
+
+void Document::setRowFormat(ObjectId table, int32_t row, const std::string& format) {
+  if (rowFormat(table, row) == format) return;
+  const auto elements = FormatElements(format);
+  Row* r = RowAt(*d_, table, row);
+  d_->touch();
+  r->props.setTblPrEx(ElementOf(elements, "tblPrEx"));
+  r->props.setTrPr(ElementOf(elements, "trPr"));
+}
+
+std::string Document::cellFormat(ObjectId table, int32_t row, int32_t column) const {
+  const Cell* c = CellAt(*d_, table, row, column);
+  const Node* mark = c->mark;
+  return c->tcPr.str() + WriteParaFormat(d_->paras[mark->pfmt], d_->runs[mark->fmt]);
+}
+
+void Document::setCellFormat(ObjectId table, int32_t row, int32_t column, const std::string& format) {
+  if (cellFormat(table, row, column) == format) return;
+  const auto elements = FormatElements(format);
+  Cell* c = CellAt(*d_, table, row, column);
+  const auto [pfmt, fmt] = ParagraphFormats(*d_, ElementOf(elements, "pPr"));
+  d_->touch();
+  c->tcPr = ElementOf(elements, "tcPr");
+  Node* mark = c->mark;
+  mark->pfmt = pfmt;
+  mark->fmt = fmt;
 }
 
 std::string Document::cellNote(ObjectId table, int32_t row, int32_t column) const {

@@ -743,28 +743,7 @@ void StoryWriter::write(Story story) {
         openContainer();
         flushLooseMarkup();
         Table* t = static_cast<Table*>(n->obj);
-        KeptProps props = t->tblPr;
-        if (t->hasBorders) {
-          static const char* const sides[6] = {"top", "left", "bottom", "right", "insideH", "insideV"};
-          std::string b = "<w:tblBorders>";
-          for (int i = 0; i < 6; ++i) {
-            if (!t->borders[i]) continue;
-            const BorderSpec& s = *t->borders[i];
-            b += std::string("<w:") + sides[i] + " w:val=\"" + x::EscapeAttr(s.val.empty() ? "nil" : s.val) + "\"";
-            if (s.val != "nil" && s.val != "none") {
-              b += " w:sz=\"" + std::to_string(s.sz) + "\" w:space=\"" + x::EscapeAttr(s.space.empty() ? "0" : s.space) +
-                   "\" w:color=\"" + x::EscapeAttr(s.color.empty() ? "auto" : s.color) + "\"";
-            }
-            b += "/>"sv;
-          }
-          props.emplace_back("tblBorders", b + t->bordersOther + "</w:tblBorders>");
-        }
-        if (t->layout) props.emplace_back("tblLayout", "<w:tblLayout w:type=\"" + x::EscapeAttr(*t->layout) + "\"/>");
-        static const char* const order[] = {"tblStyle", "tblpPr", "tblOverlap", "bidiVisual", "tblStyleRowBandSize",
-                                            "tblStyleColBandSize", "tblW", "jc", "tblCellSpacing", "tblInd",
-                                            "tblBorders", "shd", "tblLayout", "tblCellMar", "tblLook", "tblCaption",
-                                            "tblDescription", nullptr};
-        out_ += "<w:tbl" + t->attrs + ">" + OrderedProps("w:tblPr", props, order);
+        out_ += "<w:tbl" + t->attrs + ">" + TablePropertiesXml(*t);
         out_ += t->tblGrid.empty() ? "<w:tblGrid/>" : t->tblGrid;
         frames_.push_back(Frame{t});
         break;
@@ -877,6 +856,8 @@ void StoryWriter::finish() {
   commentOpen_ = false;
 }
 
+}  // namespace
+
 // Namespaces our output and markup copied from other documents may use;
 // a root that lacks one gets its declaration.
 std::string WithNamespaces(const std::string& startTag) {
@@ -905,7 +886,6 @@ std::string WithNamespaces(const std::string& startTag) {
   return s;
 }
 
-}  // namespace
 
 namespace {
 

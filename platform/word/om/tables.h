@@ -1,5 +1,12 @@
 // Tables: rows of cells, each cell ending with an end-of-cell mark and each
 // row with an end-of-row mark.
+//
+// FormatXML (our own member, the word processor has none): a table's, row's
+// or cell's whole format as the markup the file keeps it in (a cell's with
+// the paragraph format of its last paragraph, whose mark is the cell's).
+// A text read from one and written to another gives it that format; what a
+// table turned into text and back needs to look as it did (the report
+// generator's master tables).
 #pragma once
 
 #include "platform/word/om/wordom.h"
@@ -27,6 +34,7 @@ struct Table : IDispatch {
   VORM_WORD_PROP(VARIANT_BOOL, AllowAutoFit)
   VORM_WORD_GET_OBJECT(Borders, Borders)
   VORM_WORD_METHOD0(Select)
+  VORM_WORD_PROP_TEXT(FormatXML)
 };
 
 struct Rows : IDispatch {
@@ -52,6 +60,7 @@ struct Row : IDispatch {
   VORM_WORD_METHOD0(Delete)
   // -1 when the row repeats as a heading row at the top of each page, else 0.
   VORM_WORD_PROP(LONG, HeadingFormat)
+  VORM_WORD_PROP_TEXT(FormatXML)
 };
 
 struct Columns : IDispatch {
@@ -66,6 +75,7 @@ struct Cell : IDispatch {
   VORM_WORD_GET(LONG, RowIndex)
   VORM_WORD_GET(LONG, ColumnIndex)
   VORM_WORD_METHOD0(Select)
+  VORM_WORD_PROP_TEXT(FormatXML)
 };
 
 struct Cells : IDispatch {

@@ -12,6 +12,7 @@
 
 #include "platform/testsupport/test_folders.h"
 #include "platform/testsupport/test_text.h"
+#include "platform/word/docx/package.h"
 #include "platform/word/model/check.h"
 #include "platform/word/model/document.h"
 #include "platform/word/model/fragment.h"
@@ -330,4 +331,87 @@ TEST(WordTableCells, ARowAddedWithChangesIsTheRowAddedThenFormatted) {
     EXPECT_EQ(FormatsOf(*docs[0]), FormatsOf(*docs[1])) << c.what;
     EXPECT_EQ(ModelFaults(*docs[0]), "") << c.what;
   }
+}
+
+namespace {
+
+// A document of two tables of two rows of two cells: the first formatted
+// as a user formats one (a style, right to left, cell margins, a heading
+// row, an exact height, fills, a cell border, centred cells, paragraph
+// styles and a bold mark, a property of another namespace), the second
+// plain.
+std::string TwoTables(const std::string& folder) {
+  const std::string cell =
+      "<w:tc><w:tcPr><w:tcW w:w=\"2400\" w:type=\"dxa\"/><w:tcBorders><w:bottom w:val=\"double\" w:sz=\"4\" "
+      "w:space=\"0\" w:color=\"C00000\"/></w:tcBorders><w:shd w:val=\"clear\" w:color=\"auto\" w:fill=\"FFF2CC\"/>"
+      "<w:vAlign w:val=\"center\"/></w:tcPr><w:p><w:pPr><w:pStyle w:val=\"Small\"/><w:jc w:val=\"right\"/><w:rPr>"
+      "<w:b/><w14:ligatures w14:val=\"standard\"/></w:rPr></w:pPr><w:r><w:t>v</w:t></w:r></w:p></w:tc>";
+  const std::string formatted =
+      "<w:tbl><w:tblPr><w:tblStyle w:val=\"TableGrid\"/><w:bidiVisual/><w:tblW w:w=\"0\" w:type=\"auto\"/>"
+      "<w:tblCellMar><w:left w:w=\"57\" w:type=\"dxa\"/></w:tblCellMar><w:tblLook w:val=\"04A0\"/></w:tblPr>"
+      "<w:tblGrid><w:gridCol w:w=\"2400\"/><w:gridCol w:w=\"2400\"/></w:tblGrid>"
+      "<w:tr><w:trPr><w:tblHeader/></w:trPr>" + cell + cell + "</w:tr>"
+      "<w:tr><w:tblPrEx><w:tblBorders><w:top w:val=\"nil\"/></w:tblBorders></w:tblPrEx><w:trPr><w:trHeight "
+      "w:val=\"360\" w:hRule=\"exact\"/></w:trPr>" + cell + cell + "</w:tr></w:tbl>";
+  const std::string plainCell = "<w:tc><w:p><w:r><w:t>p</w:t></w:r></w:p></w:tc>";
+  const std::string plain = "<w:tbl><w:tblPr/><w:tblGrid><w:gridCol/><w:gridCol/></w:tblGrid><w:tr>" + plainCell +
+                            plainCell + "</w:tr><w:tr>" + plainCell + plainCell + "</w:tr></w:tbl>";
+  const std::string path = folder + "/tables.docx";
+  Document::New()->saveAs(path);
+  docx::Package p = docx::Package::Read(path);
+  p.set("word/document.xml",
+        "<?xml version=\"1.0\"?><w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\" "
+        "xmlns:w14=\"http://schemas.microsoft.com/office/word/2010/wordml\"><w:body>" + formatted +
+            "<w:p/>" + plain + "<w:p/><w:sectPr/></w:body></w:document>");
+  p.Write(path);
+  return path;
+}
+
+// The table's, rows' and cells' whole formats, as text.
+std::string WholeFormats(const Document& d, ObjectId table) {
+  std::string out = d.tableFormat(table);
+  for (int32_t row = 1; row <= 2; ++row) {
+    out += "\nrow " + d.rowFormat(table, row);
+    for (int32_t column = 1; column <= 2; ++column) out += "\ncell " + d.cellFormat(table, row, column);
+  }
+  return out;
+}
+
+}  // namespace
+
+// A table's, row's and cell's whole format goes to another table as it is,
+// changes nothing where it is already, and reaches the saved file.
+TEST(WordTableCells, WholeFormatsGoToAnotherTableAndIntoTheFile) {
+  const std::string folder = vorm::testing::NewFolder("wholeformats");
+  auto d = Document::Open(TwoTables(folder));
+  const std::vector<ObjectId> tables = d->tablesIn(Story::Main, 0, d->length(Story::Main));
+  ASSERT_EQ(tables.size(), 2u);
+  const std::string formats = WholeFormats(*d, tables[0]);
+  for (const char* kept : {"bidiVisual", "tblCellMar", "tblLook", "tblHeader", "trHeight", "tblPrEx", "w:fill=\"FFF2CC\"",
+                           "tcBorders", "vAlign", "pStyle w:val=\"Small\"", "w14:ligatures", "<w:b/>"})
+    EXPECT_NE(formats.find(kept), std::string::npos) << kept << " in\n" << formats;
+
+  const auto copyFormats = [&] {
+    d->setTableFormat(tables[1], d->tableFormat(tables[0]));
+    for (int32_t row = 1; row <= 2; ++row) {
+      d->setRowFormat(tables[1], row, d->rowFormat(tables[0], row));
+      for (int32_t column = 1; column <= 2; ++column)
+        d->setCellFormat(tables[1], row, column, d->cellFormat(tables[0], row, column));
+    }
+  };
+  copyFormats();
+  EXPECT_EQ(WholeFormats(*d, tables[1]), formats);
+  EXPECT_EQ(ModelFaults(*d), "");
+  const uint64_t changes = d->changeCount();
+  copyFormats();
+  EXPECT_EQ(d->changeCount(), changes) << "the formats it has already";
+
+  d->saveAs(folder + "/copied.docx");
+  auto again = Document::Open(folder + "/copied.docx");
+  const std::vector<ObjectId> read = again->tablesIn(Story::Main, 0, again->length(Story::Main));
+  ASSERT_EQ(read.size(), 2u);
+  EXPECT_EQ(WholeFormats(*again, read[0]), formats);
+  EXPECT_EQ(WholeFormats(*again, read[1]), formats);
+  EXPECT_EQ(again->paragraphFormat(Story::Main, again->cell(read[1], 2, 2).start, again->cell(read[1], 2, 2).start).style,
+            "Small");
 }

@@ -91,6 +91,17 @@ class CCell : public Object<CCell, Word::Cell> {
       t_.select(t_.story(), c.start, c.end + 1);
     });
   }
+  HRESULT get_FormatXML(BSTR* v) override {
+    return Safely([&] { Out(v) = NewBstr(t_.cellOrFailure([&](Document& m) { return m.cellFormat(t_.id, row_, column_); })); });
+  }
+  HRESULT put_FormatXML(BSTR v) override {
+    return Safely([&] {
+      t_.cellOrFailure([&](Document& m) {
+        m.setCellFormat(t_.id, row_, column_, Utf8(v));
+        return 0;
+      });
+    });
+  }
 
  private:
   TableRef t_;
@@ -104,6 +115,8 @@ const atl::DispMember* CCell::DispatchTable() {
                                      DispGet<CCell, &C::get_RowIndex>("RowIndex", 2),
                                      DispGet<CCell, &C::get_ColumnIndex>("ColumnIndex", 3),
                                      DispMethod<CCell, &C::raw_Select>("Select", 4),
+                                     DispGet<CCell, &C::get_FormatXML>("FormatXML", 5),
+                                     DispPut<CCell, &C::put_FormatXML>("FormatXML", 5),
                                      {}};
   return table;
 }
@@ -143,6 +156,12 @@ class CRow : public Object<CRow, Word::Row> {
   HRESULT put_HeadingFormat(LONG v) override {
     return Safely([&] { t_.model().setRowValue(t_.id, row_, Document::RowValue::Heading, v != 0 ? 1 : 0); });
   }
+  HRESULT get_FormatXML(BSTR* v) override {
+    return Safely([&] { Out(v) = NewBstr(t_.model().rowFormat(t_.id, row_)); });
+  }
+  HRESULT put_FormatXML(BSTR v) override {
+    return Safely([&] { t_.model().setRowFormat(t_.id, row_, Utf8(v)); });
+  }
 
  private:
   TableRef t_;
@@ -157,6 +176,8 @@ const atl::DispMember* CRow::DispatchTable() {
                                      DispMethod<CRow, &R::raw_Delete>("Delete", 4),
                                      DispGet<CRow, &R::get_HeadingFormat>("HeadingFormat", 5),
                                      DispPut<CRow, &R::put_HeadingFormat>("HeadingFormat", 5),
+                                     DispGet<CRow, &R::get_FormatXML>("FormatXML", 6),
+                                     DispPut<CRow, &R::put_FormatXML>("FormatXML", 6),
                                      {}};
   return table;
 }
@@ -283,6 +304,12 @@ class CTable : public Object<CTable, Word::Table> {
       t_.select(t.story, t.start, t.end);
     });
   }
+  HRESULT get_FormatXML(BSTR* v) override {
+    return Safely([&] { Out(v) = NewBstr(t_.model().tableFormat(t_.id)); });
+  }
+  HRESULT put_FormatXML(BSTR v) override {
+    return Safely([&] { t_.model().setTableFormat(t_.id, Utf8(v)); });
+  }
 
  private:
   TableRef t_;
@@ -297,6 +324,8 @@ const atl::DispMember* CTable::DispatchTable() {
       DispGet<CTable, &T::get_AllowAutoFit>("AllowAutoFit", 5),
       DispPut<CTable, &T::put_AllowAutoFit>("AllowAutoFit", 5),
       DispGet<CTable, &T::get_Borders>("Borders", 6),    DispMethod<CTable, &T::raw_Select>("Select", 7),
+      DispGet<CTable, &T::get_FormatXML>("FormatXML", 8),
+      DispPut<CTable, &T::put_FormatXML>("FormatXML", 8),
       {}};
   return table;
 }
