@@ -15,9 +15,8 @@
 
 #include "generator/core/generator.h"
 #include "generator/output/reportdocument.h"
-#include "wordops/wordcursor.h"
+#include "generator/output/wordsteps.h"
 #include "wordops/wordfields.h"
-#include "wordops/wordselection.h"
 
 namespace vorm::generator {
 
