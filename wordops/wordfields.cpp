@@ -7,6 +7,7 @@
 #include "platform/word/om/document.h"
 #include "platform/word/om/fields.h"
 #include "platform/word/om/font.h"
+#include "platform/word/om/range.h"
 #include "platform/word/om/selection.h"
 
 using namespace vorm::wordops;
@@ -77,6 +78,28 @@ void UpdateDocumentFields(int mode) {
     if (!next) break;
     f = next;
   }
+}
+
+std::vector<FieldExtent> FieldsBeginningIn(LONG start, LONG end) {
+  std::vector<FieldExtent> found;
+  if (start >= end) return found;
+  _variant_t from = Long(start), to = Long(end);
+  Word::FieldsPtr fields = CurrentWordApplication()->GetActiveDocument()->Range(&from, &to)->GetFields();
+  const LONG n = fields->GetCount();
+  for (LONG i = 1; i <= n; ++i) {
+    Word::FieldPtr field = fields->Item(i);
+    Word::RangePtr result = field->GetResult();
+    FieldExtent extent;
+    extent.type = field->GetType();
+    // The begin character stands just before the code, the end character
+    // just after the result.
+    extent.start = field->GetCode()->GetStart() - 1;
+    extent.resultStart = result->GetStart();
+    extent.resultEnd = result->GetEnd();
+    extent.end = extent.resultEnd + 1;
+    found.push_back(extent);
+  }
+  return found;
 }
 
 void UpdateTablesOfContents() {

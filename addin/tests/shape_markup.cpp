@@ -76,6 +76,7 @@ const char* FieldOf(char letter) {
 }  // namespace grammar
 
 const char* const kListStyle = "ListNumber";
+const char* const kLinkAddress = "https://example.org/parts";
 
 std::string Escaped(const std::string& path) {
   std::string out;
@@ -122,8 +123,19 @@ size_t ShapeBuilder::build(size_t i, int32_t& at, const char* stops) {
       i = buildMark(i, at);
     } else if (c == '{') {
       paragraphStart = false;
-      at += InsertMarkup(doc_, at, Display(source() + ":Folvan:FileRecord", grammar::FieldOf(markup_[i + 1])));
-      i += 3;
+      // "{@K}": the placeholder between the marks is a link's text.
+      const bool linked = markup_[i + 1] == '@';
+      const char letter = markup_[linked ? i + 2 : i + 1];
+      const int32_t from = at;
+      at += InsertMarkup(doc_, at,
+                         letter == 'F' ? Display("parts:Folvan:File", "SimpleName")
+                                       : Display(source() + ":Folvan:FileRecord", grammar::FieldOf(letter)));
+      if (linked) {
+        const int32_t length = doc_.length(vorm::word::Story::Main);
+        doc_.addHyperlink(from + 1, from + 2, kLinkAddress, "");
+        at += doc_.length(vorm::word::Story::Main) - length;
+      }
+      i += linked ? 4 : 3;
     } else {
       i = buildText(i, at, stops, paragraphStart);
     }
@@ -139,6 +151,14 @@ size_t ShapeBuilder::buildMark(size_t i, int32_t& at) {
   } else if (name == "b") {
     doc_.addBookmark("Mark" + std::to_string(++bookmarkCount_), vorm::word::Story::Main, bookmarks_.back(), at);
     bookmarks_.pop_back();
+  } else if (name == "H") {
+    links_.push_back(at);
+  } else if (name == "h") {
+    // The link's field characters and code go in around its text.
+    const int32_t length = doc_.length(vorm::word::Story::Main);
+    doc_.addHyperlink(links_.back(), at, kLinkAddress, "");
+    at += doc_.length(vorm::word::Story::Main) - length;
+    links_.pop_back();
   } else if (const std::string limit = grammar::LimitMarkup(name, source()); !limit.empty()) {
     at += InsertMarkup(doc_, at, limit);
   } else {

@@ -28,6 +28,9 @@ int32_t InsertMarkup(vorm::word::Document& doc, int32_t at, const std::string& m
 // around its placeholder "x".
 std::string Display(const std::string& source, const std::string& attribute);
 
+// The address of the links written "<H>" ... "<h>".
+extern const char* const kLinkAddress;
+
 // The paragraph style that numbers a list paragraph written "%".
 extern const char* const kListStyle;
 
@@ -41,6 +44,9 @@ extern const char* const kListStyle;
 //                 text after "]" is the paragraph after the table
 //   {K} {N} {M} {C}  the key, name, material and count of the record of
 //                 the innermost section
+//   {F}           the name of the data file the OPEN reads ("parts.dat")
+//   {@K} ...      the same, the placeholder between the DISPLAY's marks
+//                 the text of a link to a web address (kLinkAddress)
 //   <O>           the OPEN of the data file "parts.dat" in the builder's folder
 //   <M> <R> <r> <m>  MASTER, REPEAT, ENDREP and ENDMAST of a section over
 //                 the file's records; <M0> and <M1> make it a table section
@@ -52,6 +58,7 @@ extern const char* const kListStyle;
 //   <E> <e>       LIMIT OTHERWISE and ENDLIM after it: the region shows
 //                 when it has none
 //   <B> <b>       the start and end of a bookmark
+//   <H> <h>       the start and end of a link to a web address (kLinkAddress)
 // Any other character is text, so a test may mark places for its own use.
 class ShapeBuilder {
  public:
@@ -86,6 +93,7 @@ class ShapeBuilder {
   std::vector<std::string> sources_;
   std::vector<int32_t> bookmarks_;
   int bookmarkCount_ = 0;
+  std::vector<int32_t> links_;
   // Where a numbered list paragraph begins, until its end; its level, and
   // whether a list style numbers it, or it is bulleted.
   int32_t listFrom_ = -1;

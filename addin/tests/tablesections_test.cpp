@@ -233,14 +233,22 @@ void CollectShown(const MSXML::IXMLDOMNodePtr& node, std::string& text) {
   text += " ";
 }
 
-std::string ShownPageText(const std::string& path) {
+// What `read` reads of the page at `path`, from its root element; or why
+// there is nothing to read.
+std::string ReadPage(const std::string& path, const std::function<std::string(const MSXML::IXMLDOMNodePtr&)>& read) {
   if (!std::filesystem::exists(path)) return "<no " + path + ">";
   MSXML::IXMLDOMDocumentPtr page;
   if (FAILED(page.CreateInstance(MSXML::kDOMDocumentProgId))) return "<no MSXML>";
   if (!page->load(_variant_t(path.c_str()))) return "<" + path + " does not load>";
-  std::string text;
-  CollectShown(page->GetdocumentElement()->selectSingleNode(_bstr_t("body")), text);
-  return Words(text);
+  return read(page->GetdocumentElement());
+}
+
+std::string ShownPageText(const std::string& path) {
+  return ReadPage(path, [](const MSXML::IXMLDOMNodePtr& root) {
+    std::string text;
+    CollectShown(root->selectSingleNode(_bstr_t("body")), text);
+    return Words(text);
+  });
 }
 
 class TableSections : public ::testing::Test {
@@ -285,7 +293,8 @@ class TableSections : public ::testing::Test {
   // may change the data in between. Its output.
   vorm::testing::ProgramRun Generate(const Road& road, const std::string& folder, size_t templates,
                                      const std::function<void(size_t, Document&)>& build,
-                                     const char* parts = kParts, const std::function<void()>& between = {}) {
+                                     const char* parts = kParts, const std::function<void()>& between = {},
+                                     const std::function<void(const std::string&)>& written = {}) {
     std::filesystem::create_directories(folder + "/data");
     vorm::testing::WriteFile(folder + "/data/parts.dat", parts);
     vorm::testing::WriteFile(folder + "/data/tools.dat", kTools);
@@ -297,6 +306,7 @@ class TableSections : public ::testing::Test {
       const std::string name = "shape" + std::to_string(i) + ".docx";
       MakeDocument(folder + "/" + name, [&](Document& doc) { build(i, doc); }, root + "/home/vorm.dot");
       vorm::testing::AddListNumbering(folder + "/" + name);
+      if (written) written(folder + "/" + name);
       // Saved by the word processor, as a user's template is.
       first += "open " + name + "\nsave\n" + click;
       again += "open " + name + "\n" + click;
@@ -416,10 +426,15 @@ struct ShapeReader {
     while (i < end) {
       const char c = markup[i];
       if (c == '{') {
+        const bool linked = markup[i + 1] == '@';
+        const char f = markup[linked ? i + 2 : i + 1];
+        i += linked ? 4 : 3;
+        if (f == 'F') {
+          out += "parts.dat";
+          continue;
+        }
         const Record& r = *records.back();
-        const char f = markup[i + 1];
         out += f == 'K' ? r.key : f == 'N' ? r.name : f == 'M' ? r.material : r.count;
-        i += 3;
         continue;
       }
       if (c != '<') {
@@ -887,6 +902,154 @@ TEST_F(TableSections, PageKeepsATableSectionsDirectionAndShading) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryRoad, TemplateShapes, ::testing::Range<size_t>(0, std::size(kRoads)));
+
+// DISPLAYs whose placeholder is the text of a link, outside a section and
+// in one, the DISPLAY's marks inside the link or around it: the value takes
+// the placeholder's place inside the link.
+struct LinkShape {
+  const char* what;
+  std::string markup;
+  // The texts the links show over kRecords3, in order.
+  const char* links;
+  // The links written as `w:hyperlink` elements, as a word processor writes
+  // a link to a web address, not as HYPERLINK fields.
+  bool elements = false;
+};
+
+const LinkShape kLinkShapes[] = {
+    {"outside a section", "Parts<O>\nFile <H>{F}<h> read\nEnd", "parts.dat"},
+    {"in a paragraph section", "Parts<O>\nItems\n<M><R>Item <H>{N}<h> of {M}\n<r><m>End", "Anvil/Bell/Chisel"},
+    {"in a table section", "Parts<O>\nTable<M1>\n[Key|Name/<R>{K}|<H>{N}<h><r>]<m>End", "Anvil/Bell/Chisel"},
+    {"in an inline section", "Parts<O>\nKeys:<M><R> <H>{K}<h><r><m> end.\nEnd", "K-1/K-2/K-3"},
+    {"two values in one link", "Parts<O>\nItems\n<M><R>Item <H>{K} is {N}<h>\n<r><m>End",
+     "K-1 is Anvil/K-2 is Bell/K-3 is Chisel"},
+    {"as the placeholder, outside a section", "Parts<O>\nFile {@F} read\nEnd", "parts.dat"},
+    {"as the placeholder, in a paragraph section", "Parts<O>\nItems\n<M><R>Item {@N} of {M}\n<r><m>End",
+     "Anvil/Bell/Chisel"},
+    {"as the placeholder, in a table section", "Parts<O>\nTable<M1>\n[Key|Name/<R>{K}|{@N}<r>]<m>End",
+     "Anvil/Bell/Chisel"},
+    {"as elements, outside a section", "Parts<O>\nFile <H>{F}<h> read\nEnd", "parts.dat", true},
+    {"as elements, in a table section", "Parts<O>\nTable<M1>\n[Key|Name/<R>{K}|{@N}<r>]<m>End",
+     "Anvil/Bell/Chisel", true},
+};
+
+// Writes the HYPERLINK fields of the document at `path` as `w:hyperlink`
+// elements around their results.
+void LinksAsElements(const std::string& path) {
+  vorm::word::docx::Package package = vorm::word::docx::Package::Read(path);
+  std::string xml = package.data("word/document.xml");
+  std::vector<vorm::word::docx::Relationship> rels = package.relationships("word/document.xml");
+  const std::string begin = "<w:r><w:fldChar w:fldCharType=\"begin\"/></w:r>";
+  const std::string separate = "<w:fldChar w:fldCharType=\"separate\"/></w:r>";
+  const std::string end = "<w:r><w:fldChar w:fldCharType=\"end\"/></w:r>";
+  for (size_t at = xml.find(begin); at != std::string::npos; at = xml.find(begin, at)) {
+    const size_t result = xml.find(separate, at) + separate.size();
+    const size_t close = xml.find(end, result);
+    const std::string id = "rIdLink" + std::to_string(rels.size());
+    rels.push_back({id, vorm::word::docx::reltype::kHyperlink, kLinkAddress, true});
+    const std::string link = "<w:hyperlink r:id=\"" + id + "\">" + xml.substr(result, close - result) + "</w:hyperlink>";
+    xml.replace(at, close + end.size() - at, link);
+    at += link.size();
+  }
+  package.set("word/document.xml", xml);
+  package.setRelationships("word/document.xml", rels);
+  package.Write(path);
+}
+
+// The shown texts of the document's links to kLinkAddress, "/" between them.
+std::string DocumentLinks(const std::string& path) {
+  if (!std::filesystem::exists(path)) return "<no " + path + ">";
+  const auto doc = Document::Open(path);
+  std::string links;
+  for (int32_t i = 1; i <= doc->fieldCount(Story::Main); ++i) {
+    const vorm::word::FieldInfo link = doc->field(doc->fieldAt(Story::Main, i));
+    if (link.code.find(kLinkAddress) == std::string::npos) continue;
+    const std::string shown = ShownWords(*doc, link.resultStart, link.resultEnd);
+    if (!shown.empty()) links += (links.empty() ? "" : "/") + shown;
+  }
+  return links;
+}
+
+// The same of a page: the shown texts of its anchors to kLinkAddress. A
+// link's text in pieces (a value in it is an element of its own) is one
+// anchor a piece, side by side: those read as one link.
+bool LinkAnchor(const MSXML::IXMLDOMNodePtr& node) {
+  if (node->GetnodeType() != MSXML::NODE_ELEMENT || vorm::testing::TextOf(node->GetnodeName()) != "a") return false;
+  const MSXML::IXMLDOMNodePtr href = node->Getattributes()->getNamedItem(_bstr_t("href"));
+  return href && vorm::testing::TextOf(href->Gettext()) == kLinkAddress;
+}
+
+void CollectLinks(const MSXML::IXMLDOMNodePtr& node, std::string& links) {
+  if (node->GetnodeType() != MSXML::NODE_ELEMENT) return;
+  const MSXML::IXMLDOMNodePtr style = node->Getattributes()->getNamedItem(_bstr_t("style"));
+  if (style && vorm::testing::TextOf(style->Gettext()).find("display:none") != std::string::npos) return;
+  const MSXML::IXMLDOMNodeListPtr children = node->GetchildNodes();
+  std::string link;
+  const auto endLink = [&] {
+    if (!Words(link).empty()) links += (links.empty() ? "" : "/") + Words(link);
+    link.clear();
+  };
+  for (long i = 0; i < children->Getlength(); ++i) {
+    const MSXML::IXMLDOMNodePtr child = children->Getitem(i);
+    if (LinkAnchor(child)) {
+      CollectShown(child, link);
+      continue;
+    }
+    endLink();
+    CollectLinks(child, links);
+  }
+  endLink();
+}
+
+std::string PageLinks(const std::string& path) {
+  return ReadPage(path, [](const MSXML::IXMLDOMNodePtr& root) {
+    std::string links;
+    CollectLinks(root, links);
+    return links;
+  });
+}
+
+class LinkShapes : public TableSections, public ::testing::WithParamInterface<size_t> {};
+
+TEST_P(LinkShapes, TakeTheValueInsideTheLink) {
+  const Road& road = kRoads[GetParam()];
+  SCOPED_TRACE(road.what);
+  // Within the document, one record goes and another comes for the second
+  // run, and the records are as before for the third.
+  const std::vector<Record> changed = {kRecords3[0], kRecords3[2], {"K-4", "Drill", "steel", "5"}};
+  for (size_t i = 0; i < std::size(kLinkShapes); ++i) {
+    const LinkShape& shape = kLinkShapes[i];
+    SCOPED_TRACE(shape.what);
+    // A folder a shape: the word processor stops at a step that fails.
+    const std::string folder = root + "/links " + road.what + " " + std::to_string(i);
+    const auto build = [&](size_t, Document& doc) { BuildShape(doc, shape.markup, "data"); };
+    const auto change = [&] { vorm::testing::WriteFile(folder + "/data/parts.dat", DataFile(changed)); };
+    vorm::testing::ProgramRun run =
+        Generate(road, folder, 1, build, DataFile(kRecords3).c_str(), change,
+                 shape.elements ? LinksAsElements : std::function<void(const std::string&)>());
+    if (road.again) {
+      vorm::testing::WriteFile(folder + "/data/parts.dat", DataFile(kRecords3));
+      const vorm::testing::ProgramRun third = RunScript(
+          folder, "third",
+          "addin ../home/vormmacros.dot\nopen shape0.docx\nclick \"&Vorm\" \"" + std::string(road.click) + "\"\n");
+      run.status = std::max(run.status, third.status);
+      run.output += third.output;
+    }
+    EXPECT_EQ(run.status, 0) << run.output << LogText();
+    const std::string name = folder + "/shape0";
+    const std::string result = road.result == Result::kReport ? name + "Rpt.docx" : name + ".docx";
+    const std::string shown = road.result == Result::kPage ? vorm::testing::PageStructure(name + ".htm")
+                                                           : vorm::testing::DocumentStructure(result);
+    EXPECT_EQ(shown, ExpectedStructure(shape.markup, kRecords3, ""));
+    EXPECT_EQ(road.result == Result::kPage ? PageLinks(name + ".htm") : DocumentLinks(result), shape.links);
+    if (!road.again) continue;
+    // The copy kept before the third run is the second run's result.
+    EXPECT_EQ(vorm::testing::DocumentStructure(name + "Prev.docx"), ExpectedStructure(shape.markup, changed, ""))
+        << "the second run";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryRoad, LinkShapes, ::testing::Range<size_t>(0, std::size(kRoads)));
 
 }  // namespace
 }  // namespace shelltest

@@ -307,6 +307,10 @@ const UserShape kUserShapes[] = {
      "Parts<O>\nTable<M1>\n[Key|Name/<R>{K}|{N}<r>/@S@Total: all parts|@X@]<m>End",
      "Parts Table [Key|Name/K-1|Anvil/K-2|Bell/K-3|Chisel] End",
      "Parts Table [Key|Name/K-1|Anvil/K-3|Chisel/K-4|Drill] End"},
+    {"a heading row, the end after the table",
+     "Parts<O>\nTable<M1>\n[Key|Name/<R>{K}|{N}<r>]<m>End",
+     "Parts Table [Key|Name/K-1|Anvil/K-2|Bell/K-3|Chisel] End",
+     "Parts Table [Key|Name/K-1|Anvil/K-3|Chisel/K-4|Drill] End"},
     {"a footer row, the end after the table",
      "Parts<O>\nTable<M1>\n[Key|Name/<R>{K}|{N}<r>/Total|row]<m>End",
      "Parts Table [Key|Name/K-1|Anvil/K-2|Bell/K-3|Chisel] End",
@@ -652,6 +656,30 @@ TEST_F(UserShapes, ATableSectionKeepsItsFormatsOnTheOptimisedRoads) {
     EXPECT_EQ(report.shown, "Parts Table [Key|Name/K-1|Anvil/K-2|Bell/K-3|Chisel] End");
     EXPECT_EQ(TableFormatsOf(folder + "/shapeRpt.docx"), WithBlockRows(formats, 3));
   }
+// Within the document, a record that comes in the place of one that left,
+// and leaves when that one comes back: the row of its block is kept hidden
+// for the next run whole, its text, cell marks and row mark, so the table
+// shows what the first run showed.
+TEST_F(UserShapes, ARowKeptForARecordThatLeftIsHiddenWhole) {
+  const auto shape = std::find_if(std::begin(kUserShapes), std::end(kUserShapes), [](const UserShape& s) {
+    return std::string(s.what) == "a heading row, the end after the table";
+  });
+  ASSERT_NE(shape, std::end(kUserShapes));
+  const std::string click = "click \"&Vorm\" \"Generate &Batch\"\n";
+  const std::string folder = root + "/instead/shape";
+  const std::string path = MakeShape(*shape, folder);
+  std::string structure;
+  const Structure first = Run(folder, "first", "open shape.docx\nsave\n", click, path, structure);
+  const std::string firstStructure = structure;
+  vorm::testing::WriteFile(folder + "/data/parts.dat", DataFile({kFirst[0], kSecond[2], kFirst[2]}));
+  EXPECT_EQ(Run(folder, "second", "open shape.docx\n", click, path, structure).shown,
+            "Parts Table [Key|Name/K-1|Anvil/K-4|Drill/K-3|Chisel] End");
+  vorm::testing::WriteFile(folder + "/data/parts.dat", DataFile(kFirst));
+  const Structure third = Run(folder, "third", "open shape.docx\n", click, path, structure);
+  EXPECT_EQ(third.shown, shape->first);
+  EXPECT_EQ(structure, firstStructure);
+  // The row kept for the record that left, before the template's row.
+  EXPECT_EQ(third.hiddenRows, "/" + first.hiddenRows);
 }
 
 }  // namespace

@@ -547,6 +547,9 @@ void VormDocumentGenerator::expandCommands() {
   list.reset();
   fieldReadings_.clear();
   placeholderLengths_.clear();
+  valueSlots_.clear();
+  wholeFieldsEnds_.clear();
+  fieldsCopyEnd_ = -1;
   sectionsWriting_.clear();
   int count = 0;
   while (!list.current().isEmpty()) {
@@ -1023,7 +1026,9 @@ void VormDocumentGenerator::expandDisplay() {
   const int from = ownText ? noteReportMark().cursor : 0;
   if (field->getAttribute().getType() == VormValue::Graphic) writeFieldPicture(*start, *field, p, q);
   else writeFieldValue(start, *field, p, q);
-  copyPosition_ = reportMode_ ? q + 1 : q;
+  // A value written into the copy of the fields around its region leaves
+  // the copy position behind them.
+  copyPosition_ = std::max(copyPosition_, reportMode_ ? q + 1 : q);
   if (ownText && copyTo(q + 1, false)) rewritePastedComments(from, *end);
   list.next(true);
   reportPassProgress(displayProgress_, 1);
@@ -1163,8 +1168,11 @@ bool VormDocumentGenerator::noteValueChange(const AnnotationCommand& entry, int 
 
 void VormDocumentGenerator::writeFieldValue(AnnotationCommand* entry, const Field& field, int start, int regionEnd) {
   const int d = PlaceholderLength(start, regionEnd);
+  // A value in or of a field goes into the report's whole copy of the
+  // fields around its region (fieldvalues.cpp).
+  const int fieldsEnd = reportFieldsAroundValue(*entry, start, regionEnd, d);
   // A pasted block may hold only the placeholder's first character.
-  const bool inGap = inPlace(*entry) && valueInGap(start);
+  const bool inGap = fieldsEnd == 0 && inPlace(*entry) && valueInGap(start);
   const VormString attribute = field.getAttribute().getName();
   const bool formatted = attribute.str().find("FormattedText") != std::string::npos;
   const bool html = attribute.str().find("HTMLDocumentation") != std::string::npos;
@@ -1173,7 +1181,9 @@ void VormDocumentGenerator::writeFieldValue(AnnotationCommand* entry, const Fiel
   std::optional<VormValue> read;
   // A formatted text comes on the clipboard, which the copy uses: it is
   // read after the copy.
-  if (!formatted && readsValueBeforeCopy(*entry, field, d)) {
+  if (fieldsEnd > 0) {
+    // Copied already.
+  } else if (!formatted && readsValueBeforeCopy(*entry, field, d)) {
     read = field.evaluate(evaluation, bindings_.bindings(), nullptr, link);
     if (copiedWithValue(*read, evaluation, link, html, entry->inTableMaster != 0, start + d)) return;
   } else {
@@ -1185,26 +1195,41 @@ void VormDocumentGenerator::writeFieldValue(AnnotationCommand* entry, const Fiel
   if (formatted) EmptyClipboardForValue();
   if (!read) read = field.evaluate(evaluation, bindings_.bindings(), nullptr, link);
   const VormValue& value = *read;
+  const bool failed = !evaluation.isOk() && evaluation.getCode() != kStatusRegionUnavailable;
+  const auto markFailure = [&](int at) {
+    VormStatus image;
+    const VormString message(LoadResourceString(kMsgFieldNotEvaluated).str() + " " + field.writeText(image).str());
+    errorReport_.markError(evaluation, message, at, true);
+  };
   VormString text;
-  if (!evaluation.isOk() && evaluation.getCode() != kStatusRegionUnavailable) {
+  if (evaluation.isOk()) text = value.toString();
+  const bool changed = !failed && noteValueChange(*entry, start, regionEnd, text);
+  ValueCommandFacts facts;
+  facts.inTableMaster = entry->inTableMaster != 0;
+  facts.insideMaster = entry->insideMaster && !inGap;
+  facts.markPosition = start;
+  if (fieldsEnd > 0) {
+    // The rest of the region goes there too; with no value, the
+    // placeholder goes and a marker says why.
+    facts.insideMaster = false;
+    const auto write = [&](int placeholder) {
+      report_->writeValueText(failed ? VormString() : text, formatted && !failed, html && !failed, reportMode_, changed,
+                              failed ? VormString() : link, placeholder, facts, regionEnd);
+    };
+    writeValueAmongFields(start, regionEnd, d, fieldsEnd, write, failed ? markFailure : std::function<void(int)>());
+    return;
+  }
+  if (failed) {
     // No value: the placeholder goes and a marker in the report says why.
     report_->enterNamedReport();
     // In place the rest of the region's copy goes too.
     const int rest = inPlace(*entry) && !inGap ? regionEnd + 1 - (start + d) : 0;
     Select(Cursor() - (inGap ? 1 : d), Cursor() + (rest > 0 ? rest : 0));
     DeleteSelection();
-    VormStatus image;
-    const VormString message(LoadResourceString(kMsgFieldNotEvaluated).str() + " " + field.writeText(image).str());
-    errorReport_.markError(evaluation, message, Cursor(), true);
+    markFailure(Cursor());
     report_->switchToTemplate();
     return;
   }
-  if (evaluation.isOk()) text = value.toString();
-  const bool changed = noteValueChange(*entry, start, regionEnd, text);
-  ValueCommandFacts facts;
-  facts.inTableMaster = entry->inTableMaster != 0;
-  facts.insideMaster = entry->insideMaster && !inGap;
-  facts.markPosition = start;
   // Most values are written without the two switches of the selection.
   if (report_->writeValueFromTemplate(text, formatted, html, reportMode_, changed, link, inGap ? 1 : d, facts,
                                       regionEnd))

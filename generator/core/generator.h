@@ -378,6 +378,39 @@ class VormDocumentGenerator : public VormAbstractGenerator {
   // DISPLAY made per object share its region.
   int PlaceholderLength(int start, int regionEnd);
   std::map<std::pair<int, int>, int> placeholderLengths_;
+
+  // Values in and of fields (fieldvalues.cpp): the word processor copies,
+  // selects and deletes a field only whole. Where a DISPLAY's value goes in
+  // its region: `start` and `end` bound the text it takes the place of
+  // (the placeholder's text from its first character, or the result of
+  // the link the placeholder is), `outerStart` and `outerEnd` what goes
+  // with it (that text, or the field whole). `fieldPlaceholder`: the
+  // placeholder begins with a field that ends inside it.
+  struct ValueSlot {
+    int start = 0, end = 0;
+    int outerStart = 0, outerEnd = 0;
+    bool fieldPlaceholder = false;
+  };
+  ValueSlot valueSlot(int start, int regionEnd, int placeholder);
+  std::map<std::pair<int, int>, ValueSlot> valueSlots_;
+  // Where a copy of the template from `from` to `to` ends that holds each
+  // field it holds part of whole.
+  int wholeFieldsEnd(int from, int to);
+  std::map<std::pair<int, int>, int> wholeFieldsEnds_;
+  // Brings the report's whole copy of the fields around a DISPLAY's region
+  // (copied, or stepped over in a pasted block), its cursor behind it;
+  // where that copy ends in the template, or 0 where the region is written
+  // as usual.
+  int reportFieldsAroundValue(const AnnotationCommand& entry, int start, int regionEnd, int placeholder);
+  // Where the last such copy ended: a later value inside it is written in it.
+  int fieldsCopyEnd_ = -1;
+  // Writes a value into that copy, ending at the report's cursor: `write`
+  // writes it at the cursor behind the placeholder character it replaces
+  // (its argument is writeValueText's placeholder length); `markFailure`,
+  // when given, marks a value that was not evaluated where it would stand.
+  // The cursor ends behind the copy.
+  void writeValueAmongFields(int start, int regionEnd, int placeholder, int fieldsEnd,
+                             const std::function<void(int)>& write, const std::function<void(int)>& markFailure);
   FieldReadings fieldReadings_;
 
   struct SourceRecord {

@@ -82,6 +82,9 @@ void VormDocumentGenerator::addValueGaps(BlockGaps& gaps, AnnotationCommand& rep
     if (!parse.isOk() || field.getAttribute().getType() == VormValue::Graphic) continue;
     const int p = entry->position, q = end.position;
     const int d = PlaceholderLength(p, q);
+    // A placeholder that is a field keeps its region whole: a gap would
+    // cut the field (writeValueAmongFields).
+    if (valueSlot(p, q, d).fieldPlaceholder) continue;
     gaps.emplace_back(p, p + d - 1);
     if (p + d < q + 1) gaps.emplace_back(p + d, q + 1);
   }

@@ -86,3 +86,30 @@ TEST_F(WordTest, TablesOfContentsAreUpdated) {
   EXPECT_NE(fields[0], "TOC \\o \"1-3\" = old toc");
   EXPECT_EQ(fields[1], "CREATEDATE = old date") << "only tables of contents";
 }
+
+// Where the fields that begin in a stretch stand, read through the object
+// model: a link with a field in its text, and one that begins before the
+// stretch and is not listed.
+TEST_F(WordTest, FieldsBeginningInAStretchGiveTheirExtents) {
+  std::vector<vorm::word::FieldInfo> expected;
+  OpenBuilt([&](vorm::word::Document& d) {
+    d.insertText(Story::Main, 0, "Before here and there\rend");
+    d.addHyperlink(7, 11, "https://example.org", "");
+    const vorm::word::FieldInfo link = d.field(d.fieldAt(Story::Main, 1));
+    d.addField(Story::Main, link.resultStart + 1, link.resultStart + 1, "SEQ n", "1");
+    d.addHyperlink(0, 6, "https://example.org/before", "");
+    for (int32_t i = 1; i <= d.fieldCount(Story::Main); ++i) expected.push_back(d.field(d.fieldAt(Story::Main, i)));
+  });
+  ASSERT_EQ(expected.size(), 3u);
+  const std::vector<FieldExtent> found = FieldsBeginningIn(expected[1].start, expected[1].end);
+  ASSERT_EQ(found.size(), 2u);
+  for (size_t i = 0; i < found.size(); ++i) {
+    const vorm::word::FieldInfo& field = expected[i + 1];
+    EXPECT_EQ(found[i].start, field.start);
+    EXPECT_EQ(found[i].resultStart, field.resultStart);
+    EXPECT_EQ(found[i].resultEnd, field.resultEnd);
+    EXPECT_EQ(found[i].end, field.end);
+    EXPECT_EQ(found[i].type, field.type);
+  }
+  EXPECT_TRUE(FieldsBeginningIn(expected[0].start + 1, expected[1].start).empty());
+}
