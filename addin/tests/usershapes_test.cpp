@@ -656,6 +656,8 @@ TEST_F(UserShapes, ATableSectionKeepsItsFormatsOnTheOptimisedRoads) {
     EXPECT_EQ(report.shown, "Parts Table [Key|Name/K-1|Anvil/K-2|Bell/K-3|Chisel] End");
     EXPECT_EQ(TableFormatsOf(folder + "/shapeRpt.docx"), WithBlockRows(formats, 3));
   }
+}
+
 // Within the document, a record that comes in the place of one that left,
 // and leaves when that one comes back: the row of its block is kept hidden
 // for the next run whole, its text, cell marks and row mark, so the table
