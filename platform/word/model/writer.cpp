@@ -156,13 +156,17 @@ class CommentNumbers {
 };
 
 // The largest id the parts kept whole refer to their comments by; -1 when none.
-int LargestPartCommentId(const DocImpl& d) {
-  int largest = -1;
+// (Ids are written as read, whatever their size; the numbers past them are
+// counted in 64 bits, and an id our numbers never reach, 2^62 or more, is
+// passed over.)
+int64_t LargestPartCommentId(const DocImpl& d) {
+  int64_t largest = -1;
   for (const KeptComment& k : d.partComments) {
     const std::string& id = k.id;
-    int n = -1;
+    int64_t n = -1;
     const auto [end, error] = std::from_chars(id.data(), id.data() + id.size(), n);
-    if (error == std::errc() && end == id.data() + id.size()) largest = std::max(largest, n);
+    const bool whole = error == std::errc() && end == id.data() + id.size();
+    if (whole && n < (int64_t{1} << 62)) largest = std::max(largest, n);
   }
   return largest;
 }
@@ -181,8 +185,8 @@ struct SaveState {
   CommentNumbers comments;
   // The comments of the stories are numbered from past the ids the parts
   // kept whole use; the copies of kept objects' comments past theirs.
-  int firstCommentId;
-  int nextKeptId;
+  int64_t firstCommentId;
+  int64_t nextKeptId;
   // The kept objects' comments, as the comments part is to hold them.
   std::string keptComments;
   std::map<const Bookmark*, int> bookmarkIds;
@@ -192,7 +196,7 @@ struct SaveState {
   std::unordered_map<uint64_t, std::string> paraXml;  // by paragraph and mark run format ids
   std::unordered_map<uint64_t, std::string> paraStartXml;  // the same: "<w:p ...>" and the w:pPr
 
-  int commentId(const Comment* c) { return firstCommentId + comments.of(c->id); }
+  int64_t commentId(const Comment* c) { return firstCommentId + comments.of(c->id); }
   // A kept object's markup, its comments given ids of their own (a text
   // box copied into every block has a comment of its own in each).
   std::string withOwnComments(const Opaque& o) {
@@ -827,7 +831,7 @@ void StoryWriter::write(Story story) {
       case PieceKind::CommentMark: {
         inlineStart();
         const Comment* c = static_cast<const Comment*>(n->obj);
-        char id[16];
+        char id[24];
         const auto idLen = std::to_chars(id, id + sizeof id, state_.commentId(c)).ptr - id;
         closeRevision();
         if (c->scope) {

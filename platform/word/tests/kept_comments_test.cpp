@@ -124,7 +124,8 @@ std::string WriteDocument(const std::string& folder) {
   story("word/footnotes.xml", "footnotes", "<w:footnote w:id=\"1\"><w:p>" + Commented("9", "Fn") + "</w:p></w:footnote>");
   story("word/endnotes.xml", "endnotes", "<w:endnote w:id=\"1\"><w:p>" + Commented("4", "En") + "</w:p></w:endnote>");
   story("word/comments.xml", "comments",
-        Comment("0", "HB", "in the header") + Comment("1", "TB", "in the text") + Comment("5", "AB", "in the box") + Comment("8", "FB", "in the footer") +
+        Comment("0", "HB", "in the header") + Comment("1", "TB", "in the text") + Comment("5", "AB", "in the box") +
+            Comment("8", "FB", "in the footer") +
             Comment("9", "NB", "in the footnote") + Comment("4", "EB", "in the endnote"));
   std::vector<docx::Relationship> rels = p.relationships("word/document.xml");
   rels.push_back({"rIdC", docx::reltype::kComments, "comments.xml", false});
