@@ -258,10 +258,10 @@ struct KeptComment {
 struct Opaque : Obj {
   Node* node = nullptr;
   std::string xml;
-  // The comments `xml` refers to (a text box's): they go where the markup
-  // goes, copied with it and deleted with it, and saving gives each copy
-  // ids of its own.
-  std::vector<KeptComment> comments;
+  // The comments `xml` refers to (a text box's), null when none: they go
+  // where the markup goes, copied with it (the copies share them) and
+  // deleted with it, and saving gives each copy ids of its own.
+  std::shared_ptr<const std::vector<KeptComment>> comments;
   bool inRun = true;  // written inside a w:r (else between runs)
   WrapEdge edge = WrapEdge::None;
   WrapLevel level = WrapLevel::Inline;

@@ -562,7 +562,7 @@ class Paster {
           o->level = so->level;
           o->wrap = so->wrap;
           o->comments = so->comments;
-          if (!o->comments.empty()) d_.commentHolders.push_back(o->id);
+          if (o->comments) d_.commentHolders.push_back(o->id);
           o->node = n;
           n->obj = o;
           break;

@@ -145,7 +145,7 @@ std::vector<KeptCommentInfo> Document::keptComments() const {
   std::sort(holders.begin(), holders.end(), [&](const Opaque* a, const Opaque* b) { return place(a) < place(b); });
   std::vector<KeptCommentInfo> out;
   for (const Opaque* o : holders)
-    for (const model::KeptComment& kept : o->comments) out.push_back(InfoOf(kept, StoryTypeOf(d, *o)));
+    for (const model::KeptComment& kept : *o->comments) out.push_back(InfoOf(kept, StoryTypeOf(d, *o)));
   for (const model::KeptComment& kept : d.partComments) out.push_back(InfoOf(kept, kept.storyType));
   return out;
 }

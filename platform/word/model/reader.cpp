@@ -985,11 +985,14 @@ void Reader::keepComment(const std::string& id, xmlNode* comment) { keptXml_[id]
 // are kept for the parts.
 void Reader::giveKeptComments() {
   for (Opaque* o : holders_) {
+    std::vector<KeptComment> comments;
     for (const std::string& id : CommentIdsIn(o->xml)) {
       const auto it = keptXml_.find(id);
-      if (it != keptXml_.end()) o->comments.push_back({id, it->second, 0});
+      if (it != keptXml_.end()) comments.push_back({id, it->second, 0});
     }
-    if (!o->comments.empty()) d_.commentHolders.push_back(o->id);
+    if (comments.empty()) continue;
+    o->comments = std::make_shared<const std::vector<KeptComment>>(std::move(comments));
+    d_.commentHolders.push_back(o->id);
   }
   for (const auto& [id, story] : partIds_) {
     const auto it = keptXml_.find(id);

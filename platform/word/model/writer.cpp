@@ -201,7 +201,7 @@ struct SaveState {
   // box copied into every block has a comment of its own in each).
   std::string withOwnComments(const Opaque& o) {
     std::map<std::string, std::string, std::less<>> ids;
-    for (const KeptComment& k : o.comments) {
+    for (const KeptComment& k : *o.comments) {
       const std::string id = std::to_string(nextKeptId++);
       ids[k.id.str()] = id;
       keptComments += WithOwnId(k.xml.str(), id);
@@ -877,8 +877,8 @@ void StoryWriter::write(Story story) {
       case PieceKind::Object: {
         inlineStart();
         const Opaque* o = static_cast<const Opaque*>(n->obj);
-        const std::string withComments = o->comments.empty() ? std::string() : state_.withOwnComments(*o);
-        const std::string& xml = o->comments.empty() ? o->xml : withComments;
+        const std::string withComments = o->comments ? state_.withOwnComments(*o) : std::string();
+        const std::string& xml = o->comments ? withComments : o->xml;
         if (o->inRun) {
           runElement(n->fmt, xml);
         } else {
@@ -895,7 +895,7 @@ void StoryWriter::write(Story story) {
           break;
         }
         closeRevision();
-        para_ += o->comments.empty() ? o->xml : state_.withOwnComments(*o);
+        para_ += o->comments ? state_.withOwnComments(*o) : o->xml;
         break;
       }
       case PieceKind::BookmarkStart: {
