@@ -1,11 +1,13 @@
 #include "addin/macrolibrary.h"
 
 #include <iostream>
+#include <optional>
 
 #include "addin/commandwrapper.h"
 #include "addin/webpagerun.h"
 #include "base/lindelerate.h"
 #include "generator/core/annotationcommandlist.h"
+#include "generator/core/commandsoutside.h"
 #include "wordops/worddocstate.h"
 #include "wordops/worddocuments.h"
 #include "wordops/wordhelpers.h"
@@ -91,6 +93,12 @@ int mGenerateWebPage() {
     if (HoldsGeneratedBlocks()) {
       ShowWarning(kMsgWebPageFromGeneratedBlocks);
       return LoadResourceString(kMsgWebPageFromGeneratedBlocks);
+    }
+    // Nor from a template whose command stands in a text box, a header, a
+    // footer or a note: the page would show its placeholders as data.
+    if (const std::optional<VormString> refused = vorm::generator::CommandOutsideTextRefusal()) {
+      ShowWarning(*refused);
+      return *refused;
     }
     // The generator first: a page nobody can generate is not written.
     ILindeleratePtr lindel;

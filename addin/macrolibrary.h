@@ -11,7 +11,9 @@ int mSaveAsWebPage();
 // Has the web-page generator fill the active document saved as a web page.
 // A document that holds blocks generated within it is refused before
 // anything is written (kMsgWebPageFromGeneratedBlocks): the page is
-// generated from the template. The generator is created next, so that
+// generated from the template; so is a template with a command in a text
+// box, a header, a footer or a note (generator/core/commandsoutside.h),
+// naming the command. The generator is created next, so that
 // without it the document stays as it was: a generator that is not
 // installed is not available in this build; one that cannot be created
 // gives kMsgNoWebPageGenerator. It tells its caller whether the generator

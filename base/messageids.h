@@ -944,3 +944,12 @@ inline constexpr unsigned kMsgErrorsMarked = 62022;
 inline constexpr unsigned kMsgWebPageGeneratorNotStarted = 62023;
 inline constexpr unsigned kMsgNothingGeneratedBecause = 62024;
 inline constexpr unsigned kMsgNoReportTemplateChosen = 62025;
+// A template refused because a command stands where no road generates it
+// (%1: the command, %2: where it stands, one of the places below).
+inline constexpr unsigned kMsgCommandOutsideText = 62026;
+inline constexpr unsigned kResPlaceTextBox = 62027;
+inline constexpr unsigned kResPlaceFootnote = 62028;
+inline constexpr unsigned kResPlaceEndnote = 62029;
+inline constexpr unsigned kResPlaceHeader = 62030;
+inline constexpr unsigned kResPlaceFooter = 62031;
+inline constexpr unsigned kResPlaceKeptObject = 62032;

@@ -145,6 +145,10 @@ void GetActiveDocumentComments(Word::CommentsPtr& comments) {
   comments = CurrentWordApplication()->GetActiveDocument()->GetComments();
 }
 
+void GetActiveDocumentKeptComments(Word::KeptCommentsPtr& comments) {
+  comments = CurrentWordApplication()->GetActiveDocument()->GetKeptComments();
+}
+
 void GetCommentsInRange(Word::CommentsPtr& comments, LONG start, LONG end) {
   comments = nullptr;
   if (start >= end) return;

@@ -41,6 +41,9 @@ VormString GetCommentTextAtSelection();
 // document; `end` when there is none; -1 when Word refused.
 LONG FirstCommentPosition(LONG start, LONG end);
 void GetActiveDocumentComments(Word::CommentsPtr& comments);
+// The comments of the active document whose marks stand in text boxes,
+// headers, footers and notes (which no range of the text reaches).
+void GetActiveDocumentKeptComments(Word::KeptCommentsPtr& comments);
 // The comments of [start, end) of the active document; null when start >=
 // end or when Word refused (not raised).
 void GetCommentsInRange(Word::CommentsPtr& comments, LONG start, LONG end);

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 
@@ -29,6 +30,7 @@
 #include "platform/testsupport/test_dialogs.h"
 #include "platform/testsupport/test_folders.h"
 #include "platform/testsupport/test_servers.h"
+#include "platform/win/modules.h"
 #include "platform/win/registry.h"
 #include "platform/win/webpagefiles.h"
 #include "platform/word/host/host.h"
@@ -136,6 +138,34 @@ VORM_DEFINE_THIS_MODULE(g_module)
 namespace shelltest {
 
 std::string SourceFolder(const std::string& relative) { return std::string(VORM_SOURCE_DIR) + "/" + relative; }
+
+namespace {
+
+// Runs an entry of the web-page generator's server library.
+HRESULT WebPageGeneratorEntry(const char* entry) {
+  HMODULE library = LoadLibraryA((vorm::testing::BuildLibraryFolder() + "/libLindel.so").c_str());
+  if (library == nullptr) return E_FAIL;
+  auto call = reinterpret_cast<HRESULT (*)()>(GetProcAddress(library, entry));
+  const HRESULT hr = call ? call() : E_FAIL;
+  FreeLibrary(library);
+  return hr;
+}
+
+}  // namespace
+
+PageGeneratorForTest::PageGeneratorForTest() {
+  registered_ = WebPageGeneratorEntry("DllRegisterServer") == S_OK;
+  const std::string tools = vorm::testing::NewFolder("opener");
+  vorm::testing::WriteFile(tools + "/xdg-open", "#!/bin/sh\nexit 0\n");
+  std::filesystem::permissions(tools + "/xdg-open", std::filesystem::perms::owner_all);
+  path_ = std::getenv("PATH") ? std::getenv("PATH") : "";
+  setenv("PATH", (tools + ":" + path_).c_str(), 1);
+}
+
+PageGeneratorForTest::~PageGeneratorForTest() {
+  WebPageGeneratorEntry("DllUnregisterServer");
+  setenv("PATH", path_.c_str(), 1);
+}
 
 const std::string& ScratchHome() {
   static const std::string home = [] {

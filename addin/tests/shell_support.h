@@ -68,6 +68,23 @@ struct FakeLindel {
   static std::vector<std::string>& Calls();
 };
 
+// The build's web-page generator, registered for one test (the later tests
+// of the process expect none), and a desktop opener that does nothing with
+// the page it is handed, on the PATH; both undone when it goes.
+class PageGeneratorForTest {
+ public:
+  PageGeneratorForTest();
+  ~PageGeneratorForTest();
+  PageGeneratorForTest(const PageGeneratorForTest&) = delete;
+  PageGeneratorForTest& operator=(const PageGeneratorForTest&) = delete;
+  // Whether the generator's library registered itself.
+  bool registered() const { return registered_; }
+
+ private:
+  bool registered_ = false;
+  std::string path_;  // PATH before the opener
+};
+
 // Keeps the test program's standard output and error: the add-in's start-up
 // sends them into its log file, and they come back on Restore.
 class OutputKeeper {

@@ -261,30 +261,15 @@ class TableSections : public ::testing::Test {
     for (const char* server : {"libVormWord.so", "libKDVICore.so", "libVormScripting.so", "libVormImaging.so",
                                "libQYXFolvan.so", "libMSXML.so"})
       ASSERT_TRUE(vorm::testing::RegisterBuildServer(server)) << server;
-    // The web-page generator for this test only: the later tests of the
-    // process expect none.
-    ASSERT_EQ(WebPageGenerator("DllRegisterServer"), S_OK);
-    // The finished page goes to the desktop's opener: this test's does nothing.
-    const std::string tools = vorm::testing::NewFolder("opener");
-    vorm::testing::WriteFile(tools + "/xdg-open", "#!/bin/sh\nexit 0\n");
-    std::filesystem::permissions(tools + "/xdg-open", std::filesystem::perms::owner_all);
-    path = std::getenv("PATH") ? std::getenv("PATH") : "";
-    setenv("PATH", (tools + ":" + path).c_str(), 1);
+    // The web-page generator for this test only, and an opener that does
+    // nothing with the finished page.
+    pages = std::make_unique<PageGeneratorForTest>();
+    ASSERT_TRUE(pages->registered());
   }
   void TearDown() override {
-    WebPageGenerator("DllUnregisterServer");
-    setenv("PATH", path.c_str(), 1);
+    pages.reset();
     unsetenv("VORM_HOME");
     CoUninitialize();
-  }
-  // Runs an entry of the web-page generator's server library.
-  static HRESULT WebPageGenerator(const char* entry) {
-    HMODULE library = LoadLibraryA((vorm::testing::BuildLibraryFolder() + "/libLindel.so").c_str());
-    if (library == nullptr) return E_FAIL;
-    auto call = reinterpret_cast<HRESULT (*)()>(GetProcAddress(library, entry));
-    const HRESULT hr = call ? call() : E_FAIL;
-    FreeLibrary(library);
-    return hr;
   }
 
   // A folder of the road's own with the data and every template
@@ -333,7 +318,7 @@ class TableSections : public ::testing::Test {
   }
 
   std::string root;
-  std::string path;  // PATH before the test's opener
+  std::unique_ptr<PageGeneratorForTest> pages;
 };
 
 TEST_F(TableSections, EveryShapeShowsTheSameTextOnEveryRoad) {

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <string>
 
 #include "base/messagebox.h"
@@ -23,6 +24,7 @@
 #include "domains/domainhandle.h"
 #include "generator/core/activesections.h"
 #include "generator/core/bridgereload.h"
+#include "generator/core/commandsoutside.h"
 #include "generator/core/dynamicschemas.h"
 #include "generator/core/generator.h"
 #include "generator/core/messagereportadapter.h"
@@ -187,6 +189,13 @@ VormStatus VormDocumentGenerator::checkAndGenerate(int mode, const VormString& l
   status_ = OkStatus();
   if (IsGeneratedReport()) {
     ShowResourceMessage(kMsgGeneratedReportRefused, MB_OK | MB_ICONINFORMATION);
+    return status_;
+  }
+  // A command in a text box, a header, a footer or a note would be passed
+  // over on every road: the template is refused before anything is
+  // written (commandsoutside.h).
+  if (const std::optional<VormString> refused = CommandOutsideTextRefusal()) {
+    ShowWarning(*refused);
     return status_;
   }
   if (mode != kModeDocument && !ActiveDocumentHasComments()) {

@@ -6,6 +6,7 @@
 #include "platform/com/comdef.h"
 
 #include <iostream>
+#include <optional>
 
 #include "base/messageids.h"
 #include "base/resources.h"
@@ -17,6 +18,7 @@
 #include "document/wordoperation.h"
 #include "domains/domainhandle.h"
 #include "domains/object.h"
+#include "generator/core/commandsoutside.h"
 #include "generator/core/dynamicschemas.h"
 #include "generator/core/messagereportadapter.h"
 #include "generator/tables/tableinfoconverter.h"
@@ -270,6 +272,12 @@ VormStatus VormDocumentProcess::run(const VormElement& element, ProgressWindow* 
 }
 
 VormStatus VormDocumentProcess::generate(const VormElement& element, ProgressWindow* progress) {
+  // A command in a text box, a header, a footer or a note would be passed
+  // over: nothing is checked or changed (commandsoutside.h).
+  if (const std::optional<VormString> refused = CommandOutsideTextRefusal()) {
+    status_ = VormStatus(kStatusCommandFailed, *refused);
+    return status_;
+  }
   return pass(element, progress);
 }
 

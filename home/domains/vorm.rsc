@@ -723,6 +723,13 @@
 62023	The web-page generator did not start; it said why, and its log lindel.log holds the details.
 62024	Nothing was generated: %1
 62025	No report template was chosen.
+62026	The command %1 stands in %2, where commands are not generated: nothing was written. Move the command into the text of the document.
+62027	a text box
+62028	a footnote
+62029	an endnote
+62030	a header
+62031	a footer
+62032	a drawing or another object of the text
 62101	The formatted text of a DISPLAY command could not be read
 62700	OptimizeMasterTableGeneration is set, but ParaReplacementChar is empty: the rows of table sections are pasted as table rows.
 62701	The table of %1 stays a table and its rows are pasted as table rows: %2

@@ -14,6 +14,8 @@
 #include "generator/process/documentprocess.h"
 #include "generator/process/tests/processsupport.h"
 #include "platform/com/comdef.h"
+#include "platform/testsupport/test_folders.h"
+#include "platform/word/docx/package.h"
 
 namespace gentest {
 namespace {
@@ -163,6 +165,38 @@ TEST_F(ProcessTest, ItDoesNotStartOnARepeatOrAnOpen) {
     EXPECT_EQ(result.getText(), "M40317") << initials;
     EXPECT_TRUE(updates.empty()) << initials;
   }
+}
+
+// A command in a text box would be passed over: the process does not start.
+TEST_F(ProcessTest, ACommandInATextBoxStopsItBeforeItStarts) {
+  Build(Generated(Section("Shop:Book:Code=B1", "alpha")));
+  const std::string path = vorm::testing::NewFolder("process-box") + "/Boxed.docx";
+  _variant_t name(path.c_str());
+  app->GetActiveDocument()->SaveAs(&name);
+  app->GetActiveDocument()->Close();
+  // A paragraph with a text box that shows the title, before the last one.
+  vorm::word::docx::Package package = vorm::word::docx::Package::Read(path);
+  std::string main = package.data("word/document.xml");
+  const std::string box =
+      "<w:p><w:r><w:drawing><wp:anchor><a:graphic><a:graphicData uri=\"http://schemas.microsoft.com/office/word/2010/"
+      "wordprocessingShape\"><wps:wsp><wps:txbx><w:txbxContent><w:p><w:r><w:t>Title: </w:t></w:r><w:r>"
+      "<w:commentReference w:id=\"900\"/></w:r><w:r><w:t>x</w:t></w:r><w:r><w:commentReference w:id=\"901\"/>"
+      "</w:r></w:p></w:txbxContent></wps:txbx></wps:wsp></a:graphicData></a:graphic></wp:anchor></w:drawing></w:r></w:p>";
+  main.insert(main.rfind("<w:p>"), box);
+  package.set("word/document.xml", main);
+  std::string comments = package.data("word/comments.xml");
+  comments.insert(comments.rfind("</w:comments>"),
+                  std::string("<w:comment w:id=\"900\" w:initials=\"DISPLAY\"><w:p><w:r><w:t>") + kTitle +
+                      "</w:t></w:r></w:p></w:comment><w:comment w:id=\"901\" w:initials=\"ENDDISP\"><w:p><w:r><w:t>" +
+                      kTitle + "</w:t></w:r></w:p></w:comment>");
+  package.set("word/comments.xml", comments);
+  package.Write(path);
+  app->GetDocuments()->Open(&name);
+  const VormStatus result = RunBuilt();
+  EXPECT_EQ(result.getCode(), kStatusCommandFailed);
+  EXPECT_TRUE(updates.empty());
+  EXPECT_TRUE(errors.empty());
+  EXPECT_EQ(MainText(), before);
 }
 
 TEST_F(ProcessTest, CancelBeforeTheStartChangesNothing) {

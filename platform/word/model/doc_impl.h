@@ -242,10 +242,26 @@ struct Picture : Obj {
 enum class WrapEdge : uint8_t { None, Start, End };
 enum class WrapLevel : uint8_t { Inline, Block, Row, Cell };
 
+// A comment whose reference stands in markup the model keeps as read (a
+// text box, a header, a note): its w:comment element as read, and the id
+// that markup refers to it by.
+struct KeptComment {
+  SharedText id;
+  SharedText xml;
+  // Where a part's comment stands, as the word processor numbers its
+  // stories (2 footnotes, 3 endnotes, 7 a header, 9 a footer); 0 for a
+  // comment of kept markup in a story of the model.
+  int storyType = 0;
+};
+
 // Content kept as read: a one-position object or zero-width markup.
 struct Opaque : Obj {
   Node* node = nullptr;
   std::string xml;
+  // The comments `xml` refers to (a text box's), null when none: they go
+  // where the markup goes, copied with it (the copies share them) and
+  // deleted with it, and saving gives each copy ids of its own.
+  std::shared_ptr<const std::vector<KeptComment>> comments;
   bool inRun = true;  // written inside a w:r (else between runs)
   WrapEdge edge = WrapEdge::None;
   WrapLevel level = WrapLevel::Inline;
@@ -416,6 +432,13 @@ struct DocImpl {
   // they are kept here rather than on every cell.
   // A row's cells take theirs along when the row goes (ForgetCellNotes).
   std::unordered_map<const Cell*, std::string> cellNotes;
+
+  // The kept objects that hold comments (Opaque::comments), by id; an
+  // object deleted since stays listed. And the comments whose references
+  // stand in parts kept whole (headers, footers, foot- and endnotes):
+  // written back with the ids those parts use.
+  std::vector<ObjectId> commentHolders;
+  std::vector<KeptComment> partComments;
 
   // Pictures copied in from other documents: (source package, part) -> our part.
   std::map<std::pair<const void*, std::string>, std::string> importedMedia;

@@ -153,6 +153,18 @@ struct FormatRun {
   bool deleted = false;    // text of a tracked deletion
 };
 
+// A comment whose reference stands in markup the model keeps as read, not
+// in its stories: in a text box or another object kept as read, a header, a
+// footer, a foot- or endnote. It is kept and saved with that markup.
+struct KeptCommentInfo {
+  // The word processor's story of the reference: 5 a text box, 2 the
+  // footnotes, 3 the endnotes, 7 a header, 9 a footer; 1 another object
+  // kept as read in the main text, 4 one in a comment.
+  int storyType = 0;
+  std::string initials, author;
+  std::string text;  // its paragraphs separated by "\r"
+};
+
 // A foot- or endnote, kept as read: what its reference shows and says.
 struct NoteInfo {
   bool endnote = false;
@@ -510,6 +522,10 @@ class Document {
   // The text of a text box kept as read at `pos` (its paragraphs separated
   // by "\r"); empty when the position holds none.
   std::string textBoxText(Story story, int32_t pos) const;
+  // The comments whose references stand in markup kept as read: those of
+  // the stories' kept objects in the order of the objects, then those of
+  // the footnotes, endnotes, headers and footers.
+  std::vector<KeptCommentInfo> keptComments() const;
   // The foot- or endnote whose reference stands at `pos`; none when the
   // position holds no reference or the notes part lacks its note.
   std::optional<NoteInfo> noteAt(Story story, int32_t pos) const;

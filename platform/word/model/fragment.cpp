@@ -561,6 +561,8 @@ class Paster {
           o->edge = so->edge;
           o->level = so->level;
           o->wrap = so->wrap;
+          o->comments = so->comments;
+          if (o->comments) d_.commentHolders.push_back(o->id);
           o->node = n;
           n->obj = o;
           break;

@@ -1,11 +1,13 @@
-// What text boxes and foot- and endnotes say. The model keeps them as read
-// (a text box is a drawing kept at its position, a note's reference a kept
-// object, its text in the notes part); they are read here, as text, for the
-// web-page save.
+// What text boxes and foot- and endnotes say, and the comments in them. The
+// model keeps them as read (a text box is a drawing kept at its position, a
+// note's reference a kept object, its text in the notes part); they are
+// read here, as text, for the web-page save and for the comments they hold.
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "platform/word/model/doc_impl.h"
 #include "platform/word/model/edit_util.h"
@@ -107,6 +109,45 @@ std::string Document::textBoxText(Story story, int32_t pos) const {
   if (start == std::string::npos) return "";
   const size_t end = xml.find("txbxContent", xml.find('>', start));
   return ParagraphsText(std::string_view(xml).substr(start, end == std::string::npos ? std::string::npos : end - start));
+}
+
+namespace {
+
+KeptCommentInfo InfoOf(const model::KeptComment& kept, int storyType) {
+  const std::string& xml = kept.xml;
+  const size_t startEnd = xml.find('>');
+  const std::string_view start = std::string_view(xml).substr(0, startEnd);
+  KeptCommentInfo info;
+  info.storyType = storyType;
+  info.initials = Unescaped(AttributeIn(start, 0, "w:initials="));
+  info.author = Unescaped(AttributeIn(start, 0, "w:author="));
+  info.text = ParagraphsText(std::string_view(xml).substr(startEnd == std::string::npos ? xml.size() : startEnd));
+  return info;
+}
+
+// The word processor's story of a kept object's comments.
+int StoryTypeOf(const DocImpl& d, const Opaque& o) {
+  constexpr int kMainText = 1, kComments = 4, kTextFrame = 5;
+  if (o.xml.find("txbxContent") != std::string::npos) return kTextFrame;
+  return model::StoryOfNode(d, o.node) == Story::Comments ? kComments : kMainText;
+}
+
+}  // namespace
+
+std::vector<KeptCommentInfo> Document::keptComments() const {
+  const DocImpl& d = *d_;
+  std::vector<const Opaque*> holders;
+  for (const ObjectId id : d.commentHolders)
+    if (const Opaque* o = d.find<Opaque>(id); o && o->node) holders.push_back(o);
+  const auto place = [&](const Opaque* o) {
+    return std::pair(model::StoryOfNode(d, o->node), model::PieceTree::Position(o->node));
+  };
+  std::sort(holders.begin(), holders.end(), [&](const Opaque* a, const Opaque* b) { return place(a) < place(b); });
+  std::vector<KeptCommentInfo> out;
+  for (const Opaque* o : holders)
+    for (const model::KeptComment& kept : *o->comments) out.push_back(InfoOf(kept, StoryTypeOf(d, *o)));
+  for (const model::KeptComment& kept : d.partComments) out.push_back(InfoOf(kept, kept.storyType));
+  return out;
 }
 
 std::optional<NoteInfo> Document::noteAt(Story story, int32_t pos) const {

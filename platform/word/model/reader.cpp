@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -14,6 +15,7 @@
 #include "platform/word/model/doc_impl.h"
 #include "platform/word/model/edit_util.h"
 #include "platform/word/model/id_table.h"
+#include "platform/word/model/kept_comments.h"
 
 namespace vorm::word::model {
 
@@ -208,6 +210,18 @@ class Reader {
   void takeComment(Builder& cb, Comment* cm, xmlNode* source);
   void commentText(Builder& cb, Comment* cm, xmlNode* source);
   IdTable<size_t> referenced_;  // w:id -> index in commentOrder_
+  // Comments referred to from markup kept as read: the main story's kept
+  // objects that refer to comments, the ids of the parts kept whole that
+  // do (by their story type), and the w:comment elements of those ids as
+  // the comments part holds them.
+  void findPartComments();
+  bool keptRefersTo(const std::string& id) const { return keptIds_.count(id) || partIds_.count(id); }
+  void keepComment(const std::string& id, xmlNode* comment);
+  void giveKeptComments();
+  std::vector<Opaque*> holders_;
+  std::set<std::string> keptIds_;
+  std::map<std::string, int> partIds_;
+  std::map<std::string, SharedText> keptXml_;
   IdTable<Node*> pendingScopes_;  // scopes whose marks are still to come
   std::vector<Comment*> commentOrder_;
   uint32_t annotationFmt_ = 0;
@@ -243,6 +257,12 @@ void Reader::raw(Builder& b, xmlNode* c, bool inRun, char32_t ch) {
   Opaque* o = d_.make<Opaque>();
   o->xml = x::Dump(doc_, c);
   o->inRun = inRun;
+  // A text box's comments, read with the comments part (after this one).
+  if (b.story == Story::Main && !d_.commentsPart.empty()) {
+    const std::vector<std::string> ids = CommentIdsIn(o->xml);
+    if (!ids.empty()) holders_.push_back(o);
+    keptIds_.insert(ids.begin(), ids.end());
+  }
   if (inRun) o->node = b.special(PieceKind::Object, ch ? ch : chars::kPicture, 0, o);
   else o->node = b.special(PieceKind::Raw, 0, 0, o);
 }
@@ -790,7 +810,11 @@ void Reader::load() {
   readMain(b);
 
   Builder cb{d_, Story::Comments, {}, {}, {}};
-  if (!d_.commentsPart.empty()) readComments(cb);
+  if (!d_.commentsPart.empty()) {
+    findPartComments();
+    readComments(cb);
+    giveKeptComments();
+  }
   finishStory(cb);
   d_.tree(Story::Comments).insert(0, PieceTree::Build(cb.nodes), true);
 
@@ -862,11 +886,16 @@ bool Reader::readCommentsInOrder(Builder& cb, x::ElementStream& stream) {
   size_t next = 0;  // the mark whose comment comes next
   for (xmlNode* c = stream.next(1); c; c = stream.next(1)) {
     if (!x::Is(c, x::kW, "comment")) continue;
-    const size_t* mark = referenced_.find(x::Attr(c, x::kW, "id"));
-    if (!mark) continue;  // no mark refers to it
+    const std::string id = x::Attr(c, x::kW, "id");
+    const size_t* mark = referenced_.find(id);
+    const bool kept = keptRefersTo(id);
+    if (!mark && !kept) continue;  // no mark refers to it
+    xmlNode* comment = stream.expand();
+    if (kept) keepComment(id, comment);
+    if (!mark) continue;
     // Out of order, or given again (the last of an id counts).
     if (*mark != next) return false;
-    takeComment(cb, commentOrder_[next++], stream.expand());
+    takeComment(cb, commentOrder_[next++], comment);
   }
   stream.finish();
   doc_ = nullptr;
@@ -879,7 +908,9 @@ void Reader::readCommentsWhole(Builder& cb, const std::string& bytes) {
   std::vector<xmlNode*> byMark(commentOrder_.size(), nullptr);
   for (xmlNode* c = xmlDocGetRootElement(doc_)->children; c; c = c->next) {
     if (!x::Is(c, x::kW, "comment")) continue;
-    if (const size_t* mark = referenced_.find(x::Attr(c, x::kW, "id"))) byMark[*mark] = c;
+    const std::string id = x::Attr(c, x::kW, "id");
+    if (const size_t* mark = referenced_.find(id)) byMark[*mark] = c;
+    if (keptRefersTo(id)) keepComment(id, c);
   }
   for (size_t k = 0; k < commentOrder_.size(); ++k)
     if (byMark[k]) takeComment(cb, commentOrder_[k], byMark[k]);
@@ -895,6 +926,46 @@ void Reader::forgetCommentTexts(Builder& cb, ObjectId firstObject) {
     it = it->second->id >= firstObject ? d_.bookmarksByName.erase(it) : std::next(it);
   for (ObjectId id = firstObject; id < d_.objects.size(); ++id) d_.objects[id].reset();
   for (Comment* cm : commentOrder_) cm->textMark = nullptr;
+  keptXml_.clear();
+}
+
+// The headers, footers and notes, kept whole, refer to their comments by
+// the ids the comments part gives them.
+void Reader::findPartComments() {
+  static const std::pair<std::string_view, int> kStories[] = {
+      {"/footnotes", 2}, {"/endnotes", 3}, {"/header", 7}, {"/footer", 9}};
+  for (const auto& r : d_.pkg.relationships(d_.mainPart)) {
+    if (r.external) continue;
+    for (const auto& [type, story] : kStories) {
+      const std::string_view t = r.type;
+      if (t.size() < type.size() || t.substr(t.size() - type.size()) != type) continue;
+      for (std::string& id : CommentIdsIn(d_.pkg.data(docx::Package::Resolve(d_.mainPart, r.target))))
+        partIds_.emplace(std::move(id), story);
+    }
+  }
+}
+
+void Reader::keepComment(const std::string& id, xmlNode* comment) { keptXml_[id] = x::Dump(doc_, comment); }
+
+// Each kept object takes the comments it refers to; the parts' comments
+// are kept for the parts.
+void Reader::giveKeptComments() {
+  for (Opaque* o : holders_) {
+    std::vector<KeptComment> comments;
+    for (const std::string& id : CommentIdsIn(o->xml)) {
+      const auto it = keptXml_.find(id);
+      if (it != keptXml_.end()) comments.push_back({id, it->second, 0});
+    }
+    if (comments.empty()) continue;
+    o->comments = std::make_shared<const std::vector<KeptComment>>(std::move(comments));
+    d_.commentHolders.push_back(o->id);
+  }
+  for (const auto& [id, story] : partIds_) {
+    const auto it = keptXml_.find(id);
+    if (it != keptXml_.end()) d_.partComments.push_back({id, it->second, story});
+  }
+  std::stable_sort(d_.partComments.begin(), d_.partComments.end(),
+                   [](const KeptComment& a, const KeptComment& b) { return a.storyType < b.storyType; });
 }
 
 // A mark whose comment the comments part does not hold is dropped, with its

@@ -8,11 +8,13 @@
 #include <charconv>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -21,6 +23,7 @@
 #include "platform/word/docx/package.h"
 #include "platform/word/model/doc_impl.h"
 #include "platform/word/model/edit_util.h"
+#include "platform/word/model/kept_comments.h"
 
 namespace vorm::word::model {
 
@@ -152,12 +155,40 @@ class CommentNumbers {
   int numbered_ = 0;
 };
 
+// The largest id the parts kept whole refer to their comments by; -1 when none.
+// (Ids are written as read, whatever their size; the numbers past them are
+// counted in 64 bits, and an id our numbers never reach, 2^62 or more, is
+// passed over.)
+int64_t LargestPartCommentId(const DocImpl& d) {
+  int64_t largest = -1;
+  for (const KeptComment& k : d.partComments) {
+    const std::string& id = k.id;
+    int64_t n = -1;
+    const auto [end, error] = std::from_chars(id.data(), id.data() + id.size(), n);
+    const bool whole = error == std::errc() && end == id.data() + id.size();
+    if (whole && n < (int64_t{1} << 62)) largest = std::max(largest, n);
+  }
+  return largest;
+}
+
+int CommentMarks(const DocImpl& d) {
+  const Node* root = d.tree(Story::Main).root();
+  return root ? root->cnt[kCommentMarks] : 0;
+}
+
 // What both parts share while saving: comment and bookmark ids, and the
 // properties markup of each format, made once per format.
 struct SaveState {
-  explicit SaveState(const DocImpl& d) : d(d), comments(d) {}
+  explicit SaveState(const DocImpl& d)
+      : d(d), comments(d), firstCommentId(LargestPartCommentId(d) + 1), nextKeptId(firstCommentId + CommentMarks(d)) {}
   const DocImpl& d;
   CommentNumbers comments;
+  // The comments of the stories are numbered from past the ids the parts
+  // kept whole use; the copies of kept objects' comments past theirs.
+  int64_t firstCommentId;
+  int64_t nextKeptId;
+  // The kept objects' comments, as the comments part is to hold them.
+  std::string keptComments;
   std::map<const Bookmark*, int> bookmarkIds;
   int docPrId = 4000;
   std::vector<std::string> runXml;  // by run format id: "<w:r>" and the w:rPr
@@ -165,7 +196,21 @@ struct SaveState {
   std::unordered_map<uint64_t, std::string> paraXml;  // by paragraph and mark run format ids
   std::unordered_map<uint64_t, std::string> paraStartXml;  // the same: "<w:p ...>" and the w:pPr
 
-  int commentId(const Comment* c) { return comments.of(c->id); }
+  int64_t commentId(const Comment* c) { return firstCommentId + comments.of(c->id); }
+  // A kept object's markup, its comments given ids of their own (a text
+  // box copied into every block has a comment of its own in each).
+  std::string withOwnComments(const Opaque& o) {
+    std::map<std::string, std::string, std::less<>> ids;
+    for (const KeptComment& k : *o.comments) {
+      const std::string id = std::to_string(nextKeptId++);
+      ids[k.id.str()] = id;
+      keptComments += WithOwnId(k.xml.str(), id);
+    }
+    return WithCommentIds(o.xml, [&](std::string_view old) {
+      const auto it = ids.find(old);
+      return it == ids.end() ? std::string(old) : it->second;
+    });
+  }
   // A run's start tag and the w:rPr of its format, without its revision
   // wrapper: one piece of markup, made once a format.
   const std::string& runStart(uint32_t fmt) {
@@ -765,7 +810,7 @@ void StoryWriter::write(Story story) {
       case PieceKind::CommentMark: {
         inlineStart();
         const Comment* c = static_cast<const Comment*>(n->obj);
-        char id[16];
+        char id[24];
         const auto idLen = std::to_chars(id, id + sizeof id, state_.commentId(c)).ptr - id;
         closeRevision();
         if (c->scope) {
@@ -811,11 +856,13 @@ void StoryWriter::write(Story story) {
       case PieceKind::Object: {
         inlineStart();
         const Opaque* o = static_cast<const Opaque*>(n->obj);
+        const std::string withComments = o->comments ? state_.withOwnComments(*o) : std::string();
+        const std::string& xml = o->comments ? withComments : o->xml;
         if (o->inRun) {
-          runElement(n->fmt, o->xml);
+          runElement(n->fmt, xml);
         } else {
           closeRevision();
-          para_ += o->xml;
+          para_ += xml;
           paraHasContent_ = true;
         }
         break;
@@ -827,7 +874,7 @@ void StoryWriter::write(Story story) {
           break;
         }
         closeRevision();
-        para_ += o->xml;
+        para_ += o->comments ? state_.withOwnComments(*o) : o->xml;
         break;
       }
       case PieceKind::BookmarkStart: {
@@ -890,6 +937,14 @@ std::string WithNamespaces(const std::string& startTag) {
 namespace {
 
 const std::string kRelsType = docx::ContentTypeForExtension("rels");
+
+// Whether a kept object of the stories still holds comments (a text box
+// pasted from another document brings its own).
+bool HoldsKeptComments(const DocImpl& d) {
+  for (const ObjectId id : d.commentHolders)
+    if (const Opaque* o = d.find<Opaque>(id); o && o->node) return true;
+  return !d.partComments.empty();
+}
 
 int32_t PicturesIn(const DocImpl& d, Story story) {
   const Node* root = d.tree(story).root();
@@ -985,6 +1040,8 @@ void WriteStories(DocImpl& d, docx::PackageWriter* file, const SavePlan& plan) {
     StoryWriter w(d, state, rels, d.commentsPart, sink);
     w.write(Story::Comments);
     w.finish();
+    sink.out += state.keptComments;
+    for (const KeptComment& k : d.partComments) sink.out += k.xml.str();
     sink.out += "</w:comments>"sv;
     HandOver(d, file, d.commentsPart, sink, kCommentsType);
     rels.flush();
@@ -1003,7 +1060,7 @@ void WriteStories(DocImpl& d, docx::PackageWriter* file, const SavePlan& plan) {
 // file is written once it stands whole.
 void SaveDocument(DocImpl& d, const std::string& path) {
   SavePlan plan;
-  plan.newComments = d.tree(Story::Comments).length() > 0 && d.commentsPart.empty();
+  plan.newComments = (d.tree(Story::Comments).length() > 0 || HoldsKeptComments(d)) && d.commentsPart.empty();
   if (plan.newComments) {
     d.commentsPart = d.pkg.uniqueName("word", "comments", ".xml");
     if (d.commentsPart == "word/comments1.xml" && !d.pkg.has("word/comments.xml")) d.commentsPart = "word/comments.xml";

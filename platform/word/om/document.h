@@ -1,6 +1,6 @@
 // A document: its names and state, saving and closing, its ranges and the
-// collections of its comments, fields, bookmarks, pictures, tables and
-// properties.
+// collections of its comments (those in text boxes, headers, footers and
+// notes apart), fields, bookmarks, pictures, tables and properties.
 #pragma once
 
 #include "platform/word/om/wordom.h"
@@ -81,6 +81,8 @@ struct _Document : IDispatch {
   // Office DocumentProperties objects, handed out as IDispatch.
   VORM_WORD_GET_OBJECT(IDispatch, CustomDocumentProperties)
   VORM_WORD_GET_OBJECT(IDispatch, BuiltInDocumentProperties)
+  // The comments whose marks stand in text boxes, headers, footers and notes.
+  VORM_WORD_GET_OBJECT(KeptComments, KeptComments)
 };
 
 }  // namespace Word

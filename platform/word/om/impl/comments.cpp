@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "platform/word/om/impl/make.h"
 #include "platform/word/om/impl/range.h"
@@ -206,9 +207,72 @@ const atl::DispMember* CComments::DispatchTable() {
   return table;
 }
 
+// A kept comment as it was when the collection was asked for it.
+class CKeptComment : public Object<CKeptComment, Word::KeptComment> {
+ public:
+  explicit CKeptComment(KeptCommentInfo info) : info_(std::move(info)) {}
+  static const atl::DispMember* DispatchTable() {
+    using namespace atl;
+    using C = Word::KeptComment;
+    static const DispMember table[] = {DispGet<CKeptComment, &C::get_StoryType>("StoryType", 1),
+                                       DispGet<CKeptComment, &C::get_Initial>("Initial", 2),
+                                       DispGet<CKeptComment, &C::get_Author>("Author", 3),
+                                       DispGet<CKeptComment, &C::get_Text>("Text", 4),
+                                       {}};
+    return table;
+  }
+  HRESULT get_StoryType(LONG* v) override {
+    return Safely([&] { Out(v) = info_.storyType; });
+  }
+  HRESULT get_Initial(BSTR* v) override {
+    return Safely([&] { Out(v) = NewBstr(info_.initials); });
+  }
+  HRESULT get_Author(BSTR* v) override {
+    return Safely([&] { Out(v) = NewBstr(info_.author); });
+  }
+  HRESULT get_Text(BSTR* v) override {
+    return Safely([&] { Out(v) = NewBstr(info_.text); });
+  }
+
+ private:
+  KeptCommentInfo info_;
+};
+
+class CKeptComments : public Object<CKeptComments, Word::KeptComments> {
+ public:
+  explicit CKeptComments(CDocument* doc) : doc_(doc) {}
+  static const atl::DispMember* DispatchTable() {
+    using namespace atl;
+    using C = Word::KeptComments;
+    static const DispMember table[] = {DispGet<CKeptComments, &C::get_Count>("Count", 1),
+                                       DispMethodResult<CKeptComments, &C::raw_Item>("Item", 0, "Index"),
+                                       {}};
+    return table;
+  }
+  std::vector<KeptCommentInfo> list() {
+    if (!doc_->isOpen()) FailDeleted();
+    return doc_->model().keptComments();
+  }
+  HRESULT get_Count(LONG* v) override {
+    return Safely([&] { Out(v) = static_cast<LONG>(list().size()); });
+  }
+  HRESULT raw_Item(LONG index, Word::KeptComment** v) override {
+    return Safely([&] {
+      std::vector<KeptCommentInfo> all = list();
+      if (index < 1 || static_cast<size_t>(index) > all.size())
+        Fail(kErrNoSuchMember, "The requested member of the collection does not exist.");
+      Give(v, New<CKeptComment>(std::move(all[static_cast<size_t>(index - 1)])));
+    });
+  }
+
+ private:
+  Ref<CDocument> doc_;
+};
+
 }  // namespace
 
 Word::Comments* NewComments(Span span) { return New<CComments>(std::move(span)); }
+Word::KeptComments* NewKeptComments(CDocument* doc) { return New<CKeptComments>(doc); }
 Word::Comment* NewComment(CDocument* doc, ObjectId id) { return New<CComment>(doc, id); }
 
 }  // namespace vorm::word::om

@@ -893,6 +893,13 @@ HRESULT CDocument::get_TablesOfContents(Word::TablesOfContents** v) {
   });
 }
 
+HRESULT CDocument::get_KeptComments(Word::KeptComments** v) {
+  return Safely([&] {
+    model();
+    Give(v, NewKeptComments(this));
+  });
+}
+
 HRESULT CDocument::get_Characters(Word::Characters** v) {
   return Safely([&] {
     model();
@@ -969,6 +976,7 @@ const atl::DispMember* CDocument::DispatchTable() {
       DispGet<CDocument, &D::get_ActiveWindow>("ActiveWindow", 26),
       DispGet<CDocument, &D::get_CustomDocumentProperties>("CustomDocumentProperties", 27),
       DispGet<CDocument, &D::get_BuiltInDocumentProperties>("BuiltInDocumentProperties", 28),
+      DispGet<CDocument, &D::get_KeptComments>("KeptComments", 29),
       {}};
   return table;
 }

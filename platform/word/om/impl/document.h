@@ -216,6 +216,7 @@ class CDocument : public Object<CDocument, Word::_Document> {
   HRESULT get_Shapes(Word::Shapes** value) override;
   HRESULT get_Tables(Word::Tables** value) override;
   HRESULT get_TablesOfContents(Word::TablesOfContents** value) override;
+  HRESULT get_KeptComments(Word::KeptComments** value) override;
   HRESULT get_Characters(Word::Characters** value) override;
   HRESULT get_Styles(Word::Styles** value) override;
   HRESULT get_Windows(Word::Windows** value) override;

@@ -15,6 +15,7 @@ namespace vorm::word::om {
 class TextSpan;
 
 Word::Comments* NewComments(Span span);
+Word::KeptComments* NewKeptComments(CDocument* doc);
 Word::Comment* NewComment(CDocument* doc, ObjectId id);
 Word::Fields* NewFields(Span span);
 Word::Field* NewField(CDocument* doc, ObjectId id);
