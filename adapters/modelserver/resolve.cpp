@@ -59,8 +59,9 @@ void AddResolved(FRWInternalObject* object, FRWInternalObjectReference& referenc
 // A data source over one server collection.
 //
 // Over elements, the served items are indexed when the core counts, so the
-// count and the items agree: an item of a kind without type is never
-// counted and never handed out.
+// count and the items agree: an item of a kind without type, or one that is
+// no model element at all, is never counted and never handed out (the core
+// would otherwise be promised an item it is then refused).
 //
 // Over references, counting resolves nothing: each reference is resolved
 // when its item is reached, and one that designates nothing, cannot be
@@ -170,6 +171,7 @@ bool MakeReferencesDataSource(IUnknown* collection, FRWArtifactAdapterCollection
 }
 
 long CollectionCount(IUnknown* collection) {
+  // No collection is the server's answer for an element without that list.
   if (collection == nullptr) return 0;
   return InvokeForValue<long>(collection, IID_ElementCollection, slot::kCollectionCount);
 }

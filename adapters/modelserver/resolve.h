@@ -5,7 +5,9 @@
 // way everywhere: a collection's count leaves it out, a walk passes over
 // it and a single relationship answers nothing; each skip writes message
 // 291 to the core's log. Only a direct request for such an element (a
-// locator) fails with 291.
+// locator) fails with 291. One element we cannot show must not make the
+// element that points to it unreadable: a report over a model with kinds
+// the adapter does not serve still comes out, the log naming the kind.
 #pragma once
 
 #include "adapters/framework/collection.h"
@@ -47,7 +49,9 @@ bool ResolveElementOfClassInto(IUnknown* element, bool (*keep)(FRWInternalObject
                                FRWArtifactAdapterCollection* result);
 
 // Installs a lazy data source over an element or reference collection; a
-// null collection reads as empty.
+// null collection reads as empty rather than failing the count: the
+// server gives no collection exactly when the element has none of that
+// list, so a report over it lists nothing instead of an error.
 bool MakeElementsDataSource(IUnknown* collection, FRWArtifactAdapterCollection* result);
 bool MakeReferencesDataSource(IUnknown* collection, FRWArtifactAdapterCollection* result);
 

@@ -27,8 +27,12 @@ IUnknownPtr CSubsystem::GetNestedPackageCollection() {
 }
 
 // The model server keeps no list of a classifier's own classifiers: they are
-// among the elements it contains, which the readers filter by kind.
+// among the elements it contains, which the readers filter by kind. The
+// collection is the classifier's all the same: an element that does not
+// answer the classifier interface has none (E_POINTER), as for every other
+// member of the classifier level.
 IUnknownPtr CClassifier::GetNestedClassifierCollection() {
+  Level<CClassifier>();
   const IUnknownPtr object = ModelObject();
   if (!object) _com_issue_error(E_POINTER);
   return InvokeForObject(object, IID_ModelObject, slot::kObjectContained);

@@ -269,6 +269,15 @@ TEST_F(Computed, AClassifiersNestedElementsAreTheClassifiersItContainsAfterAnySu
   outer.Object(IID_ModelObject, slot::kObjectContained, world_.Collection({&total, &ledger}).As(IID_ElementCollection));
   EXPECT_EQ(Names(Related(ObjectFor(outer), "NestedElements")), std::vector<std::string>{"Ledger"});
   EXPECT_EQ(Names(Related(ObjectFor(outer), "Classes")), std::vector<std::string>{"Ledger"});
+  // An element served as a class that does not answer the classifier
+  // interface has no classifiers of its own to list, whatever it contains.
+  FakeObject& bare = Named(u"Class", u"Bare", {IID_Class});
+  bare.Object(IID_ModelObject, slot::kObjectContained, world_.Collection({&ledger}).As(IID_ElementCollection));
+  for (const char* relationship : {"Classes", "Classifiers", "NestedElements"}) {
+    Outcome failure;
+    Related(ObjectFor(bare), relationship, &failure);
+    EXPECT_EQ(failure.hr, E_POINTER) << relationship;
+  }
 }
 
 }  // namespace

@@ -81,6 +81,8 @@ TEST_F(Readings, OneElementIsItsObjectAndNoneOrAnUnservedKindIsNothing) {
   EXPECT_TRUE(Related(object, "Stereotype").empty());
   box.Object(IID_ExtensibleElement, 34, stereotype.Unknown());
   EXPECT_EQ(TypesOf(Related(object, "Stereotype")), std::vector<std::string>{"Stereotype"});
+  // Deliberately nothing rather than a failure with 291: the box itself
+  // stays readable, and the log names the kind (README, Decisions).
   FakeObject& odd = world_.Element(u"Hologram");
   box.Object(IID_ExtensibleElement, 34, odd.Unknown());
   EXPECT_TRUE(Related(object, "Stereotype").empty());
@@ -123,6 +125,8 @@ TEST_F(Readings, AnUnresolvableReferenceKeepsTheServerError) {
   EXPECT_NE(failure.text.find("0x80070005"), std::string::npos) << failure.text;
 }
 
+// Deliberately left out of the count rather than refused when reached
+// (README, Decisions): an unserved kind and an object that is no element.
 TEST_F(Readings, ACollectionCountsOnlyTheElementsItWillHandOut) {
   FakeObject& model = Named(u"Package", u"P", {IID_Package});
   FakeObject& contents = world_.Collection(
@@ -132,6 +136,8 @@ TEST_F(Readings, ACollectionCountsOnlyTheElementsItWillHandOut) {
   EXPECT_EQ(core_->errors.back(), "The element type Hologram is not supported.");
 }
 
+// Deliberately not a failure of the count: no collection is the server's
+// answer for an element without that list (README, Decisions).
 TEST_F(Readings, ANullCollectionReadsAsEmpty) {
   FakeObject& box = Named(u"Class", u"Box");
   box.Object(IID_NamedModelElement, 72, nullptr);
