@@ -41,7 +41,15 @@ HRESULT KeepCoreInterface(IUnknown* core, _com_ptr_t<I>& held) {
 FRWAdapterInstance::FRWAdapterInstance(FRWStringTable ownStrings)
     : resources_(vorm::atl::ThisModule().LibraryPath(), ownStrings) {
   std::lock_guard lock(InstanceMutex());
-  if (ProcessInstance()) return;  // the first instance stays the process's
+  // The first instance stays the process's while it lives, and a second
+  // one takes nothing over. The objects the first made reach it through
+  // GetInstance for their types, messages and access bracket; a second
+  // instance (a core that loads the adapter again while the first still
+  // has live artifacts) has its own registrar and its own type ids, so
+  // taking over would hand the first's objects tables that are not theirs,
+  // and the second's end would clear the pointer while the first still
+  // serves, leaving those objects with no instance at all.
+  if (ProcessInstance()) return;
   ProcessInstance() = this;
   resources_.SelectResourceModule();
   FRWSetResourceHolder(&resources_);
