@@ -129,13 +129,15 @@ TEST_F(AdapterTest, AFailedQueryOfTheCoresObjectFailsTheCall) {
   EXPECT_TRUE(LocateFolder("/docs"));
 }
 
-// A second adapter instance in the process serves its own calls and takes
-// nothing over from the first.
-TEST_F(AdapterTest, ASecondInstanceLeavesTheFirstItsProcessWideState) {
+// A second adapter instance (made by a core that loads the adapter while
+// the first still lives) is the process-wide one while it lives; when it
+// goes, the first, still living, is the process-wide one again, with its
+// types and messages, rather than no instance at all.
+TEST_F(AdapterTest, ASecondInstanceServesWhileItLivesAndGivesTheProcessBackToTheFirst) {
   Connect();
   ASSERT_EQ(FRWAdapterInstance::GetInstance(), adapter);
   CTestAdapter* second = CreateTestAdapter();
-  EXPECT_EQ(FRWAdapterInstance::GetInstance(), adapter);
+  EXPECT_EQ(FRWAdapterInstance::GetInstance(), second);
   Core* otherCore = Core::Create();
   ASSERT_EQ(static_cast<IAdapterInstance3*>(second)->SetCore(static_cast<ITypeRegistrar*>(otherCore)), S_OK);
   ASSERT_EQ(static_cast<ITypeContainer*>(second)->RegisterTypes(static_cast<ITypeRegistrar*>(otherCore)), S_OK);
