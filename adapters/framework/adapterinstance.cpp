@@ -2,7 +2,9 @@
 // artifact adapters, and turning references into objects and artifacts.
 #include "adapters/framework/adapterinstance.h"
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "adapters/framework/errors.h"
 #include "platform/com/atl/module.h"
@@ -16,9 +18,10 @@ std::mutex& InstanceMutex() {
   return mutex;
 }
 
-FRWAdapterInstance*& ProcessInstance() {
-  static FRWAdapterInstance* instance = nullptr;
-  return instance;
+// The living instances, oldest first; the last is the process-wide one.
+std::vector<FRWAdapterInstance*>& LiveInstances() {
+  static std::vector<FRWAdapterInstance*> instances;
+  return instances;
 }
 
 // Keeps `wanted` of the core object in `held`: null when the object lacks
@@ -41,8 +44,11 @@ HRESULT KeepCoreInterface(IUnknown* core, _com_ptr_t<I>& held) {
 FRWAdapterInstance::FRWAdapterInstance(FRWStringTable ownStrings)
     : resources_(vorm::atl::ThisModule().LibraryPath(), ownStrings) {
   std::lock_guard lock(InstanceMutex());
-  if (ProcessInstance()) return;  // the first instance stays the process's
-  ProcessInstance() = this;
+  // A new instance takes over the process-wide role (the core that made it
+  // is the one now serving); when it goes, the instance made before it, if
+  // that still lives, is the process-wide one again rather than none: the
+  // objects of a living instance always find an instance.
+  LiveInstances().push_back(this);
   resources_.SelectResourceModule();
   FRWSetResourceHolder(&resources_);
 }
@@ -50,8 +56,9 @@ FRWAdapterInstance::FRWAdapterInstance(FRWStringTable ownStrings)
 FRWAdapterInstance::~FRWAdapterInstance() {
   {
     std::lock_guard lock(InstanceMutex());
-    if (ProcessInstance() == this) ProcessInstance() = nullptr;
-    if (FRWGetResourceHolder() == &resources_) FRWSetResourceHolder(nullptr);
+    std::vector<FRWAdapterInstance*>& live = LiveInstances();
+    live.erase(std::remove(live.begin(), live.end(), this), live.end());
+    FRWSetResourceHolder(live.empty() ? nullptr : &live.back()->resources_);
   }
   resources_.FreeSatellite();
   log_ = nullptr;
@@ -61,7 +68,8 @@ FRWAdapterInstance::~FRWAdapterInstance() {
 
 FRWAdapterInstance* FRWAdapterInstance::GetInstance() {
   std::lock_guard lock(InstanceMutex());
-  return ProcessInstance();
+  const std::vector<FRWAdapterInstance*>& live = LiveInstances();
+  return live.empty() ? nullptr : live.back();
 }
 
 HRESULT FRWAdapterInstance::FinalConstruct() {

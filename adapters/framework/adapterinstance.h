@@ -5,9 +5,9 @@
 // first artifact adapter to come alive calls OnBeginAccess, the last to go
 // OnEndAccess.
 //
-// The first instance of a process is the process-wide one (GetInstance),
-// which every artifact adapter and internal object reaches; a second
-// instance serves its own calls but takes over nothing of the first.
+// The newest living instance of a process is the process-wide one
+// (GetInstance), which every artifact adapter and internal object reaches;
+// when it goes, the one made before it, if that still lives, is again.
 //
 // One lock per instance guards its shared state (the live count and its
 // hooks, type tables, the artifact adapters of internal objects, resolved

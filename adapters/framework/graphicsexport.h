@@ -28,7 +28,9 @@
 //     shows (WMF, EMF, JPG, PNG, BMP, GIF, else "Unlisted"), so a picture
 //     the control could not read (a metafile, passed on unchanged) is named
 //     for what it is;
-//   - PNG and BMP are written with 24 bits per pixel, as JPEG is;
+//   - PNG and BMP are written with 24 bits per pixel, as JPEG is (four
+//     bits, sixteen colours, would turn a diagram's fills, shades and
+//     smoothed text into blotches);
 //   - a metafile frame beyond the placeable header's 16 bits is refused
 //     (504), never wrapped;
 //   - "ASIS" passes the current picture file on by copying it to the target

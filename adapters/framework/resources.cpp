@@ -99,6 +99,9 @@ std::string FRWResourceHolder::SatellitePath() const {
   return satellitePath_;
 }
 
+// A text the satellite lacks comes from the adapter's own table, then the
+// framework's: a satellite made for an older adapter lacks its newer
+// messages, which would otherwise read as empty texts.
 std::string FRWResourceHolder::LoadString(unsigned long id) const {
   {
     std::lock_guard lock(mutex_);

@@ -103,6 +103,8 @@ bool FRWInternalObjectType::CheckLocatorArguments(long locatorId, FRWArguments& 
   return check ? check(arguments) : true;
 }
 
+// A locator id without a router locates nothing (false, which the container
+// answers S_FALSE); 515 is for a locator that ran and found nothing.
 bool FRWInternalObjectType::CallLocator(long locatorId, FRWArguments& arguments, FRWInternalObjectReference& result) {
   FRWLocatorRouter* router = At(locators_, locatorId);
   if (!router) return false;

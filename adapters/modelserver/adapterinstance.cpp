@@ -27,7 +27,8 @@ CZeltPaskAdapterInstance::CZeltPaskAdapterInstance()
   SetTypesAtInstanceOnly(true);
 }
 
-CZeltPaskAdapterInstance::~CZeltPaskAdapterInstance() { DisconnectServer(); }
+// Going away is no disconnect the core asked for: nothing is traced.
+CZeltPaskAdapterInstance::~CZeltPaskAdapterInstance() { DropConnection(); }
 
 CZeltPaskAdapterInstance* CZeltPaskAdapterInstance::GetInstance() {
   return dynamic_cast<CZeltPaskAdapterInstance*>(FRWAdapterInstance::GetInstance());
@@ -148,6 +149,11 @@ void CZeltPaskAdapterInstance::EndAction() {
 void CZeltPaskAdapterInstance::DisconnectServer() {
   std::lock_guard lock(mutex_);
   if (IsTracing()) Trace(u"Disconnecting Mox Application objects (CZeltPaskAdapterInstance::DisconnectServer)");
+  DropConnection();
+}
+
+void CZeltPaskAdapterInstance::DropConnection() {
+  std::lock_guard lock(mutex_);
   models_.clear();
   if (depth_ > 0) {
     depth_ = 0;

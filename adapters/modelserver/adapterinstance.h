@@ -98,6 +98,8 @@ class CZeltPaskAdapterInstance : public FRWAdapterInstance,
   void StartTool();
   void QuitStartedTool();
   void EndAction();
+  // Drops the connection and all that hangs on it; never raises.
+  void DropConnection();
 
   std::recursive_mutex mutex_;
   IUnknownPtr application_;

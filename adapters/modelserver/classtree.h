@@ -40,9 +40,11 @@ class CNamedModelElement : public TypeLevel<CModelElement, IID_NamedModelElement
  public:
   static bool LocateByFullyQualifiedName(FRWInternalObject* context, FRWArguments& arguments,
                                          FRWInternalObjectReference& result);
-  // The model's element of a qualified name (the model's name put in front
-  // when the name does not begin with it): a named element, or null when
-  // the one match is not one; 285 or 286 when none or several match.
+  // The model's element of a qualified name (the model's name and "::" put
+  // in front unless the name is the model's name or goes on from it with
+  // "::", so "M2::X" in the model "M" is looked up as "M::M2::X"): a named
+  // element, or null when the one match is not one; 285 or 286 when none
+  // or several match.
   static IUnknownPtr FindNamedElement(IUnknown* model, const _bstr_t& name);
   // The "FullyQualifiedName" locator, shared with Class and Package.
   static const std::vector<LocatorEntry>& QualifiedNameLocators();

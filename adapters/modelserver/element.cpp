@@ -242,6 +242,8 @@ bool CElement::LocateByGuid(FRWInternalObject* context, FRWArguments& arguments,
     element = FindByGuid(native, guid);
   } catch (const _com_error& error) {
     if (error.Error() != kNotAGuid) return false;
+    // Not a GUID to the server: looked up as a qualified name, whose own
+    // failures (285 none, 286 several) tell more than "cannot locate".
     element = AsUmlElement(CNamedModelElement::FindNamedElement(native, guid));
   }
   return element && Located(element, result);
@@ -274,11 +276,13 @@ IUnknownPtr CNamedModelElement::FindNamedElement(IUnknown* model, const _bstr_t&
   const _bstr_t modelName = InvokeForText(named, IID_NamedModelElement, 82);
   const std::u16string given = name.length() ? static_cast<const OLECHAR*>(name) : u"";
   const std::u16string prefix = modelName.length() ? static_cast<const OLECHAR*>(modelName) : u"";
-  // Qualified already: the model's own name, or a name that goes on from it
-  // with the separator. A name that merely begins with the model's text
-  // ("M2::X" in the model "M") names an element of the model and is
-  // qualified, where a plain text comparison would have looked "M2::X" up
-  // as it stands and missed it. An empty name is never qualified.
+  // Taken as it stands only when it is the model's own name or goes on from
+  // it with the separator; every other name gets the model's name and "::"
+  // in front. A name that merely begins with the model's text ("M2::X" in
+  // the model "M") is not one the model's name qualifies: it names the
+  // element "M2" of the model and is looked up as "M::M2::X", where a
+  // comparison of the text alone would have taken it as it stands and
+  // missed that element. An empty name gets the prefix too.
   const bool isQualified = !given.empty() && (given == prefix || given.compare(0, prefix.size() + 2, prefix + u"::") == 0);
   const std::u16string qualified = isQualified ? given : prefix + u"::" + given;
   const IUnknownPtr lookup = QueryOptional(ModelDocumentOf(model), IID_ModelLookup);

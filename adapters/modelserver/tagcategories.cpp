@@ -169,7 +169,7 @@ void BuildTaggedValueCategories(CExtensibleElement* element, TaggedValueCategory
     const IUnknownPtr value = TaggedValueWithDefinition(CollectionItem(values, i), i, own, definition);
     if (!value || !IsCachedTagDefinition(definition)) continue;
     const _bstr_t name = cache->GetCategoryName(definition);
-    if (name.length() == 0) continue;
+    if (name.length() == 0) continue;  // not in the cache: in no category, never in a nameless one
     FRWObjectReference<CTaggedValueCategory>& category = categories[TextOf(name)];
     if (!category) category = new CTaggedValueCategory(FRWObjectReference<CExtensibleElement>(element), name);
     category->AddTaggedValue(value);

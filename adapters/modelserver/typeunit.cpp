@@ -107,6 +107,9 @@ void NoteRegistrationSuccess(const OLECHAR* typeName) {
   g_failures.erase(std::u16string(typeName));
 }
 
+// A type whose registration failed (or whose base's did) answers every
+// request for its members with that failure, not from the members that were
+// declared before it: the others would read as missing, with no word why.
 void ReportFailedRegistration(FRWInternalObjectType* type) {
   for (; type != nullptr; type = type->GetBaseType()) {
     const _bstr_t name = type->GetName();

@@ -2,6 +2,7 @@
 // behaviour it guards against.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -70,13 +71,73 @@ TEST_F(AdapterTest, LocatorSinkFailuresArePassedOn) {
   if (found) found->Release();
 }
 
-// A second adapter instance in the process serves its own calls and takes
-// nothing over from the first.
-TEST_F(AdapterTest, ASecondInstanceLeavesTheFirstItsProcessWideState) {
+// An object of the core whose query fails other than for want of the
+// interface (the core ran out of something, or refused the caller) fails
+// the call with that failure, where an object lacking the interface is
+// taken as none.
+class RefusingObject : public IUnknown {
+ public:
+  explicit RefusingObject(HRESULT answer) : answer_(answer) {}
+  HRESULT QueryInterface(REFIID riid, void** object) override {
+    *object = nullptr;
+    if (riid != IUnknown::iid) return answer_;
+    *object = static_cast<IUnknown*>(this);
+    return S_OK;
+  }
+  ULONG AddRef() override { return 1; }
+  ULONG Release() override { return 1; }
+
+ private:
+  HRESULT answer_;
+};
+
+TEST_F(AdapterTest, AFailedQueryOfTheCoresObjectFailsTheCall) {
+  Connect();
+  IArtifactAdapterPtr docs = LocateFolder("/docs");
+  for (const HRESULT answer : {E_ACCESSDENIED, E_NOINTERFACE}) {
+    SCOPED_TRACE(answer);
+    RefusingObject refusing(answer);
+    const HRESULT expected = answer == E_NOINTERFACE ? S_OK : answer;
+    const struct {
+      const char* call;
+      std::function<HRESULT()> run;
+      HRESULT whenLacking;  // the answer when the object is taken as none
+    } kCalls[] = {
+        {"LocateArtifact", [&] {
+           IArtifactAdapter* found = nullptr;
+           const HRESULT hr = container->LocateArtifact(TypeId("Folder"), 4, &refusing, &found);
+           if (found) found->Release();
+           return hr;
+         }, E_POINTER},
+        {"CheckLocatorArguments", [&] {
+           return ITypeContainer2Ptr(container)->CheckLocatorArguments(TypeId("Folder"), 4, &refusing);
+         }, S_OK},
+        {"GetRelatedArtifacts", [&] {
+           IArtifactAdapterCollection* related = nullptr;
+           const HRESULT hr = docs->GetRelatedArtifacts(TypeId("Folder"), TypeId("Item"),
+                                                        RelationshipId("Folder", "Children"), &refusing, 0, &related);
+           if (related) related->Release();
+           return hr;
+         }, S_OK},
+        {"RegisterTypes", [&] { return container->RegisterTypes(&refusing); }, E_POINTER},
+    };
+    for (const auto& call : kCalls) {
+      EXPECT_EQ(call.run(), expected == S_OK ? call.whenLacking : expected) << call.call;
+    }
+  }
+  // The refused registration left the instance its types.
+  EXPECT_TRUE(LocateFolder("/docs"));
+}
+
+// A second adapter instance (made by a core that loads the adapter while
+// the first still lives) is the process-wide one while it lives; when it
+// goes, the first, still living, is the process-wide one again, with its
+// types and messages, rather than no instance at all.
+TEST_F(AdapterTest, ASecondInstanceServesWhileItLivesAndGivesTheProcessBackToTheFirst) {
   Connect();
   ASSERT_EQ(FRWAdapterInstance::GetInstance(), adapter);
   CTestAdapter* second = CreateTestAdapter();
-  EXPECT_EQ(FRWAdapterInstance::GetInstance(), adapter);
+  EXPECT_EQ(FRWAdapterInstance::GetInstance(), second);
   Core* otherCore = Core::Create();
   ASSERT_EQ(static_cast<IAdapterInstance3*>(second)->SetCore(static_cast<ITypeRegistrar*>(otherCore)), S_OK);
   ASSERT_EQ(static_cast<ITypeContainer*>(second)->RegisterTypes(static_cast<ITypeRegistrar*>(otherCore)), S_OK);

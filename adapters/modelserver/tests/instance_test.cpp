@@ -51,6 +51,20 @@ TEST_F(Connection, DisconnectingEndsTheOpenActionOnceAndReleasesEverything) {
   EXPECT_EQ(actions_.size(), 2u);
 }
 
+// The instance going away (its core never detached) ends the open action
+// once and writes no line to the core's log: only a disconnect is traced.
+TEST_F(Connection, TheInstanceGoingAwayEndsTheOpenActionOnceAndTracesNothing) {
+  instance_->BeginDataAccess();
+  instance_->BeginDataAccess();
+  core_->traces.clear();
+  core_->errors.clear();
+  EXPECT_EQ(static_cast<IAdapterInstance*>(instance_)->Release(), 0u);
+  instance_ = nullptr;
+  EXPECT_EQ(actions_, (std::vector<std::string>{"begin QYX Data Access", "end"}));
+  EXPECT_TRUE(core_->traces.empty()) << core_->traces.front();
+  EXPECT_TRUE(core_->errors.empty());
+}
+
 TEST_F(Connection, DisconnectingReleasesEvenWhenTheServerFailsToEndTheAction) {
   instance_->BeginDataAccess();
   session_->Fail(IID_Session, slot::kSessionEndAction, RPC_E_DISCONNECTED);
