@@ -76,7 +76,10 @@ HRESULT CElement::WriteMember(int index, const VARIANT& value) {
   const TypeEntry& entry = GetTypeDescriptor().members[index];
   IUnknown* tool = ToolInterface();
   if (!tool) _com_issue_error(E_POINTER);
-  // A write the tool refuses is a failure the caller must see, whatever its facility.
+  // A write the tool refuses is a failure the caller must see, whatever its
+  // facility: with the switch on, a refusal specific to the tool's interface
+  // would reach the caller as success, and a value never written would be
+  // taken for written.
   ToolErrorSwitchGuard reportEveryFailure;
   ToolInvoke(tool, GetTypeDescriptor().namedProperty, DISPATCH_PROPERTYPUT, {_variant_t(entry.toolProperty), _variant_t(value)});
   return S_OK;
