@@ -29,13 +29,19 @@ HRESULT RemoveAdapterKey(const char* key);
 // The exports of an adapter library whose COM module is `module`; `writeKeys`
 // and `removeKeys` (HRESULT()) add and take away what it registers beyond
 // its classes. Unregistering removes the classes even when the keys fail.
-#define FRW_DEFINE_ADAPTER_EXPORTS(module, writeKeys, removeKeys)                                                   \
+#define FRW_DEFINE_ADAPTER_EXPORTS(module, writeKeys, removeKeys) \
+  FRW_DEFINE_ADAPTER_EXPORTS_REPLACING(module, [] { return S_OK; }, writeKeys, removeKeys)
+
+// The same for a library whose registration first clears what an earlier
+// one left (`clearKeys`, HRESULT(), run before its classes are written).
+#define FRW_DEFINE_ADAPTER_EXPORTS_REPLACING(module, clearKeys, writeKeys, removeKeys)                              \
   extern "C" [[gnu::visibility("default")]] HRESULT DllGetClassObject(REFCLSID clsid, REFIID riid, void** object) { \
     return (module).DllGetClassObject(clsid, riid, object);                                                         \
   }                                                                                                                 \
   extern "C" [[gnu::visibility("default")]] HRESULT DllCanUnloadNow() { return (module).DllCanUnloadNow(); }        \
   extern "C" [[gnu::visibility("default")]] HRESULT DllRegisterServer() {                                           \
-    const HRESULT hr = (module).DllRegisterServer();                                                                \
+    HRESULT hr = (clearKeys)();                                                                                     \
+    if (SUCCEEDED(hr)) hr = (module).DllRegisterServer();                                                           \
     return FAILED(hr) ? hr : (writeKeys)();                                                                         \
   }                                                                                                                 \
   extern "C" [[gnu::visibility("default")]] HRESULT DllUnregisterServer() {                                         \

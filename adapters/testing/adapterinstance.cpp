@@ -44,7 +44,11 @@ bool Declare(FRWTypeDeclarationTable& table, bool factory = true) {
 CWrenmarkAdapter::CWrenmarkAdapter() : FRWAdapterInstance(kStrings) {}
 
 CWrenmarkAdapter::~CWrenmarkAdapter() {
-  // Projects still open are closed in the tool; those who hold them keep them.
+  // Projects still open are closed in the tool, first-opened first, and let
+  // go of their tool objects; the project objects themselves are not
+  // destroyed here: the core or an element of the project may still hold
+  // one, and destroying it under them would leave them a dangling pointer.
+  // The last holder's release ends it.
   while (!projects_.empty()) {
     CProject* project = projects_.front();
     projects_.erase(projects_.begin());

@@ -76,7 +76,10 @@ HRESULT CElement::WriteMember(int index, const VARIANT& value) {
   const TypeEntry& entry = GetTypeDescriptor().members[index];
   IUnknown* tool = ToolInterface();
   if (!tool) _com_issue_error(E_POINTER);
-  // A write the tool refuses is a failure the caller must see, whatever its facility.
+  // A write the tool refuses is a failure the caller must see, whatever its
+  // facility: with the switch on, a refusal specific to the tool's interface
+  // would reach the caller as success, and a value never written would be
+  // taken for written.
   ToolErrorSwitchGuard reportEveryFailure;
   ToolInvoke(tool, GetTypeDescriptor().namedProperty, DISPATCH_PROPERTYPUT, {_variant_t(entry.toolProperty), _variant_t(value)});
   return S_OK;
@@ -177,6 +180,23 @@ _bstr_t ArgumentText(FRWArguments& arguments, const OLECHAR* name) {
 
 namespace {
 
+// A walk's count; false when the tool refused it with a code of 0 or more
+// (the error switch's code for a refusal of its own interface): the walk
+// then ends having walked nothing, and its caller goes on. A negative code
+// is traced and passed on, as is any other failure.
+bool ReadWalkCount(IUnknown* collection, DISPID id, long& count) {
+  try {
+    count = ToolNumber(collection, id, DISPATCH_PROPERTYGET);
+    return true;
+  } catch (long code) {
+    if (code < 0) {
+      TraceWalkFailure(code);
+      throw;
+    }
+    return false;
+  }
+}
+
 // One position of the walk.
 void WalkItem(IUnknown* collection, const CollectionForm& form, long position, AddItemFn add, cBusArtifactFact& fact,
               ItemFilter filter, ChildGetter children, bool skipEmpty, int depth) {
@@ -209,15 +229,7 @@ bool iterCollectionItems0(IUnknown* collection, const CollectionForm& form, AddI
     return true;
   }
   long count = 0;
-  try {
-    count = ToolNumber(collection, form.count, DISPATCH_PROPERTYGET);
-  } catch (long code) {
-    if (code < 0) {
-      TraceWalkFailure(code);
-      throw;
-    }
-    return true;
-  }
+  if (!ReadWalkCount(collection, form.count, count)) return true;
   for (long position = 1; position <= count; ++position) {
     try {
       WalkItem(collection, form, position, add, fact, filter, children, skipEmpty, depth);
@@ -258,7 +270,8 @@ ListEntryValue ReadListEntry(IUnknown* list, long position) {
 
 bool iterListValues(IUnknown* list, AddValueFn add, cBusArtifactFact& fact, bool named) {
   if (!list || !add) return true;
-  const long count = ToolNumber(list, 4, DISPATCH_PROPERTYGET);
+  long count = 0;
+  if (!ReadWalkCount(list, 4, count)) return true;
   for (long position = 1; position <= count; ++position) {
     try {
       const ListEntryValue entry =

@@ -11,8 +11,12 @@
 // Artifact makers turn tool objects into elements: MakeArtifact<T> makes a
 // T for a tool item under the type the fact names and adds it to the
 // fact's result collection or sets the fact's result reference. A null
-// tool item makes nothing, so that no artifact stands for an object the
-// tool does not have. iterCollectionItems0 walks one of the test manager's
+// tool item makes nothing: an artifact without a tool object would fail
+// every property read with E_POINTER, so a single relationship the tool
+// answers with "none" (a log's first event, an event's first child, a
+// build's iteration, a script's session, a test case's implementing
+// script or suite) comes back empty instead of holding an artifact that a
+// report cannot read. iterCollectionItems0 walks one of the test manager's
 // collections, tracing per-item failures and going on.
 #pragma once
 
@@ -176,7 +180,7 @@ using AddItemFn = bool (*)(IUnknown* item, cBusArtifactFact& fact);
 template <class T>
 bool MakeArtifact(IUnknown* item, cBusArtifactFact& fact) {
   if (fact.typeId == 0) return false;
-  if (!item) return true;  // a null answer of the tool makes no artifact
+  if (!item) return true;  // "none" from the tool: no artifact that every read would fail on
   FRWObjectReference<T> element(new T());
   element->SetNativeObject(item);
   element->SetProjectFromContext(fact);

@@ -43,7 +43,9 @@ HRESULT GetDirectory(CElement& element, VARIANT* value) {
   IUnknownPtr automation = AsProject(element).GetAutomationObject();
   if (!automation) _com_issue_error(E_POINTER);
   const std::u16string path = WideText(ToolText(automation, 86, DISPATCH_PROPERTYGET));
-  // Up to and with the last separator: ours, or the one the system writes.
+  // Up to and with the last separator, a slash or a backslash: the paths
+  // of this system use slashes, and cutting at a backslash alone would give
+  // every project an empty directory.
   const size_t last = path.find_last_of(u"/\\");
   const std::u16string directory = last == std::u16string::npos ? std::u16string() : path.substr(0, last + 1);
   return Text(&directory, value);
@@ -125,7 +127,9 @@ bool GetRequirements(CElement& e, FRWArtifactAdapterCollection* r) {
                                    kMsgCannotLocateRequirement);
   } catch (long code) {
     if (code < 0) throw;
-    // The linked tool refused (its log-on, a lookup): what was found so far stands.
+    // The linked tool refused (its log-on, a lookup): what was found so far
+    // stands, and the log says the list ended early, so that a report
+    // shorter than the linked tool's list is explained.
     TraceToolError(FRWFormatMessage(u"Gorvane Adapter: the requirements of the linked tool end early (%1!x!)", code));
   }
   return true;
@@ -200,7 +204,10 @@ const LocatorEntry kLocators[] = {
 std::u16string ArgumentWideText(FRWArguments& arguments, const OLECHAR* name) { return WideText(ArgumentText(arguments, name)); }
 
 // The test manager's automation object, created and started; a failure
-// is the locate's failure (101 with the COM error's text).
+// is the locate's failure (101 with the COM error's text), whatever its
+// facility: a test manager whose class is not registered fails with a code
+// of the interface facility, which the error switch would turn into
+// success with no project, and the caller would never learn why.
 IUnknownPtr StartTestManager() {
   try {
     ToolErrorSwitchGuard reportEveryFailure;
@@ -230,8 +237,9 @@ void OpenInTool(IUnknown* automation, const std::u16string& path, const std::u16
                 _variant_t(reinterpret_cast<const OLECHAR*>(user.c_str())), secret.value(), I4(0)});
   } catch (const _com_error& error) {
     if (HRESULT_FACILITY(error.Error()) != 4) throw;
-    // The tool refused the log-in or the project: the caller may ask for
-    // another log-in, and reads why.
+    // The tool refused the log-in or the project: access denied, so that
+    // the caller may ask for another log-in; the error carries the tool's
+    // reason ("Cannot locate Project - ..."), so the caller can say why.
     const FRWException refusal = FRWException::WithCode(FRWException::FromComError(error), kMsgCannotLocateProject);
     RaiseWithText(E_ACCESSDENIED, refusal.GetMessage());
   }
@@ -345,8 +353,10 @@ bool CProject::LocateDirect(FRWArguments& arguments, FRWInternalObjectReference&
   }
   FRWObjectReference<CProject> project(new CProject());
   if (FAILED(project->SetNativeObject(automation))) {
-    // A project without its repository or user administration is no project:
-    // closed again, and the locate fails.
+    // A project without its repository or user administration is handed to
+    // no one: each of its properties and relationships would fail with
+    // E_POINTER, and the caller would hold a project it cannot read. It is
+    // closed again in the tool, and the locate fails saying so (101).
     ToolInvoke(automation, 2, DISPATCH_METHOD);
     throw FRWException(kMsgCannotLocateProject);
   }
@@ -373,7 +383,10 @@ long CProject::ReportLocatorArguments(FRWInternalObjectReference& reference, FRW
   empty.bstrVal = nullptr;
   sink.SetKeyValue(1, text(project ? project->path_ : nullptr));
   sink.SetKeyValue(2, text(project ? project->userName_ : nullptr));
-  // The password is never handed out: what is written with the locator may be kept.
+  // The password is never handed out (an empty text): what the core writes
+  // from this report, a locator text in a document or a log, may be kept,
+  // and a password must not be kept in the clear. A locator written from
+  // it is refused as access denied, so its reader asks for the log-in.
   sink.SetKeyValue(3, empty);
   return 0;
 }

@@ -135,7 +135,10 @@ HRESULT TestInputArg(CElement& element, VARIANT* value) {
 }
 
 // A value inside a quoted locator value: backslashes doubled, quotes
-// preceded by a backslash, so that no text can end the value early.
+// preceded by a backslash. The readers of locator texts (the data-services
+// core, the bridge) take a backslash as escaping the next character, so a
+// path written as it stands would lose its backslashes (C:\db\r.rqs reads
+// back as C:dbr.rqs) and a quote in it would end the value early.
 std::u16string Quoted(const std::u16string& text) {
   std::u16string quoted;
   for (char16_t c : text) {

@@ -338,7 +338,9 @@ bool LocateResultByUID(FRWInternalObject* context, FRWArguments& arguments, FRWI
     if (!item) _com_issue_error(E_POINTER);
     if (ToolText(item, 11, DISPATCH_PROPERTYGET) == id) return MakeOne<CTestCaseResult>(item, log, &result, nullptr);
   }
-  // An id the log does not hold is not found, as with every other locator.
+  // An id the log does not hold is not found (515), as with every other
+  // locator, rather than success with no artifact: a caller resolving a
+  // locator must be able to tell a missing result from a found one.
   return false;
 }
 

@@ -66,7 +66,10 @@ bool LocateBySearch(FRWInternalObject* context, FRWArguments& arguments, FRWInte
     throw FRWException::WithCode(FRWException::FromComError(error), NotFound);
   } catch (long code) {
     if (code < 0) throw;
-    found = nullptr;  // the search broke off: nothing was matched
+    // The search broke off: the item taken last was never compared with
+    // the text asked for, and handing it over would answer another group
+    // or user than the one named. Nothing was found.
+    found = nullptr;
   }
   if (!found) throw FRWException(NotFound);
   return MakeOne<T>(found, project, &result, nullptr);

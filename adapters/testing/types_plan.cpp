@@ -112,7 +112,9 @@ bool LocateByQualifiedName(FRWInternalObject* context, FRWArguments& arguments, 
   const std::u16string path(reinterpret_cast<const char16_t*>(static_cast<const OLECHAR*>(text)), text.length());
   IUnknownPtr folders = QueryTool(ToolObject(plan->Tool(), 13, DISPATCH_METHOD), iid::Collection);
   FRWObjectReference<CTestCaseFolder> found = FindByQualifiedName(path, folders, plan);
-  // A path no folder has is not found, as with every other locator.
+  // A path no folder has is not found (515), as with every other locator,
+  // rather than success with no artifact: a caller resolving a locator
+  // must be able to tell a missing folder from a found one.
   if (!found) return false;
   return result.SetTypeByName(u"TestCaseFolder", found.Get());
 }

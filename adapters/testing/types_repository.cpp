@@ -17,7 +17,10 @@ HRESULT ScriptPath(CElement& element, VARIANT* value) {
 }
 
 // The script file's text, every line followed by "\r\n", however long its
-// lines; a file that cannot be read gives an empty text and a trace line.
+// lines: cutting a long line and stopping there would drop the rest of the
+// script without a word. A file that cannot be read gives the empty text
+// (the property is always text) and a trace line naming the file, so that
+// a report with an empty script says why in the log.
 HRESULT ScriptText(CElement& element, VARIANT* value) {
   auto& script = static_cast<CItem&>(element);
   const _bstr_t path = ToolText(script.Tool(), 19, DISPATCH_PROPERTYGET);

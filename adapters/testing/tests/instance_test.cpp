@@ -123,6 +123,8 @@ TEST_F(Instance, AnInstanceEndingFirstClosesItsProjectsButLeavesThemToTheirHolde
   project = nullptr;  // ends without touching the ended instance
 }
 
+// Deliberately without the password: what the core writes from the report
+// may be kept, and a password is never kept in the clear.
 TEST_F(Instance, TheArgumentReportGivesPathAndUserButNeverThePassword) {
   FRWObjectReference<CProject> project = Open();
   ASSERT_TRUE(project);
@@ -154,8 +156,9 @@ TEST_F(Instance, AWrongPasswordIsRefusedAsAccessDeniedAndNoUserNameIsPending) {
   }
 }
 
-// A write the tool refuses is the writer's failure, whatever its facility;
-// a read it refuses that way is no value.
+// A write the tool refuses is the writer's failure, whatever its facility
+// (deliberately: the error switch would make a refusal of the tool's
+// interface a success); a read it refuses that way is no value.
 TEST_F(Instance, ARefusedWriteFailsWhereARefusedReadGivesNoValue) {
   path_ = MakeDemoProject("INSERT INTO fault(obj, dispid, hresult, description) VALUES (10, 7, -2147220730, 'Read only');");
   FRWObjectReference<CProject> project = Open();

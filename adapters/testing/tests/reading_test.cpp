@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "adapters/testing/tests/road.h"
+#include "platform/kdvicore/locatortext.h"
 
 namespace wrenmarktest {
 namespace {
@@ -100,7 +101,8 @@ TEST_F(Reading, ALogIsWalkedInLogOrderAndInTreeOrder) {
   IArtifactPtr a1 = Related(first, "FirstChild").at(0);
   EXPECT_EQ(Values(Related(a1, "Siblings"), "UID"), (Strings{"E-A2"}));
   EXPECT_EQ(Values(Related(a1, "Parent"), "UID"), (Strings{"E-A"}));
-  // The last event has no next one: no artifact stands for the missing object.
+  // The last event has no next one: deliberately, no artifact stands for
+  // the missing object (one without a tool object would fail every read).
   IArtifactPtr last = Related(log, "AllLogEvents").back();
   EXPECT_TRUE(Related(last, "Next").empty());
   // Named values: a verification point's details, and what it expected.
@@ -123,6 +125,8 @@ TEST_F(Reading, AResultNamesItsCodesAndLeadsToItsTestCaseAndEvent) {
 TEST_F(Reading, AScriptsTextIsTheWholeFileAndItsPointsAndStepsAreListed) {
   IArtifactPtr script = Below("Script(Name='S1')");
   ASSERT_TRUE(script);
+  // Deliberately whole: the line of 300 characters is neither cut at 255
+  // nor the end of the text.
   const std::string expected =
       "Sub Main\r\n\r\n" + std::string(255, 'a') + "\r\n" + std::string(300, 'b') + "\r\nEnd Sub\r\n";
   EXPECT_EQ(Value(script, "Text"), expected);
@@ -132,7 +136,7 @@ TEST_F(Reading, AScriptsTextIsTheWholeFileAndItsPointsAndStepsAreListed) {
   for (const char* number : {"Type", "DataType"}) EXPECT_EQ(Raw(points.at(0), number).vt, VT_BSTR) << number;
   EXPECT_EQ(Values(Related(script, "Steps"), "ExpectedResultFile"), (Strings{"panel.png"}));
   EXPECT_EQ(Values(Related(script, "Session"), "Name"), (Strings{"SE1"}));
-  // A file that cannot be read is an empty text.
+  // A file that cannot be read is an empty text (deliberately text, not no value).
   IArtifactPtr other = Below("Script(Name='S2')");
   EXPECT_EQ(Value(other, "Text"), "");
 }
@@ -147,6 +151,26 @@ TEST_F(Reading, TestInputsOfTheRequirementsToolCarryAQuotedLocatorText) {
   EXPECT_EQ(Value(inputs[0], "Arg1"), "Sarv|Project(Path='/data/req\\'s.db')|Requirement(FullTag='REQ-1')");
   EXPECT_EQ(Value(inputs[0], "Arg3"), "REQ-1");
   EXPECT_EQ(Value(inputs[1], "Arg1"), "");
+}
+
+// Deliberately escaped, not copied as it stands: the locator readers take a
+// backslash as escaping the next character, so a Windows path with a quote
+// reads back whole only when its backslashes and quote are escaped.
+TEST_F(Reading, ATestInputsLocatorTextReadsBackAsTheConnectionTextAndTheTag) {
+  path_ = MakeDemoProject(
+      "UPDATE prop SET value = 'C:\\db\\req''s.rqs' WHERE obj = 100 AND name = 'AdapterConnectInfo';"
+      "UPDATE object SET name = 'REQ''1 Must start' WHERE id = 40;");
+  const std::vector<IArtifactPtr> inputs = Related(TestCase(), "TestInputs");
+  ASSERT_FALSE(inputs.empty());
+  EXPECT_EQ(Value(inputs[0], "Arg2"), "C:\\db\\req's.rqs");
+  const std::string text = Value(inputs[0], "Arg1");
+  EXPECT_EQ(text, "Sarv|Project(Path='C:\\\\db\\\\req\\'s.rqs')|Requirement(FullTag='REQ\\'1')");
+  const vorm::kdvi::LocatorText read = vorm::kdvi::ParseLocatorText(text);
+  EXPECT_EQ(read.domain, "Sarv");
+  ASSERT_EQ(read.segments.size(), 2u);
+  ASSERT_TRUE(read.segments[0].find("Path") && read.segments[1].find("FullTag"));
+  EXPECT_EQ(*read.segments[0].find("Path"), "C:\\db\\req's.rqs");
+  EXPECT_EQ(*read.segments[1].find("FullTag"), "REQ'1");
 }
 
 TEST_F(Reading, PeopleAndGroupsAreFoundBySearchingAndANameNoOneHasIsNamed) {
@@ -205,7 +229,9 @@ TEST_F(Reading, LocatorsFindWhatTheyNameAndNothingElse) {
   for (const auto& c : cases) {
     const std::string locator = ProjectLocator("user1", "pw1") + "|" + c.segments;
     if (!c.expected) {
-      // Not found is a failure naming the type, as for every locator.
+      // Not found is a failure naming the type, as for every locator:
+      // deliberately also for a folder path and a result id that match
+      // nothing, rather than a success without an artifact.
       std::string description;
       EXPECT_TRUE(FAILED(Refusal(locator, &description))) << c.segments;
       EXPECT_NE(description.find("Cannot locate artifact"), std::string::npos) << c.segments << ": " << description;
