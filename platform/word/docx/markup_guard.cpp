@@ -34,6 +34,18 @@ namespace {
 
 bool MarkupSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
+// The bytes that end a name in a tag: white space, and those given.
+struct NameEnds {
+  bool at[256] = {};
+  constexpr explicit NameEnds(std::string_view ends) {
+    for (const char c : std::string_view(" \t\n\r")) at[static_cast<unsigned char>(c)] = true;
+    for (const char c : ends) at[static_cast<unsigned char>(c)] = true;
+  }
+  bool operator()(char c) const { return at[static_cast<unsigned char>(c)]; }
+};
+constexpr NameEnds kElementNameEnds(">/");
+constexpr NameEnds kAttributeNameEnds("=");
+
 }  // namespace
 
 void MarkupCount::close() {
@@ -52,8 +64,10 @@ size_t MarkupCount::feed(const char* s, size_t n) {
     limit_ = limit;
     return at;
   };
-  // Whether the markup begun last ends at or before `at`, within its limit.
+  // Whether the markup begun last reaches no further than `at`; where it
+  // goes past its length, nothing from there on is counted.
   auto within = [&](size_t at) { return fed_ + at < markupFrom_ + kMostMarkupBytes; };
+  auto tooLong = [&] { return past(Limit::Markup, markupFrom_ + kMostMarkupBytes - fed_); };
   // Skips to the next `c`; false when the bytes end first.
   auto skipTo = [&](size_t* i, char c) {
     const void* found = std::memchr(s + *i, c, n - *i);
@@ -61,24 +75,21 @@ size_t MarkupCount::feed(const char* s, size_t n) {
     *i = static_cast<size_t>(static_cast<const char*>(found) - s);
     return true;
   };
-  size_t i = 0;
-  for (; i < n; ++i) {
-    const char c = s[i];
-    const At was = at_;
+  for (size_t i = 0; i < n; ++i) {
     switch (at_) {
       case At::Text:
         if (!skipTo(&i, '<')) return fed(n);
         markupFrom_ = fed_ + i;
         at_ = At::Open;
-        break;
+        continue;
       case At::Open:
         before_[0] = before_[1] = 0;
-        if (c == '/') {
+        if (s[i] == '/') {
           at_ = At::EndTag;
-        } else if (c == '!') {
+        } else if (s[i] == '!') {
           bang_.clear();
           at_ = At::Bang;
-        } else if (c == '?') {
+        } else if (s[i] == '?') {
           at_ = At::Instruction;
         } else {
           if (open_.size() >= static_cast<size_t>(kMaxNesting)) return past(Limit::Nesting, i);
@@ -86,21 +97,22 @@ size_t MarkupCount::feed(const char* s, size_t n) {
           attributes_ = 0;
           at_ = At::Name;
         }
-        break;
+        continue;
       case At::Bang: {
         // "<!--" begins a comment, "<![CDATA[" a CDATA section; anything
         // else is a declaration, which ends the parse of any part.
         static constexpr std::string_view kComment = "--", kCData = "[CDATA[";
-        bang_ += c;
+        bang_ += s[i];
         if (bang_ == kComment) at_ = At::Comment;
         else if (bang_ == kCData) at_ = At::CData;
         else if (kComment.substr(0, bang_.size()) != bang_ && kCData.substr(0, bang_.size()) != bang_)
-          at_ = c == '>' ? At::Text : At::Declaration;
+          at_ = s[i] == '>' ? At::Text : At::Declaration;
         break;
       }
       case At::Comment:
       case At::CData:
       case At::Instruction: {
+        const char c = s[i];
         const bool ends = c == '>' && (at_ == At::Instruction ? before_[1] == '?'
                                        : at_ == At::Comment   ? before_[0] == '-' && before_[1] == '-'
                                                               : before_[0] == ']' && before_[1] == ']');
@@ -119,46 +131,60 @@ size_t MarkupCount::feed(const char* s, size_t n) {
         at_ = At::Text;
         break;
       case At::Name:
-        if (MarkupSpace(c)) at_ = At::InTag;
-        else if (c == '>') at_ = At::Text;
-        else if (c == '/') at_ = At::Slash;
+        while (i < n && !kElementNameEnds(s[i])) ++i;
+        if (i == n) return fed(n);
+        at_ = s[i] == '>' ? At::Text : s[i] == '/' ? At::Slash : At::InTag;
         break;
       case At::InTag:
-        if (MarkupSpace(c)) break;
-        if (c == '>') {
+        while (i < n && MarkupSpace(s[i])) ++i;
+        if (i == n) return fed(n);
+        if (s[i] == '>') {
           at_ = At::Text;
-        } else if (c == '/') {
+        } else if (s[i] == '/') {
           at_ = At::Slash;
         } else {
+          if (!within(i)) return tooLong();
           if (++attributes_ > kMostAttributes) return past(Limit::Attributes, i);
-          xmlns_ = c == 'x' ? 1 : -1;
+          xmlns_ = s[i] == 'x' ? 1 : -1;
           at_ = At::AttributeName;
         }
         break;
       case At::AttributeName:
         // "xmlns" alone, or "xmlns:" and a prefix, declares a namespace.
-        if (c == '=' || MarkupSpace(c) || (c == ':' && xmlns_ == 5)) {
-          if (xmlns_ == 5 && !declare()) return past(Limit::Namespaces, i);
-          xmlns_ = -1;
-          if (c != ':') at_ = At::BeforeValue;
-        } else if (xmlns_ > 0 && xmlns_ < 5 && c == "xmlns"[xmlns_]) {
-          ++xmlns_;
-        } else {
-          xmlns_ = -1;
+        if (xmlns_ < 0)
+          while (i < n && !kAttributeNameEnds(s[i])) ++i;
+        for (; i < n; ++i) {
+          const char c = s[i];
+          if (c == '=' || MarkupSpace(c) || (c == ':' && xmlns_ == 5)) {
+            if (xmlns_ == 5) {
+              if (!within(i)) return tooLong();
+              if (!declare()) return past(Limit::Namespaces, i);
+            }
+            xmlns_ = -1;
+            if (c != ':') {
+              at_ = At::BeforeValue;
+              break;
+            }
+          } else if (xmlns_ > 0 && xmlns_ < 5 && c == "xmlns"[xmlns_]) {
+            ++xmlns_;
+          } else {
+            xmlns_ = -1;
+          }
         }
+        if (i == n) return fed(n);
         break;
       case At::BeforeValue:
-        if (c == '"' || c == '\'') {
-          quote_ = c;
-          at_ = At::Value;
-        }
+        while (i < n && s[i] != '"' && s[i] != '\'') ++i;
+        if (i == n) return fed(n);
+        quote_ = s[i];
+        at_ = At::Value;
         break;
       case At::Value:
         if (!skipTo(&i, quote_)) return fed(n);
         at_ = At::InTag;
         break;
       case At::Slash:
-        if (c == '>') {
+        if (s[i] == '>') {
           close();
           at_ = At::Text;
         } else {
@@ -166,10 +192,9 @@ size_t MarkupCount::feed(const char* s, size_t n) {
         }
         break;
     }
-    // Markup that ended here, or a byte of markup past its limit (a long
-    // token keeps libxml2's text reader looking back over it for every few
-    // bytes it is given).
-    if ((at_ != At::Text || was != At::Text) && !within(i)) return past(Limit::Markup, markupFrom_ + kMostMarkupBytes - fed_);
+    // Markup that ends here is measured (a long token keeps libxml2's text
+    // reader looking back over it for every few bytes it is given).
+    if (at_ == At::Text && !within(i)) return tooLong();
   }
   return fed(n);
 }
