@@ -2,8 +2,11 @@
 // input is a part. Where the quick reader reads it whole (given whole, and
 // again a few bytes at a time), libxml2 must read it too, without an error,
 // into the same nodes: every element's name, namespace, namespace
-// declarations and attributes, and every text. Where it stops (NotPlain),
-// libxml2 reads the part instead, which is its own fuzzer's business.
+// declarations and attributes, and every text; and Parse (libxml2 behind
+// the guard of the markup limits) must read it without an error. Where it
+// stops (NotPlain), libxml2 reads the part instead, which is its own
+// fuzzer's business. Where it refuses the part past a markup limit, Parse
+// must refuse it too.
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 
@@ -16,11 +19,14 @@
 #include <vector>
 
 #include "fuzz/support/fuzz_support.h"
+#include "platform/word/docx/error.h"
 #include "platform/word/docx/plain_xml.h"
+#include "platform/word/docx/xml.h"
 
 namespace {
 
 using vorm::word::xml::NotPlain;
+using vorm::word::xml::PastLimit;
 using vorm::word::xml::PlainReader;
 
 // Levels compared at most: deeper trees are the nesting check's concern.
@@ -110,6 +116,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     reader.finish();
   } catch (const NotPlain&) {
     return 0;
+  } catch (const PastLimit&) {
+    try {
+      vorm::word::xml::Parse(part, "fuzz.docx", "part.xml");
+    } catch (const vorm::word::WordError&) {
+      return 0;
+    }
+    vorm::fuzz::Fail("a part the quick reader refused past a limit is read by libxml2's road");
   }
   xmlParserCtxtPtr ctxt = xmlNewParserCtxt();
   xmlDoc* doc = xmlCtxtReadMemory(ctxt, part.data(), static_cast<int>(size), "part.xml", nullptr,
@@ -117,6 +130,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const bool parsed = doc && ctxt->wellFormed && ctxt->nsWellFormed && !doc->intSubset;
   xmlFreeParserCtxt(ctxt);
   if (!parsed) vorm::fuzz::Fail("a part the quick reader read whole is not well-formed to libxml2");
+  // The guard of libxml2's bytes counts the markup as the quick reader does.
+  try {
+    vorm::word::xml::Parse(part, "fuzz.docx", "part.xml");
+  } catch (const vorm::word::WordError& e) {
+    vorm::fuzz::Fail(std::string("Parse refuses a part the quick reader reads whole: ") + e.what());
+  }
   const xmlNode* expected = xmlDocGetRootElement(doc);
   std::string where;
   PlainReader whole{std::string_view(part)};
@@ -134,6 +153,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!QuickMatches(trickled, expected, where)) vorm::fuzz::Fail("a part given a few bytes at a time reads apart at " + where);
   } catch (const NotPlain&) {
     vorm::fuzz::Fail("a part read whole is not plain when given a few bytes at a time");
+  } catch (const PastLimit&) {
+    vorm::fuzz::Fail("a part read whole is past a limit when given a few bytes at a time");
   }
   xmlFreeDoc(doc);
   return 0;

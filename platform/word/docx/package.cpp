@@ -12,6 +12,7 @@
 #include <cstring>
 #include <deque>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <mutex>
 #include <string_view>
@@ -60,6 +61,15 @@ bool LeavesThePackage(const std::string& part) {
     if (end == std::string::npos) return false;
     start = end + 1;
   }
+}
+
+// Whether the file begins as a zip file does (a local header, or the end of
+// an empty zip's directory): one libzip cannot read then is a damaged zip.
+bool BeginsAsZip(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  char head[4] = {};
+  in.read(head, sizeof head);
+  return in && head[0] == 'P' && head[1] == 'K' && ((head[2] == 3 && head[3] == 4) || (head[2] == 5 && head[3] == 6));
 }
 
 std::string ZipErrorText(int code) {
@@ -189,7 +199,8 @@ Package Package::Read(const std::string& path, const ReadLimits& limits, Check c
   if (!za) {
     if (err == ZIP_ER_NOENT || err == ZIP_ER_OPEN)
       throw WordError(WordError::Kind::Io, path + ": cannot open the file (" + ZipErrorText(err) + ")");
-    if (err == ZIP_ER_NOZIP) Bad(path, "not a document (not a zip package)");
+    if (err == ZIP_ER_NOZIP && !BeginsAsZip(path)) Bad(path, "not a document (not a zip package)");
+    if (err == ZIP_ER_NOZIP) Bad(path, "damaged or truncated zip package (its directory of parts cannot be read)");
     if (err == ZIP_ER_EXISTS) Bad(path, "two of its parts share one name");
     Bad(path, "damaged or truncated zip package (" + ZipErrorText(err) + ")");
   }
@@ -198,6 +209,8 @@ Package Package::Read(const std::string& path, const ReadLimits& limits, Check c
     ~Closer() { zip_discard(z); }
   } closer{za};
   Expansion expansion(path, limits);
+  // Part names are one name whatever the case of their ASCII letters.
+  std::map<std::string, std::string> folded;
   const zip_int64_t n = zip_get_num_entries(za, 0);
   for (zip_int64_t i = 0; i < n; ++i) {
     const char* name = zip_get_name(za, i, ZIP_FL_ENC_GUESS);
@@ -206,6 +219,10 @@ Package Package::Read(const std::string& path, const ReadLimits& limits, Check c
     if (part.empty() || part.back() == '/') continue;
     if (LeavesThePackage(part)) Bad(path, "the part name " + part + " leads outside the package");
     if (pkg.parts_.count(part)) Bad(path, "two of its parts share the name " + part);
+    const auto [same, first] = folded.try_emplace(AsciiLower(part), part);
+    if (!first)
+      Bad(path, "two of its parts share the name " + same->second + " (part names do not tell case apart: " + part +
+                    " is the other)");
     zip_stat_t st;
     if (zip_stat_index(za, i, 0, &st) != 0) Bad(path, "damaged zip entry " + part);
     expansion.claim(part, st);

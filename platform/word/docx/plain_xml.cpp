@@ -7,9 +7,11 @@
 
 #include <libxml/uri.h>
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
+#include "platform/word/docx/markup_guard.h"
 #include "platform/word/docx/utf8.h"
 
 namespace vorm::word::xml {
@@ -17,6 +19,9 @@ namespace vorm::word::xml {
 namespace {
 
 constexpr size_t kFillSize = 256 * 1024;
+// Up to this many attributes on an element are checked against each other
+// for one given twice; more are sorted.
+constexpr size_t kFewAttributes = 8;
 
 bool Blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 constexpr bool NameStart(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
@@ -140,9 +145,13 @@ bool PlainReader::refill() {
   while (!eof_) {
     buffer_.erase(0, pos_);
     pos_ = 0;
+    // A token longer than the bytes held (a start tag is read again from
+    // its start once more are) has the buffer grow by as much as it holds,
+    // so that all its readings cost no more than reading it twice.
     const size_t had = buffer_.size();
-    buffer_.resize(had + kFillSize);
-    const size_t got = fill_(buffer_.data() + had, kFillSize);
+    const size_t more = std::max(kFillSize, had);
+    buffer_.resize(had + more);
+    const size_t got = fill_(buffer_.data() + had, more);
     buffer_.resize(had + got);
     data_ = buffer_.data();
     size_ = buffer_.size();
@@ -344,14 +353,15 @@ xmlNs* PlainReader::lookup(std::string_view prefix, xmlNode* element) {
     return xmlNs_;
   }
   if (lastFound_ && lastPrefix_ == prefix) return lastFound_;
-  for (size_t i = bindings_.size(); i-- > 0;) {
-    if (bindings_[i].prefix != prefix) continue;
-    lastPrefix_ = bindings_[i].prefix;
-    lastFound_ = bindings_[i].ns;
-    return lastFound_;
+  const auto found = innermost_.find(prefix);
+  if (found == innermost_.end()) {
+    if (!prefix.empty()) throw NotPlain{};  // a prefix nobody declared
+    return nullptr;
   }
-  if (!prefix.empty()) throw NotPlain{};  // a prefix nobody declared
-  return nullptr;
+  const Binding& b = bindings_[found->second];
+  lastPrefix_ = b.prefix;
+  lastFound_ = b.ns;
+  return lastFound_;
 }
 
 void PlainReader::declare(xmlNode* element, std::string_view prefix, std::string_view uri) {
@@ -365,8 +375,14 @@ void PlainReader::declare(xmlNode* element, std::string_view prefix, std::string
   xmlFreeURI(parsed);
   xmlNs* ns = xmlNewNs(element, BAD_CAST href.c_str(), prefix.empty() ? nullptr : BAD_CAST name.c_str());
   if (!ns) throw NotPlain{};  // declared twice
-  bindings_.push_back(Binding{View(ns->prefix), ns});
-  lastFound_ = nullptr;
+  const Binding b{View(ns->prefix), ns, std::string_view::npos};
+  const auto [at, first] = innermost_.try_emplace(b.prefix, bindings_.size());
+  bindings_.push_back(b);
+  if (!first) {
+    bindings_.back().shadowed = at->second;
+    at->second = bindings_.size() - 1;
+  }
+  if (lastFound_ && lastPrefix_ == b.prefix) lastFound_ = nullptr;
 }
 
 void PlainReader::attach(xmlNode* node) {
@@ -378,10 +394,25 @@ void PlainReader::attach(xmlNode* node) {
   }
 }
 
+namespace {
+
+bool Declares(std::string_view prefix, std::string_view local) {
+  return prefix == "xmlns" || (prefix.empty() && local == "xmlns");
+}
+
+}  // namespace
+
 PlainReader::Read PlainReader::readAttribute(size_t* at) {
+  // Each limit where the guard of libxml2's bytes finds it (markup_guard.h).
+  measure(*at);
+  if (attributes_.size() >= static_cast<size_t>(kMostAttributes)) throw PastLimit{Limit::Attributes};
   const size_t end = size_;
   Attribute a{};
   size_t i = name(*at, end, &a.prefix, &a.local);
+  if (i >= end) return Read::More;
+  measure(i);
+  if (Declares(a.prefix, a.local) && bindings_.size() + ++declarations_ > static_cast<size_t>(kMostNamespaces))
+    throw PastLimit{Limit::Namespaces};
   while (i < end && Blank(data_[i])) ++i;
   if (i >= end) return Read::More;
   if (data_[i] != '=') throw NotPlain{};
@@ -406,34 +437,38 @@ PlainReader::Read PlainReader::readAttribute(size_t* at) {
   return Read::Done;
 }
 
+void PlainReader::measure(size_t at) const {
+  if (at - pos_ >= kMostMarkupBytes) throw PastLimit{Limit::Markup};
+}
+
 bool PlainReader::readStartTag(std::string_view* prefix, std::string_view* local, bool* empty) {
   const size_t end = size_;
   attributes_.clear();
+  declarations_ = 0;
   values_.clear();
+  // The tag goes on past the bytes read: they are all its own.
+  auto more = [&] {
+    measure(end - 1);
+    return false;
+  };
   size_t i = name(pos_ + 1, end, prefix, local);
   for (;;) {
     const size_t from = i;
     while (i < end && Blank(data_[i])) ++i;
-    if (i >= end || (data_[i] == '/' && i + 1 >= end)) return false;
+    if (i >= end || (data_[i] == '/' && i + 1 >= end)) return more();
     if (data_[i] == '>' || (data_[i] == '/' && data_[i + 1] == '>')) {
       *empty = data_[i] == '/';
+      measure(*empty ? i + 1 : i);
       pos_ = i + (*empty ? 2 : 1);
       return true;
     }
     if (i == from) throw NotPlain{};
-    if (readAttribute(&i) == Read::More) return false;
+    if (readAttribute(&i) == Read::More) return more();
   }
 }
 
-namespace {
-
-bool Declares(std::string_view prefix, std::string_view local) {
-  return prefix == "xmlns" || (prefix.empty() && local == "xmlns");
-}
-
-}  // namespace
-
 void PlainReader::startTag() {
+  if (open_.size() >= static_cast<size_t>(kMaxNesting)) throw PastLimit{Limit::Nesting};
   std::string_view prefix, local;
   bool empty = false;
   // A tag that runs past the bytes read is read again once more are.
@@ -449,28 +484,60 @@ void PlainReader::startTag() {
     if (Declares(a.prefix, a.local))
       declare(element, a.prefix.empty() ? std::string_view() : a.local, std::string_view(values_).substr(a.valueFrom, a.valueSize));
   element->ns = lookup(prefix, element);
+  xmlAttr* last = nullptr;
   for (const Attribute& a : attributes_)
-    if (!Declares(a.prefix, a.local)) addAttribute(element, a);
+    if (!Declares(a.prefix, a.local)) addAttribute(element, a, &last);
+  refuseTwice(element);
   emptyStart_ = empty;
   if (empty) pop();
 }
 
-void PlainReader::addAttribute(xmlNode* element, const Attribute& a) {
+void PlainReader::addAttribute(xmlNode* element, const Attribute& a, xmlAttr** last) {
   xmlNs* ns = a.prefix.empty() ? nullptr : lookup(a.prefix, element);
-  for (xmlAttr* p = element->properties; p; p = p->next) {
-    const bool sameNs = p->ns == ns || (p->ns && ns && View(p->ns->href) == View(ns->href));
-    if (sameNs && View(p->name) == a.local) throw NotPlain{};  // given twice
-  }
-  xmlAttr* attr = xmlNewNsPropEatName(element, ns, const_cast<xmlChar*>(intern(a.local)), nullptr);
+  // Made on its own and linked here: libxml2 would walk the element's
+  // attributes to the last for each one added.
+  xmlAttr* attr = xmlNewNsPropEatName(nullptr, ns, const_cast<xmlChar*>(intern(a.local)), nullptr);
   if (!attr) throw NotPlain{};
+  attr->parent = element;
+  attr->doc = doc_;
+  if (*last) {
+    (*last)->next = attr;
+    attr->prev = *last;
+  } else {
+    element->properties = attr;
+  }
+  *last = attr;
   xmlNode* text = xmlNewDocTextLen(doc_, BAD_CAST(values_.data() + a.valueFrom), static_cast<int>(a.valueSize));
   if (!text) throw NotPlain{};
   Link(reinterpret_cast<xmlNode*>(attr), text);
 }
 
+void PlainReader::refuseTwice(const xmlNode* element) {
+  auto same = [](const xmlAttr* a, const xmlAttr* b) {
+    return a->name == b->name && (a->ns == b->ns || (a->ns && b->ns && View(a->ns->href) == View(b->ns->href)));
+  };
+  keys_.clear();
+  for (const xmlAttr* a = element->properties; a; a = a->next) {
+    if (keys_.size() < kFewAttributes) {
+      for (const xmlAttr* b = element->properties; b != a; b = b->next)
+        if (same(a, b)) throw NotPlain{};  // given twice
+    }
+    keys_.push_back(AttributeKey{reinterpret_cast<uintptr_t>(a->name), a->ns ? View(a->ns->href) : std::string_view()});
+  }
+  // Many attributes are sorted by name and namespace, a pair given twice side by side.
+  if (keys_.size() <= kFewAttributes) return;
+  std::sort(keys_.begin(), keys_.end());
+  if (std::adjacent_find(keys_.begin(), keys_.end()) != keys_.end()) throw NotPlain{};
+}
+
 void PlainReader::pop() {
-  if (bindings_.size() != bindingMarks_.back()) lastFound_ = nullptr;
-  bindings_.resize(bindingMarks_.back());
+  while (bindings_.size() > bindingMarks_.back()) {
+    const Binding& b = bindings_.back();
+    if (lastFound_ && lastPrefix_ == b.prefix) lastFound_ = nullptr;
+    if (b.shadowed == std::string_view::npos) innermost_.erase(b.prefix);
+    else innermost_[b.prefix] = b.shadowed;
+    bindings_.pop_back();
+  }
   bindingMarks_.pop_back();
   last_ = open_.back();
   open_.pop_back();
@@ -492,6 +559,7 @@ void PlainReader::endTag() {
   rest.remove_prefix(local.size());
   while (!rest.empty() && Blank(rest.front())) rest.remove_prefix(1);
   if (rest != ">") throw NotPlain{};
+  measure(end - 1);
   pos_ = end;
   pop();
 }

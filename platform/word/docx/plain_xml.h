@@ -5,15 +5,19 @@
 // part, at a fraction of its cost; anything else (comments, processing
 // instructions, CDATA, another encoding, a name that is not ASCII, markup
 // that is not well-formed, a damaged compressed part) stops it with
-// NotPlain, and the caller reads the part with libxml2 instead.
+// NotPlain, and the caller reads the part with libxml2 instead. A part past
+// the markup limits (markup_guard.h) stops it with PastLimit at the
+// element that goes past one.
 #pragma once
 
 #include <libxml/tree.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace vorm::word::xml {
@@ -55,6 +59,7 @@ class PlainReader {
   struct Binding {
     std::string_view prefix;  // into the xmlNs's own copy
     xmlNs* ns;
+    size_t shadowed;  // the binding of the same prefix this one hides; npos for none
   };
   struct Attribute {
     std::string_view prefix, local;
@@ -71,6 +76,8 @@ class PlainReader {
   // Reads the next token, of kind `kind`; text is kept only with `keepText`.
   void consume(Kind kind, bool keepText);
   void startTag();
+  // Markup beginning at pos_ that holds the byte at `at` is longer than markup may be.
+  void measure(size_t at) const;
   // The start tag at pos_ into attributes_; false when it runs past the bytes read.
   bool readStartTag(std::string_view* prefix, std::string_view* local, bool* empty);
   enum class Read { Done, More };
@@ -86,7 +93,10 @@ class PlainReader {
   size_t tokenEnd();
   bool refill();
   void attach(xmlNode* node);
-  void addAttribute(xmlNode* element, const Attribute& a);
+  // Adds the attribute after `*last`, which it becomes.
+  void addAttribute(xmlNode* element, const Attribute& a, xmlAttr** last);
+  // Two attributes of one name in one namespace are an error of the part.
+  void refuseTwice(const xmlNode* element);
   xmlNs* lookup(std::string_view prefix, xmlNode* element);
   void declare(xmlNode* element, std::string_view prefix, std::string_view uri);
   // Decodes text or an attribute value (with its white space made spaces) into out.
@@ -111,9 +121,18 @@ class PlainReader {
   std::string_view lastPrefix_;  // the prefix looked up last, and its namespace
   xmlNs* lastFound_ = nullptr;
   std::vector<xmlNode*> open_;
-  std::vector<Binding> bindings_;
+  std::vector<Binding> bindings_;     // the namespace declarations in scope, innermost last
+  std::unordered_map<std::string_view, size_t> innermost_;  // prefix -> its binding in scope
   std::vector<size_t> bindingMarks_;  // per open element
   std::vector<Attribute> attributes_;
+  size_t declarations_ = 0;  // among attributes_
+  struct AttributeKey {
+    uintptr_t name;  // the name from the dictionary
+    std::string_view ns;
+    bool operator<(const AttributeKey& o) const { return name != o.name ? name < o.name : ns < o.ns; }
+    bool operator==(const AttributeKey& o) const { return name == o.name && ns == o.ns; }
+  };
+  std::vector<AttributeKey> keys_;
   std::string values_, scratch_;
   xmlNode* current_ = nullptr;   // the element last given
   int currentDepth_ = -1;

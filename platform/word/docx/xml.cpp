@@ -10,6 +10,8 @@
 #include <limits>
 #include <memory>
 #include <new>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "platform/word/docx/error.h"
@@ -19,14 +21,18 @@ namespace vorm::word::xml {
 
 namespace {
 
-// What a parse met besides the part's elements, and the handlers its
-// nesting count stands in front of.
+// What a parse met besides the part's elements: a document type
+// declaration, and libxml2's first error, at which the parse stops (libxml2
+// would read on and report errors that follow from the first, such as
+// "Premature end of data" for a NUL in a text).
 struct ParseState {
   bool doctype = false;
-  bool tooDeep = false;
-  int depth = 0;
-  startElementNsSAX2Func start = nullptr;
-  endElementNsSAX2Func end = nullptr;
+  bool failed = false;
+  int code = 0;
+  int line = 0;
+  std::string message;
+  std::optional<Limit> limit;  // the guard's, when the error is that the bytes ended at it
+  const MarkupGuard* guard = nullptr;
 };
 
 // OOXML parts carry no document type declaration. One that does is stopped
@@ -38,33 +44,22 @@ void RefuseDoctype(void* context, const xmlChar*, const xmlChar*, const xmlChar*
   xmlStopParser(ctxt);
 }
 
-// Elements nested deeper than this end the parse (libxml2's own limit,
-// which lifting its size limits would lift as well): every walk over a
-// part's tree may then recurse as deep as the tree is.
-void CountStart(void* context, const xmlChar* local, const xmlChar* prefix, const xmlChar* uri, int namespaces,
-                const xmlChar** definitions, int attributes, int defaulted, const xmlChar** values) {
+void StopAtFirstError(void* context, xmlError* error) {
   auto* ctxt = static_cast<xmlParserCtxtPtr>(context);
   auto* state = static_cast<ParseState*>(ctxt->_private);
-  if (++state->depth > kMaxNesting) {
-    state->tooDeep = true;
-    xmlStopParser(ctxt);
-    return;
-  }
-  state->start(context, local, prefix, uri, namespaces, definitions, attributes, defaulted, values);
-}
-
-void CountEnd(void* context, const xmlChar* local, const xmlChar* prefix, const xmlChar* uri) {
-  auto* state = static_cast<ParseState*>(static_cast<xmlParserCtxtPtr>(context)->_private);
-  --state->depth;
-  state->end(context, local, prefix, uri);
+  if (!error || error->level < XML_ERR_ERROR || state->failed) return;
+  state->failed = true;
+  state->code = error->code;
+  state->line = error->line;
+  state->message = error->message ? error->message : "not well-formed";
+  state->limit = state->guard->refused();
+  xmlStopParser(ctxt);
 }
 
 // libxml2's limits on one text or name are lifted only for a part that
 // runs into them (a very long run of text): a failure of that kind reads as
 // an internal or memory error.
-bool HitSizeLimit(const xmlError* e) {
-  return e && (e->code == XML_ERR_INTERNAL_ERROR || e->code == XML_ERR_NO_MEMORY);
-}
+bool HitSizeLimit(int code) { return code == XML_ERR_INTERNAL_ERROR || code == XML_ERR_NO_MEMORY; }
 
 // What a parse reads: a part's bytes, or its compressed bytes expanded as
 // they are read.
@@ -76,7 +71,7 @@ struct Source {
 struct Parsed {
   xmlDoc* doc = nullptr;
   bool doctype = false;
-  bool tooDeep = false;
+  std::optional<Limit> limit;
   bool sizeLimit = false;
   std::string message;
 };
@@ -98,10 +93,15 @@ Parsed ParseOnce(const Source& source, const std::string& partName, bool huge, b
     out.message = "out of memory";
     return out;
   }
+  std::unique_ptr<ElementStream::Input> input =
+      source.plain ? std::make_unique<ElementStream::Input>(std::string_view(*source.plain))
+                   : std::make_unique<ElementStream::Input>(*source.packed);
   ParseState state;
+  state.guard = &input->guard;
   ctxt->_private = &state;
   ctxt->sax->internalSubset = RefuseDoctype;
   ctxt->sax->externalSubset = RefuseDoctype;
+  ctxt->sax->serror = StopAtFirstError;
   if (!buildTree) {
     ctxt->sax->startElementNs = NoStart;
     ctxt->sax->endElementNs = NoEnd;
@@ -112,36 +112,23 @@ Parsed ParseOnce(const Source& source, const std::string& partName, bool huge, b
     ctxt->sax->comment = NoComment;
     ctxt->sax->reference = NoReference;
   }
-  state.start = ctxt->sax->startElementNs;
-  state.end = ctxt->sax->endElementNs;
-  ctxt->sax->startElementNs = CountStart;
-  ctxt->sax->endElementNs = CountEnd;
   const int options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | (huge ? XML_PARSE_HUGE : 0);
-  xmlDoc* doc = nullptr;
-  std::string inputError;
-  if (source.plain) {
-    const std::string& data = *source.plain;
-    doc = xmlCtxtReadMemory(ctxt, data.data(), static_cast<int>(data.size()), partName.c_str(), nullptr, options);
-  } else {
-    ElementStream::Input input(*source.packed);
-    doc = xmlCtxtReadIO(ctxt, ElementStream::Input::Read, nullptr, &input, partName.c_str(), nullptr, options);
-    inputError = input.error;
-  }
+  xmlDoc* doc = xmlCtxtReadIO(ctxt, ElementStream::Input::Read, nullptr, input.get(), partName.c_str(), nullptr, options);
   out.doctype = state.doctype || (doc && (doc->intSubset || doc->extSubset));
-  out.tooDeep = state.tooDeep;
-  if (!inputError.empty()) {
-    out.message = inputError;
+  // The bytes stopped at a limit where the part went on.
+  out.limit = state.failed ? state.limit : input->guard.refused();
+  if (!input->error.empty()) {
+    out.message = input->error;
     if (doc) xmlFreeDoc(doc);
     doc = nullptr;
-  } else if (!doc || !ctxt->wellFormed || !ctxt->nsWellFormed || out.doctype || out.tooDeep) {
+  } else if (!doc || !ctxt->wellFormed || !ctxt->nsWellFormed || state.failed || out.doctype || out.limit) {
     // A prefix that is not declared is only a namespace error to libxml2, yet
     // its elements would be read as foreign markup and written back under a
     // root that declares the prefix, where they mean something else.
-    const xmlError* e = xmlCtxtGetLastError(ctxt);
-    out.sizeLimit = !huge && !out.doctype && !out.tooDeep && HitSizeLimit(e);
-    out.message = e && e->message ? e->message : "not well-formed";
+    out.sizeLimit = !huge && !out.doctype && !out.limit && state.failed && HitSizeLimit(state.code);
+    out.message = state.failed ? state.message : "not well-formed";
     while (!out.message.empty() && (out.message.back() == '\n' || out.message.back() == ' ')) out.message.pop_back();
-    if (e) out.message += " (line " + std::to_string(e->line) + ")";
+    if (state.failed) out.message += " (line " + std::to_string(state.line) + ")";
     if (doc) xmlFreeDoc(doc);
     doc = nullptr;
   }
@@ -155,32 +142,8 @@ Parsed ParseOnce(const Source& source, const std::string& partName, bool huge, b
 
 namespace {
 
-WordError TooDeep(const std::string& fileName, const std::string& partName) {
-  return WordError(WordError::Kind::BadFile, fileName + ": part " + partName + " nests its elements more than " +
-                                                 std::to_string(kMaxNesting) + " levels deep");
-}
-
-// How many levels of elements `top` holds below itself, counted up to
-// `enough` and one more; without recursion, however deep it is.
-int LevelsBelow(const xmlNode* top, int enough) {
-  const xmlNode* n = top->children;
-  int depth = 1, deepest = 0;
-  while (n && deepest <= enough) {
-    if (n->type == XML_ELEMENT_NODE) {
-      deepest = std::max(deepest, depth);
-      if (n->children) {
-        n = n->children;
-        ++depth;
-        continue;
-      }
-    }
-    while (!n->next) {
-      n = n->parent;
-      if (--depth == 0) return deepest;
-    }
-    n = n->next;
-  }
-  return deepest;
+WordError PastTheLimit(Limit limit, const std::string& fileName, const std::string& partName) {
+  return WordError(WordError::Kind::BadFile, fileName + ": part " + partName + " " + LimitText(limit));
 }
 
 // Parses as Parse does, with or without the tree; throws its errors. Tells
@@ -195,7 +158,7 @@ DocPtr ParseChecked(const Source& source, const std::string& fileName, const std
   if (p.doctype)
     throw WordError(WordError::Kind::BadFile, fileName + ": part " + partName +
                                                   " has a document type declaration, which document parts never have");
-  if (p.tooDeep) throw TooDeep(fileName, partName);
+  if (p.limit) throw PastTheLimit(*p.limit, fileName, partName);
   if (!p.doc) throw WordError(WordError::Kind::BadFile, fileName + ": part " + partName + " is malformed XML: " + p.message);
   return DocPtr(p.doc);
 }
@@ -414,10 +377,22 @@ std::string StartTagOf(xmlDoc* doc, xmlNode* root) {
   return s;
 }
 
+ElementStream::Input::Input(std::string_view bytes)
+    : whole(bytes), guard([this](char* buffer, size_t size) {
+        const size_t n = std::min(size, whole.size() - at);
+        std::memcpy(buffer, whole.data() + at, n);
+        at += n;
+        return n;
+      }) {}
+
+ElementStream::Input::Input(const docx::DeflatedPart& part)
+    : in(std::make_unique<docx::InflateStream>(part)),
+      guard([this](char* buffer, size_t size) { return in->read(buffer, size); }) {}
+
 int ElementStream::Input::Read(void* self, char* buffer, int size) {
   auto* input = static_cast<Input*>(self);
   try {
-    return static_cast<int>(input->in.read(buffer, static_cast<size_t>(size)));
+    return static_cast<int>(input->guard.read(buffer, static_cast<size_t>(size)));
   } catch (const WordError& e) {
     input->error = e.what();
     return -1;
@@ -506,12 +481,8 @@ void ElementStream::checkWhenDamaged() {
 
 void ElementStream::open() {
   const int options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_HUGE;
-  if (packed_) {
-    input_ = std::make_unique<Input>(*packed_);
-    reader_ = xmlReaderForIO(Input::Read, nullptr, input_.get(), partName_.c_str(), nullptr, options);
-  } else {
-    reader_ = xmlReaderForMemory(data_.data(), static_cast<int>(data_.size()), partName_.c_str(), nullptr, options);
-  }
+  input_ = packed_ ? std::make_unique<Input>(*packed_) : std::make_unique<Input>(std::string_view(data_));
+  reader_ = xmlReaderForIO(Input::Read, nullptr, input_.get(), partName_.c_str(), nullptr, options);
   if (!reader_) fail();
   xmlTextReaderSetStructuredErrorHandler(reader_, NoteError, this);
 }
@@ -558,6 +529,8 @@ void ElementStream::finish() {
       return;
     } catch (const NotPlain&) {
       leavePlain();
+    } catch (const PastLimit& past) {
+      throw PastTheLimit(past.limit, fileName_, partName_);
     }
   }
   readerFinish();
@@ -573,10 +546,10 @@ void ElementStream::readerFinish() {
   if (rc < 0) fail();
   pending_ = false;
   // The compressed part is read to its end, where its size and CRC are checked.
-  if (input_) {
+  if (input_ && input_->in) {
     try {
       char rest[4096];
-      while (input_->in.read(rest, sizeof rest) > 0) {
+      while (input_->in->read(rest, sizeof rest) > 0) {
       }
     } catch (const WordError& e) {
       throw docx::DamagedEntry(fileName_, partName_, e);
@@ -631,6 +604,8 @@ xmlNode* ElementStream::next(int depth) {
       return n;
     } catch (const NotPlain&) {
       leavePlain();
+    } catch (const PastLimit& past) {
+      throw PastTheLimit(past.limit, fileName_, partName_);
     }
   }
   return readerNext(depth);
@@ -671,12 +646,11 @@ xmlNode* ElementStream::expand() {
       if (!n) fail();
     } catch (const NotPlain&) {
       leavePlain();
+    } catch (const PastLimit& past) {
+      throw PastTheLimit(past.limit, fileName_, partName_);
     }
   }
   if (plainLeft_) n = readerExpand();
-  // The reader reads with the size limits lifted, the nesting limit with them.
-  const int level = depth_ + 1;
-  if (level + LevelsBelow(n, kMaxNesting - level) > kMaxNesting) throw TooDeep(fileName_, partName_);
   return n;
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/word/docx/deflate.h"
+#include "platform/word/docx/markup_guard.h"
 
 struct _xmlTextReader;
 
@@ -30,14 +31,12 @@ struct DocFree {
 };
 using DocPtr = std::unique_ptr<xmlDoc, DocFree>;
 
-// The deepest nesting of elements a part may have: a deeper one is refused
-// as malformed, since every walk over a part's tree recurses into it.
-inline constexpr int kMaxNesting = 256;
-
-// Parses `data`; a malformed part is a WordError naming the file and the part.
-// A part with a document type declaration is refused (no entity is defined
-// or expanded); network access stays off; libxml2's size limits are lifted
-// only for a part that needs it.
+// Parses `data`; a malformed part is a WordError naming the file and the part
+// and the first error libxml2 met in it (the parse stops there). A part with
+// a document type declaration is refused (no entity is defined or
+// expanded), and so is one past the markup limits (markup_guard.h); network
+// access stays off; libxml2's size limits are lifted only for a part that
+// needs it.
 DocPtr Parse(const std::string& data, const std::string& fileName, const std::string& partName);
 
 // A part read element by element, for parts that may be too large to hold
@@ -47,9 +46,9 @@ DocPtr Parse(const std::string& data, const std::string& fileName, const std::st
 // is not plainly free of a document type declaration is checked as Parse
 // checks it before anything is read; any other part is read at once, and
 // when the reading meets an error the part is checked then, so that the
-// error is Parse's (what was read before it has been given by then). An
-// element that nests deeper than kMaxNesting is refused when expanded.
-// A part in plain XML is read by the quick reader (plain_xml.h); where it
+// error is Parse's (what was read before it has been given by then). A
+// part past the markup limits is refused at the element that goes past
+// one. A part in plain XML is read by the quick reader (plain_xml.h); where it
 // meets anything else, libxml2 reads the part from its start to the same
 // place and on from there.
 class ElementStream {
@@ -86,11 +85,19 @@ class ElementStream {
   // entry (a BadFile WordError), here as in every error of the stream.
   std::string bytes() const;
 
-  // libxml2's input over a compressed part; a damaged part ends it with an error.
+  // libxml2's input: a part's bytes, or its compressed bytes expanded as
+  // they are read (a damaged part ends it with an error), through the guard
+  // of the markup limits.
   struct Input {
-    explicit Input(const docx::DeflatedPart& part) : in(part) {}
+    explicit Input(std::string_view bytes);
+    explicit Input(const docx::DeflatedPart& part);
+    Input(const Input&) = delete;
+    Input& operator=(const Input&) = delete;
     static int Read(void* self, char* buffer, int size);
-    docx::InflateStream in;
+    std::string_view whole;
+    size_t at = 0;
+    std::unique_ptr<docx::InflateStream> in;  // instead of `whole`
+    MarkupGuard guard;
     std::string error;
   };
 

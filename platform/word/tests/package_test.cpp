@@ -193,10 +193,16 @@ TEST(WordPackage, BadInputGivesAClearErrorNamingFileAndProblem) {
   };
   const std::vector<Case> cases = {
       {"not a zip", "not a zip", [](const std::string& path) { vorm::testing::WriteFile(path, "plain text, no zip"); }},
-      {"truncated zip", "zip",
+      {"truncated zip", "damaged or truncated zip package",
        [](const std::string& path) {
          std::string bytes = vorm::testing::ReadFile(Data("comments-rich-para.docx"));
          vorm::testing::WriteFile(path, bytes.substr(0, bytes.size() / 2));
+       }},
+      {"damaged zip directory", "damaged or truncated zip package (its directory of parts cannot be read)",
+       [](const std::string& path) {
+         std::string bytes = vorm::testing::ReadFile(Data("comments-rich-para.docx"));
+         bytes[bytes.find("PK\x01\x02") + 3] = '\x09';  // the first entry's signature
+         vorm::testing::WriteFile(path, bytes);
        }},
       {"no content types", "[Content_Types].xml",
        rewrite("comments-rich-para.docx", [](Package& p) { p.remove("[Content_Types].xml"); })},
@@ -209,6 +215,21 @@ TEST(WordPackage, BadInputGivesAClearErrorNamingFileAndProblem) {
       {"main part missing", "word/document.xml", rewrite("comments-rich-para.docx", [](Package& p) { p.remove("word/document.xml"); })},
       {"malformed XML", "malformed XML",
        rewrite("comments-rich-para.docx", [](Package& p) { p.set("word/document.xml", "<w:document><w:body>"); })},
+      // The error is the first libxml2 meets, not one that follows from it.
+      {"a NUL in a text", "word/document.xml is malformed XML: Char 0x0 out of allowed range",
+       rewrite("comments-rich-para.docx",
+               [](Package& p) {
+                 std::string xml = p.data("word/document.xml");
+                 xml.insert(xml.find("<w:t>") + 5, std::string("a\0b", 3));
+                 p.set("word/document.xml", xml);
+               })},
+      {"a \"<\" in an attribute", "word/document.xml is malformed XML: Unescaped '<' not allowed in attributes values",
+       rewrite("comments-rich-para.docx",
+               [](Package& p) {
+                 std::string xml = p.data("word/document.xml");
+                 xml.insert(xml.find("<w:t>") + 4, " w:x=\"a<b\"");
+                 p.set("word/document.xml", xml);
+               })},
       {"document type declaration", "document type declaration",
        rewrite("comments-rich-para.docx",
                [](Package& p) {
@@ -295,6 +316,9 @@ TEST(WordPackage, BadInputGivesAClearErrorNamingFileAndProblem) {
       {"a part named from the root", "the part name /etc/passwd/xyz leads outside the package",
        Renamed("//etc/passwd/xyz", "docProps/app.xml")},
       {"two parts of one name", "two of its parts share one name", Renamed("word/settings.xml", "docProps/core.xml")},
+      {"two parts of one name but for case",
+       "two of its parts share the name word/settings.xml (part names do not tell case apart: WORD/settings.xml is the other)",
+       Renamed("WORD/settings.xml", "docProps/core.xml")},
       // Its directory claims a petabyte for a part of a few hundred bytes.
       {"entry claiming a huge size", "_rels/.rels",
        [](const std::string& path) { fs::copy_file(Data("zip-entry-claims-huge-size.docx"), path); }},

@@ -6,12 +6,14 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/word/docx/deflate.h"
 #include "platform/word/docx/error.h"
+#include "platform/word/docx/markup_guard.h"
 #include "platform/word/docx/package.h"
 #include "platform/word/docx/plain_xml.h"
 #include "platform/word/docx/xml.h"
@@ -136,6 +138,14 @@ const char* const kPlainParts[] = {
     "<r><x a=\"tab\there\" b=\"cr\r\nlf\" c=\"&#10;&#9;&#13;\" d='it&apos;s \"q\"' e=\"a &gt; b > c\" f=\"\" "
     "g = \"sp\" h=\"&amp;&lt;\xC3\xA9\"/></r>",
     "<r><d><x>1</x>text<d><y/></d><z></z></d><x/></r>",
+    // A prefix hidden by another declaration and found again once it ends,
+    // looked up in turn with others.
+    "<a:r xmlns:a=\"urn:1\" xmlns:b=\"urn:b\"><a:x xmlns:a=\"urn:2\"><b:y/><a:y/><b:y xmlns:b=\"urn:b2\">"
+    "<a:q b:k=\"1\"/></b:y><b:z/><a:z/></a:x><a:z/><b:z b:k=\"2\"/><q xmlns=\"urn:d\"><s xmlns=\"urn:e\"/><s/></q></a:r>",
+    // More attributes than are checked against each other for one given
+    // twice: one name in two namespaces, and without one.
+    "<r xmlns:p=\"urn:p\" xmlns:q=\"urn:q\"><x a=\"1\" b=\"2\" c=\"3\" d=\"4\" e=\"5\" f=\"6\" g=\"7\" h=\"8\" "
+    "p:a=\"9\" q:a=\"10\" i=\"11\" p:b=\"12\"/></r>",
     "<r>\n  <x/>\n  <d>\n    <y/>\n  </d >\n</r>",
 };
 
@@ -177,6 +187,9 @@ const char* const kOtherParts[] = {
     "<r><p:x/></r>",
     "<r><x a=\"1\" a=\"2\"/></r>",
     "<r xmlns:p=\"urn:1\" xmlns:q=\"urn:1\"><x p:a=\"1\" q:a=\"2\"/></r>",
+    // The same among more attributes than are checked against each other.
+    "<r><x a=\"1\" b=\"2\" c=\"3\" d=\"4\" e=\"5\" f=\"6\" g=\"7\" h=\"8\" i=\"9\" j=\"10\" a=\"11\"/></r>",
+    "<r xmlns:p=\"urn:1\" xmlns:q=\"urn:1\"><x a=\"1\" b=\"2\" c=\"3\" d=\"4\" e=\"5\" f=\"6\" i=\"9\" p:a=\"10\" q:a=\"11\"/></r>",
     "<r><x>\xFF</x></r>",
     "<r><x>\xC0\xAF</x></r>",
     "<r><x>\xED\xA0\x80</x></r>",
@@ -236,6 +249,160 @@ TEST(WordPlainXml, AStreamOverACompressedPartReadsAsLibxml2Does) {
     xml::ElementStream stream(z.finish(), "file.docx", "part.xml");
     bool parsed = false;
     EXPECT_EQ(ReadWalk(stream), LibxmlWalk(*part, &parsed));
+  }
+}
+
+// Markup of one shape made to a size, for the limits on a part's markup.
+struct Shaped {
+  const char* what;
+  xml::Limit limit;
+  size_t most;                            // the largest size a part may have
+  std::function<std::string(size_t)> make;  // the part with the shape at that size
+};
+
+std::string Attributes(size_t n, size_t from = 0) {
+  std::string s;
+  for (size_t i = from; i < from + n; ++i) s += " a" + std::to_string(i) + "=\"1\"";
+  return s;
+}
+
+std::string Declarations(size_t n, size_t from = 0) {
+  std::string s;
+  for (size_t i = from; i < from + n; ++i) s += " xmlns:p" + std::to_string(i) + "=\"urn:p" + std::to_string(i) + "\"";
+  return s;
+}
+
+std::string Repeated(std::string_view s, size_t n) {
+  std::string out;
+  out.reserve(s.size() * n);
+  for (size_t i = 0; i < n; ++i) out += s;
+  return out;
+}
+
+const std::vector<Shaped>& Shapes() {
+  static const std::vector<Shaped> shapes = {
+      {"levels of elements, each declaring a namespace", xml::Limit::Nesting, xml::kMaxNesting,
+       [](size_t n) {
+         return "<r>" + Repeated("<w:r xmlns:w=\"urn:w\" w:v=\"1\">", n - 1) + Repeated("</w:r>", n - 1) + "</r>";
+       }},
+      {"attributes on one element", xml::Limit::Attributes, xml::kMostAttributes,
+       [](size_t n) { return "<r><x" + Attributes(n) + "/></r>"; }},
+      {"namespace declarations on one element", xml::Limit::Attributes, xml::kMostAttributes,
+       [](size_t n) { return "<r><x" + Declarations(n) + "/></r>"; }},
+      {"declarations in scope over two levels", xml::Limit::Namespaces, xml::kMostNamespaces,
+       [](size_t n) {
+         return "<r" + Declarations(n / 2) + "><x" + Declarations(n - n / 2, n / 2) + "><p0:y p1:a=\"1\"/></x></r>";
+       }},
+      {"bytes of a start tag", xml::Limit::Markup, xml::kMostMarkupBytes,
+       [](size_t n) { return "<r><x a=\"" + std::string(n - 9, 'v') + "\"/></r>"; }},
+      {"bytes of an end tag", xml::Limit::Markup, xml::kMostMarkupBytes,
+       [](size_t n) { return "<r><x></x" + std::string(n - 4, ' ') + "></r>"; }},
+      {"bytes of a comment", xml::Limit::Markup, xml::kMostMarkupBytes,
+       [](size_t n) { return "<r><!--" + std::string(n - 7, 'c') + "--></r>"; }},
+  };
+  return shapes;
+}
+
+// The part as libxml2 reads it from its start (a comment before the root),
+// and from its middle (a comment first in the root), besides as it is.
+std::vector<std::string> Roads(const std::string& part) {
+  std::string middle = part;
+  middle.insert(middle.find('>') + 1, "<!--c-->");
+  return {part, "<!--c-->" + part, middle};
+}
+
+// A part at each limit reads on every road as libxml2 reads it, and one a
+// step past it, or far past it (as the parts that kept the word processor
+// busy for minutes were: 400,000 levels each declaring a namespace, 300,000
+// attributes or declarations on one element), is refused with the limit
+// named, on every road, whole or compressed, read element by element and
+// parsed whole.
+TEST(WordPlainXml, PartsPastTheMarkupLimitsAreRefusedOnEveryRoad) {
+  for (const Shaped& shape : Shapes()) {
+    SCOPED_TRACE(shape.what);
+    std::vector<size_t> sizes = {shape.most, shape.most + 1};
+    if (shape.limit == xml::Limit::Nesting) sizes.push_back(400'000);
+    if (shape.limit == xml::Limit::Attributes) sizes.push_back(300'000);
+    if (shape.limit == xml::Limit::Namespaces) sizes.push_back(shape.most * 2 - 2);  // each element within its own limit
+    for (const size_t size : sizes) {
+      SCOPED_TRACE(size);
+      const std::string made = shape.make(size);
+      for (const std::string& part : Roads(made)) {
+        SCOPED_TRACE(part.substr(0, 40));
+        bool parsed = false;
+        const std::string read = size == shape.most ? LibxmlWalk(part, &parsed) : "";
+        const std::string expected = size == shape.most ? read : "error: file.docx: part part.xml " + xml::LimitText(shape.limit);
+        if (size == shape.most) ASSERT_TRUE(parsed);
+        EXPECT_EQ(StreamWalkOrError(part), expected);
+        docx::DeflateStream z;
+        z.write(part);
+        std::string packed;
+        try {
+          xml::ElementStream stream(z.finish(), "file.docx", "part.xml");
+          packed = ReadWalk(stream);
+        } catch (const WordError& e) {
+          packed = std::string("error: ") + e.what();
+        }
+        EXPECT_EQ(packed, expected);
+        std::string whole = read;
+        try {
+          xml::Parse(part, "file.docx", "part.xml");
+        } catch (const WordError& e) {
+          whole = std::string("error: ") + e.what();
+        }
+        EXPECT_EQ(whole, expected);
+      }
+    }
+  }
+}
+
+// The guard of libxml2's bytes counts the markup libxml2 reads: not what
+// only looks like markup inside comments, CDATA sections, processing
+// instructions and attribute values, and markup in UTF-16, or written in an
+// encoding that spells "<" otherwise (UTF-7's "+ADw-"), as libxml2 decodes it.
+TEST(WordPlainXml, TheMarkupLimitsCountWhatLibxml2Reads) {
+  auto utf16 = [](const std::string& ascii) {
+    std::string out = "\xFF\xFE";
+    for (const char c : ascii) out += std::string{c, '\0'};
+    return out;
+  };
+  auto utf7 = [](const std::string& ascii) {
+    std::string out = "<?xml version=\"1.0\" encoding=\"UTF-7\"?>";
+    for (const char c : ascii) out += c == '<' ? "+ADw-" : c == '>' ? "+AD4-" : std::string(1, c);
+    return out;
+  };
+  const std::string deep = "<r>" + Repeated("<x>", 300) + Repeated("</x>", 300) + "</r>";
+  const std::string many = "<r><x" + Attributes(1100) + "/></r>";
+  const struct {
+    const char* what;
+    std::string part;
+    std::string refused;  // empty: read as libxml2 reads it
+  } cases[] = {
+      {"markup inside a comment", "<r><!--" + Repeated("<x a=\"1\">", 2000) + "--><y/></r>", ""},
+      {"markup inside a CDATA section", "<r><x><![CDATA[" + Repeated("<x xmlns:q=\"u\">", 2000) + "]]></x></r>", ""},
+      {"markup inside a processing instruction", "<r><?pi " + Repeated("<x>", 2000) + "?><y/></r>", ""},
+      {"attributes inside an attribute value", "<r><x v=\"" + Repeated("a=1 xmlns:q=2 /> ", 2000) + "\" w='>\"'/></r>", ""},
+      {"a document type declaration", "<!DOCTYPE r><r>" + Repeated("<x>", 200) + Repeated("</x>", 200) + "</r>",
+       "document type declaration"},
+      {"nesting in UTF-16", utf16(deep), xml::LimitText(xml::Limit::Nesting)},
+      {"attributes in UTF-16", utf16(many), xml::LimitText(xml::Limit::Attributes)},
+      {"nesting spelt in UTF-7", utf7(deep), xml::LimitText(xml::Limit::Nesting)},
+      {"attributes spelt in UTF-7", utf7(many), xml::LimitText(xml::Limit::Attributes)},
+      {"a part in UTF-16 within the limits", utf16("<r><x a=\"1\">t</x></r>"), ""},
+      {"a part spelt in UTF-7 within the limits", utf7("<r><x a=\"1\">t</x></r>"), ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    bool parsed = false;
+    const std::string read = LibxmlWalk(c.part, &parsed);
+    const std::string got = StreamWalkOrError(c.part);
+    if (c.refused.empty()) {
+      EXPECT_TRUE(parsed);
+      EXPECT_EQ(got, read);
+    } else {
+      EXPECT_EQ(got.rfind("error: file.docx: part part.xml ", 0), 0u) << got;
+      EXPECT_NE(got.find(c.refused), std::string::npos) << got;
+    }
   }
 }
 
