@@ -191,7 +191,10 @@ TEST_F(SelectionReader, AnswersTheModelAndTheFirstSelectedElement) {
     std::string path;
     std::string selected;  // the second line; empty: none
   };
-  for (const Case& c : {Case{kWalks, "CLogicalPackage\\x3e" + kWalks + "\\x3eP-0002"}, Case{kOldPlant, ""}}) {
+  // The first selected class given as null is an element the tool does not
+  // give: nothing follows the model, and the later kinds are not asked.
+  for (const Case& c : {Case{kWalks, "CLogicalPackage\\x3e" + kWalks + "\\x3eP-0002"}, Case{kOldPlant, ""},
+                        Case{kModels + "/selection.rtm", ""}}) {
     SCOPED_TRACE(c.path);
     const ToolObject mine = StartToolByHand();
     mine.Invoke(rtkinds::application::OpenModel, {_variant_t(c.path.c_str())});
