@@ -228,7 +228,9 @@ const AttributeRow kModelRows[] = {
 
 // --- Connecting ---------------------------------------------------------------
 
-// A model file is named exactly: a name with wildcards names no file.
+// A model file is named exactly: a name with wildcards names no file, and
+// a folder is no model file. Either is told as a missing file before the
+// tool is started or asked, rather than leaving the tool to fail on it.
 bool ModelFileExists(const std::string& path) {
   if (path.empty() || path.find_first_of("*?") != std::string::npos) return false;
   struct stat info {};
@@ -240,7 +242,9 @@ std::string CanonicalPath(const std::string& path) {
   return ::realpath(path.c_str(), resolved) ? std::string(resolved) : path;
 }
 
-// Whether two spellings name the same file.
+// Whether two spellings name the same file ("./plant.rtm" and the full
+// path). The tool's model is then the file asked for: opening it again
+// would only empty the cache of elements that are still good.
 bool SameModelFile(const std::string& a, const std::string& b) {
   return a == b || CanonicalPath(a) == CanonicalPath(b);
 }
@@ -256,7 +260,9 @@ void ShowToolForOldModel(const std::string& path) {
 // The tool model of the file: the tool's current model when it is that
 // file, else the file opened. Opening another file than the one open ends
 // every element of the model before (they leave the cache; those this
-// request holds live until it ends).
+// request holds live until it ends). The cache is emptied only then: the
+// elements of a model that stays open are still good, and emptying it on
+// every connect would make the requests that follow build them again.
 ToolObject OpenToolModel(const std::string& path) {
   const ToolObject& application = ToolApplication();
   ToolObject current = application.Object(k::application::CurrentModel);
