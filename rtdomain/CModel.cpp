@@ -42,6 +42,11 @@ const ToolObject& ModelLevel(const CDomainObject& element) { return static_cast<
 // Computed on the simple name (what follows the last "/" or "\"): a "." in
 // a folder name plays no part, and one character before the first "." is a
 // name. A name without a "." answers itself for each of the three parts.
+// Paths here are written with "/", so a split on "\" alone would make the
+// whole path the simple name; and a prefix or an extension that reaches
+// into the folders ("Models\Plant.dat" as the extension of
+// "C:\Old.Models\Plant.dat"), or a one-letter name ("P.dat") taken whole
+// as its own prefix, is no part of the file's name a report could use.
 
 std::string_view SimpleName(std::string_view path) {
   const std::size_t slash = path.find_last_of("/\\");
@@ -71,8 +76,9 @@ std::string PartExtension(std::string_view path) {
   return std::string(dot == std::string_view::npos ? name : name.substr(dot + 1));
 }
 
-// The drive letter of a path that names one ("C:..."); empty otherwise, a
-// path on this system has none.
+// The drive letter of a path that names one ("C:..."); empty otherwise: a
+// path on this system has none, and there is no current drive whose
+// letter a relative path could be given.
 std::string PartDriveLetter(std::string_view path) {
   return path.size() >= 2 && path[1] == ':' ? std::string(1, path[0]) : std::string();
 }

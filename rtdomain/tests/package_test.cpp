@@ -160,6 +160,8 @@ TEST_F(LogicalPackage, IsUseCasePackageClimbsToTheRoot) {
   }
 }
 
+// Deliberately, data that loops ends the walk with a failure line rather
+// than walking on.
 TEST_F(LogicalPackage, ParentsThatLoopEndAClimbWithAFailure) {
   const std::string loop = Package("LoopA");
   for (const char* attribute : {"IsUseCasePackage", "DependedOnBy"}) {
