@@ -113,14 +113,21 @@ void AnswerAllAssociations(CDomainObject& element, const ToolObject& level, Quer
   });
 }
 
-// The supplier packages of the package's dependencies that have one.
+// The supplier packages of the package's dependencies that have one. A
+// dependency that says it has a supplier the tool then does not give is an
+// item that cannot be answered: the list ends there with the failure, as
+// at any element that cannot be keyed.
 void AnswerImports(CDomainObject& element, const ToolObject& level, QueryResult& result) {
   CDomainObject* model = RequireModel(element, result);
   if (model == nullptr) return;
   ForEachItem(level.Object(pk::GetDependencies), [&](const ToolObject& dependency, short index) {
     if (!dependency.Boolean(k::packagedependency::HasSupplier)) return true;
-    return EmitElement("CLogicalPackage", model, dependency.Object(k::packagedependency::GetSupplier), index, element,
-                       result);
+    const ToolObject supplier = dependency.Object(k::packagedependency::GetSupplier);
+    if (!supplier) {
+      ReportElementFailure(element, kMsgCollectionMemberInvalid, result);
+      return false;
+    }
+    return EmitElement("CLogicalPackage", model, supplier, index, element, result);
   });
 }
 

@@ -42,6 +42,11 @@ const ToolObject& ModelLevel(const CDomainObject& element) { return static_cast<
 // Computed on the simple name (what follows the last "/" or "\"): a "." in
 // a folder name plays no part, and one character before the first "." is a
 // name. A name without a "." answers itself for each of the three parts.
+// Paths here are written with "/", so a split on "\" alone would make the
+// whole path the simple name; and a prefix or an extension that reaches
+// into the folders ("Models\Plant.dat" as the extension of
+// "C:\Old.Models\Plant.dat"), or a one-letter name ("P.dat") taken whole
+// as its own prefix, is no part of the file's name a report could use.
 
 std::string_view SimpleName(std::string_view path) {
   const std::size_t slash = path.find_last_of("/\\");
@@ -71,8 +76,9 @@ std::string PartExtension(std::string_view path) {
   return std::string(dot == std::string_view::npos ? name : name.substr(dot + 1));
 }
 
-// The drive letter of a path that names one ("C:..."); empty otherwise, a
-// path on this system has none.
+// The drive letter of a path that names one ("C:..."); empty otherwise: a
+// path on this system has none, and there is no current drive whose
+// letter a relative path could be given.
 std::string PartDriveLetter(std::string_view path) {
   return path.size() >= 2 && path[1] == ':' ? std::string(1, path[0]) : std::string();
 }
@@ -228,7 +234,9 @@ const AttributeRow kModelRows[] = {
 
 // --- Connecting ---------------------------------------------------------------
 
-// A model file is named exactly: a name with wildcards names no file.
+// A model file is named exactly: a name with wildcards names no file, and
+// a folder is no model file. Either is told as a missing file before the
+// tool is started or asked, rather than leaving the tool to fail on it.
 bool ModelFileExists(const std::string& path) {
   if (path.empty() || path.find_first_of("*?") != std::string::npos) return false;
   struct stat info {};
@@ -240,7 +248,9 @@ std::string CanonicalPath(const std::string& path) {
   return ::realpath(path.c_str(), resolved) ? std::string(resolved) : path;
 }
 
-// Whether two spellings name the same file.
+// Whether two spellings name the same file ("./plant.rtm" and the full
+// path). The tool's model is then the file asked for: opening it again
+// would only empty the cache of elements that are still good.
 bool SameModelFile(const std::string& a, const std::string& b) {
   return a == b || CanonicalPath(a) == CanonicalPath(b);
 }
@@ -256,7 +266,9 @@ void ShowToolForOldModel(const std::string& path) {
 // The tool model of the file: the tool's current model when it is that
 // file, else the file opened. Opening another file than the one open ends
 // every element of the model before (they leave the cache; those this
-// request holds live until it ends).
+// request holds live until it ends). The cache is emptied only then: the
+// elements of a model that stays open are still good, and emptying it on
+// every connect would make the requests that follow build them again.
 ToolObject OpenToolModel(const std::string& path) {
   const ToolObject& application = ToolApplication();
   ToolObject current = application.Object(k::application::CurrentModel);

@@ -49,8 +49,13 @@ struct OperationSignature {
 // How the images are made: the rules below, or those of older versions of
 // the library (the legacy setting): Ada takes a return type "void" in
 // another letter case for a return value; C++ leaves the return type out
-// whenever it holds the name, writes a lone blank for an empty one, and
-// two blanks between "const" and "= 0".
+// whenever it holds the name (and always for an operation without a name),
+// writes a lone blank for an empty one, and "const " with its blank before
+// "= 0" or ";". The older rules write images that are no declarations a
+// reader would write: "function F return VOID" for what a C-family model
+// means as void, "Id()" for an operation "Id" that returns an "Identifier",
+// a leading blank, "const ;" and "const  = 0". Reports made with them can
+// have them back through the setting.
 enum class ImageRules { Current, Legacy };
 
 // "function Name (p : T := d, q : U) return R;", or "procedure Name (...);"

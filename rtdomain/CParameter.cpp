@@ -58,6 +58,10 @@ ToolObject FindOwner(const ToolObject& classes, const std::string& ownerClass, c
 VORM_RT_DEFINE_CLASS_UNIT(CParameter, CreateElementInstance, &CModelElement::ClassAttributes(),
                           MakeAttributeTable(&ParameterLevel, kParameterRows))
 
+// A failed tool call while the parameter is attached (its name, read for
+// its key) is answered by the levels below, as for every element, with the
+// parameter's own class name: it is the parameter's read that failed, and
+// the list or the request that made it ends there all the same.
 bool CParameter::Attach(CDomainObject* model, IDispatch* tool, QueryResult& result, int index,
                         CDomainObject* parent) {
   if (tool == nullptr) return false;

@@ -25,6 +25,7 @@ bool EmitElementList(std::string_view className, CDomainObject* model, const Too
 
 bool EmitToolElement(CDomainObject* model, const ToolObject& tool, int index, CDomainObject& parent,
                      QueryResult& result) {
+  if (!tool) return true;  // no tool object: no element, and nothing written
   const std::string identity = tool.Text(k::object::IdentifyClass);
   short kind = 0;
   if (identity == "Class") {

@@ -57,7 +57,8 @@ bool EmitElementList(std::string_view className, CDomainObject* model, const Too
                      CDomainObject& parent, QueryResult& result);
 
 // Answers the tool object as an element of the class its kind calls for;
-// nothing for a kind no element class stands for. False as EmitElement.
+// nothing for a null object or a kind no element class stands for. False
+// as EmitElement.
 bool EmitToolElement(CDomainObject* model, const ToolObject& tool, int index, CDomainObject& parent,
                      QueryResult& result);
 

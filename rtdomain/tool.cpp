@@ -119,6 +119,10 @@ IUnknown* ToolObject::Identity() const {
   return identity;
 }
 
+// A null text of the tool (a text it has never been given) answers as an
+// empty text, as the tool shows it: the word "(null)" that a formatter
+// makes of a missing string is no value of the model, and a report would
+// print it as if the model said so.
 std::string ToolText(const _variant_t& value) {
   if (value.vt == VT_EMPTY || value.vt == VT_NULL) return std::string();
   if (value.vt == VT_BSTR && value.bstrVal == nullptr) return std::string();

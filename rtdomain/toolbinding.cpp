@@ -11,7 +11,11 @@ namespace {
 
 namespace k = rtkinds;
 
-// Whether the bound tool was started by this library.
+// Whether the bound tool was started by this library. It is a mark of the
+// binding, not of the process: once a tool found running (or handed to its
+// user by a selection read) is let go, a tool the library starts later is
+// its own again and is told to exit when its binding ends, rather than
+// being left running with no user and no one to close it.
 bool g_ownsTool = false;
 
 bool ToolClassId(CLSID& clsid) {

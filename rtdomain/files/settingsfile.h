@@ -1,6 +1,7 @@
 // The settings file of the real-time model domain library: "vorm.ini", as
 // the installation spells it (the user's copy lies in the user-data folder
-// that set-up makes and registers), section "Halvern Vorm". Every setting
+// that set-up makes and registers), section "Halvern Vorm". File names are
+// case-sensitive here: "Vorm.ini" would be another file, one nothing writes. Every setting
 // the library reads, and the folders it reads from the profile, come
 // through ReadSettingsValue, so that the file has one name and one reader.
 #pragma once

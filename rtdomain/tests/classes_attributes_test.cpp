@@ -40,7 +40,7 @@ TEST_F(ClassAttributes, TextsComeAsTheToolSpellsThem) {
       {"CClass", "C-A", "Multiplicity", "0..n"},
       {"CAttribute", "AT-1", "Type", "double"},
       {"CAttribute", "AT-1", "InitValue", "1.5"},
-      {"CAttribute", "AT-2", "Type", ""},  // a null text reads as an empty one
+      {"CAttribute", "AT-2", "Type", ""},  // deliberately empty, not "(null)": a null text reads as an empty one
       {"CAttribute", "AT-2", "InitValue", ""},
       {"COperation", "OP-1", "ReturnType", "double"},
       {"COperation", "OP-1", "Code", "return w * h;"},

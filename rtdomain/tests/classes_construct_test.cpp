@@ -45,8 +45,9 @@ TEST_F(ClassConstruct, EachClassFindsItsKindByKey) {
 }
 
 TEST_F(ClassConstruct, RequestsThatAttachNothingFailWithoutAKey) {
-  // A classifier or relationship of no particular kind is never built
-  // from a request; nor is an element from a key that names nothing.
+  // Deliberately, a classifier or relationship of no particular kind is
+  // never built from a request; nor is an element from a key that names
+  // nothing.
   const char* const requests[][2] = {
       {"CClassifier", "C-A"},
       {"CRelationship", "RL-1"},

@@ -37,7 +37,8 @@ TEST(OperationImages, AdaUmlAndCppOfTheSameSignatures) {
     std::string ada;
     std::string uml;
     std::string cpp;
-    // Under the legacy setting, where they differ.
+    // Under the legacy setting, where they differ: deliberately, the images
+    // no longer follow those older rules by default.
     std::string legacyAda = "";
     std::string legacyCpp = "";
   };

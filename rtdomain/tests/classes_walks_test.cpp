@@ -42,6 +42,8 @@ TEST_F(ClassWalks, TheHierarchyInTheToolsOrderDepthFirst) {
   }
 }
 
+// Deliberately, data that loops ends the walk with a failure line rather
+// than walking on.
 TEST_F(ClassWalks, AHierarchyThatLoopsEndsTheWalkWithAFailureLine) {
   // The failure names the class and the relation where the cycle closes.
   const std::string x = Make("CClass", "C-X");

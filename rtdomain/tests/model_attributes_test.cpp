@@ -33,14 +33,14 @@ TEST_F(ModelAttributes, TextsAndPathParts) {
       {kWalks, "FullName", kWalks},
       {kWalks, "SimpleName", "walks.rtm"},
       {kWalks, "ParentDirectoryPath", kModels + "/"},
-      {kWalks, "DriveLetter", ""},
-      // A "." in a folder name plays no part.
+      {kWalks, "DriveLetter", ""},  // deliberately: a path here has no drive
+      // Deliberately, a "." in a folder name plays no part.
       {kOldPlant, "SimpleName", "Plant.base.rtm"},
       {kOldPlant, "NamePrefix", "Plant"},
       {kOldPlant, "NameMinusExtension", "Plant"},
       {kOldPlant, "Extension", "base.rtm"},
       {kOldPlant, "ParentDirectoryPath", kModels + "/old.models/"},
-      // One character before the "." is a name.
+      // Deliberately, one character before the "." is a name.
       {kOneLetter, "NamePrefix", "P"},
       {kOneLetter, "NameMinusExtension", "P"},
       {kOneLetter, "Extension", "rtm"},
@@ -81,6 +81,8 @@ TEST_F(ModelAttributes, NamesOutsideTheTableAreUnknown) {
   }
 }
 
+// Deliberately, data that loops ends the walk with a failure line rather
+// than walking on.
 TEST_F(ModelAttributes, NestedClassesThatContainThemselvesEndTheWalk) {
   const Answer answer = Attribute("AllClassesRecursively", ConnectModel(kWalks));
   EXPECT_FALSE(answer.ok);

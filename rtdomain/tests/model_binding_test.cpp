@@ -70,6 +70,8 @@ TEST_F(ModelBinding, AStartedToolIsClosedWhenTheLibraryGoesAway) {
   }
 }
 
+// Deliberately, a name with wildcards and a folder are told as a missing
+// model file too, before the tool is started or asked.
 TEST_F(ModelBinding, AModelFileMustBeNamedExactly) {
   for (const std::string& path : {kModels + "/missing.rtm", kModels + "/*.rtm", kModels + "/walk?.rtm", kModels}) {
     SCOPED_TRACE(path);
@@ -119,7 +121,8 @@ TEST_F(ModelBinding, AnotherModelFileEndsTheElementsOfTheOneBefore) {
   const std::string package = Attribute("RootLogicalPackage", model).text;
   ASSERT_EQ(Attribute("Name", package).text, "Logical View");
 
-  // The same file spelled otherwise is the model already open.
+  // Deliberately, the same file spelled otherwise is the model already
+  // open: it is not opened again and its elements stay cached.
   EXPECT_EQ(ConnectModel(kModels + "/old.models/../walks.rtm"), model);
   EXPECT_EQ(Attribute("Name", package).text, "Logical View");
 
@@ -191,7 +194,10 @@ TEST_F(SelectionReader, AnswersTheModelAndTheFirstSelectedElement) {
     std::string path;
     std::string selected;  // the second line; empty: none
   };
-  for (const Case& c : {Case{kWalks, "CLogicalPackage\\x3e" + kWalks + "\\x3eP-0002"}, Case{kOldPlant, ""}}) {
+  // The first selected class given as null is an element the tool does not
+  // give: nothing follows the model, and the later kinds are not asked.
+  for (const Case& c : {Case{kWalks, "CLogicalPackage\\x3e" + kWalks + "\\x3eP-0002"}, Case{kOldPlant, ""},
+                        Case{kModels + "/selection.rtm", ""}}) {
     SCOPED_TRACE(c.path);
     const ToolObject mine = StartToolByHand();
     mine.Invoke(rtkinds::application::OpenModel, {_variant_t(c.path.c_str())});

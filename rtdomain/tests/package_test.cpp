@@ -103,6 +103,7 @@ TEST_F(LogicalPackage, DiagramFiltersFollowTheSetting) {
   }
 }
 
+// Deliberately, "#Refresh#" reads the setting again.
 TEST_F(LogicalPackage, TheSettingIsReadAgainOnRefresh) {
   WriteSettings("[Halvern Vorm]\nZeltRTDomainUseCaseDiagramsAreClassDiagrams=TRUE\n");
   EXPECT_EQ(Ids(Attribute("ClassDiagrams", Package("Logical View::Control"))).size(), 3u);
@@ -146,6 +147,15 @@ TEST_F(LogicalPackage, WalksOverDiagramsAndDependencies) {
   }
 }
 
+// A dependency without a supplier is passed over; one that claims a
+// supplier the tool does not give cannot be answered and ends the list.
+TEST_F(LogicalPackage, ImportsEndAtASupplierTheToolDoesNotGive) {
+  const Answer answer = Attribute("Imports", Package("Use Case View::Inner"));
+  EXPECT_FALSE(answer.ok);
+  EXPECT_EQ(answer.text, Lines({"CLogicalPackage\\x3e" + kWalks + "\\x3eP-0002",
+                                Message(kMsgCollectionMemberInvalid, "CLogicalPackage")}));
+}
+
 TEST_F(LogicalPackage, IsUseCasePackageClimbsToTheRoot) {
   struct Case {
     const char* path;
@@ -160,6 +170,8 @@ TEST_F(LogicalPackage, IsUseCasePackageClimbsToTheRoot) {
   }
 }
 
+// Deliberately, data that loops ends the walk with a failure line rather
+// than walking on.
 TEST_F(LogicalPackage, ParentsThatLoopEndAClimbWithAFailure) {
   const std::string loop = Package("LoopA");
   for (const char* attribute : {"IsUseCasePackage", "DependedOnBy"}) {
