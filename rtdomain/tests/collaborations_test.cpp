@@ -351,7 +351,8 @@ TEST_F(Searches, CollaborationsAmongThoseOfTheModelsClassifiers) {
       // A class's collaboration comes before a capsule's of the same name;
       // the package only has to exist.
       {"CCollaboration", "Top::Sub", "Twin", "CO-3"},
-      // Past a class without a collection of collaborations, to a protocol's.
+      // Deliberately past a class without a collection of collaborations (it
+      // owns none, it is no failed tool call), to a protocol's.
       {"CCollaboration", "Top", "ProtoColl", "CO-6"},
       // Owned by no classifier: not found.
       {"CCollaboration", "Top", "Lonely", nullptr, Message(6523, "Lonely", "Top")},
@@ -373,10 +374,11 @@ TEST_F(Searches, DiagramsInTheNamedPackageOnly) {
       {"CCollaborationDiagram", "Top", "CtlD", nullptr, Message(6522, "Top", "CtlD")},
       {"CCollaborationDiagram", "Top", "DeepD", nullptr, Message(6522, "Top", "DeepD")},
       {"CCollaborationDiagram", "Top", "colld", nullptr, Message(6522, "Top", "colld")},
-      // A package without collaborations has none of that name.
+      // Deliberately not a failed tool call: a package without a collection
+      // of collaborations has none of that name.
       {"CCollaborationDiagram", "Empty", "CollD", nullptr, Message(6522, "Empty", "CollD")},
       {"CCollaborationDiagram", "Nowhere", "CollD", nullptr, Message(kMsgNoPackageAtPath, "Nowhere")},
-      // Found by name, but not a collaboration diagram.
+      // Deliberately refused: found by name, but not a collaboration diagram.
       {"CCollaborationDiagram", "Top", "Fake", nullptr, Message(kMsgNoToolObject, "CCollaborationDiagram")},
       {"CSequenceDiagram", "Top", "Talk", "SD-2"},
       // A protocol's collaboration comes before the protocol's own interactions.
