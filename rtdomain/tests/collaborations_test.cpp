@@ -250,8 +250,10 @@ TEST_F(Collaborations, CapsulesAnswerFromTheirStructure) {
   const Answer roles = Attribute("CapsuleRoles", ctl);
   EXPECT_TRUE(roles.ok);
   EXPECT_EQ(roles.text, Key("CCapsuleRole", "CPR-1"));
-  // Without a structure there is nothing to answer; a structure without a
-  // diagram has no diagram and is keyed by its own id.
+  // Without a structure there is nothing to answer. Deliberately, a
+  // structure without a diagram answers no diagram (no failure) and is
+  // keyed by its own id (no failed id); the legacy setting gives the
+  // failures.
   for (const char* attribute : {"Ports", "Structure", "Connectors", "Diagram", "CapsuleRoles"}) {
     SCOPED_TRACE(attribute);
     const Answer bare = Attribute(attribute, Built("CCapsule", "CA-2"));
