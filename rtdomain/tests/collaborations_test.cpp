@@ -225,7 +225,9 @@ TEST_F(Collaborations, AMessagesDisplayTextIsMadeOfItsPartsAndItsActions) {
       {"CMessage", "MS-1", "DisplayText", "3 : ping : p1 : go (a, b )"},  // a send action, no receiver port
       {"CMessage", "MS-2", "DisplayText", "7"},                           // no name, no action
       {"CMessage", "MS-4", "DisplayText", ""},                            // nothing at all
-      {"CMessage", "MS-5", "DisplayText", "4 : ask : ok"},                // a reply without arguments
+      // Deliberately composed without arguments for an action the tool
+      // gives no collection of them.
+      {"CMessage", "MS-5", "DisplayText", "4 : ask : ok"},
       {"CMessage", "MS-6", "DisplayText", "5 : call : start() ( )"},      // arguments of blanks only
       {"CMessage", "MS-7", "DisplayText", "6 : Make() (x, , y )"},        // an empty argument keeps its place
       {"CMessage", "MS-8", "DisplayText", "8 : req (q )"},                // another kind: no kind part
@@ -402,6 +404,7 @@ TEST_F(Searches, KeysBuildTheSameElementsAgain) {
   const Rebuilt cases[] = {
       {"CCapsule", "CA-1", true},
       {"CProtocol", "PRO-1", true},
+      // Deliberately built from its key, not only found in the cache.
       {"CEnvironment", "EN-1", true},
       {"CCollaborationDiagram", "CD-1", true},
       {"CSequenceDiagram", "SD-2", true},
