@@ -29,9 +29,12 @@ const ToolObject& CapsuleLevel(const CDomainObject& element) {
 constexpr ToolMember kStructure = k::capsule::Structure;
 constexpr char kStructureDiagramClass[] = "CCollaborationDiagram";
 
-// The structure's diagram. A structure without one answers nothing; under
-// the legacy setting, as older versions did, the failure of an element
-// without key.
+// The structure's diagram. A structure without one answers nothing, as
+// every related element the tool does not give: older versions made a
+// diagram element of nothing and failed with "an element of the list has
+// no key" (6104), which tells the report's writer the report broke where
+// the model merely has no diagram. The legacy setting brings that failure
+// back for reports that rely on it.
 void AnswerStructureDiagram(CDomainObject& element, const ToolObject& level, QueryResult& result) {
   const ToolObject structure = level.Object(kStructure);
   if (!structure) return;

@@ -43,6 +43,9 @@ bool CCapsuleStructure::Attach(CDomainObject* model, IDispatch* tool, QueryResul
   return CCollaboration::Attach(model, tool, result, index, parent);
 }
 
+// The structure of the capsule the key names, or the structure itself when
+// the key is a structure's own id (the key of a structure without a
+// diagram, see GetId), so that every key this class gives builds it again.
 void CCapsuleStructure::Construct(CDomainObject* model, const QueryRequest& request, QueryResult& result) {
   try {
     const ToolObject found = FindToolElement(request.Argument(1), result);
@@ -56,8 +59,11 @@ void CCapsuleStructure::Construct(CDomainObject* model, const QueryRequest& requ
 }
 
 // The owning capsule's id. A structure without a diagram (or whose diagram
-// has no owner) is keyed by its own id; under the legacy setting, as older
-// versions did, its id cannot be read.
+// has no owner) is keyed by its own id: it still holds its ports, roles and
+// connectors, and reading the id through a missing diagram would fail it
+// (6106) for nothing the structure lacks. Its "#Construct#" takes that id
+// too. Under the legacy setting, as older versions did, its id cannot be
+// read.
 std::string CCapsuleStructure::GetId(QueryResult& result) {
   if (!structure_) throw ToolError(E_POINTER, std::string());
   const ToolObject capsule = OwningCapsule(structure_);

@@ -49,8 +49,13 @@ constexpr ToolMember kClassifierLists[] = {k::model::GetAllClasses, k::model::Ge
                                            k::model::GetAllProtocols};
 
 // The first collaboration of that exact name among those of the model's
-// classifiers; null when there is none. A classifier without a
-// collection of collaborations has none.
+// classifiers; null when there is none. A classifier the tool gives no
+// collection of collaborations owns none to look at and is passed over:
+// failing the search there (a failed tool call, 6106) would say the tool
+// broke where a classifier simply has no collaborations, and would end the
+// search before the classifiers after it, which may own the collaboration
+// asked for. A name no classifier's collaboration bears is reported as not
+// found (6523).
 ToolObject FindCollaboration(const ToolObject& toolModel, const std::string& name) {
   ToolObject found;
   for (const ToolMember& list : kClassifierLists) {
@@ -97,6 +102,8 @@ void CCollaboration::Connect(CDomainObject* model, const QueryRequest& request, 
     }
     const ToolObject found = FindCollaboration(toolModel, name);
     if (!found) return result.WriteLine(kQueryFailed, FormatDomainMessage(kMsgNoCollaborationNamed, name, path));
+    // Only a collaboration is bound: an element made of another kind would
+    // fail every attribute it answers.
     if (BindsInterface(*this, found.get(), k::kCollaborationIid, result))
       Attach(model, found.get(), result, GetIndex(), nullptr);
   } catch (const ToolError& error) {

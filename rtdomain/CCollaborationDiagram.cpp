@@ -88,6 +88,9 @@ void ConnectDiagramInPackage(CDomainObject& element, CDomainObject* model, const
     if (!package) return result.WriteLine(kQueryFailed, FormatDomainMessage(kMsgNoPackageAtPath, path));
     const ToolObject found = find(package, name);
     if (!found) return result.WriteLine(kQueryFailed, FormatDomainMessage(notFound, path, name));
+    // Only a diagram of the class's kind is bound: one of another kind
+    // found under the name would make an element whose kind is not the
+    // one asked for.
     if (BindsInterface(element, found.get(), iid, result))
       element.Attach(model, found.get(), result, element.GetIndex(), nullptr);
   } catch (const ToolError& error) {

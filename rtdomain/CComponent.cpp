@@ -20,15 +20,13 @@ const ToolObject& ComponentLevel(const CDomainObject& element) {
   return static_cast<const CComponent&>(element).ComponentObject();
 }
 
-// The component dependencies, then the realize relationships; an item that
-// fails keeps neither the later items nor the second list out.
+// The component dependencies, then the realize relationships: one list,
+// which ends at its first failed item as every list does.
 void AnswerRelationships(CDomainObject& element, const ToolObject& level, QueryResult& result) {
   CDomainObject* model = RequireModel(element, result);
   if (model == nullptr) return;
-  const bool dependencies =
-      AnswerEachElement("CComponentDependency", model, level.Object(c::GetComponentDependencies), element, result);
-  AnswerEachElement("CRealizeRelationship", model, level.Object(c::GetRealizeRelations), element, result);
-  if (!dependencies) result.SetStatus(kQueryFailed);
+  if (AnswerEachElement("CComponentDependency", model, level.Object(c::GetComponentDependencies), element, result))
+    AnswerEachElement("CRealizeRelationship", model, level.Object(c::GetRealizeRelations), element, result);
 }
 
 constexpr AnswerForm kText = AnswerForm::Text;

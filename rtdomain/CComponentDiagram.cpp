@@ -36,8 +36,10 @@ bool CComponentDiagram::Attach(CDomainObject* model, IDispatch* tool, QueryResul
   return CDiagram::Attach(model, tool, result, index, parent);
 }
 
-// By the tool's unique id, so that every key this class gives is built
-// again from its parts, whichever package the diagram lies in.
+// By the tool's unique id among all the model's diagrams, so that every
+// key this class gives (it ends in that id) is built again from its parts,
+// whichever package the diagram lies in; a package's own lookup of its
+// diagrams compares what the tool chooses, perhaps their names.
 void CComponentDiagram::Construct(CDomainObject* model, const QueryRequest& request, QueryResult& result) {
   ConstructDiagramFromKey(*this, model, request, kToolKind, result);
 }

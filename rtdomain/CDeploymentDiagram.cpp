@@ -35,8 +35,10 @@ bool CDeploymentDiagram::Attach(CDomainObject* model, IDispatch* tool, QueryResu
   return CDiagram::Attach(model, tool, result, index, parent);
 }
 
-// By the tool's unique id: the model's diagram and every package's alike,
-// so that each key this class gives is built again from its parts.
+// By the tool's unique id: the model's diagram and every package's alike.
+// A package's "DeploymentDiagram" gives keys of its own diagrams too, and
+// each key this class gives must build its diagram again from its parts,
+// not only the model's own.
 void CDeploymentDiagram::Construct(CDomainObject* model, const QueryRequest& request, QueryResult& result) {
   ConstructDiagramFromKey(*this, model, request, kToolKind, result);
 }

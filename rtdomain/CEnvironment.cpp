@@ -25,7 +25,11 @@ bool CEnvironment::Attach(CDomainObject* model, IDispatch* tool, QueryResult& re
 }
 
 // The instance the key names, when the tool says it is an environment: so
-// an environment's key builds it again once the cache has let it go.
+// an environment's key builds it again once the cache has let it go
+// ("#Clean#", "#Refresh#"), as every other element's key does; a report
+// that kept the key would otherwise fail on it. Built from a request as
+// every class is, its "#Connect#" and "#Construct2#" answer as those of
+// any class without them.
 void CEnvironment::Construct(CDomainObject* model, const QueryRequest& request, QueryResult& result) {
   try {
     const ToolObject found = FindToolElement(request.Argument(1), result);

@@ -33,8 +33,11 @@ void AppendPart(std::string& text, const std::string& part) {
   if (!part.empty()) text += " : " + part;
 }
 
-// The action's arguments with ", " between them; none for an action
-// without a collection of arguments.
+// The action's arguments with ", " between them. An action the tool gives
+// no collection of arguments has none: the display text is then the
+// number, the name and the action's part without arguments, where failing
+// the whole text ("the request failed unexpectedly") would lose the parts
+// the message does have.
 std::string ArgumentList(const ToolObject& action) {
   const ToolObject arguments = action.Object(k::action::Arguments);
   std::string list;

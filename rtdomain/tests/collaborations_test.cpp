@@ -225,7 +225,9 @@ TEST_F(Collaborations, AMessagesDisplayTextIsMadeOfItsPartsAndItsActions) {
       {"CMessage", "MS-1", "DisplayText", "3 : ping : p1 : go (a, b )"},  // a send action, no receiver port
       {"CMessage", "MS-2", "DisplayText", "7"},                           // no name, no action
       {"CMessage", "MS-4", "DisplayText", ""},                            // nothing at all
-      {"CMessage", "MS-5", "DisplayText", "4 : ask : ok"},                // a reply without arguments
+      // Deliberately composed without arguments for an action the tool
+      // gives no collection of them.
+      {"CMessage", "MS-5", "DisplayText", "4 : ask : ok"},
       {"CMessage", "MS-6", "DisplayText", "5 : call : start() ( )"},      // arguments of blanks only
       {"CMessage", "MS-7", "DisplayText", "6 : Make() (x, , y )"},        // an empty argument keeps its place
       {"CMessage", "MS-8", "DisplayText", "8 : req (q )"},                // another kind: no kind part
@@ -250,8 +252,10 @@ TEST_F(Collaborations, CapsulesAnswerFromTheirStructure) {
   const Answer roles = Attribute("CapsuleRoles", ctl);
   EXPECT_TRUE(roles.ok);
   EXPECT_EQ(roles.text, Key("CCapsuleRole", "CPR-1"));
-  // Without a structure there is nothing to answer; a structure without a
-  // diagram has no diagram and is keyed by its own id.
+  // Without a structure there is nothing to answer. Deliberately, a
+  // structure without a diagram answers no diagram (no failure) and is
+  // keyed by its own id (no failed id); the legacy setting gives the
+  // failures.
   for (const char* attribute : {"Ports", "Structure", "Connectors", "Diagram", "CapsuleRoles"}) {
     SCOPED_TRACE(attribute);
     const Answer bare = Attribute(attribute, Built("CCapsule", "CA-2"));
@@ -351,7 +355,8 @@ TEST_F(Searches, CollaborationsAmongThoseOfTheModelsClassifiers) {
       // A class's collaboration comes before a capsule's of the same name;
       // the package only has to exist.
       {"CCollaboration", "Top::Sub", "Twin", "CO-3"},
-      // Past a class without a collection of collaborations, to a protocol's.
+      // Deliberately past a class without a collection of collaborations (it
+      // owns none, it is no failed tool call), to a protocol's.
       {"CCollaboration", "Top", "ProtoColl", "CO-6"},
       // Owned by no classifier: not found.
       {"CCollaboration", "Top", "Lonely", nullptr, Message(6523, "Lonely", "Top")},
@@ -373,10 +378,11 @@ TEST_F(Searches, DiagramsInTheNamedPackageOnly) {
       {"CCollaborationDiagram", "Top", "CtlD", nullptr, Message(6522, "Top", "CtlD")},
       {"CCollaborationDiagram", "Top", "DeepD", nullptr, Message(6522, "Top", "DeepD")},
       {"CCollaborationDiagram", "Top", "colld", nullptr, Message(6522, "Top", "colld")},
-      // A package without collaborations has none of that name.
+      // Deliberately not a failed tool call: a package without a collection
+      // of collaborations has none of that name.
       {"CCollaborationDiagram", "Empty", "CollD", nullptr, Message(6522, "Empty", "CollD")},
       {"CCollaborationDiagram", "Nowhere", "CollD", nullptr, Message(kMsgNoPackageAtPath, "Nowhere")},
-      // Found by name, but not a collaboration diagram.
+      // Deliberately refused: found by name, but not a collaboration diagram.
       {"CCollaborationDiagram", "Top", "Fake", nullptr, Message(kMsgNoToolObject, "CCollaborationDiagram")},
       {"CSequenceDiagram", "Top", "Talk", "SD-2"},
       // A protocol's collaboration comes before the protocol's own interactions.
@@ -398,6 +404,7 @@ TEST_F(Searches, KeysBuildTheSameElementsAgain) {
   const Rebuilt cases[] = {
       {"CCapsule", "CA-1", true},
       {"CProtocol", "PRO-1", true},
+      // Deliberately built from its key, not only found in the cache.
       {"CEnvironment", "EN-1", true},
       {"CCollaborationDiagram", "CD-1", true},
       {"CSequenceDiagram", "SD-2", true},

@@ -110,7 +110,8 @@ TEST_F(ComponentSearch, KeysAreBuiltAgainFromTheirParts) {
   const Case cases[] = {
       {"CComponent", "C-1"},           {"CComponentPackage", "CP-3"}, {"CComponentInstance", "CI-1"},
       {"CComponentDiagram", "CD-5"},   {"CDeploymentPackage", "DP-2"}, {"CDeploymentDiagram", "DD-0"},
-      {"CDeploymentDiagram", "DD-2"},  // a package's deployment diagram, not only the model's
+      // Deliberately a package's deployment diagram too, not only the model's.
+      {"CDeploymentDiagram", "DD-2"},
       {"CProcessor", "PR-2"},          {"CDevice", "DV-2"},            {"CComponentDependency", "DEP-2"},
   };
   for (const Case& c : cases) {
