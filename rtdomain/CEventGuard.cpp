@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "rtdomain/modelmembers.h"
+
 namespace vorm::rt {
 
 namespace {
@@ -34,7 +36,7 @@ void AnswerEventList(CDomainObject& element, const ToolObject& level, QueryResul
   CDomainObject* model = RequireModel(element, result);
   if (model == nullptr) return;
   const ToolObject event = level.Object(k::eventguard::Event);
-  if (event) EmitEachElement(Related, model, EventCollection(event, Ports), element, result);
+  if (event) EmitElementList(Related, model, EventCollection(event, Ports), element, result);
 }
 
 constexpr AttributeRow kCEventGuardRows[] = {

@@ -1,6 +1,8 @@
 // CTrigger: see CTrigger.h.
 #include "rtdomain/CTrigger.h"
 
+#include "rtdomain/modelmembers.h"
+
 namespace vorm::rt {
 
 namespace {
@@ -13,7 +15,7 @@ void AnswerTriggerList(CDomainObject& element, const ToolObject& level, QueryRes
   CDomainObject* model = RequireModel(element, result);
   if (model == nullptr) return;
   const ToolObject event = QueryDispatch(level.Object(k::eventguard::Event).get());
-  if (event) EmitEachElement(Related, model, event.Object(M), element, result);
+  if (event) EmitElementList(Related, model, event.Object(M), element, result);
 }
 
 constexpr AttributeRow kCTriggerRows[] = {

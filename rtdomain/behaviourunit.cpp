@@ -63,14 +63,6 @@ std::string MissingElementText(const std::string& className) {
   return FormatDomainMessage(kMsgCannotMakeElement) + " - " + className;
 }
 
-void EmitEachElement(const char* className, CDomainObject* model, const ToolObject& collection,
-                     CDomainObject& parent, QueryResult& result) {
-  ForEachItem(collection, [&](const ToolObject& item, short index) {
-    AnswerListItem(result, [&](QueryResult& answer) { EmitElement(className, model, item, index, parent, answer); });
-    return true;
-  });
-}
-
 void WrapEachElement(CDomainObject* model, const ToolObject& collection, CElement& parent, QueryResult& result) {
   ForEachItem(collection, [&](const ToolObject& item, short index) {
     const ToolObject dispatch = QueryDispatch(item.get());

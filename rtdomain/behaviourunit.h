@@ -10,8 +10,12 @@
 // setting (domainsettings.h) the analysis classes' Optional rows answer it,
 // as older versions did, with message 6011 naming the related class.
 //
-// Element lists go on after an item whose line is a failure: each item is
-// answered on its own, its lines kept, and the reply fails as a whole.
+// A list of elements of one class ends at the first item that fails: its
+// failure lines are the last of the answer, and the reply fails. A list
+// whose elements are of the class each tool object calls for (a state
+// machine's states, the vertices a state holds) goes on past a failed
+// item: a vertex that cannot be made (a state whose machine has no
+// diagram) would otherwise hide every state after it.
 //
 // A class of this family:
 //   class CThing : public BehaviourLevel<CModelElement> {
@@ -148,8 +152,9 @@ inline constexpr char kAnalysisSynchronization[] = "CAnalysisSynchronization";
 // form the construction's failure has: the text, " - ", the class name.
 std::string MissingElementText(const std::string& className);
 
-// Answers one item of a list on its own: its lines are kept whatever the
-// items before wrote, and a failure of it makes the reply fail.
+// Answers one item of a list that goes past failed items on its own: its
+// lines are kept whatever the items before wrote, and a failure of it
+// makes the reply fail.
 template <class Answer>
 void AnswerListItem(QueryResult& result, Answer&& answer) {
   QueryResult item;
@@ -158,11 +163,8 @@ void AnswerListItem(QueryResult& result, Answer&& answer) {
   if (!item.Ok()) result.SetStatus(kQueryFailed);
 }
 
-// Each item of the collection as an element of `className`, the list going
-// on after an item that failed.
-void EmitEachElement(const char* className, CDomainObject* model, const ToolObject& collection,
-                     CDomainObject& parent, QueryResult& result);
-// Each item as the element its tool kind calls for, the same way.
+// Each item as the element its tool kind calls for, the list going on after
+// an item that failed.
 void WrapEachElement(CDomainObject* model, const ToolObject& collection, CElement& parent, QueryResult& result);
 
 // The answers of rows whose member is M.
@@ -188,7 +190,8 @@ void AnswerOptional(CDomainObject& element, const ToolObject& level, QueryResult
 
 template <const char* Related, const rtkinds::Member& M>
 void AnswerList(CDomainObject& element, const ToolObject& level, QueryResult& result) {
-  if (CDomainObject* model = RequireModel(element, result)) EmitEachElement(Related, model, level.Object(M), element, result);
+  if (CDomainObject* model = RequireModel(element, result))
+    EmitElementList(Related, model, level.Object(M), element, result);
 }
 
 // The element the tool object is, of the class its kind calls for.
