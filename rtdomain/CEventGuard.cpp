@@ -49,8 +49,10 @@ constexpr AttributeRow kCEventGuardRows[] = {
              "CSignal"),
 };
 
-constexpr AttributeRow kGuardRowsForTrigger[] = {
+constexpr AttributeRow kTransitionRowsForTrigger[] = {
     RelatedRow<related::kTransition, k::eventguard::ParentTransition>("ParentTransition"),
+};
+constexpr AttributeRow kEventRowsForTrigger[] = {
     RelatedRow<related::kEvent, k::eventguard::Event>("Event"),
 };
 
@@ -59,8 +61,12 @@ constexpr AttributeRow kGuardRowsForTrigger[] = {
 VORM_RT_DEFINE_CLASS_UNIT(CEventGuard, CreateElementInstance, &CElement::ClassAttributes(),
                           MakeAttributeTable(&LevelOf<CEventGuard>, kCEventGuardRows))
 
-AttributeTable CEventGuard::GuardTableForTrigger() {
-  return MakeAttributeTable(&LevelOf<CEventGuard>, kGuardRowsForTrigger);
+AttributeTable CEventGuard::TransitionTableForTrigger() {
+  return MakeAttributeTable(&LevelOf<CEventGuard>, kTransitionRowsForTrigger);
+}
+
+AttributeTable CEventGuard::EventTableForTrigger() {
+  return MakeAttributeTable(&LevelOf<CEventGuard>, kEventRowsForTrigger);
 }
 
 }  // namespace vorm::rt

@@ -37,13 +37,26 @@ constexpr AttributeRow kElementRowsWithoutIdentity[] = {
     {"Model", k::element::Model, AnswerForm::Element, "CModel", ToolFailure::Describe, ElementModel::None},
     {"Properties", k::element::GetProperties, AnswerForm::Elements, "CProperty"},
     {"AllProperties", k::element::GetAllProperties, AnswerForm::Elements, "CProperty"},
-    Describe(CustomRow("UniqueID", k::element::GetUniqueID, &AnswerUniqueId), Described::Text),
+    Describe(CustomRow("UniqueID", k::element::GetUniqueID, &AnswerUniqueId), Described::Text),  // the last
 };
 
 }  // namespace
 
 AttributeTable ElementTableWithoutIdentity() {
   return MakeAttributeTable(&ElementLevel, kElementRowsWithoutIdentity);
+}
+
+AttributeTable ElementTableWithoutIdentityOrId() {
+  AttributeTable table = ElementTableWithoutIdentity();
+  --table.count;
+  return table;
+}
+
+AttributeTable UniqueIdTable() {
+  AttributeTable table = ElementTableWithoutIdentity();
+  table.rows += table.count - 1;
+  table.count = 1;
+  return table;
 }
 
 ToolObject QueryDispatch(IDispatch* tool) {

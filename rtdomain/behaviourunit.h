@@ -247,6 +247,10 @@ constexpr AttributeRow LiteralRow(const char* name, ToolMember member) {
 // The rows of CElement's level without "ClassIdentity" (Name, Model,
 // Properties, AllProperties, UniqueID), for the classes that do not answer it.
 AttributeTable ElementTableWithoutIdentity();
+// The same rows in two parts, for a class that lists others between them:
+// Name, Model, Properties and AllProperties; then UniqueID.
+AttributeTable ElementTableWithoutIdentityOrId();
+AttributeTable UniqueIdTable();
 
 // The walk up a vertex's enclosing states (and the walk down a diagram's
 // sub-diagrams) stops at this depth: deeper tool data is taken for a loop.
