@@ -6,9 +6,12 @@
 //
 // A level takes the tool object it is handed as it is, or (the analysis
 // classes) asks it for IDispatch and goes on without one. A related
-// element that the tool does not give is an empty answer; under the legacy
-// setting (domainsettings.h) the analysis classes' Optional rows answer it,
-// as older versions did, with message 6011 naming the related class.
+// element that the tool does not give is an empty answer: it is absent,
+// nothing failed (an analysis state machine has a class or a use case,
+// never both, and a report showing both would otherwise mark an error for
+// every machine). Under the legacy setting (domainsettings.h) the analysis
+// classes' Optional rows answer it, as older versions did, with message
+// 6011 naming the related class.
 //
 // A list of elements of one class ends at the first item that fails: its
 // failure lines are the last of the answer, and the reply fails. A list
@@ -175,8 +178,8 @@ void AnswerRelated(CDomainObject& element, const ToolObject& level, QueryResult&
   if (const ToolObject tool = level.Object(M)) EmitElement(Related, model, tool, 0, element, result);
 }
 
-// As AnswerRelated; under the legacy setting, message 6011 naming the class
-// when the tool gives none.
+// As AnswerRelated (none given: an empty answer, see above); under the
+// legacy setting, message 6011 naming the class when the tool gives none.
 template <const char* Related, const rtkinds::Member& M>
 void AnswerOptional(CDomainObject& element, const ToolObject& level, QueryResult& result) {
   CDomainObject* model = RequireModel(element, result);
@@ -257,12 +260,16 @@ AttributeTable UniqueIdTable();
 inline constexpr int kMaxNesting = 256;
 
 // Whether two tool objects name the same tool element: by unique id, and by
-// qualified name only where one of them has no unique id.
+// qualified name only where one of them has no unique id (by ids alone, a
+// state without one would never find its view, and its sub-diagram would
+// be answered as missing).
 bool IsSameElement(const ToolObject& a, const ToolObject& b);
 
 // The view of `element` among `views` or, depth first, in the sub-diagrams
 // of the composite-state views among them; each diagram is searched once
-// and no deeper than kMaxNesting. A view that shows nothing matches nothing.
+// and no deeper than kMaxNesting, since a sub-diagram may lead back to a
+// diagram on the way (searched as the data says, the search would never
+// end). A view that shows nothing matches nothing.
 ToolObject FindStateView(const ToolObject& views, const ToolObject& element);
 
 }  // namespace vorm::rt
