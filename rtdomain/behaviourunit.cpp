@@ -37,7 +37,8 @@ constexpr AttributeRow kElementRowsWithoutIdentity[] = {
     {"Model", k::element::Model, AnswerForm::Element, "CModel", ToolFailure::Describe, ElementModel::None},
     {"Properties", k::element::GetProperties, AnswerForm::Elements, "CProperty"},
     {"AllProperties", k::element::GetAllProperties, AnswerForm::Elements, "CProperty"},
-    Describe(CustomRow("UniqueID", k::element::GetUniqueID, &AnswerUniqueId), Described::Text),  // the last
+    // The last row: UniqueIdTable() takes it alone.
+    Describe(CustomRow("UniqueID", k::element::GetUniqueID, &AnswerUniqueId), Described::Text),
 };
 
 }  // namespace

@@ -17,8 +17,9 @@
 // failure lines are the last of the answer, and the reply fails. A list
 // whose elements are of the class each tool object calls for (a state
 // machine's states, the vertices a state holds) goes on past a failed
-// item: a vertex that cannot be made (a state whose machine has no
-// diagram) would otherwise hide every state after it.
+// item: an object the library cannot key (a state machine without a
+// diagram, listed among the states) would otherwise hide every state after
+// it.
 //
 // A class of this family:
 //   class CThing : public BehaviourLevel<CModelElement> {
