@@ -15,16 +15,18 @@ constexpr AttributeRow kAnalysisActionRows[] = {
     analysisrows::kLogicalName,
     {"Arguments", analysisaction::Arguments, AnswerForm::Text},
     {"Target", analysisaction::Target, AnswerForm::Text},
+    analysisrows::kFileName,
     analysisrows::kChildDirName,
     analysisrows::kVersion,
+    analysisrows::kIsCheckedOut,
+    analysisrows::kIsChildDirCheckedOut,
     analysisrows::kOwner,
 };
 
 }  // namespace
 
 VORM_RT_DEFINE_CLASS_UNIT(CAnalysisAction, CreateElementInstance, &CModelElement::ClassAttributes(),
-                          MakeAttributeTable(&ActivityLevel, kAnalysisActionRows),
-                          MakeAttributeTable(&ActivityLevel, analysisrows::kUnit))
+                          MakeAttributeTable(&ActivityLevel, kAnalysisActionRows))
 
 CAnalysisAction::CAnalysisAction() : CAnalysisActivityElement(rtkinds::kAnalysisActionIid) {}
 

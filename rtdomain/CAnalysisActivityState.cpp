@@ -14,8 +14,17 @@ namespace actst = rtkinds::activitystate;
 constexpr AttributeRow kAnalysisActivityStateRows[] = {
     analysisrows::kLogicalName,
     analysisrows::kChildDirName,
+    analysisrows::kFileName,
     analysisrows::kVersion,
+    analysisrows::kIsCheckedOut,
+    analysisrows::kIsChildDirCheckedOut,
+    analysisrows::kOwner,
+    analysisrows::kParentMachine,
     analysisrows::kParent,
+    analysisrows::kTransitions,
+};
+
+constexpr AttributeRow kAnalysisActivityStateFlowRows[] = {
     ListRow<related::kAnalysisObjectFlow, actst::ObjectFlows>("AnalysisObjectFlows"),
 };
 
@@ -23,9 +32,9 @@ constexpr AttributeRow kAnalysisActivityStateRows[] = {
 
 VORM_RT_DEFINE_CLASS_UNIT(CAnalysisActivityState, CreateElementInstance, &CModelElement::ClassAttributes(),
                           MakeAttributeTable(&ActivityLevel, kAnalysisActivityStateRows),
-                          MakeAttributeTable(&ActivityLevel, analysisrows::kUnit),
-                          MakeAttributeTable(&ActivityLevel, analysisrows::kPlaced),
-                          MakeAttributeTable(&ActivityLevel, analysisrows::kContained))
+                          MakeAttributeTable(&ActivityLevel, analysisrows::kHeldStatesAndActions),
+                          MakeAttributeTable(&ActivityLevel, kAnalysisActivityStateFlowRows),
+                          MakeAttributeTable(&ActivityLevel, analysisrows::kHeldMachinesAndAll))
 
 CAnalysisActivityState::CAnalysisActivityState() : CAnalysisActivityElement(rtkinds::kAnalysisActivityStateIid) {}
 

@@ -9,21 +9,23 @@ namespace vorm::rt {
 
 namespace {
 
-namespace actvx = rtkinds::activityvertex;
-
 constexpr AttributeRow kAnalysisDecisionRows[] = {
     analysisrows::kLogicalName,
     analysisrows::kChildDirName,
+    analysisrows::kFileName,
+    analysisrows::kIsCheckedOut,
+    analysisrows::kIsChildDirCheckedOut,
+    analysisrows::kOwner,
+    analysisrows::kParentMachine,
     analysisrows::kParent,
-    ListRow<related::kAnalysisSwimLane, actvx::GetSwimLanes>("AnalysisSwimLanes"),
+    analysisrows::kTransitions,
+    analysisrows::kSwimLanes,
 };
 
 }  // namespace
 
 VORM_RT_DEFINE_CLASS_UNIT(CAnalysisDecision, CreateElementInstance, &CModelElement::ClassAttributes(),
-                          MakeAttributeTable(&ActivityLevel, kAnalysisDecisionRows),
-                          MakeAttributeTable(&ActivityLevel, analysisrows::kUnit),
-                          MakeAttributeTable(&ActivityLevel, analysisrows::kPlaced))
+                          MakeAttributeTable(&ActivityLevel, kAnalysisDecisionRows))
 
 CAnalysisDecision::CAnalysisDecision() : CAnalysisActivityElement(rtkinds::kAnalysisDecisionIid) {}
 

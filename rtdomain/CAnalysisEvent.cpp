@@ -15,8 +15,11 @@ constexpr AttributeRow kAnalysisEventRows[] = {
     analysisrows::kLogicalName,
     {"Arguments", analysisevent::Arguments, AnswerForm::Text},
     {"GuardCondition", analysisevent::GuardCondition, AnswerForm::Text},
+    analysisrows::kFileName,
     analysisrows::kChildDirName,
     analysisrows::kVersion,
+    analysisrows::kIsCheckedOut,
+    analysisrows::kIsChildDirCheckedOut,
     analysisrows::kOwner,
     OptionalRow<related::kAnalysisAction, analysisevent::GetAction>("AnalysisAction"),
 };
@@ -24,8 +27,7 @@ constexpr AttributeRow kAnalysisEventRows[] = {
 }  // namespace
 
 VORM_RT_DEFINE_CLASS_UNIT(CAnalysisEvent, CreateElementInstance, &CModelElement::ClassAttributes(),
-                          MakeAttributeTable(&ActivityLevel, kAnalysisEventRows),
-                          MakeAttributeTable(&ActivityLevel, analysisrows::kUnit))
+                          MakeAttributeTable(&ActivityLevel, kAnalysisEventRows))
 
 CAnalysisEvent::CAnalysisEvent() : CAnalysisActivityElement(rtkinds::kAnalysisEventIid) {}
 

@@ -16,7 +16,10 @@ constexpr AttributeRow kAnalysisObjectRows[] = {
     {"MultipleInstances", actob::MultipleInstances, AnswerForm::Boolean},
     {"Persistence", actob::Persistence, AnswerForm::Integer},
     analysisrows::kChildDirName,
+    analysisrows::kFileName,
     analysisrows::kVersion,
+    analysisrows::kIsCheckedOut,
+    analysisrows::kIsChildDirCheckedOut,
     {"IsClass", actob::IsClassObject, AnswerForm::Boolean},
     ListRow<related::kAnalysisObjectFlow, actob::GetObjectFlows>("AnalysisObjectFlows"),
 };
@@ -24,8 +27,7 @@ constexpr AttributeRow kAnalysisObjectRows[] = {
 }  // namespace
 
 VORM_RT_DEFINE_CLASS_UNIT(CAnalysisObject, CreateElementInstance, &CModelElement::ClassAttributes(),
-                          MakeAttributeTable(&ActivityLevel, kAnalysisObjectRows),
-                          MakeAttributeTable(&ActivityLevel, analysisrows::kUnit))
+                          MakeAttributeTable(&ActivityLevel, kAnalysisObjectRows))
 
 CAnalysisObject::CAnalysisObject() : CAnalysisActivityElement(rtkinds::kAnalysisObjectIid) {}
 

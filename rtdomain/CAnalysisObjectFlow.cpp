@@ -14,8 +14,11 @@ namespace objectflow = rtkinds::objectflow;
 constexpr AttributeRow kAnalysisObjectFlowRows[] = {
     analysisrows::kLogicalName,
     {"SupplierName", objectflow::SupplierName, AnswerForm::Text},
+    analysisrows::kFileName,
     analysisrows::kChildDirName,
     analysisrows::kVersion,
+    analysisrows::kIsCheckedOut,
+    analysisrows::kIsChildDirCheckedOut,
     {"HasClient", objectflow::HasClient, AnswerForm::Boolean},
     {"HasSupplier", objectflow::HasSupplier, AnswerForm::Boolean},
     analysisrows::kOwner,
@@ -27,8 +30,7 @@ constexpr AttributeRow kAnalysisObjectFlowRows[] = {
 }  // namespace
 
 VORM_RT_DEFINE_CLASS_UNIT(CAnalysisObjectFlow, CreateElementInstance, &CModelElement::ClassAttributes(),
-                          MakeAttributeTable(&ActivityLevel, kAnalysisObjectFlowRows),
-                          MakeAttributeTable(&ActivityLevel, analysisrows::kUnit))
+                          MakeAttributeTable(&ActivityLevel, kAnalysisObjectFlowRows))
 
 CAnalysisObjectFlow::CAnalysisObjectFlow() : CAnalysisActivityElement(rtkinds::kAnalysisObjectFlowIid) {}
 

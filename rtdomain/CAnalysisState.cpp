@@ -11,17 +11,22 @@ namespace k = rtkinds;
 
 constexpr AttributeRow kCAnalysisStateRows[] = {
     analysisrows::kLogicalName,
+    analysisrows::kFileName,
     {"History", k::analysisstate::History, AnswerForm::Boolean},
     analysisrows::kVersion,
+    analysisrows::kIsCheckedOut,
+    analysisrows::kIsChildDirCheckedOut,
+    analysisrows::kOwner,
+    analysisrows::kParentMachine,
     analysisrows::kParent,
+    analysisrows::kTransitions,
 };
 
 }  // namespace
 
 VORM_RT_DEFINE_CLASS_UNIT(CAnalysisState, CreateElementInstance, &CModelElement::ClassAttributes(),
                           MakeAttributeTable(&LevelOf<CAnalysisState>, kCAnalysisStateRows),
-                          analysisrows::Table<CAnalysisState>(analysisrows::kUnit),
-                          analysisrows::Table<CAnalysisState>(analysisrows::kPlaced),
-                          analysisrows::Table<CAnalysisState>(analysisrows::kContained))
+                          analysisrows::Table<CAnalysisState>(analysisrows::kHeldStatesAndActions),
+                          analysisrows::Table<CAnalysisState>(analysisrows::kHeldMachinesAndAll))
 
 }  // namespace vorm::rt

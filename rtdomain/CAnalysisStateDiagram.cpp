@@ -10,16 +10,18 @@ namespace {
 namespace k = rtkinds;
 
 constexpr AttributeRow kCAnalysisStateDiagramRows[] = {
+    analysisrows::kFileName,
     analysisrows::kChildDirName,
     analysisrows::kVersion,
+    analysisrows::kIsCheckedOut,
+    analysisrows::kIsChildDirCheckedOut,
     {"IsActivityDiagram", k::analysisstatediagram::IsActivityDiagram, AnswerForm::Boolean},
 };
 
 }  // namespace
 
 VORM_RT_DEFINE_CLASS_UNIT(CAnalysisStateDiagram, CreateElementInstance, &CDiagram::ClassAttributes(),
-                          MakeAttributeTable(&LevelOf<CAnalysisStateDiagram>, kCAnalysisStateDiagramRows),
-                          analysisrows::Table<CAnalysisStateDiagram>(analysisrows::kUnit))
+                          MakeAttributeTable(&LevelOf<CAnalysisStateDiagram>, kCAnalysisStateDiagramRows))
 
 void CAnalysisStateDiagram::Construct(CDomainObject* model, const QueryRequest& request, QueryResult& result) {
   try {

@@ -12,7 +12,10 @@ namespace k = rtkinds;
 constexpr AttributeRow kCAnalysisStateMachineRows[] = {
     analysisrows::kLogicalName,
     analysisrows::kChildDirName,
+    analysisrows::kFileName,
     analysisrows::kVersion,
+    analysisrows::kIsCheckedOut,
+    analysisrows::kIsChildDirCheckedOut,
     analysisrows::kOwner,
     OptionalRow<related::kClass, k::analysisstatemachine::ParentClass>("ParentClass"),
     OptionalRow<related::kUseCase, k::analysisstatemachine::GetParentUseCase>("ParentUseCase"),
@@ -41,7 +44,6 @@ constexpr AttributeRow kCAnalysisStateMachineRows[] = {
 }  // namespace
 
 VORM_RT_DEFINE_CLASS_UNIT(CAnalysisStateMachine, CreateElementInstance, &CModelElement::ClassAttributes(),
-                          MakeAttributeTable(&LevelOf<CAnalysisStateMachine>, kCAnalysisStateMachineRows),
-                          analysisrows::Table<CAnalysisStateMachine>(analysisrows::kUnit))
+                          MakeAttributeTable(&LevelOf<CAnalysisStateMachine>, kCAnalysisStateMachineRows))
 
 }  // namespace vorm::rt

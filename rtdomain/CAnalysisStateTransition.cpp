@@ -11,12 +11,15 @@ namespace k = rtkinds;
 
 constexpr AttributeRow kCAnalysisStateTransitionRows[] = {
     analysisrows::kLogicalName,
+    {"SupplierName", k::analysistransition::SupplierName, AnswerForm::Text},
+    analysisrows::kFileName,
     analysisrows::kChildDirName,
     analysisrows::kVersion,
-    analysisrows::kOwner,
-    {"SupplierName", k::analysistransition::SupplierName, AnswerForm::Text},
+    analysisrows::kIsCheckedOut,
+    analysisrows::kIsChildDirCheckedOut,
     {"HasClient", k::analysistransition::HasClient, AnswerForm::Boolean},
     {"HasSupplier", k::analysistransition::HasSupplier, AnswerForm::Boolean},
+    analysisrows::kOwner,
     OptionalRow<related::kAnalysisAction, k::analysistransition::GetSendAction>("SendAnalysisAction"),
     OptionalRow<related::kAnalysisState, k::analysistransition::GetSourceState>("SourceAnalysisState"),
     OptionalRow<related::kAnalysisState, k::analysistransition::GetTargetState>("TargetAnalysisState"),
@@ -32,7 +35,6 @@ constexpr AttributeRow kCAnalysisStateTransitionRows[] = {
 }  // namespace
 
 VORM_RT_DEFINE_CLASS_UNIT(CAnalysisStateTransition, CreateElementInstance, &CModelElement::ClassAttributes(),
-                          MakeAttributeTable(&LevelOf<CAnalysisStateTransition>, kCAnalysisStateTransitionRows),
-                          analysisrows::Table<CAnalysisStateTransition>(analysisrows::kUnit))
+                          MakeAttributeTable(&LevelOf<CAnalysisStateTransition>, kCAnalysisStateTransitionRows))
 
 }  // namespace vorm::rt

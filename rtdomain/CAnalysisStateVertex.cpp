@@ -7,20 +7,22 @@ namespace vorm::rt {
 
 namespace {
 
-namespace k = rtkinds;
-
 constexpr AttributeRow kCAnalysisStateVertexRows[] = {
     analysisrows::kLogicalName,
+    analysisrows::kFileName,
     analysisrows::kVersion,
+    analysisrows::kIsCheckedOut,
+    analysisrows::kIsChildDirCheckedOut,
+    analysisrows::kOwner,
+    analysisrows::kParentMachine,
     analysisrows::kParent,
-    ListRow<related::kAnalysisSwimLane, k::activityvertex::GetSwimLanes>("AnalysisSwimLanes"),
+    analysisrows::kTransitions,
+    analysisrows::kSwimLanes,
 };
 
 }  // namespace
 
 VORM_RT_DEFINE_CLASS_UNIT(CAnalysisStateVertex, CreateElementInstance, &CModelElement::ClassAttributes(),
-                          MakeAttributeTable(&LevelOf<CAnalysisStateVertex>, kCAnalysisStateVertexRows),
-                          analysisrows::Table<CAnalysisStateVertex>(analysisrows::kUnit),
-                          analysisrows::Table<CAnalysisStateVertex>(analysisrows::kPlaced))
+                          MakeAttributeTable(&LevelOf<CAnalysisStateVertex>, kCAnalysisStateVertexRows))
 
 }  // namespace vorm::rt

@@ -17,7 +17,10 @@ constexpr AttributeRow kAnalysisSwimLaneRows[] = {
     {"MultipleInstances", actob::MultipleInstances, AnswerForm::Boolean},
     {"Persistence", actob::Persistence, AnswerForm::Integer},
     analysisrows::kChildDirName,
+    analysisrows::kFileName,
     analysisrows::kVersion,
+    analysisrows::kIsCheckedOut,
+    analysisrows::kIsChildDirCheckedOut,
     analysisrows::kOwner,
     ListRow<related::kAnalysisStateVertex, swimlane::GetStateVertices>("AnalysisStateVertices"),
     ListRow<related::kAnalysisStateVertex, swimlane::GetAllStateVertices>("AllAnalysisStateVertices"),
@@ -27,8 +30,7 @@ constexpr AttributeRow kAnalysisSwimLaneRows[] = {
 }  // namespace
 
 VORM_RT_DEFINE_CLASS_UNIT(CAnalysisSwimLane, CreateElementInstance, &CModelElement::ClassAttributes(),
-                          MakeAttributeTable(&ActivityLevel, kAnalysisSwimLaneRows),
-                          MakeAttributeTable(&ActivityLevel, analysisrows::kUnit))
+                          MakeAttributeTable(&ActivityLevel, kAnalysisSwimLaneRows))
 
 CAnalysisSwimLane::CAnalysisSwimLane() : CAnalysisActivityElement(rtkinds::kAnalysisSwimLaneIid) {}
 

@@ -10,24 +10,25 @@ namespace vorm::rt {
 namespace {
 
 namespace actel = rtkinds::activityelement;
-namespace actvx = rtkinds::activityvertex;
 
 constexpr AttributeRow kAnalysisSynchronizationRows[] = {
     analysisrows::kLogicalName,
     analysisrows::kChildDirName,
+    analysisrows::kFileName,
     analysisrows::kVersion,
+    analysisrows::kIsCheckedOut,
+    analysisrows::kIsChildDirCheckedOut,
     RelatedRow<related::kAnalysisStateMachineOwner, actel::StateMachineOwner>("AnalysisStateMachineOwner"),
-    OptionalRow<related::kAnalysisStateMachine, actvx::ParentStateMachine>("ParentAnalysisStateMachine"),
+    analysisrows::kParentMachine,
     analysisrows::kParent,
-    ListRow<related::kAnalysisStateTransition, actvx::StateTransitions>("AnalysisStateTransitions"),
-    ListRow<related::kAnalysisSwimLane, actvx::GetSwimLanes>("AnalysisSwimLanes"),
+    analysisrows::kTransitions,
+    analysisrows::kSwimLanes,
 };
 
 }  // namespace
 
 VORM_RT_DEFINE_CLASS_UNIT(CAnalysisSynchronization, CreateElementInstance, &CModelElement::ClassAttributes(),
-                          MakeAttributeTable(&ActivityLevel, kAnalysisSynchronizationRows),
-                          MakeAttributeTable(&ActivityLevel, analysisrows::kUnit))
+                          MakeAttributeTable(&ActivityLevel, kAnalysisSynchronizationRows))
 
 CAnalysisSynchronization::CAnalysisSynchronization() : CAnalysisActivityElement(rtkinds::kAnalysisSynchronizationIid) {}
 

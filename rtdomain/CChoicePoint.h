@@ -1,5 +1,6 @@
 // CChoicePoint: a branch on a condition: the condition, the transition that enters
 // it and the ones taken when the condition holds and when it does not.
+// Keyed and constructed from the model as every vertex is (CStateVertex.h says why).
 #pragma once
 
 #include "rtdomain/CStateVertex.h"

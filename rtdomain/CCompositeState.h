@@ -1,6 +1,7 @@
 // CCompositeState: a state: its entry and exit actions, its transitions, the vertices
 // it holds and the diagram that shows its inside. Its key ends with the
 // tool element's own identifier, as every vertex's does.
+// Keyed and constructed from the model as every vertex is (CStateVertex.h says why).
 #pragma once
 
 #include "rtdomain/CStateVertex.h"

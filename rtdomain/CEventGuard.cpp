@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "rtdomain/modelmembers.h"
+
 namespace vorm::rt {
 
 namespace {
@@ -34,7 +36,7 @@ void AnswerEventList(CDomainObject& element, const ToolObject& level, QueryResul
   CDomainObject* model = RequireModel(element, result);
   if (model == nullptr) return;
   const ToolObject event = level.Object(k::eventguard::Event);
-  if (event) EmitEachElement(Related, model, EventCollection(event, Ports), element, result);
+  if (event) EmitElementList(Related, model, EventCollection(event, Ports), element, result);
 }
 
 constexpr AttributeRow kCEventGuardRows[] = {
@@ -47,8 +49,10 @@ constexpr AttributeRow kCEventGuardRows[] = {
              "CSignal"),
 };
 
-constexpr AttributeRow kGuardRowsForTrigger[] = {
+constexpr AttributeRow kTransitionRowsForTrigger[] = {
     RelatedRow<related::kTransition, k::eventguard::ParentTransition>("ParentTransition"),
+};
+constexpr AttributeRow kEventRowsForTrigger[] = {
     RelatedRow<related::kEvent, k::eventguard::Event>("Event"),
 };
 
@@ -57,8 +61,12 @@ constexpr AttributeRow kGuardRowsForTrigger[] = {
 VORM_RT_DEFINE_CLASS_UNIT(CEventGuard, CreateElementInstance, &CElement::ClassAttributes(),
                           MakeAttributeTable(&LevelOf<CEventGuard>, kCEventGuardRows))
 
-AttributeTable CEventGuard::GuardTableForTrigger() {
-  return MakeAttributeTable(&LevelOf<CEventGuard>, kGuardRowsForTrigger);
+AttributeTable CEventGuard::TransitionTableForTrigger() {
+  return MakeAttributeTable(&LevelOf<CEventGuard>, kTransitionRowsForTrigger);
+}
+
+AttributeTable CEventGuard::EventTableForTrigger() {
+  return MakeAttributeTable(&LevelOf<CEventGuard>, kEventRowsForTrigger);
 }
 
 }  // namespace vorm::rt

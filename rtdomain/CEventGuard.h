@@ -14,8 +14,10 @@ class CEventGuard : public BehaviourLevel<CModelElement> {
   VORM_RT_BEHAVIOUR_LEVEL(rtkinds::kEventGuardIid)
 
  protected:
-  // The rows a trigger reads through this level: its transition and event.
-  static AttributeTable GuardTableForTrigger();
+  // The rows a trigger reads through this level: its transition, and its
+  // event (a trigger lists its guard between them).
+  static AttributeTable TransitionTableForTrigger();
+  static AttributeTable EventTableForTrigger();
 };
 
 }  // namespace vorm::rt

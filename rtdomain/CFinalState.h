@@ -1,4 +1,5 @@
 // CFinalState: the final state of a state machine; it answers what every vertex does.
+// Keyed and constructed from the model as every vertex is (CStateVertex.h says why).
 #pragma once
 
 #include "rtdomain/CStateVertex.h"

@@ -1,6 +1,9 @@
 // CInitialPoint: the initial point of a state machine; it answers what every vertex
 // does. The tool gives it the choice point's interface, so its
-// construction checks the element's kind as well.
+// construction checks the element's kind as well: else a choice point's key
+// would make an initial point of a choice point, whose key and attributes
+// then say the wrong kind.
+// Keyed and constructed from the model as every vertex is (CStateVertex.h says why).
 #pragma once
 
 #include "rtdomain/CStateVertex.h"

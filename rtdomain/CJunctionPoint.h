@@ -1,5 +1,6 @@
 // CJunctionPoint: a junction: its continuation kind, whether it is seen from outside
 // and whether it is an entry or an exit.
+// Keyed and constructed from the model as every vertex is (CStateVertex.h says why).
 #pragma once
 
 #include "rtdomain/CStateVertex.h"

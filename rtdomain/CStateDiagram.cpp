@@ -110,7 +110,10 @@ void CStateDiagram::Connect(CDomainObject* model, const QueryRequest& request, Q
       return false;
     });
     // The classifier's machine without a diagram is said as such, not as a
-    // diagram of the classifier's name that the package lacks.
+    // diagram of the classifier's name that the package lacks; a name that
+    // no classifier with a machine has is said with the name and the path.
+    // Either tells the template's writer what to change, where the bare "no
+    // tool object" failure or the request's unexpected failure would not.
     if (withoutDiagram) {
       result.WriteLine(kQueryFailed, FormatDomainMessage(kMsgStateMachineWithoutDiagram, GetClassName()));
     } else if (!found || (!IsBound() && result.Ok())) {

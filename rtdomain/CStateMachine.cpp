@@ -12,11 +12,23 @@ namespace {
 
 namespace k = rtkinds;
 
+// Diagram: the machine's state diagram once it holds a model element; a
+// diagram with none is not answered. A diagram that gives no collection of
+// its model elements is a failed tool call.
+void AnswerDiagram(CDomainObject& element, const ToolObject& level, QueryResult& result) {
+  CDomainObject* model = RequireModel(element, result);
+  if (model == nullptr) return;
+  const ToolObject diagram = level.Object(k::statemachine::Diagram);
+  if (!diagram) return;
+  const ToolObject items = diagram.Object(k::diagram::Items);
+  if (!items) throw ToolError(E_POINTER, std::string());
+  if (items.Short(k::collection::Count) > 0) EmitElement(related::kStateDiagram, model, diagram, 0, element, result);
+}
+
 constexpr AttributeRow kCStateMachineRows[] = {
     WrappedRow<k::statemachine::ParentClassifier>("ParentClassifier", related::kClassifier),
     RelatedRow<related::kCompositeState, k::statemachine::Top>("Top"),
-    // Every diagram of a machine is answered, whether it shows model elements or not.
-    RelatedRow<related::kStateDiagram, k::statemachine::Diagram>("Diagram"),
+    Describe(CustomRow("Diagram", k::statemachine::Diagram, &AnswerDiagram), Described::One, related::kStateDiagram),
     WrappedListRow<k::statemachine::GetAllStates>("AllStates", related::kStateVertex),
 };
 

@@ -1,6 +1,8 @@
 // CTrigger: see CTrigger.h.
 #include "rtdomain/CTrigger.h"
 
+#include "rtdomain/modelmembers.h"
+
 namespace vorm::rt {
 
 namespace {
@@ -13,11 +15,13 @@ void AnswerTriggerList(CDomainObject& element, const ToolObject& level, QueryRes
   CDomainObject* model = RequireModel(element, result);
   if (model == nullptr) return;
   const ToolObject event = QueryDispatch(level.Object(k::eventguard::Event).get());
-  if (event) EmitEachElement(Related, model, event.Object(M), element, result);
+  if (event) EmitElementList(Related, model, event.Object(M), element, result);
 }
 
-constexpr AttributeRow kCTriggerRows[] = {
+constexpr AttributeRow kCTriggerGuardRows[] = {
     {"Guard", k::eventguard::Guard, AnswerForm::Text},
+};
+constexpr AttributeRow kCTriggerRows[] = {
     Describe(CustomRow("Ports", k::eventguard::Event, &AnswerTriggerList<related::kPort, k::portevent::Ports>),
              Described::Many, "CPort"),
     Describe(CustomRow("Signals", k::eventguard::Event, &AnswerTriggerList<related::kSignal, k::portevent::Signals>),
@@ -26,8 +30,13 @@ constexpr AttributeRow kCTriggerRows[] = {
 
 }  // namespace
 
-VORM_RT_DEFINE_CLASS_UNIT(CTrigger, CreateElementInstance, nullptr, ElementTableWithoutIdentity(),
-                          CTrigger::ModelElementAttributeTable(), CTrigger::GuardTableForTrigger(),
+// In the order the description shows them: the element's names and
+// documentation, its unique id, its transition, guard and event, and the
+// event's ports and signals.
+VORM_RT_DEFINE_CLASS_UNIT(CTrigger, CreateElementInstance, nullptr, ElementTableWithoutIdentityOrId(),
+                          CTrigger::ModelElementAttributeTable(), UniqueIdTable(),
+                          CTrigger::TransitionTableForTrigger(),
+                          MakeAttributeTable(&LevelOf<CTrigger>, kCTriggerGuardRows), CTrigger::EventTableForTrigger(),
                           MakeAttributeTable(&LevelOf<CTrigger>, kCTriggerRows))
 
 }  // namespace vorm::rt

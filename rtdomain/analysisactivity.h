@@ -5,9 +5,9 @@
 // for the class's own interface, and the nine attributes of a model
 // element. Their related elements are answered by the rows of
 // behaviourunit.h: a related element the tool does not give answers
-// nothing, and with the setting ZeltRTDomainLegacyAnswers, as older
-// versions did, the "cannot make an element" message naming the related
-// class.
+// nothing (it is absent, nothing failed: behaviourunit.h), and with the
+// setting ZeltRTDomainLegacyAnswers, as older versions did, the "cannot
+// make an element" message naming the related class.
 #pragma once
 
 #include "rtdomain/CModelElement.h"

@@ -37,6 +37,7 @@ constexpr AttributeRow kElementRowsWithoutIdentity[] = {
     {"Model", k::element::Model, AnswerForm::Element, "CModel", ToolFailure::Describe, ElementModel::None},
     {"Properties", k::element::GetProperties, AnswerForm::Elements, "CProperty"},
     {"AllProperties", k::element::GetAllProperties, AnswerForm::Elements, "CProperty"},
+    // The last row: UniqueIdTable() takes it alone.
     Describe(CustomRow("UniqueID", k::element::GetUniqueID, &AnswerUniqueId), Described::Text),
 };
 
@@ -44,6 +45,19 @@ constexpr AttributeRow kElementRowsWithoutIdentity[] = {
 
 AttributeTable ElementTableWithoutIdentity() {
   return MakeAttributeTable(&ElementLevel, kElementRowsWithoutIdentity);
+}
+
+AttributeTable ElementTableWithoutIdentityOrId() {
+  AttributeTable table = ElementTableWithoutIdentity();
+  --table.count;
+  return table;
+}
+
+AttributeTable UniqueIdTable() {
+  AttributeTable table = ElementTableWithoutIdentity();
+  table.rows += table.count - 1;
+  table.count = 1;
+  return table;
 }
 
 ToolObject QueryDispatch(IDispatch* tool) {
@@ -61,14 +75,6 @@ ToolObject FindConstructed(CElement& element, const QueryRequest& request, REFII
 
 std::string MissingElementText(const std::string& className) {
   return FormatDomainMessage(kMsgCannotMakeElement) + " - " + className;
-}
-
-void EmitEachElement(const char* className, CDomainObject* model, const ToolObject& collection,
-                     CDomainObject& parent, QueryResult& result) {
-  ForEachItem(collection, [&](const ToolObject& item, short index) {
-    AnswerListItem(result, [&](QueryResult& answer) { EmitElement(className, model, item, index, parent, answer); });
-    return true;
-  });
 }
 
 void WrapEachElement(CDomainObject* model, const ToolObject& collection, CElement& parent, QueryResult& result) {

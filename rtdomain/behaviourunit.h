@@ -6,12 +6,20 @@
 //
 // A level takes the tool object it is handed as it is, or (the analysis
 // classes) asks it for IDispatch and goes on without one. A related
-// element that the tool does not give is an empty answer; under the legacy
-// setting (domainsettings.h) the analysis classes' Optional rows answer it,
-// as older versions did, with message 6011 naming the related class.
+// element that the tool does not give is an empty answer: it is absent,
+// nothing failed (an analysis state machine has a class or a use case,
+// never both, and a report showing both would otherwise mark an error for
+// every machine). Under the legacy setting (domainsettings.h) the analysis
+// classes' Optional rows answer it, as older versions did, with message
+// 6011 naming the related class.
 //
-// Element lists go on after an item whose line is a failure: each item is
-// answered on its own, its lines kept, and the reply fails as a whole.
+// A list of elements of one class ends at the first item that fails: its
+// failure lines are the last of the answer, and the reply fails. A list
+// whose elements are of the class each tool object calls for (a state
+// machine's states, the vertices a state holds) goes on past a failed
+// item: an object the library cannot key (a state machine without a
+// diagram, listed among the states) would otherwise hide every state after
+// it.
 //
 // A class of this family:
 //   class CThing : public BehaviourLevel<CModelElement> {
@@ -148,8 +156,9 @@ inline constexpr char kAnalysisSynchronization[] = "CAnalysisSynchronization";
 // form the construction's failure has: the text, " - ", the class name.
 std::string MissingElementText(const std::string& className);
 
-// Answers one item of a list on its own: its lines are kept whatever the
-// items before wrote, and a failure of it makes the reply fail.
+// Answers one item of a list that goes past failed items on its own: its
+// lines are kept whatever the items before wrote, and a failure of it
+// makes the reply fail.
 template <class Answer>
 void AnswerListItem(QueryResult& result, Answer&& answer) {
   QueryResult item;
@@ -158,11 +167,8 @@ void AnswerListItem(QueryResult& result, Answer&& answer) {
   if (!item.Ok()) result.SetStatus(kQueryFailed);
 }
 
-// Each item of the collection as an element of `className`, the list going
-// on after an item that failed.
-void EmitEachElement(const char* className, CDomainObject* model, const ToolObject& collection,
-                     CDomainObject& parent, QueryResult& result);
-// Each item as the element its tool kind calls for, the same way.
+// Each item as the element its tool kind calls for, the list going on after
+// an item that failed.
 void WrapEachElement(CDomainObject* model, const ToolObject& collection, CElement& parent, QueryResult& result);
 
 // The answers of rows whose member is M.
@@ -173,8 +179,8 @@ void AnswerRelated(CDomainObject& element, const ToolObject& level, QueryResult&
   if (const ToolObject tool = level.Object(M)) EmitElement(Related, model, tool, 0, element, result);
 }
 
-// As AnswerRelated; under the legacy setting, message 6011 naming the class
-// when the tool gives none.
+// As AnswerRelated (none given: an empty answer, see above); under the
+// legacy setting, message 6011 naming the class when the tool gives none.
 template <const char* Related, const rtkinds::Member& M>
 void AnswerOptional(CDomainObject& element, const ToolObject& level, QueryResult& result) {
   CDomainObject* model = RequireModel(element, result);
@@ -188,7 +194,8 @@ void AnswerOptional(CDomainObject& element, const ToolObject& level, QueryResult
 
 template <const char* Related, const rtkinds::Member& M>
 void AnswerList(CDomainObject& element, const ToolObject& level, QueryResult& result) {
-  if (CDomainObject* model = RequireModel(element, result)) EmitEachElement(Related, model, level.Object(M), element, result);
+  if (CDomainObject* model = RequireModel(element, result))
+    EmitElementList(Related, model, level.Object(M), element, result);
 }
 
 // The element the tool object is, of the class its kind calls for.
@@ -244,18 +251,26 @@ constexpr AttributeRow LiteralRow(const char* name, ToolMember member) {
 // The rows of CElement's level without "ClassIdentity" (Name, Model,
 // Properties, AllProperties, UniqueID), for the classes that do not answer it.
 AttributeTable ElementTableWithoutIdentity();
+// The same rows in two parts, for a class that lists others between them:
+// Name, Model, Properties and AllProperties; then UniqueID.
+AttributeTable ElementTableWithoutIdentityOrId();
+AttributeTable UniqueIdTable();
 
 // The walk up a vertex's enclosing states (and the walk down a diagram's
 // sub-diagrams) stops at this depth: deeper tool data is taken for a loop.
 inline constexpr int kMaxNesting = 256;
 
 // Whether two tool objects name the same tool element: by unique id, and by
-// qualified name only where one of them has no unique id.
+// qualified name only where one of them has no unique id (by ids alone, a
+// state without one would never find its view, and its sub-diagram would
+// be answered as missing).
 bool IsSameElement(const ToolObject& a, const ToolObject& b);
 
 // The view of `element` among `views` or, depth first, in the sub-diagrams
 // of the composite-state views among them; each diagram is searched once
-// and no deeper than kMaxNesting. A view that shows nothing matches nothing.
+// and no deeper than kMaxNesting, since a sub-diagram may lead back to a
+// diagram on the way (searched as the data says, the search would never
+// end). A view that shows nothing matches nothing.
 ToolObject FindStateView(const ToolObject& views, const ToolObject& element);
 
 }  // namespace vorm::rt

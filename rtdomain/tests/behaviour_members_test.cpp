@@ -1,17 +1,18 @@
 // The attributes the collaboration, behaviour and analysis element classes
 // answer, checked against a listing of them (tests/data/behaviour-members.txt):
 // for each class the class whose attributes it takes over, and each name
-// of its own with what it answers (a text, one element or a list, and the
-// class of the elements).
+// of its own, in the order the class lists them (the order the domain's
+// description and the command editors show), with what it answers (a
+// text, one element or a list, and the class of the elements).
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <map>
 #include <memory>
-#include <set>
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "rtdomain/classunit.h"
 #include "rtdomain/domainobject.h"
@@ -25,10 +26,10 @@ namespace {
 const std::string kListing = VORM_RTDOMAIN_TEST_MODELS "/data/behaviour-members.txt";
 
 // One class of the listing: its base ("-" for none) and its own attribute
-// lines ("Name text", "Name one CClass", "Name many CClass"), sorted.
+// lines ("Name text", "Name one CClass", "Name many CClass"), in order.
 struct ListedClass {
   std::string base;
-  std::set<std::string> attributes;
+  std::vector<std::string> attributes;
 };
 
 std::map<std::string, ListedClass> ReadListing() {
@@ -48,7 +49,7 @@ std::map<std::string, ListedClass> ReadListing() {
       current = &classes[name];
       words >> current->base;
     } else if (current != nullptr) {
-      current->attributes.insert(line);
+      current->attributes.push_back(line);
     } else {
       ADD_FAILURE() << "attribute before any class: " << line;
     }
@@ -72,6 +73,20 @@ std::string Describe(const std::string& name, const AttributeKind& kind) {
     default:
       return name + " text";
   }
+}
+
+// The names of the class's own attributes, in its order.
+std::vector<std::string> OwnNames(const AttributeMap& map) {
+  std::vector<std::string> names;
+  for (const AttributeRow* own : map.OwnRows()) names.emplace_back(own->name);
+  return names;
+}
+
+// The names of the listed lines, in their order.
+std::vector<std::string> ListedNames(const ListedClass& listed) {
+  std::vector<std::string> names;
+  for (const std::string& line : listed.attributes) names.push_back(line.substr(0, line.find(' ')));
+  return names;
 }
 
 // The class's own attributes by name, each as the map answers it.
@@ -106,6 +121,7 @@ TEST_F(BehaviourMembers, EveryClassAnswersTheAttributesItsListingNames) {
     ASSERT_NE(map, nullptr) << "not registered";
     const AttributeMap* base = listed.base == "-" ? nullptr : MapOf(listed.base);
     EXPECT_EQ(map->Base(), base) << "takes over the attributes of another class than " << listed.base;
+    EXPECT_EQ(OwnNames(*map), ListedNames(listed)) << "the attributes in another order than listed";
     std::map<std::string, std::string> own = OwnAttributes(*map);
     for (const std::string& line : listed.attributes) {
       const std::string attribute = line.substr(0, line.find(' '));

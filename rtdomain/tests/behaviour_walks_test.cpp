@@ -172,8 +172,15 @@ TEST_F(Behaviour, StateMachines) {
   const std::string machine = Make("CStateMachine", "C-1");
   // Its own unique id, not the one its key ends with.
   EXPECT_EQ(Attribute("UniqueID", machine).text, "SM-1");
-  // A diagram that shows no model element is answered all the same.
-  EXPECT_EQ(Attribute("Diagram", machine).text, Key("CStateDiagram", "D-1"));
+  // The diagram is answered when it holds model elements; an empty one is
+  // not, and one that gives no collection of them is a failed tool call.
+  const Answer empty = Attribute("Diagram", machine);
+  EXPECT_TRUE(empty.ok);
+  EXPECT_EQ(empty.text, "");
+  EXPECT_EQ(Attribute("Diagram", Make("CStateMachine", "K-1")).text, Key("CStateDiagram", "D-4"));
+  const Answer failed = Attribute("Diagram", Make("CStateMachine", "PR-1"));
+  EXPECT_FALSE(failed.ok);
+  EXPECT_EQ(failed.text, Message(kMsgToolCallFailed, "CStateMachine"));
   // The machine without diagram among the states fails; the states after it are written.
   const Answer states = Attribute("AllStates", machine);
   EXPECT_FALSE(states.ok);

@@ -51,6 +51,13 @@ TEST_F(Lists, AListEndsAtItsFailedItem) {
        Lines({Message(kMsgToolCallFailed, "CClassDiagram"), "The kind cannot be read"})},
       {"CCollaboration", "CO-1", "ClassifierRoles", Key("CClassifierRole", "CR-1"),
        Lines({Message(kMsgToolCallFailed, "CCollaboration"), "The role cannot be read"})},
+      // Related elements of one class of the state machines: the second item
+      // is a class, which no message, port or signal element takes.
+      {"CCoregion", "CG-1", "Messages", Key("CMessage", "MS-1"), Message(kMsgNoToolObject, "CMessage")},
+      {"CEventGuard", "EG-1", "Ports", Key("CPort", "PO-1"), Message(kMsgNoToolObject, "CPort")},
+      {"CEventGuard", "EG-1", "Signals", Key("CSignal", "SG-1"), Message(kMsgNoToolObject, "CSignal")},
+      {"CTrigger", "EG-1", "Ports", Key("CPort", "PO-1"), Message(kMsgNoToolObject, "CPort")},
+      {"CTrigger", "EG-1", "Signals", Key("CSignal", "SG-1"), Message(kMsgNoToolObject, "CSignal")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.className) + " " + c.attribute);
