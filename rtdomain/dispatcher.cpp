@@ -2,7 +2,6 @@
 #include "rtdomain/dispatcher.h"
 
 #include <cstring>
-#include <exception>
 #include <memory>
 
 #include "rtdomain/CElement.h"
@@ -12,7 +11,6 @@
 #include "rtdomain/protocol.h"
 #include "rtdomain/registry.h"
 #include "rtdomain/request.h"
-#include "rtdomain/tool.h"
 
 namespace vorm::rt {
 
@@ -138,9 +136,11 @@ void Answer(const QueryRequest& request, QueryResult& result) {
   g_currentRequest = &request;
   try {
     request.Execute(result);
-  } catch (const ToolError&) {
-    result.Write(kQueryFailed, FormatDomainMessage(kMsgUnexpectedFailure));
-  } catch (const std::exception&) {
+  } catch (...) {
+    // The boundary of the library's C export: whatever a handler lets out
+    // (a tool error no class answers, a value the COM layer cannot convert
+    // or allocate, a standard failure) ends the request with its reply,
+    // never the caller's process.
     result.Write(kQueryFailed, FormatDomainMessage(kMsgUnexpectedFailure));
   }
   ElementCache::EndRequest();

@@ -95,9 +95,12 @@ TEST_F(RtQuery, AttributeFailuresAndTheElementsErrorOperation) {
   EXPECT_EQ(described.text,
             "before\n" + Message(kMsgToolCallFailed, "CTestThing") + "\nthe tool says no\n");
 
-  const Reply ended = Ask("End " + key);
-  EXPECT_FALSE(ended.ok());
-  EXPECT_EQ(ended.text, "before\n" + Message(kMsgUnexpectedFailure) + "\n");
+  // A failure no element class answers ends the request, whatever its kind.
+  for (const char* attribute : {"End", "Convert"}) {
+    const Reply ended = Ask(std::string(attribute) + " " + key);
+    EXPECT_FALSE(ended.ok()) << attribute;
+    EXPECT_EQ(ended.text, "before\n" + Message(kMsgUnexpectedFailure) + "\n") << attribute;
+  }
   // The element stays and answers again.
   EXPECT_EQ(Ask("Echo " + key).text, "t\n");
 }
