@@ -57,8 +57,8 @@ TEST_F(RtQuery, FailureRepliesNameWhatWentWrong) {
 TEST_F(RtQuery, ConstructionAnswersTheEscapedKeyAndRepeatsFromTheCache) {
   const Reply first = Ask("#Construct# CTestThing a\\x20b\\x3ec");
   ASSERT_TRUE(first.ok()) << first.text;
-  // The identifier's ">" stays inside its part: escaped in the key, and
-  // escaped again (with its backslash) in the reply.
+  // Deliberately, the identifier's ">" stays inside its part: escaped in
+  // the key, and escaped again (with its backslash) in the reply.
   EXPECT_EQ(first.text, "CTestThing\\x3ea\\x20b\\x5cx3ec\n");
   EXPECT_EQ(Ask("#Construct# CTestThing a\\x20b\\x3ec").text, first.text);
   EXPECT_EQ(Counts().built, 1);
