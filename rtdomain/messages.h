@@ -7,6 +7,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace vorm::rt {
 
@@ -44,6 +45,9 @@ inline constexpr const char kOwnMessageModule[] = "ZeltRT.rsc";
 // A file is never looked for by bare name, in the current folder.
 bool LoadResourceModules(const std::string& ownModule = kOwnMessageModule);
 bool ResourceModulesLoaded();
+// The message files of the resource folder that cannot be read, each tried
+// whether or not the other one loads (for saying what is missing).
+std::vector<std::string> UnreadableResourceModules(const std::string& ownModule = kOwnMessageModule);
 void FreeResourceModules();
 
 // The text of a message from the library's own file, else from the common

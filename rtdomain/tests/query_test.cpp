@@ -160,11 +160,27 @@ TEST_F(RtQuery, ATooLongReplyIsAFailureThatSaysSo) {
   EXPECT_EQ(Ask("#ProtocolVersion#").text, "1.0\n");
 }
 
+// Deliberately the library loads without its message files (it cannot
+// refuse to load here) and fails every request with a text naming the
+// files missing and the folder; files put in place later are found.
 TEST_F(RtQuery, WithoutItsMessageFilesTheLibraryCannotServe) {
-  std::filesystem::remove(domains_ + "/" + kOwnMessageModule);
+  const std::string own = domains_ + "/" + kOwnMessageModule;
+  const std::string common = domains_ + "/" + kCommonMessageModule;
+  std::filesystem::rename(own, own + ".away");
   const Reply reply = Ask("#ProtocolVersion#");
   EXPECT_FALSE(reply.ok());
   EXPECT_NE(reply.text.find("ZeltRT.rsc"), std::string::npos) << reply.text;
+  EXPECT_EQ(reply.text.find("domain.rsc"), std::string::npos) << reply.text;
+  EXPECT_NE(reply.text.find(domains_), std::string::npos) << reply.text;
+
+  std::filesystem::rename(common, common + ".away");
+  const Reply both = Ask("#ProtocolVersion#");
+  EXPECT_NE(both.text.find("ZeltRT.rsc"), std::string::npos) << both.text;
+  EXPECT_NE(both.text.find("domain.rsc"), std::string::npos) << both.text;
+
+  std::filesystem::rename(own + ".away", own);
+  std::filesystem::rename(common + ".away", common);
+  EXPECT_EQ(Ask("#ProtocolVersion#").text, "1.0\n");
 }
 
 }  // namespace
