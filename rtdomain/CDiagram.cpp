@@ -53,7 +53,8 @@ void AnswerPicture(CDomainObject& element, const ToolObject& diagram, QueryResul
   std::string unit = request->Argument(kUnitArgument);
   unit.erase(0, unit.find_first_not_of(" \t\r\n"));
   unit.erase(unit.find_last_not_of(" \t\r\n") + 1);
-  // A request without its unit still gets a reply the add-in can read.
+  // A request without its unit still gets a reply the add-in can read: it
+  // refuses a picture reply that ends without one.
   if (unit.empty()) unit = std::to_string(plan.unit);
   result.Write(kQuerySucceeded, PictureReplyText(EscapeResultText(plan.path), plan, unit));
 }

@@ -25,7 +25,7 @@ enum DomainMessage : unsigned {
   kMsgElementWithoutKey = 6015,
   kMsgClassWithoutName = 6016,
   kMsgBadRequest = 6017,
-  kMsgNoPictureRequest = 6019,
+  kMsgNoPictureFolder = 6019,
   kMsgUnexpectedFailure = 6020,
   kMsgReplyTooLong = 6021,
   kMsgNoToolObject = 6100,
