@@ -72,7 +72,7 @@ constexpr AttributeRow kDiagramRows[] = {
     Describe({"Diagram", kinds::diagram::GetPicture, AnswerForm::Custom, nullptr, ToolFailure::Describe,
               ElementModel::Own, &AnswerPicture},
              Described::Picture),
-    {"ModelElements", kinds::diagram::Items, AnswerForm::MixedElementsPastFailures, "CModelElement"},
+    {"ModelElements", kinds::diagram::Items, AnswerForm::MixedElements, "CModelElement"},
     {"NoteViews", kinds::diagram::GetNoteViews, AnswerForm::Elements, "CNoteView"},
     {"Documentation", kinds::diagram::Documentation, AnswerForm::Text},
     Describe({"ParentModelElement", kinds::diagram::Parent, AnswerForm::Custom, nullptr, ToolFailure::Describe,
