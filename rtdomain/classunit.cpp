@@ -238,8 +238,12 @@ void RunRequestConstructor(CDomainObject& element, const QueryRequest& request, 
   if (!result.Ok()) {
     element.OnError(result);
   } else if (!element.IsBound()) {
-    // Nothing was found for the request: said here, rather than a key made
-    // from an identifier the element cannot have.
+    // Nothing of the tool was found for the request: said here, and the
+    // request fails with "no element of this class". Not a key made from an
+    // identifier the element cannot have (an empty one shared by every such
+    // element, or a made-up number), which would hand out an element whose
+    // every query fails; and not the unexpected failure that reading that
+    // identifier would raise, which would say the library broke.
     ReportElementFailure(element, kMsgNoToolObject, result);
   } else {
     element.BuildKey(result, model);
