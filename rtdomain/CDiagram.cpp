@@ -53,7 +53,8 @@ void AnswerPicture(CDomainObject& element, const ToolObject& diagram, QueryResul
   std::string unit = request->Argument(kUnitArgument);
   unit.erase(0, unit.find_first_not_of(" \t\r\n"));
   unit.erase(unit.find_last_not_of(" \t\r\n") + 1);
-  // A request without its unit still gets a reply the add-in can read.
+  // A request without its unit still gets a reply the add-in can read: it
+  // refuses a picture reply that ends without one.
   if (unit.empty()) unit = std::to_string(plan.unit);
   result.Write(kQuerySucceeded, PictureReplyText(EscapeResultText(plan.path), plan, unit));
 }
@@ -71,7 +72,7 @@ constexpr AttributeRow kDiagramRows[] = {
     Describe({"Diagram", kinds::diagram::GetPicture, AnswerForm::Custom, nullptr, ToolFailure::Describe,
               ElementModel::Own, &AnswerPicture},
              Described::Picture),
-    {"ModelElements", kinds::diagram::Items, AnswerForm::MixedElementsPastFailures, "CModelElement"},
+    {"ModelElements", kinds::diagram::Items, AnswerForm::MixedElements, "CModelElement"},
     {"NoteViews", kinds::diagram::GetNoteViews, AnswerForm::Elements, "CNoteView"},
     {"Documentation", kinds::diagram::Documentation, AnswerForm::Text},
     Describe({"ParentModelElement", kinds::diagram::Parent, AnswerForm::Custom, nullptr, ToolFailure::Describe,

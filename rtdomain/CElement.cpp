@@ -45,9 +45,10 @@ constexpr AttributeRow kElementRows[] = {
 
 // The substitute identifiers of tool elements without a unique one: one
 // number per tool object (held, so that its address is not reused), so the
-// same object keeps its key however often it is wrapped. Without one, every
-// such element would get the same empty id and so no key of its own, and
-// could not be answered at all.
+// same object keeps its key however often it is wrapped. A new number at
+// every wrapping would give the element a new key at every answer: a key a
+// report took from one answer would not meet the next, and the cache would
+// grow by one element at every answer.
 struct SubstituteIds {
   int counter = 0;
   std::map<IUnknown*, std::pair<ToolObject, int>> numbers;
@@ -68,8 +69,10 @@ std::string SubstituteId(const ToolObject& tool) {
 
 // The element classes a tool object can be wrapped as: those that stand for
 // the tool's model elements. Text, model, root, property, note view and
-// external document elements are made by the library only, never from
-// what a tool object says it is.
+// external document elements are made by the library only, from what it
+// knows of them (a text, a model file, an owner and a position), never from
+// what a tool object says it is: made from the tool object they would get a
+// key their own class never makes.
 constexpr const char* kWrappableClasses[] = {
     "CAction", "CAnalysisAbstractState", "CAnalysisAction", "CAnalysisActivityState", "CAnalysisDecision",
     "CAnalysisEvent", "CAnalysisObject", "CAnalysisObjectFlow", "CAnalysisState", "CAnalysisStateDiagram",

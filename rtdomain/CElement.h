@@ -55,7 +55,9 @@ class CElement : public CBase {
 // classes that stand for tool elements can be chosen.
 std::string ElementClassForTool(const std::string& identity, short classKind);
 
-// Whether two tool objects name the same tool element.
+// Whether two tool objects name the same tool element: equal unique ids,
+// else (either has none) equal qualified names, so that an element without
+// unique id can still be found among views.
 bool SameToolElement(const ToolObject& a, const ToolObject& b);
 // The first view, depth first, whose element is `element`; null when none.
 ToolObject FindViewOfElement(const ToolObject& views, const ToolObject& element);

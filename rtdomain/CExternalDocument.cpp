@@ -33,7 +33,11 @@ Location ReadLocation(const ToolObject& document) {
   return {document.Text(k::externaldocument::Path), kPathSeparators};
 }
 
-// The path map is needed only for a text that holds a symbol.
+// The location with the symbols the path map knows replaced. The path map
+// is needed only for a text that holds a symbol; without it, as for a
+// symbol it does not know, the text stays as written rather than being
+// answered empty or losing the symbol: either would give a location that
+// is no longer the document's.
 void AnswerValue(CDomainObject&, const ToolObject& level, QueryResult& result) {
   const Location location = ReadLocation(level);
   if (location.text.find('$') == std::string::npos) {
@@ -108,6 +112,7 @@ std::string TranslatePathSymbols(const std::string& text, const std::string& sep
     if (dollar == std::string::npos) break;
     out.append(text, at, dollar - at);
     const std::size_t end = text.find_first_of(separators, dollar);
+    // A "$" that no separator follows is part of a name ("a$b.txt").
     if (end == std::string::npos) {
       at = dollar;
       break;

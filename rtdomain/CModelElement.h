@@ -37,7 +37,9 @@ class CModelElement : public CElement {
 };
 
 // "No element of class %1 is found at %2": a construction whose position
-// lies outside the collection it names.
+// lies outside the collection it names. It names the owner and the position
+// asked for, rather than asking the tool for an item that is not there (a
+// failed call) or answering nothing.
 inline constexpr unsigned kMsgNoElementAtPosition = 6503;
 
 // A position argument of a construction, read as a decimal number: leading

@@ -33,7 +33,7 @@ CDomainObject* AnswerModel(CDomainObject& element, const AttributeRow& row) {
 
 bool MakesElements(AnswerForm form) {
   return form == AnswerForm::Element || form == AnswerForm::MixedElement || form == AnswerForm::Elements ||
-         form == AnswerForm::MixedElements || form == AnswerForm::MixedElementsPastFailures;
+         form == AnswerForm::MixedElements;
 }
 
 void AnswerElement(CDomainObject& element, const ToolObject& level, const AttributeRow& row, QueryResult& result) {
@@ -50,15 +50,13 @@ void AnswerElement(CDomainObject& element, const ToolObject& level, const Attrib
 
 // Each member of the collection as an element of the row's class, or of
 // the class its tool kind calls for. An item that fails ends the list with
-// its failure line, except in a list that goes past failures.
+// its failure line.
 void AnswerElements(CDomainObject& element, const ToolObject& level, const AttributeRow& row, QueryResult& result) {
   CDomainObject* model = AnswerModel(element, row);
   const ToolObject collection = level.Object(row.member);
   if (!collection) return;
-  if (row.form == AnswerForm::MixedElements || row.form == AnswerForm::MixedElementsPastFailures) {
-    const ListEnd end =
-        row.form == AnswerForm::MixedElementsPastFailures ? ListEnd::AfterTheLastItem : ListEnd::AtAFailedItem;
-    if (auto* wrapper = dynamic_cast<CElement*>(&element)) WrapEachItem(*wrapper, model, collection, result, end);
+  if (row.form == AnswerForm::MixedElements) {
+    if (auto* wrapper = dynamic_cast<CElement*>(&element)) WrapEachItem(*wrapper, model, collection, result);
     return;
   }
   AnswerEachItem(
@@ -79,8 +77,7 @@ void AnswerByForm(CDomainObject& element, const ToolObject& level, const Attribu
     case AnswerForm::Element:
     case AnswerForm::MixedElement: return AnswerElement(element, level, row, result);
     case AnswerForm::Elements:
-    case AnswerForm::MixedElements:
-    case AnswerForm::MixedElementsPastFailures: return AnswerElements(element, level, row, result);
+    case AnswerForm::MixedElements: return AnswerElements(element, level, row, result);
     case AnswerForm::Strings:
       if (base) base->EmitStringCollection(level.Object(row.member), result);
       return;
@@ -126,8 +123,7 @@ AttributeKind KindOfAttribute(const AttributeRow& row) {
     case AnswerForm::Element:
     case AnswerForm::MixedElement: return {!related.empty(), Described::One, related};
     case AnswerForm::Elements:
-    case AnswerForm::MixedElements:
-    case AnswerForm::MixedElementsPastFailures: return {!related.empty(), Described::Many, related};
+    case AnswerForm::MixedElements: return {!related.empty(), Described::Many, related};
     case AnswerForm::Strings: return {true, Described::Many, kStringElementClass};
     case AnswerForm::Custom: break;
   }
@@ -180,13 +176,11 @@ bool EmitElement(std::string_view className, CDomainObject* model, const ToolObj
   return AnswerAttachedElement(std::move(element), parent, result);
 }
 
-void WrapEachItem(CElement& element, CDomainObject* model, const ToolObject& collection, QueryResult& result,
-                  ListEnd end) {
+void WrapEachItem(CElement& element, CDomainObject* model, const ToolObject& collection, QueryResult& result) {
   if (!collection) return;
   AnswerEachItem(
       element, collection,
-      [&](const ToolObject& member, short i) { return element.WrapToolObject(model, member, result, i); }, result,
-      end);
+      [&](const ToolObject& member, short i) { return element.WrapToolObject(model, member, result, i); }, result);
 }
 
 bool AnswerAttachedElement(std::unique_ptr<CDomainObject> element, CDomainObject& parent, QueryResult& result) {
@@ -244,8 +238,12 @@ void RunRequestConstructor(CDomainObject& element, const QueryRequest& request, 
   if (!result.Ok()) {
     element.OnError(result);
   } else if (!element.IsBound()) {
-    // Nothing was found for the request: said here, rather than a key made
-    // from an identifier the element cannot have.
+    // Nothing of the tool was found for the request: said here, and the
+    // request fails with "no element of this class". Not a key made from an
+    // identifier the element cannot have (an empty one shared by every such
+    // element, or a made-up number), which would hand out an element whose
+    // every query fails; and not the unexpected failure that reading that
+    // identifier would raise, which would say the library broke.
     ReportElementFailure(element, kMsgNoToolObject, result);
   } else {
     element.BuildKey(result, model);

@@ -43,9 +43,6 @@ enum class AnswerForm {
   MixedElement,   // the object the member answers, its class chosen from the tool object
   Elements,       // the collection the member answers, each member an element of `related`
   MixedElements,  // the collection, each member's class chosen from the tool object
-  // As MixedElements, but a member that fails does not end the list: the
-  // members after it are still answered (a diagram's model elements).
-  MixedElementsPastFailures,
   Strings,        // the string collection the member answers, as text elements
   Custom,         // the row's own function answers
 };
@@ -190,24 +187,16 @@ void ReportToolError(CDomainObject& element, const ToolError& error, QueryResult
 void ReportElementFailure(CDomainObject& element, unsigned messageId, QueryResult& result);
 
 // Each item of the collection (from 1, null items passed over) answered by
-// Where a list of elements ends when one of its items fails.
-enum class ListEnd {
-  AtAFailedItem,    // the failed item's line is the last of the answer
-  AfterTheLastItem  // the items after it are still answered
-};
-
 // `answer(item, index)` with the status of a fresh answer: an item that
 // fails writes its failure line (a failed tool call with its description),
-// and the list ends there, or goes on to its last item with
-// ListEnd::AfterTheLastItem. False, with the reply's status a failure, when
+// and the list ends there. False, with the reply's status a failure, when
 // an item failed.
 template <class Answer>
-bool AnswerEachItem(CDomainObject& element, const ToolObject& collection, Answer&& answer, QueryResult& result,
-                    ListEnd end = ListEnd::AtAFailedItem) {
+bool AnswerEachItem(CDomainObject& element, const ToolObject& collection, Answer&& answer, QueryResult& result) {
   if (!collection) return true;
   bool failed = false;
   const short count = collection.Short(rtkinds::collection::Count);
-  for (short i = 1; i <= count && !(failed && end == ListEnd::AtAFailedItem); ++i) {
+  for (short i = 1; i <= count && !failed; ++i) {
     const ToolObject item = collection.Object(rtkinds::collection::GetAt, {_variant_t(i)});
     if (!item) continue;
     result.SetStatus(kQuerySucceeded);
@@ -232,13 +221,11 @@ bool EmitElement(std::string_view className, CDomainObject* model, const ToolObj
 
 // Each item of the collection (from 1, null items passed over) as an
 // element of the class its tool kind calls for. An item that fails writes
-// its failure line and ends the list (or, with ListEnd::AfterTheLastItem,
-// the items after it are still answered); the reply then ends as a failure.
+// its failure line and ends the list; the reply then ends as a failure.
 // The items after a failed one are not tried: with the reply failed they
 // could add nothing but failure lines of their own.
 // An item of a kind no class wraps is left out and fails nothing.
-void WrapEachItem(CElement& element, CDomainObject* model, const ToolObject& collection, QueryResult& result,
-                  ListEnd end = ListEnd::AtAFailedItem);
+void WrapEachItem(CElement& element, CDomainObject* model, const ToolObject& collection, QueryResult& result);
 
 // The end of answering a related element once it is attached: refused when
 // the attach failed or left it without key, else cached (or the cached one

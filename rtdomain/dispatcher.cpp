@@ -2,8 +2,9 @@
 #include "rtdomain/dispatcher.h"
 
 #include <cstring>
-#include <exception>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "rtdomain/CElement.h"
 #include "rtdomain/classlist.h"
@@ -12,7 +13,6 @@
 #include "rtdomain/protocol.h"
 #include "rtdomain/registry.h"
 #include "rtdomain/request.h"
-#include "rtdomain/tool.h"
 
 namespace vorm::rt {
 
@@ -130,17 +130,29 @@ const QueryRequest* g_currentRequest = nullptr;
 std::unique_ptr<char[]> g_lastReply;
 
 // The text a caller sees when the library cannot serve at all: without its
-// message files it has no texts to answer with.
-constexpr char kNoMessageFiles[] =
-    "The ZeltRT domain cannot answer: its message files domain.rsc and ZeltRT.rsc are not in the resource folder.";
+// message files it has no texts to answer with, so this one is its own. It
+// names the files missing and the folder they were looked for in.
+std::string NoMessageFilesText() {
+  const std::vector<std::string> missing = UnreadableResourceModules();
+  const std::string folder = GetResourceDir();
+  std::string files;
+  for (std::size_t i = 0; i < missing.size(); ++i) files += (i == 0 ? "" : " and ") + missing[i];
+  std::string text = std::string("The ") + kDomainName + " domain cannot answer: ";
+  if (folder.empty()) return text + "no resource folder is set up (VORM_HOME or VORM_RESOURCE) for its message files.";
+  if (missing.empty()) return text + "its message files cannot be read from its resource folder " + folder + ".";
+  return text + "its message file" + (missing.size() == 1 ? " " : "s ") + files +
+         (missing.size() == 1 ? " is" : " are") + " not in its resource folder " + folder + ".";
+}
 
 void Answer(const QueryRequest& request, QueryResult& result) {
   g_currentRequest = &request;
   try {
     request.Execute(result);
-  } catch (const ToolError&) {
-    result.Write(kQueryFailed, FormatDomainMessage(kMsgUnexpectedFailure));
-  } catch (const std::exception&) {
+  } catch (...) {
+    // The boundary of the library's C export: whatever a handler lets out
+    // (a tool error no class answers, a value the COM layer cannot convert
+    // or allocate, a standard failure) ends the request with its reply,
+    // never the caller's process.
     result.Write(kQueryFailed, FormatDomainMessage(kMsgUnexpectedFailure));
   }
   ElementCache::EndRequest();
@@ -198,8 +210,13 @@ void RunQuery(const char* request, char* header, char** reply, int* replyLength)
   if (reply) *reply = nullptr;
   StartDomainLibrary();
   QueryResult result;
+  // A shared library here cannot refuse to be loaded, as the library does
+  // without its message files where the loader asks it: it loads, and each
+  // request fails saying which file is missing. The files are looked for at
+  // every request until they load, so that files put in place later serve
+  // without the caller's process starting again.
   if (!LoadResourceModules()) {
-    result.Write(kQueryFailed, kNoMessageFiles);
+    result.Write(kQueryFailed, NoMessageFilesText());
     return Deliver(result, header, reply, replyLength);
   }
   const QueryRequest parsed(request ? request : "");

@@ -147,8 +147,11 @@ namespace {
 
 bool IsWordCharacter(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
 
-// The number after the word "version" in the line (a word of its own, so
-// "conversion 3" names no version), or -1.
+// The number after the word "version" in the line, or -1. Only the word
+// itself states a version: a number after a word that merely holds it
+// ("conversion 3", "versions 7") is no version of the file, and read as one
+// it would decide by a wrong number whether the tool must be shown for an
+// old model. A later "version" of the same line still counts.
 int VersionInLine(const std::string& line) {
   constexpr std::string_view kWord = "version";
   for (std::size_t at = line.find(kWord); at != std::string::npos; at = line.find(kWord, at + 1)) {

@@ -32,8 +32,11 @@ class CDomainObject {
   // An element is valid once it has a key.
   virtual bool IsValid() const { return !key_.empty(); }
   // Class name, ">", the model's key after its class name and ">" (for an
-  // element of a model), the identifier GetId gives (its ">" and "\"
-  // escaped, so it stays one part). Without success the key stays as it was.
+  // element of a model), the identifier GetId gives, its ">" and "\"
+  // escaped so that it stays one part: split at its ">", the key would
+  // decompose into parts that are no identifiers of the element, and a
+  // construction from those parts would not find it again. Without success
+  // the key stays as it was.
   virtual void BuildKey(QueryResult& result, CDomainObject* model);
   // The element's own identifier; a failure writes into `result`.
   virtual std::string GetId(QueryResult& result) = 0;

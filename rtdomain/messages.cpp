@@ -27,8 +27,9 @@ struct FolderSetting {
 };
 constexpr FolderSetting kHomeSetting{"VORM_HOME", "VORM_HOME"};
 constexpr FolderSetting kResourceSetting{"VORM_RESOURCE", "VORM_RESOURCE"};
-// The user-data folder has a profile key of its own, so that a profile
-// that names it does not read as the home folder.
+// The user-data folder has a profile key of its own (the registry's name
+// for it, and the add-in's): read by the home's key, a profile that names both folders would
+// put the logs and the settings file in the home folder.
 constexpr FolderSetting kUserDataSetting{"USER_DATA", "USER_DATA"};
 
 bool ReadValue(HKEY key, const char* name, std::string& value) {
@@ -91,7 +92,10 @@ ResourceModules& Modules() {
 }
 
 // A message file of the resource folder; null when the folder is not
-// configured or the file cannot be read.
+// configured or the file cannot be read. Never by the bare file name, also
+// when the folder came from the profile file: a bare name is looked for in
+// whatever folder the calling program runs in, where the installation's
+// files never are and anyone's files could stand in for them.
 std::unique_ptr<MessageTable> LoadResourceModule(const std::string& fileName) {
   const std::string folder = GetResourceDir();
   if (fileName.empty() || folder.empty()) return nullptr;
@@ -99,7 +103,6 @@ std::unique_ptr<MessageTable> LoadResourceModule(const std::string& fileName) {
   if (!win::ReadStringTableFile(folder + "/" + fileName, *table)) return nullptr;
   return table;
 }
-
 
 }  // namespace
 
@@ -112,6 +115,13 @@ bool LoadResourceModules(const std::string& ownModule) {
 }
 
 bool ResourceModulesLoaded() { return Modules().common && Modules().own; }
+
+std::vector<std::string> UnreadableResourceModules(const std::string& ownModule) {
+  std::vector<std::string> unreadable;
+  for (const std::string& name : {std::string(kCommonMessageModule), ownModule})
+    if (!LoadResourceModule(name)) unreadable.push_back(name);
+  return unreadable;
+}
 
 void FreeResourceModules() {
   Modules().own.reset();

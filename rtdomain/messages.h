@@ -7,6 +7,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace vorm::rt {
 
@@ -24,7 +25,7 @@ enum DomainMessage : unsigned {
   kMsgElementWithoutKey = 6015,
   kMsgClassWithoutName = 6016,
   kMsgBadRequest = 6017,
-  kMsgNoPictureRequest = 6019,
+  kMsgNoPictureFolder = 6019,
   kMsgUnexpectedFailure = 6020,
   kMsgReplyTooLong = 6021,
   kMsgNoToolObject = 6100,
@@ -44,6 +45,9 @@ inline constexpr const char kOwnMessageModule[] = "ZeltRT.rsc";
 // A file is never looked for by bare name, in the current folder.
 bool LoadResourceModules(const std::string& ownModule = kOwnMessageModule);
 bool ResourceModulesLoaded();
+// The message files of the resource folder that cannot be read, each tried
+// whether or not the other one loads (for saying what is missing).
+std::vector<std::string> UnreadableResourceModules(const std::string& ownModule = kOwnMessageModule);
 void FreeResourceModules();
 
 // The text of a message from the library's own file, else from the common

@@ -25,7 +25,9 @@ std::string EscapeResultText(std::string_view text, bool escapeGreater = true);
 // with hexadecimal digits in either case, \ooo octal, \n and kin). Decoding
 // never reads past the token: an escape cut short by the token's end takes
 // what is there. An escape that stands for NUL cannot be part of a text:
-// `refused` is set and the value is empty.
+// `refused` is set and the value is empty, and the request is refused as
+// malformed, because a value cut at the NUL would name another element or
+// file than the caller sent without anyone seeing it.
 std::string UnescapeArgument(std::string_view token, bool& refused);
 
 // "Success" or "Failure", a blank, the length right-aligned in seven

@@ -131,8 +131,10 @@ CDomainObject* SchemaModel(CDomainObject* element) {
 }
 
 // The recorded tool property of an element for an attribute: under the
-// element's class identity, else under its class's domain name (an element
-// whose identity the tool spells otherwise still finds its properties).
+// element's class identity, else under its class's domain name, by which
+// the schema request recorded it and the description offers it for the
+// class (an element whose identity the tool spells otherwise still finds
+// the properties its class offers).
 std::string MappedToolProperty(const CElement& element, const std::string& identity, const std::string& attribute) {
   std::string mapped = LookupToolProperty(identity + "|" + attribute);
   const std::string& registered = element.GetRegistration().registeredName;
@@ -193,7 +195,8 @@ void AddToolPropertyAttributes(const ToolObject& toolModel, std::string_view dom
         AddSetProperties(store, domainClass, type, toolName, sets.Text(kinds::texts::GetAt, {_variant_t(s)}), cls);
     }
   } catch (const ToolError& error) {
-    // The reply carries the file's path alone: what went wrong is told here.
+    // The reply carries the file's path alone, as its first line is what
+    // the add-in reads the domain from: what went wrong is told here.
     std::cerr << "ZeltRT: the tool properties of " << domainClass << " cannot be read"
               << (error.Description().empty() ? std::string(".") : ": " + error.Description()) << std::endl;
   }
@@ -221,6 +224,8 @@ void WriteDomainSchema(const QueryRequest& request, QueryResult& result) {
       userData.empty() ? std::string("Temp/") + kDomainName + ".dom" : TemporaryDescriptionPath(userData, kDomainName);
   const FileStatus written =
       userData.empty() ? FileStatus::Fail(kMsgDescriptionNotWritten, {path}) : description.Write(path);
+  // Not the path of a file that was not written: the add-in drops its
+  // domain and reads it again from the path it is given.
   if (!written.ok()) return WriteFileFailure(written, result);
   result.Write(kQuerySucceeded, path);
 }

@@ -14,6 +14,6 @@
 6015	The new element has no key.
 6016	The element class has no registered name.
 6017	The request is empty, unknown or lacks arguments.
-6019	There is no request to take the picture's arguments from.
+6019	The picture has no folder to go to: the request names none, or the folder it names cannot be made.
 6020	The request failed unexpectedly.
 6021	The reply is too long to be delivered.

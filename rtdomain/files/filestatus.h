@@ -12,7 +12,7 @@ namespace vorm::rt {
 // Messages of the library raised by the file units.
 enum FileMessage : int {
   kFileOk = 0,
-  kMsgPictureFolderUnusable = 6019,  // no request, or its picture folder cannot be made or used
+  kMsgPictureFolderUnusable = 6019,  // no picture folder: none named (or no request), or it cannot be made
   kMsgDescriptionNotWritten = 6022,  // %1: the description file that could not be written
   kMsgDescriptionNotRead = 6023,     // %1: the description file that could not be read
   kMsgNoMetafile = 6110,             // the tool handed over no enhanced metafile

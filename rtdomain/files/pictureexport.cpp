@@ -86,7 +86,9 @@ FileStatus PlanPicture(const std::vector<std::string>* arguments, std::string_vi
   plan.width = NumberOf(ArgumentAt(*arguments, kWidthArgument));
   plan.height = NumberOf(ArgumentAt(*arguments, kHeightArgument));
   const std::string& folder = ArgumentAt(*arguments, kFolderArgument);
-  // Without a folder there is no place of the request's to write to.
+  // A request that names no folder is refused rather than given the folder
+  // an empty name makes (the current one, or the root): neither is a place
+  // the request chose, nor one the report's pictures are looked for in.
   if (folder.empty()) return FileStatus::Fail(kMsgPictureFolderUnusable);
   plan.folder = PictureFolder(folder);
   if (!EnsureFolder(plan.folder)) return FileStatus::Fail(kMsgPictureFolderUnusable);

@@ -80,7 +80,8 @@ namespace vorm::rt::testing {
 namespace {
 
 // The version of a model file is the number after the word "version" of its
-// first line that has one; a file without one is 0.
+// first line that has one; a file without one is 0. Deliberately only the
+// word standing alone counts, not a longer word that holds it.
 TEST(ModelFileVersion, IsTheNumberAfterTheWordVersion) {
   struct Case {
     const char* text;

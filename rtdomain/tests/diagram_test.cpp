@@ -218,6 +218,9 @@ TEST_F(RtDiagram, APictureThatCannotBeMadeIsRefusedWithWhy) {
       {diagram, folder + "/a gif", Text(kMsgPictureKindUnknown, {"gif"})},
       {diagram, folder + "/b png 1 1 9", Text(kMsgPictureUnitUnknown, {"9"})},
       {diagram, folder + "/missing/c", Text(kMsgPictureFolderUnusable)},
+      // Deliberately refused, not written as a "wmf" picture into the
+      // folder an empty name would make: the request names no folder.
+      {diagram, "", Text(kMsgPictureFolderUnusable)},
       {KeyOf("CDiagram", "D-0202"), folder + " png",
        Message(kMsgToolCallFailed, "CDiagram") + "\nThe diagram cannot be drawn\n"},
   };

@@ -137,6 +137,8 @@ TEST_F(RtElements, AnUnattachedElementHasNoToolObjectToAsk) {
   EXPECT_THROW(ToolObject().Text(k::element::Name), ToolError);
 }
 
+// Deliberately one substitute number per tool object, not a new one at
+// every wrapping: the element keeps its key from answer to answer.
 TEST_F(RtElements, ElementsWithoutUniqueIdKeepOneKeyPerToolObject) {
   Open("plant.rtm");
   const ToolObject sensor = toolModel_.Object(k::model::FindElements, {_variant_t("Sensor")}).Object(k::collection::GetAt, {_variant_t(short{1})});
@@ -208,7 +210,8 @@ TEST_F(RtElements, ToolObjectsBecomeOnlyElementClassesOfModelElements) {
       {"Capsule", 0, "CCapsule"},
       {"LogicalPackage", 0, "CLogicalPackage"},
       {"NoSuchThing", 0, ""},
-      // Classes the library makes itself are never chosen by tool data.
+      // Deliberately, classes the library makes itself are never chosen by
+      // tool data.
       {"SString", 0, ""},
       {"Model", 0, ""},
       {"Base", 0, ""},

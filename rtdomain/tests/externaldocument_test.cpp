@@ -27,6 +27,9 @@ class RtExternalDocument : public RtToolTest {
 };
 
 // The documents of Library, C-0200, in order, with the value each answers.
+// Deliberately a location keeps what the path map cannot translate (an
+// unknown symbol, a "$" no separator follows) rather than answering empty
+// or dropping the symbol.
 struct Location {
   const char* stored;
   const char* value;
@@ -96,6 +99,9 @@ TEST_F(RtExternalDocument, DocumentsOfOnePathShareAKey) {
   EXPECT_EQ(Document("C-0100", 1), "CExternalDocument\\x3e" + Model() + "\\x3e$ROOT/models/a.doc");
 }
 
+// Deliberately, a position outside the owner's list names the owner and
+// the position, and a construction that finds no document fails with "no
+// tool object" rather than answering a key.
 TEST_F(RtExternalDocument, ConstructionTakesAPositionOfTheOwnersDocuments) {
   const auto outside = [](const std::string& at) {
     return FormatDomainMessage(kMsgNoElementAtPosition, "CExternalDocument", at) + "\n";

@@ -49,6 +49,8 @@ TEST_F(Lists, AListEndsAtItsFailedItem) {
       // Elements of mixed classes: the second item's kind cannot be read.
       {"CClassDiagram", "D-1", "Classes", Key("CClass", "C-1"),
        Lines({Message(kMsgToolCallFailed, "CClassDiagram"), "The kind cannot be read"})},
+      {"CClassDiagram", "D-1", "ModelElements", Key("CClass", "C-1"),
+       Lines({Message(kMsgToolCallFailed, "CClassDiagram"), "The kind cannot be read"})},
       {"CCollaboration", "CO-1", "ClassifierRoles", Key("CClassifierRole", "CR-1"),
        Lines({Message(kMsgToolCallFailed, "CCollaboration"), "The role cannot be read"})},
       // Related elements of one class of the state machines: the second item
@@ -69,15 +71,6 @@ TEST_F(Lists, AListEndsAtItsFailedItem) {
     // Nothing of the third item follows the failure.
     EXPECT_EQ(answer.text.substr(end + 1), c.failure);
   }
-}
-
-// Deliberately past the failed item: a diagram's model elements answer the
-// members after one that fails, and the reply still fails.
-TEST_F(Lists, ADiagramsModelElementsGoOnPastTheFailedItem) {
-  const Answer answer = Attribute("ModelElements", Built("CClassDiagram", "D-1"));
-  EXPECT_FALSE(answer.ok);
-  EXPECT_EQ(answer.text, Lines({Key("CClass", "C-1"), Message(kMsgToolCallFailed, "CClassDiagram"),
-                                "The kind cannot be read", Key("CClass", "C-3")}));
 }
 
 }  // namespace

@@ -37,6 +37,9 @@ TEST_F(RtNoteView, KeysAreTheDiagramsIdAndThePositionWhoeverMakesThem) {
   EXPECT_EQ(Ask("Text " + Note("1")).text, "a>b, c\\d\n");
 }
 
+// Deliberately, a position outside the diagram's note views names the
+// diagram and the position, and a construction that finds no note view
+// fails with "no tool object" rather than answering a key with an empty id.
 TEST_F(RtNoteView, ConstructionTakesAPositionOfTheDiagramsNoteViews) {
   const auto outside = [](const std::string& at) {
     return FormatDomainMessage(kMsgNoElementAtPosition, "CNoteView", at) + "\n";

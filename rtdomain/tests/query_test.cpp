@@ -57,8 +57,8 @@ TEST_F(RtQuery, FailureRepliesNameWhatWentWrong) {
 TEST_F(RtQuery, ConstructionAnswersTheEscapedKeyAndRepeatsFromTheCache) {
   const Reply first = Ask("#Construct# CTestThing a\\x20b\\x3ec");
   ASSERT_TRUE(first.ok()) << first.text;
-  // The identifier's ">" stays inside its part: escaped in the key, and
-  // escaped again (with its backslash) in the reply.
+  // Deliberately, the identifier's ">" stays inside its part: escaped in
+  // the key, and escaped again (with its backslash) in the reply.
   EXPECT_EQ(first.text, "CTestThing\\x3ea\\x20b\\x5cx3ec\n");
   EXPECT_EQ(Ask("#Construct# CTestThing a\\x20b\\x3ec").text, first.text);
   EXPECT_EQ(Counts().built, 1);
@@ -95,9 +95,12 @@ TEST_F(RtQuery, AttributeFailuresAndTheElementsErrorOperation) {
   EXPECT_EQ(described.text,
             "before\n" + Message(kMsgToolCallFailed, "CTestThing") + "\nthe tool says no\n");
 
-  const Reply ended = Ask("End " + key);
-  EXPECT_FALSE(ended.ok());
-  EXPECT_EQ(ended.text, "before\n" + Message(kMsgUnexpectedFailure) + "\n");
+  // A failure no element class answers ends the request, whatever its kind.
+  for (const char* attribute : {"End", "Convert"}) {
+    const Reply ended = Ask(std::string(attribute) + " " + key);
+    EXPECT_FALSE(ended.ok()) << attribute;
+    EXPECT_EQ(ended.text, "before\n" + Message(kMsgUnexpectedFailure) + "\n") << attribute;
+  }
   // The element stays and answers again.
   EXPECT_EQ(Ask("Echo " + key).text, "t\n");
 }
@@ -157,11 +160,27 @@ TEST_F(RtQuery, ATooLongReplyIsAFailureThatSaysSo) {
   EXPECT_EQ(Ask("#ProtocolVersion#").text, "1.0\n");
 }
 
+// Deliberately the library loads without its message files (it cannot
+// refuse to load here) and fails every request with a text naming the
+// files missing and the folder; files put in place later are found.
 TEST_F(RtQuery, WithoutItsMessageFilesTheLibraryCannotServe) {
-  std::filesystem::remove(domains_ + "/" + kOwnMessageModule);
+  const std::string own = domains_ + "/" + kOwnMessageModule;
+  const std::string common = domains_ + "/" + kCommonMessageModule;
+  std::filesystem::rename(own, own + ".away");
   const Reply reply = Ask("#ProtocolVersion#");
   EXPECT_FALSE(reply.ok());
   EXPECT_NE(reply.text.find("ZeltRT.rsc"), std::string::npos) << reply.text;
+  EXPECT_EQ(reply.text.find("domain.rsc"), std::string::npos) << reply.text;
+  EXPECT_NE(reply.text.find(domains_), std::string::npos) << reply.text;
+
+  std::filesystem::rename(common, common + ".away");
+  const Reply both = Ask("#ProtocolVersion#");
+  EXPECT_NE(both.text.find("ZeltRT.rsc"), std::string::npos) << both.text;
+  EXPECT_NE(both.text.find("domain.rsc"), std::string::npos) << both.text;
+
+  std::filesystem::rename(own + ".away", own);
+  std::filesystem::rename(common + ".away", common);
+  EXPECT_EQ(Ask("#ProtocolVersion#").text, "1.0\n");
 }
 
 }  // namespace

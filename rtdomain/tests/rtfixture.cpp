@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/com/comdef.h"
 #include "platform/testsupport/test_folders.h"
 #include "platform/win/registry.h"
 #include "rtdomain/CBase.h"
@@ -23,7 +24,8 @@ namespace {
 // CTestThing <id>" gives the key CTestThing>id. Its attributes answer from
 // the id: Echo the id, Long a text longer than a reply can be, Fail a
 // failure, Describe and End a failed tool call (answered, or ending the
-// request).
+// request), Convert a failure of the COM layer itself (a value it cannot
+// convert or allocate), which no element class answers.
 class CTestThing : public CBase {
   VORM_RT_CLASS_UNIT(CTestThing)
 
@@ -59,12 +61,18 @@ void AnswerThrow(CDomainObject&, const ToolObject&, QueryResult& result) {
   throw ToolError(E_FAIL, "the tool says no");
 }
 
+void AnswerConvert(CDomainObject&, const ToolObject&, QueryResult& result) {
+  result.AppendLine("before");
+  _com_issue_error(E_OUTOFMEMORY);
+}
+
 constexpr AttributeRow kThingRows[] = {
     {"Echo", ToolMember{}, AnswerForm::Custom, nullptr, ToolFailure::Describe, ElementModel::None, &AnswerEcho},
     {"Long", ToolMember{}, AnswerForm::Custom, nullptr, ToolFailure::Describe, ElementModel::None, &AnswerLong},
     {"Fail", ToolMember{}, AnswerForm::Custom, nullptr, ToolFailure::Describe, ElementModel::None, &AnswerFail},
     {"Describe", ToolMember{}, AnswerForm::Custom, nullptr, ToolFailure::Describe, ElementModel::None, &AnswerThrow},
     {"End", ToolMember{}, AnswerForm::Custom, nullptr, ToolFailure::EndRequest, ElementModel::None, &AnswerThrow},
+    {"Convert", ToolMember{}, AnswerForm::Custom, nullptr, ToolFailure::Describe, ElementModel::None, &AnswerConvert},
 };
 
 }  // namespace

@@ -33,6 +33,9 @@ TEST(DomainDescription, AnEmptyDescriptionWritesTheHeaderAndTheDomainLine) {
   EXPECT_EQ(ReadFile(path), kHeader);
 }
 
+// Deliberately, the lines of kinds and keywords this library does not read
+// into parts (boolean, number, persistent_id, ...) are written back in
+// their places rather than dropped.
 TEST(DomainDescription, WhatIsReadIsWrittenBackWithNothingLost) {
   const std::string installed = WriteFile(NewFolder("installed") + "/ZeltRT.dom",
       "# installed\ndomain Other 2.0\n"
