@@ -164,6 +164,8 @@ void MurqDatabase::EnsureTypesDeclared() {
 
 void MurqDatabase::ReadSchema() {
   schema_.clear();
+  ++schemaReads_;
+  queriesLeftOut_.clear();
   if (!ReadList(Murrel::kSessionRecordTypes, Murrel::kSessionRecordTypeDef, kFirstList)) return;
   if (!ReadList(Murrel::kSessionAuxRecordTypes, Murrel::kSessionAuxRecordTypeDef, kSecondList)) return;
   if (!IsEnterpriseSession()) ReadStoredQueries();
@@ -221,6 +223,7 @@ void MurqDatabase::ReadStoredQueries() {
       entry.kind = kStoredQuery;
       AddEntry(std::move(entry));
     } catch (const _com_error& e) {
+      queriesLeftOut_.insert(*name);
       Report("The stored query " + *name + " is left out: " + TextOf(_variant_t(e.Description())));
     }
   }
@@ -305,10 +308,15 @@ void MurqDatabase::DeclareTypes(FRWTypeDeclarationTable& table) {
   }
 }
 
-const SchemaEntry* MurqDatabase::FindEntry(const std::string& key) {
+void MurqDatabase::EnsureSchema() {
   std::lock_guard lock(mutex_);
   if (!typesDeclared_) EnsureTypesDeclared();
   if (schema_.empty()) ReadSchema();
+}
+
+const SchemaEntry* MurqDatabase::FindEntry(const std::string& key) {
+  std::lock_guard lock(mutex_);
+  EnsureSchema();
   for (const SchemaEntry& entry : schema_)
     if (entry.key == key) return &entry;
   return nullptr;

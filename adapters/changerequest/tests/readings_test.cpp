@@ -163,6 +163,34 @@ TEST_F(ReadingsTest, StoredQueriesListRunAndShowOnlyPlaceholders) {
 
 }
 
+// A stored query that cannot be built is left out of Queries, and each
+// listing says so once, whether or not it read the database's schema on
+// its way (which leaves the query out too).
+TEST_F(ReadingsTest, AStoredQueryLeftOutIsLoggedOncePerListing) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open((folder_ + "/Defects.db").c_str(), &db), SQLITE_OK);
+  EXPECT_EQ(sqlite3_exec(db, "INSERT INTO stored_queries(name, record_type) VALUES ('Ghost list', 'ghost')", nullptr,
+                         nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
+  IArtifactPtr database = Database();
+  const auto lines = [](const std::string& log) {
+    std::size_t count = 0;
+    for (std::size_t at = log.find("Ghost list is left out"); at != std::string::npos;
+         at = log.find("Ghost list is left out", at + 1))
+      ++count;
+    return count;
+  };
+  for (int listing = 0; listing < 2; ++listing) {
+    SCOPED_TRACE(listing == 0 ? "the listing that reads the schema" : "a later listing");
+    ::testing::internal::CaptureStderr();
+    const Texts names = Values(Related(database, "Queries"), "Name");
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(names, (Texts{"All open", "Apollo report"}));
+    EXPECT_EQ(lines(log), 1u) << log;
+  }
+}
+
 TEST_F(ReadingsTest, AStoredQueryIsFoundByNameAndNamesItsDatabase) {
   IArtifactPtr database = Database();
   database->GetArtifactTypes();
