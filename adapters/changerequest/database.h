@@ -9,8 +9,9 @@
 // keeps the token the tracker gives for its log-on instead, out of every
 // property, id and log line: the tracker's client logs on with it when one
 // of the database's records is shown in the tracker's window, and it is
-// wiped when the database goes. When the database goes it logs off and
-// deletes its files.
+// wiped when the database goes. When the database goes it logs off, so that
+// no log-on of the user stays open on the tracker's side, and deletes its
+// files.
 #pragma once
 
 #include <map>

@@ -162,6 +162,8 @@ void MurqDatabase::EnsureTypesDeclared() {
   if (FAILED(hr)) _com_issue_error(hr);
 }
 
+// Afresh at each read: entries read on top of the last read would list
+// every record type, field and query twice.
 void MurqDatabase::ReadSchema() {
   schema_.clear();
   ++schemaReads_;

@@ -71,6 +71,7 @@ TEST_F(ReadingsTest, LogOnOpensTheDatabaseAndItsNameReads) {
 // A refused log-on is access denied, which makes the caller ask again, with
 // the tracker's words; a database that cannot be opened is not (asking for
 // the password again would not help): it fails with its own reason.
+// Deliberate: the refusal carries the tracker's reason (README, Decisions).
 TEST_F(ReadingsTest, LogOnRefusalsSayWhy) {
   vorm::testing::WriteFile(folder_ + "/Listed.db", "Defects, as a list\n");
   struct Case {
@@ -245,7 +246,7 @@ TEST_F(ReadingsTest, FilteredRelatedRecordsMatchLiterally) {
 // same records as the core's own match; what the tracker cannot answer
 // with every record the core keeps (letters in NOT MATCHES with LIKE, a
 // pattern that matches every value, numbers) is left to the core, which
-// says so in its log.
+// says so in its log. Deliberate: README, Decisions.
 TEST_F(ReadingsTest, PatternFiltersGoToTheTrackerWhenItGivesWhatTheCoreKeeps) {
   IArtifactPtr database = Database();
   database->GetArtifactTypes();
@@ -280,6 +281,7 @@ TEST_F(ReadingsTest, PatternFiltersGoToTheTrackerWhenItGivesWhatTheCoreKeeps) {
 // comparison keeps: the core compares numbers by value and reads a missing
 // value as the empty text (before every other). Those it cannot answer so
 // are left to the core, whose log says why, naming the condition.
+// Deliberate: README, Decisions.
 TEST_F(ReadingsTest, ComparisonFiltersGoToTheTrackerWhenItGivesWhatTheCoreKeeps) {
   IArtifactPtr database = Database();
   database->GetArtifactTypes();
@@ -397,6 +399,8 @@ TEST_F(ReadingsTest, RecordLocatorsFindOrSayWhatIsMissing) {
   }
 }
 
+// Deliberate: attachment files go to a private folder under safe names
+// (README, Decisions).
 TEST_F(ReadingsTest, AttachmentFilesArePrivateAndStayInTheirFolder) {
   IArtifactPtr database = Database();
   database->GetArtifactTypes();
@@ -435,7 +439,7 @@ TEST_F(ReadingsTest, AttachmentFilesArePrivateAndStayInTheirFolder) {
 }
 
 // A write the tracker does not do is a failure, never a path to a file
-// that is not there or holds something else.
+// that is not there or holds something else. Deliberate: README, Decisions.
 TEST_F(ReadingsTest, AnAttachmentThatCannotBeWrittenFailsTheRequest) {
   IArtifactPtr database = Database();
   database->GetArtifactTypes();
