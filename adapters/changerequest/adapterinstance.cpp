@@ -60,7 +60,8 @@ HRESULT CMurrelAdapterInstance::RegisterTypes(FRWTypeDeclarationTable& table) {
 }
 
 // Each database logs off when its last holder lets it go; the client's
-// session is the instance's own to end.
+// session is the instance's own to end. A failure to end it is logged and
+// Disconnect succeeds: the core lets the adapter go either way.
 void CMurrelAdapterInstance::OnDisconnect() {
   try {
     if (IsTracing()) Trace(u"Murrel: the core disconnects the adapter");
@@ -82,6 +83,8 @@ _com_ptr_t<Murrel::IMurrelAppSession> CMurrelAdapterInstance::GetApplicationSess
   if (session_ && texts.databaseName == logon_.databaseName && texts.databaseSet == logon_.databaseSet &&
       texts.userName == logon_.userName && vorm::secrets::SameDigest(texts.secret, logon_.secret))
     return session_;
+  // The held session is ended, not only released: released alone it would
+  // stay open in the client under the user's log-in.
   if (session_) {
     try {
       EndHeldSession();
@@ -100,7 +103,8 @@ _com_ptr_t<Murrel::IMurrelAppSession> CMurrelAdapterInstance::GetApplicationSess
 }
 
 // First as a join of a session the client has open; only when it has none,
-// a log-on of its own. Any other refusal is not tried again.
+// a log-on of its own. Any other refusal is not tried again: the tracker
+// would refuse the same token again and count a second failed log-in.
 _com_ptr_t<Murrel::IMurrelAppSession> CMurrelAdapterInstance::Logon(const LogonTexts& texts,
                                                                    const std::string& secret) {
   const SecretVariant passed(secret);

@@ -9,12 +9,14 @@
 // keeps the token the tracker gives for its log-on instead, out of every
 // property, id and log line: the tracker's client logs on with it when one
 // of the database's records is shown in the tracker's window, and it is
-// wiped when the database goes. When the database goes it logs off and
-// deletes its files.
+// wiped when the database goes. When the database goes it logs off, so that
+// no log-on of the user stays open on the tracker's side, and deletes its
+// files.
 #pragma once
 
 #include <map>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -138,6 +140,8 @@ class MurqDatabase : public FRWInternalCOMObject {
 
  private:
   void ReadSchema();
+  // Reads the schema when it is not read yet.
+  void EnsureSchema();
   // Has the database's artifact declare its types when nobody asked for
   // them yet, so that a record locator finds the record types.
   void EnsureTypesDeclared();
@@ -153,6 +157,11 @@ class MurqDatabase : public FRWInternalCOMObject {
   LogonData logon_;
   std::string token_;  // of the session's log-on
   std::vector<SchemaEntry> schema_;
+  // The schema reads so far, and the stored queries the last one left out
+  // (and logged): a listing of the queries that read the schema on its way
+  // has said already which of them are left out.
+  unsigned schemaReads_ = 0;
+  std::set<std::string> queriesLeftOut_;
   std::map<std::string, MurqRecord*> records_;
   AttachmentFolder attachments_;
   bool typesDeclared_ = false;

@@ -11,7 +11,9 @@ namespace murrel {
 namespace {
 
 // The record of the row the result set stands on; its columns fill the
-// record's field map. Values of every kind are kept as their text.
+// record's field map. Values of every kind are kept as their text: the
+// tracker gives numbers, "dbid" among them, as numbers, which kept as empty
+// text would leave the row without its record.
 FRWObjectReference<MurqRecord> RecordFromResultRow(MurqDatabase& database, IDispatch* resultSet) {
   auto map = std::make_shared<FieldMap>();
   const long columns = static_cast<long>(_variant_t(CallMember(resultSet, Murrel::kResultColumnCount)));

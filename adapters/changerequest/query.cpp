@@ -1,6 +1,9 @@
 // Stored queries (query.h) and the database's Queries relationship.
 #include "adapters/changerequest/query.h"
 
+#include <mutex>
+#include <set>
+#include <string>
 #include <utility>
 
 #include "adapters/changerequest/messages.h"
@@ -48,10 +51,27 @@ bool MurqQuery::Locate(FRWInternalObject* context, FRWArguments& arguments, FRWI
 }
 
 // A stored query that cannot be built is left out of the list, and the
-// log says which and why: a query that vanishes from a report without a
-// word would leave its user nothing to go on.
+// log says once which and why: a query that vanishes from a report without
+// a word would leave its user nothing to go on. When this listing read the
+// schema, that read has said it already for the queries it left out.
+//
+// Only the failures of building one query are caught: the tracker's, which
+// every call raises as a COM error, and the adapter's own message for a
+// result type the schema lacks. Any other exception is a fault of the
+// adapter or the process (out of memory among them) and fails the whole
+// request at the COM boundary, where the framework's guard reports it: a
+// catch-all here would show such a fault as a query the tracker lacks.
 bool MurqDatabase::ListQueries(FRWArtifactAdapterCollection* collection) {
   IDispatchPtr workspace = Workspace(*this);
+  std::unique_lock lock(mutex_);
+  const unsigned readsBefore = schemaReads_;
+  EnsureSchema();
+  const bool readNow = schemaReads_ != readsBefore;
+  const std::set<std::string> saidAlready = readNow ? queriesLeftOut_ : std::set<std::string>();
+  lock.unlock();
+  const auto leftOut = [&](const std::string& name, const std::string& why) {
+    if (!saidAlready.count(name)) Report("The stored query " + name + " is left out: " + why);
+  };
   for (const std::optional<std::string>& name : TextsOf(CallMember(workspace, Murrel::kWorkspaceQueryNames))) {
     if (!name) continue;
     try {
@@ -61,9 +81,9 @@ bool MurqDatabase::ListQueries(FRWArtifactAdapterCollection* collection) {
       if (!entry || !entry->queryTypeId) throw FRWException(kMsgRecordTypeUndefined, resultType, TrackerDatabaseName());
       collection->AddObjectOfTypeId(entry->queryTypeId, query, nullptr, Container());
     } catch (const FRWException& e) {
-      Report(std::string("The stored query ") + *name + " is left out: " + (e.GetMessageText() ? e.GetMessageText() : ""));
+      leftOut(*name, e.GetMessageText() ? e.GetMessageText() : "");
     } catch (const _com_error& e) {
-      Report("The stored query " + *name + " is left out: " + TextOf(_variant_t(e.Description())));
+      leftOut(*name, TextOf(_variant_t(e.Description())));
     }
   }
   return true;

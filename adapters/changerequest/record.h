@@ -43,7 +43,11 @@ class MurqRecord : public FRWInternalCOMObject {
                            long value) override;
   void GetContextReference(FRWInternalObjectReference& reference) override;
   // A record is shown in the tracker's window, through the client's session
-  // of its database's log-on; a refused log-on fails with message 1005.
+  // of its database's log-on; a refused log-on fails with message 1005 (the
+  // log says the tracker's reason), so that the caller reports it as any
+  // failed request rather than taking the record for shown. The window is
+  // opened under the tracker's own name of the record type, the name the
+  // tracker knows.
   bool CanShowDetails() override { return true; }
   void ShowDetails() override;
 

@@ -162,8 +162,12 @@ void MurqDatabase::EnsureTypesDeclared() {
   if (FAILED(hr)) _com_issue_error(hr);
 }
 
+// Afresh at each read: entries read on top of the last read would list
+// every record type, field and query twice.
 void MurqDatabase::ReadSchema() {
   schema_.clear();
+  ++schemaReads_;
+  queriesLeftOut_.clear();
   if (!ReadList(Murrel::kSessionRecordTypes, Murrel::kSessionRecordTypeDef, kFirstList)) return;
   if (!ReadList(Murrel::kSessionAuxRecordTypes, Murrel::kSessionAuxRecordTypeDef, kSecondList)) return;
   if (!IsEnterpriseSession()) ReadStoredQueries();
@@ -221,6 +225,7 @@ void MurqDatabase::ReadStoredQueries() {
       entry.kind = kStoredQuery;
       AddEntry(std::move(entry));
     } catch (const _com_error& e) {
+      queriesLeftOut_.insert(*name);
       Report("The stored query " + *name + " is left out: " + TextOf(_variant_t(e.Description())));
     }
   }
@@ -305,10 +310,15 @@ void MurqDatabase::DeclareTypes(FRWTypeDeclarationTable& table) {
   }
 }
 
-const SchemaEntry* MurqDatabase::FindEntry(const std::string& key) {
+void MurqDatabase::EnsureSchema() {
   std::lock_guard lock(mutex_);
   if (!typesDeclared_) EnsureTypesDeclared();
   if (schema_.empty()) ReadSchema();
+}
+
+const SchemaEntry* MurqDatabase::FindEntry(const std::string& key) {
+  std::lock_guard lock(mutex_);
+  EnsureSchema();
   for (const SchemaEntry& entry : schema_)
     if (entry.key == key) return &entry;
   return nullptr;

@@ -19,8 +19,10 @@
 // code page) and stay byte strings: the delimiters are ASCII, which no byte
 // of a multi-byte character can be taken for. A UTF-8 byte-order mark at the
 // start of the file is no part of it: the first header line (or the first
-// record) begins after it. In a quoted field two quote characters in a row
-// stand for one quote character of the value ("He said ""hi""").
+// record) begins after it, or its "#" would not start the line and the
+// mark would begin the first record's first field. In a quoted field two
+// quote characters in a row stand for one quote character of the value
+// ("He said ""hi""").
 //
 // A header line or a record holds at most kMaxRecordLength characters
 // (UTF-8 characters: a byte that begins no character of valid UTF-8 counts
@@ -28,9 +30,9 @@
 // FRWException kMsgRecordTooLong. So it is at most kMaxRecordBytes bytes.
 // A record that holds a zero byte closes the file and raises
 // kMsgZeroByteInRecord with its position: no value can hold the byte, and a
-// value cut there would say less than the file does. A file that cannot be opened, or that is not a regular
-// file (a device or a pipe is never opened for reading, so nothing blocks),
-// leaves the reader closed.
+// value cut there would say less than the file does. A file that cannot
+// be opened, or that is not a regular file (a device or a pipe is never
+// opened for reading, so nothing blocks), leaves the reader closed.
 //
 // A reader hands out one record at a time (DataRecord), or every record
 // left at once (RecordTable): then their texts lie one after the other in

@@ -53,7 +53,8 @@ FRWObjectReference<CDirectoryObject> MakeDirectory(IFolder* folder) {
 }
 
 // What a path names that is neither a regular file nor a folder; null when
-// it names nothing.
+// it names nothing. Such a path exists, so "does not exist" would mislead:
+// the message says what it is instead.
 const char* OtherKindAt(const _bstr_t& path) {
   const std::optional<std::string> bytes = PathBytes(path);
   struct stat st;
@@ -360,6 +361,8 @@ HRESULT CFile::GetText(VARIANT* value) {
     if (!stream) throw FRWException(kMsgCannotOpen, Path());
     text = stream->ReadAll();
   } catch (const _com_error& error) {
+    // The reason the system gives follows the path in one line; the form
+    // joined with the COM error would repeat the path after its code.
     const std::string reason = Reason(error, Path());
     if (reason.empty()) throw FRWException::WithCode(FRWException::FromComError(error), kMsgReadFailed, Path());
     throw FRWException(kMsgReadFailedBecause, Path(), reason);

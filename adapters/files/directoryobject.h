@@ -138,7 +138,8 @@ class CFile : public CDirectoryObject {
 // Argument `number` of a locator as a value of `type` (VT_BSTR or VT_I4),
 // converted when it is of another; a value that cannot be converted raises
 // a message that names the argument (`what`), the value, the kind wanted
-// and, for a record's locator, the file (`file`, else null).
+// and, for a record's locator, the file (`file`, else null), where the
+// platform's type-mismatch error would name none of them.
 _variant_t Argument(FRWArguments& arguments, long number, VARTYPE type, const char* what,
                     const _bstr_t* file = nullptr);
 // The same as text.

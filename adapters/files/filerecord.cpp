@@ -191,6 +191,9 @@ bool CFile::GetRecords(FRWArtifactAdapterCollection* result) {
   DataFile data(DataFilePath(*this));
   const short recordType = LookupTypeId(kFileRecordType);
   if (!data.IsOpen()) {
+    // With the system's reason when there is one: "cannot retrieve" alone
+    // leaves the user guessing between a missing file, a denied one and a
+    // pipe.
     if (data.OpenFailure().empty()) throw FRWException(kMsgNoRecords, Path());
     throw FRWException(kMsgNoRecordsBecause, Path(), data.OpenFailure());
   }

@@ -60,7 +60,8 @@ void Names(CVcObject& object, const MemberRow& member, FRWArtifactAdapterCollect
 IUnknownPtr CreationRecordOf(IUnknown* object);
 // A repository object's history, asked with every filter empty; null
 // unless the tool answers a plain success with a list (E_FAIL is no
-// history), other failures raised.
+// history). Other failures are raised: a tool that cannot answer must not
+// read as an object without history.
 IKvCollectionPtr HistoryOf(IUnknown* object);
 IUnknownPtr LockOf(IUnknown* object);
 void NamesFromArray(const _variant_t& array, FRWArtifactAdapterCollection* result);

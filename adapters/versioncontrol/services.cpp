@@ -8,12 +8,15 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <string>
 
 #include "adapters/framework/frwexception.h"
 #include "adapters/versioncontrol/messages.h"
+#include "platform/com/errorinfo.h"
 #include "platform/com/oleauto.h"
 #include "platform/com/raisingcall.h"
 #include "platform/tools/versioncontrol/kestrove_interfaces.h"
+#include "platform/win/codepage.h"
 #include "platform/win/lasterror.h"
 #include "platform/win/registry.h"
 
@@ -25,13 +28,37 @@ std::string Word(const std::map<long, const char*>& words, long value) {
   return found == words.end() ? std::string() : found->second;
 }
 
-// A text value of the tool's key: nullopt when the key or value does not
-// exist; a value that is not text or cannot be read whole is raised.
+// Raises `hr` with a description, so that the core and the user read
+// what failed rather than a bare code.
+[[noreturn]] void RaiseDescribed(HRESULT hr, const std::string& text) {
+  ICreateErrorInfo* create = nullptr;
+  IErrorInfo* info = nullptr;
+  if (SUCCEEDED(CreateErrorInfo(&create)) && create) {
+    const std::u16string wide = vorm::win::ToUtf16(text);
+    BSTR description = SysAllocStringLen(reinterpret_cast<const OLECHAR*>(wide.data()), static_cast<UINT>(wide.size()));
+    create->SetDescription(description);
+    SysFreeString(description);
+    create->QueryInterface(IErrorInfo::iid, reinterpret_cast<void**>(&info));
+    create->Release();
+  }
+  throw _com_error(hr, info, false);
+}
+
+// "value "Region" of HKEY_LOCAL_MACHINE\<tool key>": a value as the user finds it.
+std::string ValuePlace(const char* name) {
+  return std::string("value \"") + name + "\" of HKEY_LOCAL_MACHINE\\" + Kestrove::kToolKey;
+}
+
+// A text value of the tool's key, read whole: nullopt when the key or the
+// value does not exist. A value that is there but cannot be read, or is
+// not text, is raised with a description naming it: a value the user set
+// is never taken for one that is not set.
 std::optional<std::string> ToolKeyText(const char* name) {
   HKEY key = nullptr;
   LONG result = RegOpenKeyExA(HKEY_LOCAL_MACHINE, Kestrove::kToolKey, 0, KEY_READ, &key);
   if (result == ERROR_FILE_NOT_FOUND) return std::nullopt;
-  if (result != ERROR_SUCCESS) _com_issue_error(HRESULT_FROM_WIN32(result));
+  if (result != ERROR_SUCCESS)
+    RaiseDescribed(HRESULT_FROM_WIN32(result), "The " + ValuePlace(name) + " cannot be read: its key cannot be opened.");
   DWORD type = 0;
   DWORD size = 0;
   result = RegQueryValueExA(key, name, nullptr, &type, nullptr, &size);
@@ -42,8 +69,10 @@ std::optional<std::string> ToolKeyText(const char* name) {
   }
   RegCloseKey(key);
   if (result == ERROR_FILE_NOT_FOUND) return std::nullopt;
-  if (result != ERROR_SUCCESS) _com_issue_error(HRESULT_FROM_WIN32(result));
-  if (type != REG_SZ) _com_issue_error(HRESULT_FROM_WIN32(ERROR_INVALID_DATA));
+  if (result != ERROR_SUCCESS) RaiseDescribed(HRESULT_FROM_WIN32(result), "The " + ValuePlace(name) + " cannot be read.");
+  if (type != REG_SZ)
+    RaiseDescribed(HRESULT_FROM_WIN32(ERROR_INVALID_DATA),
+                   "The " + ValuePlace(name) + " is not text (its registry type is " + std::to_string(type) + ").");
   text.resize(strnlen(text.data(), std::min<size_t>(size, text.size())));
   return text;
 }
@@ -169,6 +198,10 @@ void ReleaseToolCommandLine() {
   g_commandLine = nullptr;
 }
 
+// A default region the user set is read whole and must be text: were a
+// long or unreadable one taken for no default, the region would have the
+// empty name, which the tool reads as every region, and a report would
+// show every region's repositories and views without a word.
 std::string DefaultRegion() { return ToolKeyText(Kestrove::kRegionValue).value_or(""); }
 
 }  // namespace kestrove

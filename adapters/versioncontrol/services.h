@@ -31,7 +31,9 @@ std::string LeafNameOfPath(const std::string& path);
 // The tool's programs, started from the folder the tool's registration
 // wrote (Kestrove::kProgramFolderValue), which must be an absolute path;
 // the object's text is one argument, whatever it holds, and no shell or
-// search path is involved. Neither waits for the program. A program that
+// search path is involved: an object's text is the repository users', and
+// must never change which program runs or what it does. Neither waits for
+// the program. A program that
 // cannot be started raises message 6842 with the program and its arguments.
 void ShowDetailsProgram(const std::string& text);
 void ShowGraphicalDescribe(const std::string& text);

@@ -206,6 +206,8 @@ bool LocateLock(FRWInternalObject* context, FRWArguments& arguments, FRWInternal
   } else if (selector != "Locks" && selector != "AllLocks") {
     throw FRWException(kInvalidSelectorName, selector, "Lock");
   } else if (parentType != "DYX" && parentType != "ProjectDYX") {
+    // A project repository is a repository too: a lock listed there is
+    // written under it by the core, and must be found there again.
     throw FRWException(kInvalidParentClass, parentType, "Lock");
   } else {
     IKvCollectionPtr locks = ToolInterface(context->GetNativeObject().GetInterfacePtr(), IID_Repository)

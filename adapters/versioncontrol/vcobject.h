@@ -111,7 +111,10 @@ void RegisterMembers(FRWTypeRegistration& registration, std::span<const MemberRo
 
 // The registered type that wraps a tool object (its first kind in the
 // fixed order of repository-object kinds); empty text for null; message
-// 6838 for an object of no such kind.
+// 6838 for an object of no such kind. The tool answers a kind for every
+// kind extending it, so an element or version is a File and a project
+// repository a DYX here: one order types every such object, and the
+// TypeName values templates compare stay as they are.
 std::string TypeNameForObject(IUnknown* object);
 
 // Adds a tool object under a type name; nothing for null.

@@ -71,6 +71,7 @@ TEST_F(ReadingsTest, LogOnOpensTheDatabaseAndItsNameReads) {
 // A refused log-on is access denied, which makes the caller ask again, with
 // the tracker's words; a database that cannot be opened is not (asking for
 // the password again would not help): it fails with its own reason.
+// Deliberate: the refusal carries the tracker's reason (README, Decisions).
 TEST_F(ReadingsTest, LogOnRefusalsSayWhy) {
   vorm::testing::WriteFile(folder_ + "/Listed.db", "Defects, as a list\n");
   struct Case {
@@ -163,6 +164,34 @@ TEST_F(ReadingsTest, StoredQueriesListRunAndShowOnlyPlaceholders) {
 
 }
 
+// A stored query that cannot be built is left out of Queries, and each
+// listing says so once, whether or not it read the database's schema on
+// its way (which leaves the query out too).
+TEST_F(ReadingsTest, AStoredQueryLeftOutIsLoggedOncePerListing) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open((folder_ + "/Defects.db").c_str(), &db), SQLITE_OK);
+  EXPECT_EQ(sqlite3_exec(db, "INSERT INTO stored_queries(name, record_type) VALUES ('Ghost list', 'ghost')", nullptr,
+                         nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
+  IArtifactPtr database = Database();
+  const auto lines = [](const std::string& log) {
+    std::size_t count = 0;
+    for (std::size_t at = log.find("Ghost list is left out"); at != std::string::npos;
+         at = log.find("Ghost list is left out", at + 1))
+      ++count;
+    return count;
+  };
+  for (int listing = 0; listing < 2; ++listing) {
+    SCOPED_TRACE(listing == 0 ? "the listing that reads the schema" : "a later listing");
+    ::testing::internal::CaptureStderr();
+    const Texts names = Values(Related(database, "Queries"), "Name");
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(names, (Texts{"All open", "Apollo report"}));
+    EXPECT_EQ(lines(log), 1u) << log;
+  }
+}
+
 TEST_F(ReadingsTest, AStoredQueryIsFoundByNameAndNamesItsDatabase) {
   IArtifactPtr database = Database();
   database->GetArtifactTypes();
@@ -217,7 +246,7 @@ TEST_F(ReadingsTest, FilteredRelatedRecordsMatchLiterally) {
 // same records as the core's own match; what the tracker cannot answer
 // with every record the core keeps (letters in NOT MATCHES with LIKE, a
 // pattern that matches every value, numbers) is left to the core, which
-// says so in its log.
+// says so in its log. Deliberate: README, Decisions.
 TEST_F(ReadingsTest, PatternFiltersGoToTheTrackerWhenItGivesWhatTheCoreKeeps) {
   IArtifactPtr database = Database();
   database->GetArtifactTypes();
@@ -252,6 +281,7 @@ TEST_F(ReadingsTest, PatternFiltersGoToTheTrackerWhenItGivesWhatTheCoreKeeps) {
 // comparison keeps: the core compares numbers by value and reads a missing
 // value as the empty text (before every other). Those it cannot answer so
 // are left to the core, whose log says why, naming the condition.
+// Deliberate: README, Decisions.
 TEST_F(ReadingsTest, ComparisonFiltersGoToTheTrackerWhenItGivesWhatTheCoreKeeps) {
   IArtifactPtr database = Database();
   database->GetArtifactTypes();
@@ -369,6 +399,8 @@ TEST_F(ReadingsTest, RecordLocatorsFindOrSayWhatIsMissing) {
   }
 }
 
+// Deliberate: attachment files go to a private folder under safe names
+// (README, Decisions).
 TEST_F(ReadingsTest, AttachmentFilesArePrivateAndStayInTheirFolder) {
   IArtifactPtr database = Database();
   database->GetArtifactTypes();
@@ -407,7 +439,7 @@ TEST_F(ReadingsTest, AttachmentFilesArePrivateAndStayInTheirFolder) {
 }
 
 // A write the tracker does not do is a failure, never a path to a file
-// that is not there or holds something else.
+// that is not there or holds something else. Deliberate: README, Decisions.
 TEST_F(ReadingsTest, AnAttachmentThatCannotBeWrittenFailsTheRequest) {
   IArtifactPtr database = Database();
   database->GetArtifactTypes();

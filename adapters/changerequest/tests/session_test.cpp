@@ -72,7 +72,8 @@ TEST_F(SessionTest, RecordsOfTheTrackersOwnKindsSayWhetherTheyHaveAWindow) {
 
 // One log-on serves every record of the database; another database's
 // record replaces it, and a refused log-on is a failure the core reports,
-// with the tracker's reason in its log and no box.
+// with the tracker's reason in its log and no box (deliberate: README,
+// Decisions).
 TEST_F(SessionTest, ShowingRecordsLogsTheClientOnOnceAndReportsARefusal) {
   auto driver = vorm::testing::ScriptDialogs(
       "messagebox ok title Murrel text \"defect 1: DEF00001\"\n"
@@ -109,7 +110,7 @@ TEST_F(SessionTest, ShowingRecordsLogsTheClientOnOnceAndReportsARefusal) {
 
 // The database keeps the token of its log-on, not the password, and the
 // tracker's window logs on with it: a password changed since the database
-// was opened does not matter to it.
+// was opened does not matter to it. Deliberate: README, Decisions.
 TEST_F(SessionTest, TheWindowLogsOnWithTheDatabasesTokenNotItsPassword) {
   auto driver = vorm::testing::ScriptDialogs("messagebox ok title Murrel text \"defect 1: DEF00001\"\n");
   Database()->GetArtifactTypes();
@@ -150,6 +151,8 @@ TEST_F(SessionTest, AnEnterpriseSessionLeavesTheStoredQueriesOut) {
 }
 
 // The instance's session by its log-on texts, straight from the instance.
+// Deliberate: a held session is ended, not only released, when another
+// replaces it (README, Decisions).
 TEST_F(SessionTest, TheHeldSessionIsEndedBeforeAnotherAndAtDisconnect) {
   IUnknown* unknown = nullptr;
   ASSERT_EQ(CMurrelAdapterInstance::CreateInstance(nullptr, IUnknown::iid, reinterpret_cast<void**>(&unknown)), S_OK);

@@ -262,7 +262,7 @@ TEST_F(AdapterTest, ContentsListsFoldersFirstAndParentsLeadUpToTheRoot) {
 
 // Links that lead back to a folder on the way down are left out of the
 // contents, so that a walk over every level ends; other links to folders
-// are listed as folders.
+// are listed as folders (deliberate: see the README's Decisions).
 TEST_F(AdapterTest, ContentsLeaveOutLinksBackToAFolderOnTheWayDown) {
   namespace fs = std::filesystem;
   const fs::path root = vorm::testing::NewFolder("links");

@@ -387,7 +387,10 @@ class Unreadable {
   bool asRoot_ = false;
 };
 
-// Every failure says what went wrong and names the file.
+// Every failure says what went wrong and names the file. Deliberate: the
+// messages of a wrong key value, of what is neither file nor folder, of a
+// reason the system gives and of the text limit go beyond the numbered
+// messages the adapter always had (README, Decisions).
 TEST_F(CoreRoadTest, FailuresNameTheirReasonAndTheFile) {
   const fs::path folder = fs::temp_directory_path() / ("core-road-reasons-" + std::to_string(getpid()));
   fs::create_directories(folder);

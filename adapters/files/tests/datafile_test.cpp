@@ -150,7 +150,8 @@ TEST(DataFileTest, SplittingAndKeys) {
       {"#FIELD_DELIMITER ,\r\nCR,LF\r\nend\r\n", {{{"CR", "LF"}, "CR", 1}, {{"end"}, "end", 2}}},
       {"#FIELD_DELIMITER ,\nGrüße,☃ x ,naïve\n", {{{"Grüße", "☃ x", "naïve"}, "Grüße", 1}}},
       {"#FIELD_DELIMITER ,\n", {}},
-      // A byte-order mark before the first line is no part of the file.
+      // A byte-order mark before the first line is no part of the file
+      // (deliberate: README, Decisions).
       {"\xEF\xBB\xBF#FIELD_DELIMITER ,\n#KEY_FIELDS 2\na,b\n", {{{"a", "b"}, "b", 1}}},
       {"\xEF\xBB\xBF" "a b\n", {{{"a", "b"}, "a", 1}}},
       {"\xEF\xBB\xBF", {}},
@@ -338,6 +339,7 @@ TEST(DataFileTest, OpeningAgainStartsOverAndKeepsTheSettings) {
   EXPECT_EQ(file.CurrentRecord().GetField(1), "d");
 }
 
+// Deliberate: a device or a pipe is never opened (README, Decisions).
 TEST(DataFileTest, WhatIsNoRegularFileIsNotOpened) {
   const std::string folder = vorm::testing::NewFolder("special");
   const std::string fifo = folder + "/pipe";

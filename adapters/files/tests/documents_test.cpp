@@ -81,6 +81,8 @@ TEST_F(DocumentsTest, TextReadsUtf8) {
   EXPECT_EQ(session_.Text(Locate(empty), "Text"), "");
 }
 
+// Deliberate: a file's text has a limit, and what is no regular file is
+// refused (README, Decisions).
 TEST_F(DocumentsTest, TextStopsAtTheLimitWithAMessage) {
   const std::string ten = vorm::testing::WriteFile(folder_ + "/ten.txt", "0123456789");
   const std::string eleven = vorm::testing::WriteFile(folder_ + "/eleven.txt", "0123456789A");
@@ -132,7 +134,9 @@ class ShowDetailsTest : public DocumentsTest {
 
 // The viewer gets the bytes that were checked: a copy under the file's
 // name in a folder of its own that only this user may enter, which no
-// change of the file after the check reaches.
+// change of the file after the check reaches. Deliberate: details are shown
+// by the configured viewer, never through the shell's "Open" (README,
+// Decisions).
 TEST_F(ShowDetailsTest, TheViewerGetsACopyOfTheCheckedFileAsItsOneArgument) {
   for (const std::string& name : {std::string("plain.txt"), std::string("two words; touch injected $(id) `id`.txt"),
                                   std::string("-dash 'quote\" Grüße.pdf"), std::string("bad") + char(0xFF) + ".txt"}) {
@@ -194,6 +198,7 @@ TEST_F(ShowDetailsTest, TheCopiesOfEndedProcessesGoWhenTheNextIsMade) {
   EXPECT_TRUE(std::filesystem::exists(copy));
 }
 
+// Deliberate, as above: what could run is never handed to the viewer.
 TEST_F(ShowDetailsTest, ProgramsAndWhatIsNoRegularFileAreNotHandedToTheViewer) {
   const std::string executable = vorm::testing::WriteFile(folder_ + "/run.txt", "echo hello\n");
   ::chmod(executable.c_str(), 0744);
@@ -247,6 +252,7 @@ TEST_F(ShowDetailsTest, ProgramsAndWhatIsNoRegularFileAreNotHandedToTheViewer) {
   EXPECT_FALSE(std::filesystem::exists(record_));
 }
 
+// Deliberate: a viewer that cannot start is reported, not ignored.
 TEST_F(ShowDetailsTest, AViewerThatCannotStartIsReported) {
   SetViewer(folder_ + "/no-such-viewer");
   const std::string path = Samples("notes.txt");

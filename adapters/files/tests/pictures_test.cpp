@@ -42,6 +42,8 @@ class PicturesTest : public ::testing::Test {
   std::string out_;
 };
 
+// Deliberate: a file the imaging control reads no picture from is no
+// picture, whichever way it says so (README, Decisions).
 TEST_F(PicturesTest, WhichFilesArePictures) {
   struct Case {
     std::string file;
@@ -86,6 +88,7 @@ TEST_F(PicturesTest, EachFormatWritesAFileOfItsKind) {
   EXPECT_EQ(vorm::testing::ReadFile(copy), vorm::testing::ReadFile(Samples("pictures/photo.jpg")));
 }
 
+// Deliberate: the message names the file (README, Decisions).
 TEST_F(PicturesTest, AFileThatIsNoPictureGivesAMessage) {
   IArtifactAdapterPtr text = File(Samples("pictures/not-a-picture.png"));
   for (const char* format : {"WMF", "JPG", "PNG", "BMP", "ASIS"}) {

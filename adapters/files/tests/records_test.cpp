@@ -133,7 +133,8 @@ TEST_F(RecordsTest, RecordsThatAreNotThereGiveNumberedMessages) {
     EXPECT_TRUE(FAILED(failure.hr)) << c.locator;
     EXPECT_EQ(failure.description, c.message) << c.locator;
   }
-  // A position that is no number.
+  // A position that is no number: a message naming it (deliberate: README,
+  // Decisions), not the bare type mismatch.
   IArtifactAdapterPtr partsFile = File(parts);
   Failure failure;
   EXPECT_TRUE(session_.LocateWith(session_.TypeId("FileRecord"), 2, {_variant_t(_bstr_t("second"))}, &failure,

@@ -4,6 +4,7 @@
 #include "adapters/versioncontrol/tests/road.h"
 
 #include "platform/tools/versioncontrol/kestrove_interfaces.h"
+#include "platform/win/registry.h"
 
 namespace kvtest {
 namespace {
@@ -40,6 +41,15 @@ TEST_F(Locators, WithoutANameTheRegionIsTheRegistrysDefault) {
   ASSERT_TRUE(region);
   EXPECT_EQ(Value(region, "Region"), "east");
   EXPECT_EQ(Values(Related(region, "DYXs"), "TagName"), (std::vector<std::string>{"vobs"}));
+  // A default that is not text fails, saying so (deliberate: never every region).
+  HKEY key = nullptr;
+  ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, Kestrove::kToolKey, 0, KEY_WRITE, &key), ERROR_SUCCESS);
+  const DWORD number = 7;
+  RegSetValueExA(key, Kestrove::kRegionValue, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&number), sizeof number);
+  RegCloseKey(key);
+  const auto [hr, text] = ResolveFailure("Kestrove|Region(Region='')");
+  EXPECT_EQ(hr, HRESULT_FROM_WIN32(ERROR_INVALID_DATA));
+  EXPECT_NE(text.find("is not text"), std::string::npos) << text;
 }
 
 TEST_F(Locators, NamesAndValuesHoldTheTextTheyWereGiven) {

@@ -76,7 +76,11 @@ TEST_F(KestrovePrograms, AnObjectsTextArrivesAsOneArgumentAndRunsNothing) {
   EXPECT_TRUE(std::filesystem::is_empty(folder));
 }
 
-TEST(KestroveRegion, TheDefaultIsReadWholeAndAFailedReadIsNoEmptyRegion) {
+// Deliberate: a default the user set is never taken for an empty name,
+// which the tool reads as every region. A long name is read whole, and a
+// value that is not text fails the request, its description naming the
+// value, where both would otherwise give a region of every repository.
+TEST(KestroveRegion, TheDefaultIsReadWholeAndOneThatIsNotTextFailsSayingSo) {
   HKEY key = nullptr;
   RegDeleteKeyA(HKEY_LOCAL_MACHINE, Kestrove::kToolKey);
   EXPECT_EQ(DefaultRegion(), "");
@@ -87,7 +91,16 @@ TEST(KestroveRegion, TheDefaultIsReadWholeAndAFailedReadIsNoEmptyRegion) {
   const DWORD number = 7;
   RegSetValueExA(key, Kestrove::kRegionValue, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&number), sizeof number);
   RegCloseKey(key);
-  EXPECT_THROW(DefaultRegion(), _com_error);
+  try {
+    DefaultRegion();
+    ADD_FAILURE() << "a number read as a region";
+  } catch (const _com_error& error) {
+    EXPECT_EQ(error.Error(), HRESULT_FROM_WIN32(ERROR_INVALID_DATA));
+    const std::string text = error.Description().length() ? static_cast<const char*>(error.Description()) : "";
+    EXPECT_NE(text.find("\"Region\""), std::string::npos) << text;
+    EXPECT_NE(text.find(Kestrove::kToolKey), std::string::npos) << text;
+    EXPECT_NE(text.find("is not text"), std::string::npos) << text;
+  }
 }
 
 using ToolFailures = Road;
@@ -109,6 +122,8 @@ TEST_F(ToolFailures, TheViewersStartOnlyFromAnAbsoluteConfiguredFolder) {
   }
 }
 
+// Deliberate: a region list the tool cannot make is its failure, never the
+// 515 of a region it does not list.
 TEST_F(ToolFailures, ARegionListTheToolCannotMakeIsItsFailureNotAnUnknownRegion) {
   SetToolValue(Kestrove::kStoreValue, "/nonexistent/store.db");
   const auto [hr, text] = ResolveFailure("Kestrove|Region(Region='west')");
