@@ -19,8 +19,9 @@
 class VormStatus;
 
 // Opens a bracket; the outermost one captures and sets the word processor's
-// state. When a step fails, what was changed so far is put back, the depth
-// stays as it was and the failure is raised.
+// state. When a step fails, what was changed so far is put back (a bracket
+// that never opened is never closed, so nothing else would restore the
+// user's view), the depth stays as it was and the failure is raised.
 void BeginWordOperation();
 // Closes a bracket and returns the depth left. Closing the outermost one puts
 // every setting back (each step is tried even when the word processor refused
