@@ -150,6 +150,8 @@ TEST_F(EditingTest, ARepeatedTableRowIsNoHeadingRow) {
   EXPECT_EQ(xml.find("<w:tblHeader/>", first + 1), std::string::npos) << "only the first row's";
 }
 
+// Deliberately only the MASTER made for the REPEAT goes with it: another
+// parent is no part of the command.
 TEST_F(EditingTest, RemovingACommandTakesItsOwnMarksAndOnlyTheMasterItWasWrappedIn) {
   struct Case {
     const char* document;
