@@ -351,6 +351,9 @@ VormObjectSet Replicator::evaluate(VormStatus& status, const BindingStack& bindi
     result.Clear();
     return result;
   }
+  // Nothing related is an empty set with a good status, for the report and
+  // the web page alike: both generators read an empty set and the code for
+  // "nothing related" the same way.
   if (result.IsEmpty()) {
     status = OkStatus();
     return result;
