@@ -28,7 +28,8 @@ void BeginWordOperation();
 // an earlier one; its first refusal is raised afterwards, any other failure at
 // once), then selects the remembered selection
 // (`restoreSelection`) or puts the cursor at its start (`restoreCursor`).
-// Without an open bracket: -1, and the depth is set back to 0.
+// Without an open bracket: -1 (an unbalanced begin and end shows, where 0
+// would hide it), and the depth is set back to 0.
 int EndWordOperation(bool restoreSelection, bool restoreCursor);
 
 // The guard: opens a bracket on construction and closes it on destruction
