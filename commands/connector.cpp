@@ -126,7 +126,9 @@ VormString Assignment::writeImage(VormStatus& status) const {
   image.append(attribute_->getName());
   image.append("=^");
   VormString value;
-  // A password is never stored: written empty, it is asked for at generation.
+  // A password is never stored: written empty, it is asked for at
+  // generation. The template is an ordinary document that is copied and
+  // sent around; a password in its comments would be readable by anyone.
   if (vorm::domains::IsPasswordName(attribute_->getName()) && value_->isConstant()) {
     status = OkStatus();
     value = "S";

@@ -73,7 +73,11 @@ bool ReadLocatorHead(VormString& text, const LocatorHeadForm& form, LocatorHead&
 bool WritePathSteps(const RelationPath& path, bool nary, VormString& out, VormStatus& status, const char* who,
                     const char* forbidden = "");
 
-// True when the name holds none of the characters of `separators`.
+// True when the name holds none of the characters of `separators`. Every
+// writer of a stored form refuses (kStatusUnwritableValue) a part that fails
+// this test: written as it is, the part would be cut at the separator when
+// the comment is read again, and the template would hold another command,
+// or one that no longer reads, without anybody being told.
 bool NameReadsBack(const VormString& name, const char* separators);
 
 // The readable text of the unary steps: each relation's name (or alias)

@@ -323,7 +323,9 @@ VormObjectSet Replicator::evaluate(VormStatus& status, const BindingStack& bindi
     IArtifactFilterPtr filter;
     if (artifact) CreateRelationshipFilter(artifact, nary->getName(), filter);
     // Without an artifact or its relationship there is nothing to filter:
-    // the REPEAT cannot be evaluated.
+    // the REPEAT cannot be evaluated. It fails here with a status, which the
+    // generator reports at this REPEAT, rather than at the filter's first
+    // call with a raised null pointer that would end the whole request.
     if (!filter) {
       status = VormStatus(kStatusNotAvailable, "Replicator: ", FormatResourceString(kMsgNotFound, nary->getName()));
       return result;
@@ -349,6 +351,9 @@ VormObjectSet Replicator::evaluate(VormStatus& status, const BindingStack& bindi
     result.Clear();
     return result;
   }
+  // Nothing related is an empty set with a good status, for the report and
+  // the web page alike: both generators read an empty set and the code for
+  // "nothing related" the same way.
   if (result.IsEmpty()) {
     status = OkStatus();
     return result;

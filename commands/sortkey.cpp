@@ -78,6 +78,10 @@ int GraphicOrder(const VormGraphic& a, const VormGraphic& b) {
   return Order(sa.getUnit(), sb.getUnit());
 }
 
+// Any other key: values of different types order by type, booleans false
+// first, numbers exactly. The comparisons of values leave different types and
+// two booleans each "less" than the other, and equal numbers within 0.0001 of
+// each other, which no sort can follow consistently.
 int ValueOrder(const VormValue& a, const VormValue& b, bool fold) {
   if (a.getType() != b.getType()) return Order(a.getType(), b.getType());
   switch (a.getType()) {
@@ -95,6 +99,11 @@ int ValueOrder(const VormValue& a, const VormValue& b, bool fold) {
   }
 }
 
+// A numeric key: texts that are numbers come before other texts, numbers
+// compare part by part at their dots, other texts by text order; values of
+// other types order by type. Comparing a number with a text by text order
+// and two numbers by value would not be transitive (9 < 10 < 2x < 9), and a
+// sort needs one consistent order.
 int NumericOrder(const VormValue& a, const VormValue& b) {
   if (a.getType() != b.getType()) return Order(a.getType(), b.getType());
   if (a.getType() != VormValue::String) return 0;  // numeric keys order texts only
@@ -331,6 +340,8 @@ void KeyList::sort(VormObjectSet& objects, VormStatus& status) const {
 
 VormObjectSet KeyList::uniquePreferring(const VormObjectSet& objects, const VormObjectSet& preferred,
                                         VormStatus& status) const {
+  // Without keys there is nothing to tell objects apart: the set stays as it
+  // is, as sort leaves it, rather than losing every object of the REPEAT.
   if (!keys_ || !unique_) {
     status = OkStatus();
     return objects;

@@ -8,6 +8,10 @@
 #include "commands/path.h"
 #include "domains/domainhandle.h"
 
+// The status is reset and the command read whatever it held: a caller may
+// pass its running status, which can carry an earlier failure already
+// reported, and a command left unread for that would drop a region for an
+// unrelated error.
 Source::Source(VormStatus& status, char kind, VormString& text) : kind_(kind) {
   status = OkStatus();
   if (text.length() < 2 || text.c_str()[0] != kind || text.c_str()[1] != ':') {

@@ -128,6 +128,10 @@ void ActivateDocumentWindow(VormStatus& status, const VormString& fileName) {
   if (!ActivateWindowByCaption(name)) status = VormStatus(kStatusEmpty, kMsgNoWindowForDocument);
 }
 
+// The question offers Yes, No and Cancel, and a file whose status cannot be
+// read answers Cancel: either way nothing is saved, and Cancel tells the
+// caller that the user (or the failure) stopped the save, not that the user
+// chose to keep the file and go on.
 int SaveDocumentConfirmingOverwrite(const VormString& fileName, VormStatus& status, bool confirm) {
   int answer = IDYES;
   if (confirm) {

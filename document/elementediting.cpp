@@ -19,6 +19,7 @@
 #include "document/cursorhelpers.h"
 #include "document/wordelement.h"
 #include "document/wordoperation.h"
+#include "platform/com/comdef.h"
 
 namespace {
 
@@ -56,6 +57,14 @@ bool IsWrappingMaster(const VorWordGenericVormElement& parent, const VormString&
 }
 
 bool InTable() { return SelectionIsInTable(); }
+
+// The text of a refusal of the word processor: its description, else the
+// error's own message.
+VormString WordErrorText(const _com_error& error) {
+  const _bstr_t description = error.Description();
+  if (description.length() != 0) return VormString(static_cast<const char*>(description));
+  return VormString(error.ErrorMessage());
+}
 
 }  // namespace
 
@@ -257,11 +266,15 @@ void VorWordGenericVormElement::erase(VormStatus& status) {
 }
 
 void VorWordGenericVormElement::copyToClipboard(VormStatus& status, bool restore) {
+  // Only an outer bracket keeps the user's clipboard content (and gives it
+  // back when it closes): the caller copies for its own paste inside it.
+  // Called outside any bracket, the copy is the result the caller asked
+  // for, and this call's own bracket must not take it away again.
+  KeepUserClipboard();
   WordOperation operation;
   const WordSelectionRange remembered = WordSelectionRange::current();
   select(status, false);
   const int start = GetSelectionStart(), end = GetSelectionEnd();
-  KeepUserClipboard();
   if (InTable()) {
     const int narrower = SelectionInOneColumn() ? 1 : 0;
     SelectRange(status, start + narrower, end - narrower);
@@ -276,11 +289,27 @@ void VorWordGenericVormElement::copyToClipboard(VormStatus& status, bool restore
       MoveSelectionRight(1, false);
       MoveSelectionRight(1, true);
     }
-    CopySelectionToClipboard();
-    MoveCursorTo(status, end);
-    PasteIntoSelection();
-    SelectRange(status, start, end + 1);
-    CopySelectionToClipboard();
+    bool pasted = false;
+    try {
+      CopySelectionToClipboard();
+      MoveCursorTo(status, end);
+      PasteIntoSelection();
+      pasted = true;
+      SelectRange(status, start, end + 1);
+      CopySelectionToClipboard();
+    } catch (const _com_error& error) {
+      // Our copy and paste report a refusal by raising, not through the
+      // numbered commands' result code, so the refusal's own text is the
+      // one reported. The paragraph mark pasted for the copy goes again:
+      // a failed copy leaves the document as it was.
+      status = VormStatus(kStatusWordProcessorError, WordErrorText(error));
+      if (pasted) {
+        SelectRange(status, end, end + 1);
+        DeleteAtSelection(1, 1);
+      }
+      if (restore) remembered.select(status);
+      return;
+    }
     SelectRange(status, end, end + 1);
     DeleteAtSelection(1, 1);
   }

@@ -696,6 +696,10 @@ UniqueId ClassIdForWordElement(VormStatus& status, const VormWordObject* wordEle
     return DefaultUniqueId();
   }
   const VorWordGenericVormElement* element = AsCommand(wordElement);
+  // A Word object that is no command element (a document, a picture) keeps
+  // its own class: the handle then refuses it as the wrong class (code 59)
+  // and stays empty, rather than holding a node element with no command
+  // behind it that isNull would report as a command.
   if (element == nullptr) return wordElement->classId();
   if (element->isConnector()) return VormConnectorElement::staticClassId();
   if (element->isField()) return VormFieldElement::staticClassId();

@@ -23,7 +23,8 @@ namespace {
 
 
 // A reviewer's note (a mark of no command type) is no command: the lookup
-// passes over it.
+// passes over it. Taken as a start mark it would find no partner, and the
+// cursor after any note would then lie in no command at all.
 bool IsReviewerNote(const VormWordMarker& marker) { return marker.type() == MarkerNone && marker.position() >= 0; }
 
 bool StepBackToCommand(VormWordMarker& marker, VormStatus& status) {

@@ -38,6 +38,8 @@ void WithFieldCodesHidden(Work&& work) {
   SetShowFieldCodes(true);
 }
 
+// Millimetres convert at a tenth of the centimetre factor: read as inches,
+// a placeholder asked for in millimetres would come out 25 times too large.
 float PointsPerUnit(const VormString& unit) {
   if (unit == "cm") return kPointsPerCentimetre;
   if (unit == "mm") return kPointsPerCentimetre / 10;

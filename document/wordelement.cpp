@@ -48,7 +48,8 @@ int KindOfTag(const VormString& text) {
 
 // Comments that carry no command (a reviewer's note: a marker of no type
 // that stands somewhere) are no part of the command tree: the walk passes
-// over them.
+// over them. Read as a command, a note finds no partner, and the walk would
+// stop at the first note with a missing end marker.
 bool IsReviewerNote(const VormWordMarker& marker) { return marker.type() == MarkerNone && marker.position() >= 0; }
 
 VormWordMarker NextCommandMarker(VormStatus& status) {

@@ -128,7 +128,11 @@ class VorWordGenericVormElement : public VormWordObject {
   void unhide(VormStatus& status);
   // Copies the range (outside tables with a paragraph end) to the clipboard
   // for replication; the document is as before. With the flag the selection
-  // is put back.
+  // is put back. Called inside an outer Word operation bracket, the copy
+  // serves until that bracket closes, which gives the user's clipboard
+  // back; called outside any bracket, the copy stays on the clipboard.
+  // Outside tables a copy the word processor refuses gives
+  // kStatusWordProcessorError with its reason, the document as it was.
   void copyToClipboard(VormStatus& status, bool restore);
   // Replaces a DISPLAY's value text (`paste`: by the clipboard).
   void setValueText(VormStatus& status, const VormString& text, bool paste);

@@ -19,15 +19,17 @@
 class VormStatus;
 
 // Opens a bracket; the outermost one captures and sets the word processor's
-// state. When a step fails, what was changed so far is put back, the depth
-// stays as it was and the failure is raised.
+// state. When a step fails, what was changed so far is put back (a bracket
+// that never opened is never closed, so nothing else would restore the
+// user's view), the depth stays as it was and the failure is raised.
 void BeginWordOperation();
 // Closes a bracket and returns the depth left. Closing the outermost one puts
 // every setting back (each step is tried even when the word processor refused
 // an earlier one; its first refusal is raised afterwards, any other failure at
 // once), then selects the remembered selection
 // (`restoreSelection`) or puts the cursor at its start (`restoreCursor`).
-// Without an open bracket: -1, and the depth is set back to 0.
+// Without an open bracket: -1 (an unbalanced begin and end shows, where 0
+// would hide it), and the depth is set back to 0.
 int EndWordOperation(bool restoreSelection, bool restoreCursor);
 
 // The guard: opens a bracket on construction and closes it on destruction

@@ -137,7 +137,9 @@ VormDomainHandle VormDomainRegistry::findDomain(VormStatus& status, const VormSt
   for (std::uint32_t i = 0; i < mainList_.Length(); ++i) {
     VormAbstractDomain* domain = LiveDomain(*mainList_.ItemAt(i));
     if (domain == nullptr) continue;
-    // An empty alias or AKA field stands for no name at all.
+    // An empty alias or AKA field stands for no name at all: compared as
+    // the empty text, it would hand a stored command with an empty domain
+    // name to whichever domain happens to have no alias.
     if (domain->getName() == wanted || (!domain->aliasField().isEmpty() && domain->aliasField() == wanted) ||
         (!domain->akaField().isEmpty() && domain->akaField() == wanted))
       return *mainList_.ItemAt(i);

@@ -24,8 +24,11 @@ VormDomainHandle FolvanDomainHandle(VormStatus& status) {
 VormClass FolvanDirectoryObjectClass(VormStatus& status) {
   status = OkStatus();
   VormClass& kept = KeptClass();
-  // A kept class whose domain was unloaded answers as undefined: find the
-  // class again rather than hand out a class of a domain that is gone.
+  // Only a class that was found is kept. A failed look-up is tried again at
+  // the next call, so a file-system domain registered later is found, and a
+  // missing class is never answered with the undefined class and a good
+  // status. A kept class whose domain was unloaded answers as undefined:
+  // it is found again rather than a class of a domain that is gone.
   if (!kept.isNull() && kept != VormClass::undefinedClass()) return kept;
   VormDomainHandle domain = FolvanDomainHandle(status);
   if (!status.isOk()) return VormClass::undefinedClass();

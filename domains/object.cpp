@@ -144,7 +144,8 @@ VormString VormAbstractObject::getDisplayText(VormStatus& status) {
   for (std::uint32_t i = 0; i < arguments.Length(); ++i) {
     if (i > 0) text.push_back(',');
     const VormAttributeValue& item = *arguments.ItemAt(i);
-    // A secret among the arguments is never shown.
+    // A secret among the arguments is never shown: the display text goes
+    // into dialogs, links and the log.
     if (vorm::domains::IsPasswordName(item.attribute().getName())) {
       text += item.attribute().getName().str() + "=****";
       continue;
@@ -170,7 +171,9 @@ void VormAbstractObject::getConstructorArguments(VormStatus& status, KQ_TCollect
   }
   status = OkStatus();
   makeConstructorArguments(status, list);
-  // A failed making is not remembered: the next request tries again.
+  // A failed making is not remembered: the next request tries again. A
+  // passing failure (a tool that did not answer) would otherwise leave the
+  // object with a partial or empty identity for the rest of its life.
   if (status.isOk())
     rare().cache = std::make_unique<KQ_TUnboundedCollection<VormAttributeValue>>(
         static_cast<const KQ_TUnboundedCollection<VormAttributeValue>&>(list));

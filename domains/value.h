@@ -4,6 +4,10 @@
 //
 // Type codes: 0 boolean, 1 number (a double), 2 string, 3 file name,
 // 4 graphic, 5 prompt, 12 undefined. String and file name are distinct.
+// A number is held in double precision, not as a 32-bit float: a float
+// keeps only about seven digits, so ids, sizes and counts that domains
+// deliver (16777217, 123456789) would be shown, compared and written back as
+// other numbers. The comparisons keep their 0.0001 tolerance.
 #pragma once
 
 #include <optional>

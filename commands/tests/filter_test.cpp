@@ -238,6 +238,8 @@ TEST_F(FilterTest, RepeatsFillTheRelationshipsFilterBeforeFetching) {
   }
 }
 
+// Deliberately a status, not a raised null-pointer error at the filter's
+// first call: the generator reports it at the REPEAT.
 TEST_F(FilterTest, ARepeatWithoutTheRelationshipFails) {
   VormStatus status;
   Replicator repeat(status, "R:r:Data:Item:root:Data:Root:N=Items:");

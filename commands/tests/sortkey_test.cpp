@@ -84,6 +84,9 @@ TEST_F(SortKeyTest, ObjectsWhoseKeyCannotBeHadCompareEqual) {
   EXPECT_EQ(codes(objects), (Keys{"T1", "N1", "B1"}));
 }
 
+// Deliberately one consistent order where the value comparisons alone are
+// not transitive (numbers before other texts under a numeric key, types by
+// type, booleans false first).
 TEST_F(SortKeyTest, TheOrderIsAStrictWeakOrderForAnyMixOfValues) {
   VormValue labelled(7.0f);
   labelled.setLabel("seven");

@@ -238,6 +238,8 @@ TEST_F(StoredFormTest, AFieldWhoseFormatCannotBeReadIsInvalid) {
   EXPECT_EQ(status.getCode(), kStatusInvalidCommandPart);
 }
 
+// Deliberately refused with status 36: written as they stand, these parts
+// would read back as another command.
 TEST_F(StoredFormTest, PartsThatWouldNotReadBackAreRefused) {
   VormClass thing = ClassOf("Shop", "Thing");
   VormClass store = ClassOf("Shop", "Store");
@@ -344,6 +346,7 @@ TEST_F(StoredFormTest, NumberConstantsKeepTheirValueOrAreRefused) {
   }
 }
 
+// Deliberately never written: a password does not belong in a template.
 TEST_F(StoredFormTest, PasswordsAreReadButNeverWritten) {
   VormStatus status;
   auto* domain = new vorm::testing::FlaggedDomain(status, "Login", true, false, false);

@@ -216,6 +216,7 @@ TEST_F(ChecksTest, TheTableDescriptionIsWrittenIntoBothMasterComments) {
   EXPECT_EQ(Describe(status), "1:M40364") << "no mark at the first position";
 }
 
+// The range's end deliberately moves back as each table is converted.
 TEST_F(ChecksTest, TablesInARangeAreTurnedIntoTextAndTheRangeEndFollows) {
   BindSettingOverride("FieldSeparatorChar", ";");
   // Two tables of two rows, "y" between them; the range ends where the

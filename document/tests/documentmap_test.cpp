@@ -140,6 +140,7 @@ TEST_F(DocumentMapTest, DocumentsAreActivatedByIdThroughTheirWindows) {
   EXPECT_EQ(Describe(status), "13:M40236; M40360");
 }
 
+// Deliberately activated before its state is read from the active document.
 TEST_F(DocumentMapTest, OpeningAnOpenDocumentActivatesItWithoutOpeningItAgain) {
   const std::string one = File("one.docx", "one"), two = File("two.docx", "two");
   VormStatus status;
@@ -218,6 +219,8 @@ TEST_F(DocumentMapTest, SavingIsRefusedForReadOnlyDocumentsAndDocumentsOnlyTheMa
   EXPECT_EQ(status.getCode(), kStatusNotImplemented);
 }
 
+// Deliberately the close stops when the save fails: closing would lose the
+// changes.
 TEST_F(DocumentMapTest, ClosingSavesAndLeavesTheMapButStopsWhenTheSaveFails) {
   const std::string one = File("one.docx", "one"), two = File("two.docx", "two");
   VormStatus status;

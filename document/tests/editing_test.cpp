@@ -1,14 +1,20 @@
 // Region editing: wrapping selections into REPEAT (with its MASTER, also over
 // a table row) and LIMIT, removing commands, rewriting and re-tagging their
 // comments, DISPLAY values, erasing, unhiding and copying for replication.
+#include <chrono>
 #include <cstring>
+#include <future>
 #include <memory>
+#include <thread>
 #include <utility>
 
+#include "base/messageids.h"
 #include "document/elementlookup.h"
 #include "document/tests/document_support.h"
 #include "document/wordelement.h"
 #include "document/wordoperation.h"
+#include "platform/testsupport/test_clipboard.h"
+#include "platform/win/clipboard.h"
 #include "platform/word/docx/package.h"
 #include "platform/word/om/application.h"
 #include "platform/word/om/document.h"
@@ -144,6 +150,8 @@ TEST_F(EditingTest, ARepeatedTableRowIsNoHeadingRow) {
   EXPECT_EQ(xml.find("<w:tblHeader/>", first + 1), std::string::npos) << "only the first row's";
 }
 
+// Deliberately only the MASTER made for the REPEAT goes with it: another
+// parent is no part of the command.
 TEST_F(EditingTest, RemovingACommandTakesItsOwnMarksAndOnlyTheMasterItWasWrappedIn) {
   struct Case {
     const char* document;
@@ -252,4 +260,48 @@ TEST_F(EditingTest, CopyingForReplicationLeavesTheDocumentAndCopiesAParagraphEnd
   Sel()->Paste();
   EXPECT_EQ(MainText(), "first/{C}row{C}/last{C}row{C}//");
   EXPECT_EQ(Comments(), "[REPEAT1]=R:r [ENDREP2]=R:r [REPEAT3]=R:r [ENDREP4]=R:r");
+}
+
+// Without an outer bracket the copy is what the caller asked for: it stays
+// on the clipboard (an outer bracket gives the user's content back when it
+// closes, as the test above relies on).
+TEST_F(EditingTest, ACopyForReplicationWithoutAnOuterBracketStaysOnTheClipboard) {
+  Build("first\r<REPEAT|R:r>row<ENDREP|R:r>\rlast");
+  std::unique_ptr<VorWordGenericVormElement> repeat = At(8, 8);
+  const std::string before = MainText();
+  vorm::testing::SetClipboardText("the user's text");
+  ASSERT_EQ(WordOperationDepth(), 0);
+  VormStatus status;
+  repeat->copyToClipboard(status, false);
+  EXPECT_TRUE(status.isOk()) << Describe(status);
+  EXPECT_EQ(MainText(), before);
+  EXPECT_NE(vorm::testing::ClipboardText(), "the user's text");
+  const long end = app->GetActiveDocument()->GetContent()->GetEnd() - 1;
+  Select(end, end);
+  Sel()->Paste();
+  EXPECT_EQ(MainText(), "first/{C}row{C}/last{C}row{C}//");
+}
+
+// A copy the word processor refuses (another program holds the clipboard)
+// is reported in the status, and the document is left as it was.
+TEST_F(EditingTest, ARefusedCopyForReplicationIsReportedAndLeavesTheDocument) {
+  Build("first\r<REPEAT|R:r>row<ENDREP|R:r>\rlast");
+  std::unique_ptr<VorWordGenericVormElement> repeat = At(8, 8);
+  const std::string before = MainText();
+  std::promise<void> opened, release;
+  std::shared_future<void> released = release.get_future().share();
+  std::thread holder([&] {
+    const bool open = OpenClipboard(nullptr) != FALSE;
+    opened.set_value();
+    released.wait();
+    if (open) CloseClipboard();
+  });
+  ASSERT_EQ(opened.get_future().wait_for(std::chrono::seconds(30)), std::future_status::ready);
+  VormStatus status;
+  EXPECT_NO_THROW(repeat->copyToClipboard(status, false));
+  release.set_value();
+  holder.join();
+  EXPECT_EQ(status.getCode(), kStatusWordProcessorError) << Describe(status);
+  EXPECT_NE(status.getText().indexOf("clipboard"), -1) << Describe(status);
+  EXPECT_EQ(MainText(), before);
 }

@@ -180,6 +180,8 @@ TEST_F(ElementTest, TheCursorOrSelectionDesignatesAnElement) {
   EXPECT_TRUE(SelectionFitsOneElement()) << "the whole DISPLAY";
 }
 
+// A reviewer's note is deliberately passed over: read as a command it would
+// find no partner.
 TEST_F(ElementTest, ADocumentWithoutCommandsIsOneElementAndAReviewerNoteIsNoCommand) {
   NewDocument("plain text");
   EXPECT_EQ(At(4, 4), "mode 1 SELECTION 0-10 @1");

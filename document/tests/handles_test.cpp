@@ -118,6 +118,8 @@ TEST_F(HandlesTest, ConversionsComparisonsAndEmptyHandles) {
   status = VormStatus();
   EXPECT_EQ(ClassIdForWordElement(status, nullptr), DefaultUniqueId());
   EXPECT_EQ(Describe(status), "12:M40263");
+  // Deliberately refused as the wrong class: a Word object that is no
+  // command element gives no node element without a command behind it.
   VormWordGraphicObject picture;
   VormElement fromPicture(status, &picture);
   EXPECT_EQ(Describe(status), "59:M40455");

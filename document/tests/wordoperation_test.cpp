@@ -178,6 +178,8 @@ TEST_F(WordOperationTest, TheFieldPassOfAReportGivesTheFieldCodeSettingBackFirst
   EXPECT_EQ(app->GetActiveWindow()->GetView()->GetShowFieldCodes(), VARIANT_TRUE);
 }
 
+// Deliberately closed at each export: a bracket left open would swallow the
+// restore of every later call.
 TEST_F(WordOperationTest, AnExportCallClosesBracketsAnEarlierCallLeftOpen) {
   NewDocument("abcdef\r");
   const Settings user{0, 0, -1, 0, 10, "", "US", 0};
@@ -224,6 +226,7 @@ TEST_F(WordOperationTest, GoingToATargetAnswersWhetherTheCursorMoved) {
   EXPECT_EQ(Selected(), std::make_pair(0L, 0L));
 }
 
+// Deliberately the outermost bracket gives the user's clipboard back.
 TEST_F(WordOperationTest, CopyingInsideABracketGivesTheUserTheirClipboardBack) {
   NewDocument("alpha beta\r");
   SetClipboardText("the user's text");

@@ -209,6 +209,9 @@ TEST_F(ExtensionTest, FilesAreFoundInTheHomeFolderFirst) {
   EXPECT_TRUE(status.isOk());
 }
 
+// Deliberately not kept while missing: the failure is reported on every call
+// and a domain registered later is found (no undefined class with a good
+// status).
 TEST_F(ExtensionTest, TheDirectoryClassIsFoundAgainWhileItIsMissing) {
   UnloadDomainByName("Folvan");
   VormStatus status;

@@ -307,7 +307,7 @@ TEST_F(ObjectTest, RelationsAndDisplayTexts) {
   KQ_TUnboundedCollection<VormAttributeValue> values;
   values.Append(VormAttributeValue(*args.ItemAt(0), VormString("s3cret")));
   VormObject login(account, values, status, 2);
-  EXPECT_EQ(login.getDisplayText(status), "Password=****");
+  EXPECT_EQ(login.getDisplayText(status), "Password=****") << "deliberately masked: a secret is never shown";
 }
 
 TEST_F(ObjectTest, KeywordAttributesCutTheTextBetweenTheirKeywords) {
@@ -365,6 +365,8 @@ class ScriptAttributeTest : public ObjectTest {
   std::filesystem::path previous_;
 };
 
+// Deliberately an argument vector, not a command line: each value reaches the
+// script whole, without quoting, and cannot add a command.
 TEST_F(ScriptAttributeTest, ArgumentsReachTheScriptAsTheyAreAndInjectNothing) {
   VormStatus status;
   VormAttributeValue value =

@@ -254,6 +254,7 @@ TEST_F(SchemaTest, AttributeAndRelationLookupsAndEquality) {
   EXPECT_EQ(status.getCode(), kStatusNotAvailable) << "inherited relations are not the novel's own";
 }
 
+// The file names are deliberately made safe from the domain's name.
 TEST_F(SchemaTest, DumpClassesWritesOneSanitisedListingPerDomain) {
   std::string home = vorm::testing::NewFolder("home");
   setenv("VORM_HOME", home.c_str(), 1);
