@@ -165,6 +165,40 @@ TEST_F(ReportPicturesTest, ThePicturesOfThePreviousCopyStayUntilItIsReplaced) {
   }
 }
 
+// A run whose result is not kept (a failed or refused run within the
+// document, abandoned) takes away the copies and the folder it made; a copy
+// it found there (one the document shows), the user's files and a folder it
+// did not make stay.
+TEST_F(ReportPicturesTest, ARunWhoseResultIsNotKeptRemovesOnlyThePicturesItMade) {
+  const std::string document = SaveTemplate("Batch.docx", "x\r");
+  const std::string pictures = folder + "/Batch.docx.pictures";
+  const std::string shown = DomainPicture("shown", 1), added = DomainPicture("added", 2);
+  for (const bool earlier : {false, true}) {
+    SCOPED_TRACE(earlier ? "a folder of an earlier run" : "no folder before");
+    std::set<std::string> before;
+    if (earlier) {
+      OpenTemplate(document);
+      Generate(VormReportDocument::kBatchMode, {shown});
+      vorm::testing::WriteFile(pictures + "/mine.txt", "notes");
+      before = FilesIn(pictures);
+      ASSERT_EQ(before.size(), 2u);
+    }
+    OpenTemplate(document);
+    VormReportDocument report(VormReportDocument::kBatchMode);
+    VormStatus status;
+    ASSERT_TRUE(report.switchToReport(status).isOk());
+    report.switchToTemplate();
+    for (const std::string& picture : {shown, added}) {
+      const VormGraphic graphic(picture.c_str(), VormGraphic::Png, GraphicSize());
+      ASSERT_TRUE(WriteDisplayPicture(report, "", graphic, PictureFormatRecord(), false, 0).isOk());
+    }
+    EXPECT_EQ(FilesIn(pictures).size(), before.size() + (earlier ? 1 : 2));
+    report.abandon();
+    EXPECT_EQ(FilesIn(pictures), before);
+    EXPECT_EQ(fs::exists(pictures), earlier);
+  }
+}
+
 TEST_F(ReportPicturesTest, APictureThatCannotBeCopiedIsAFailedStatusAndTheReportStaysAsItWas) {
   SaveTemplate("Lost.docx", "x\r");
   VormReportDocument report(VormReportDocument::kReportMode);
