@@ -93,6 +93,31 @@ int KeepCopy(const std::string& working, const fs::path& copy, bool replace, lon
   return RenameBeside(working, copy, keptAs);
 }
 
+// The working copy `entry` of `folder` as LeftCopy describes it, before it
+// is settled; false when the entry is none.
+bool FindWorkingCopy(const std::string& folder, const std::string& entry, LeftCopy& found) {
+  std::string name;
+  if (!ReadWorkingName(entry, name, found.process)) return false;
+  found.left = (fs::path(folder) / entry).string();
+  found.copy = (fs::path(folder) / name).string();
+  const std::string document = DocumentOfPreviousCopy(VormString(name)).str();
+  if (!document.empty()) found.document = (fs::path(folder) / document).string();
+  return true;
+}
+
+// Removes the working copy when its document was not written after it
+// (the copy is what the document still is), else keeps it (KeepCopy).
+// False when it is gone already.
+bool Settle(LeftCopy& found, const std::string& takenByThisRun) {
+  long long madeAt = 0, documentAt = 0;
+  if (!ModifiedAt(found.left, madeAt)) return false;
+  if (!found.document.empty() && ModifiedAt(found.document, documentAt) && documentAt < madeAt)
+    ::unlink(found.left.c_str());
+  else
+    found.error = KeepCopy(found.left, found.copy, found.copy != takenByThisRun, madeAt, found.keptAs);
+  return true;
+}
+
 }  // namespace
 
 VormString PreviousCopyWorkingPath(const VormString& copyPath) {
@@ -123,23 +148,15 @@ std::vector<LeftCopy> KeepCopiesOfEndedRuns(const std::string& folder, const std
   ::closedir(dir);
   for (const std::string& entry : entries) {
     LeftCopy found;
-    std::string name;
-    if (!ReadWorkingName(entry, name, found.process)) continue;
-    found.left = (fs::path(folder) / entry).string();
-    found.copy = (fs::path(folder) / name).string();
-    if (!vorm::win::LeftByEndedProcess(found.left, found.process)) continue;
-    long long madeAt = 0, documentAt = 0;
-    if (!ModifiedAt(found.left, madeAt)) continue;
-    const std::string document = DocumentOfPreviousCopy(VormString(name)).str();
-    if (!document.empty()) found.document = (fs::path(folder) / document).string();
-    if (!found.document.empty() && ModifiedAt(found.document, documentAt) && documentAt < madeAt) {
-      // The run ended before it wrote the document: the copy is what the
-      // document still is.
-      ::unlink(found.left.c_str());
-    } else {
-      found.error = KeepCopy(found.left, found.copy, found.copy != takenByThisRun, madeAt, found.keptAs);
-    }
-    kept.push_back(found);
+    if (!FindWorkingCopy(folder, entry, found) || !vorm::win::LeftByEndedProcess(found.left, found.process)) continue;
+    if (Settle(found, takenByThisRun)) kept.push_back(found);
   }
   return kept;
+}
+
+LeftCopy SettleWorkingCopy(const std::string& workingPath) {
+  LeftCopy found;
+  const fs::path path(workingPath);
+  if (FindWorkingCopy(path.parent_path().string(), path.filename().string(), found)) Settle(found, std::string());
+  return found;
 }

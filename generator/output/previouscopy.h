@@ -58,3 +58,7 @@ struct LeftCopy {
 // it cannot take that name, the first free "NAME (N).EXT" beside it.
 // Answers what it found, removed copies included.
 std::vector<LeftCopy> KeepCopiesOfEndedRuns(const std::string& folder, const std::string& takenByThisRun);
+
+// The same for this run's own working copy at `workingPath`, when the run
+// ends on an error before it finished or abandoned its report.
+LeftCopy SettleWorkingCopy(const std::string& workingPath);

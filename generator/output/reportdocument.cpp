@@ -125,7 +125,24 @@ VormReportDocument::VormReportDocument(int mode)
       paraReplacement_(EnvironmentVariable("ParaReplacementChar").getValue()),
       fontFromLanguage_(FontFromLanguageIdWanted()) {}
 
-VormReportDocument::~VormReportDocument() = default;
+VormReportDocument::~VormReportDocument() {
+  // A run that ends on an error the word processor raised (out of memory,
+  // say) neither finished nor abandoned its report. Only files are touched
+  // here: the working copy goes, or takes its name when the run wrote the
+  // document after it; the pictures the run made go unless its result was
+  // saved, which links to them.
+  if (!named()) return;
+  if (!copyWorkingPath_.isEmpty()) {
+    const LeftCopy copy = SettleWorkingCopy(copyWorkingPath_.str());
+    if (!copy.keptAs.empty())
+      std::cerr << "--- The copy of " << copy.document << " as it was before the run is " << copy.keptAs << "."
+                << std::endl;
+    else if (copy.error != 0)
+      std::cerr << "*** The copy of " << copy.document << " as it was before the run stays in " << copy.left << ": "
+                << std::strerror(copy.error) << "." << std::endl;
+  }
+  if (!resultSaved_) RemoveMadePictures(madePictures_);
+}
 
 bool VormReportDocument::activate(const VormString& name) {
   VormStatus status;
@@ -308,6 +325,7 @@ VormStatus VormReportDocument::saveReportWhole() {
   SaveDocumentConfirmingOverwrite(reportPath_, status, false);
   if (!status.isOk()) return SaveFailure(SaveStep::kReport, reportPath_, status.getText());
   workingPath_.clear();
+  resultSaved_ = true;
   return status;
 }
 
@@ -448,6 +466,7 @@ VormStatus VormReportDocument::saveActive(bool close) {
       CloseActiveDocument(kSaveChanges);
     else
       SaveActiveDocument();
+    resultSaved_ = true;
     return OkStatus();
   } catch (const _com_error& error) {
     // Its file stays as it was; the run's documents go as a failed run's do.
@@ -529,6 +548,7 @@ VormStatus VormReportDocument::finishCutShort(VormString& keptAs, CutShort why) 
     return status;
   }
   workingPath_.clear();
+  resultSaved_ = true;
   // With a previous copy the user's document served as the report: it is
   // opened again as it is on disk, and the copy's working file goes.
   if (previousCopy_) {
@@ -553,6 +573,7 @@ void VormReportDocument::forgetNames() {
   copyPath_.clear();
   copyWorkingPath_.clear();
   madePictures_.clear();
+  resultSaved_ = false;
 }
 
 void VormReportDocument::abandon() {

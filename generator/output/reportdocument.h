@@ -72,6 +72,9 @@ class VormReportDocument {
 
   // Stores the mode and reads EnableVormImprove and OptimizeReportGeneration.
   explicit VormReportDocument(int mode);
+  // A run that ends on a raised error without finishing or abandoning its
+  // report leaves no working copy and no pictures behind it (only files are
+  // touched; its documents stay open).
   virtual ~VormReportDocument();
   VormReportDocument(const VormReportDocument&) = delete;
   VormReportDocument& operator=(const VormReportDocument&) = delete;
@@ -481,6 +484,9 @@ class VormReportDocument {
   std::vector<VormString> keptPictures_;
   // What keeping the run's pictures made (keepPictureBeside).
   std::vector<MadePictures> madePictures_;
+  // The run's result (the report, or the document) is saved: its pictures
+  // stay whatever happens next.
+  bool resultSaved_ = false;
   // Where the report was saved, kept past finishReport for
   // removeStalePictures.
   VormString finishedPath_;

@@ -243,6 +243,44 @@ TEST_F(ReportDocumentTest, ThePreviousCopyIsWrittenOnlyWithTheFinishedResult) {
   }
 }
 
+// A run within the document that ends on an error the word processor raised
+// (it neither finishes nor abandons its report) leaves no working copy: it
+// goes while the document is as it was, and takes the previous copy's name
+// once the document was written after it.
+TEST_F(ReportDocumentTest, ARunEndedByARaisedErrorLeavesTheCopyOnlyWhereItIsNeeded) {
+  for (const bool written : {false, true}) {
+    SCOPED_TRACE(written ? "the document written" : "the document as it was");
+    folder = vorm::testing::NewFolder("raised");
+    SaveTemplate("SalesPrev.docx", "earlier");
+    const std::string earlier = vorm::testing::ReadFile(folder + "/SalesPrev.docx");
+    SaveTemplate("Sales.docx", "template");
+    {
+      VormReportDocument report(VormReportDocument::kBatchMode);
+      VormStatus status;
+      ASSERT_TRUE(report.switchToReport(status).isOk());
+      if (written) {
+        vorm::testing::WriteFile(folder + "/Sales.docx", "generated");
+        std::filesystem::last_write_time(folder + "/Sales.docx",
+                                         std::filesystem::file_time_type::clock::now() + std::chrono::hours(1));
+      }
+    }
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) files.push_back(entry.path().filename());
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files, (std::vector<std::string>{"Sales.docx", "SalesPrev.docx"}));
+    if (written) {
+      _variant_t copy((folder + "/SalesPrev.docx").c_str());
+      EXPECT_EQ(TextOfOpen("SalesPrev.docx"), "<not open>");
+      app->GetDocuments()->Open(&copy);
+      EXPECT_EQ(MainText(), "template/");
+    } else {
+      EXPECT_TRUE(vorm::testing::ReadFile(folder + "/SalesPrev.docx") == earlier);
+    }
+    _variant_t no(0);
+    while (app->GetDocuments()->GetCount() > 0) app->GetActiveDocument()->Close(&no);
+  }
+}
+
 // Any later run in the folder removes the working files killed runs left
 // there: a dead writer's go, a live writer's and files that are not a run's
 // stay.
