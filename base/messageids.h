@@ -327,6 +327,11 @@ inline constexpr unsigned kMsgCancelledEarlierPageKept = 62824;
 inline constexpr unsigned kMsgCancelledNoPage = 62825;
 inline constexpr unsigned kMsgNoPageMade = 62826;
 inline constexpr unsigned kMsgPageErrorsListed = 62827;
+// A run that ended early (process %1) left the copy of the document %2 as
+// it was before that run: it is now %3. A previous copy that could not
+// take its name (%1 the name, %2 why): the document as it was is in %3.
+inline constexpr unsigned kMsgLeftCopyKept = 62828;
+inline constexpr unsigned kMsgCopyNotInPlace = 62829;
 // An OPEN's stored text does not read before a run: no domain of its name
 // (%1) is registered, or the reader's reason (%1).
 inline constexpr unsigned kMsgOpenDomainUnknown = 62818;

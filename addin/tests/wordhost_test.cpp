@@ -276,6 +276,9 @@ TEST_F(WordHostProgram, AFailedSaveSaysItsStepItsFileAndTheSystemsReason) {
     EXPECT_EQ(o.output.find("data service"), std::string::npos) << o.output;
     EXPECT_TRUE(vorm::testing::ReadFile(folder + "/sample.docx") == sample) << "the template was changed";
     EXPECT_FALSE(std::filesystem::exists(folder + "/sampleRpt.docx"));
+    // Nor are the pictures the failed run copied beside its report left.
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+      EXPECT_NE(entry.path().extension(), ".pictures") << entry.path();
   }
   reinterpret_cast<Server>(GetProcAddress(lindel, "DllUnregisterServer"))();
   FreeLibrary(lindel);
@@ -978,6 +981,94 @@ TEST_F(WordHostProgram, AReportKilledAtAnyPointKeepsTheEarlierReportWhole) {
   EXPECT_TRUE(HoldsEveryRecord(report));
   for (const auto& entry : std::filesystem::directory_iterator(folder))
     EXPECT_EQ(entry.path().filename().string().find(".sampleRpt.docx."), std::string::npos) << entry.path();
+}
+
+// Where a working copy of the previous copy a run left stands in `folder`;
+// empty when there is none.
+std::string LeftWorkingCopy(const std::string& folder) {
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    const std::string file = entry.path().filename().string();
+    if (file.rfind(".samplePrev.docx.", 0) == 0 && entry.path().extension() == ".before") return entry.path().string();
+  }
+  return {};
+}
+
+// Generate Batch over a long template, killed halfway and as soon as it
+// has written the document: the document as it was before the killed run
+// is never lost. Killed before it wrote the document, the document and its
+// previous copy are as they were, and the next run in the folder adds no
+// copy; killed after, the copy is in place, or the run left it under its
+// working name and the next run in the folder (here over another document)
+// puts it in place, saying where.
+TEST_F(WordHostProgram, AGenerateBatchKilledAtAnyPointKeepsTheDocumentAsItWas) {
+  std::filesystem::copy(SourceFolder("examples/files"), root + "/examples/files",
+                        std::filesystem::copy_options::recursive);
+  RegisterDataServices(true);
+  const std::string script = "click \"&Vorm\" \"Generate &Batch\"\nquit nosave\n";
+  const std::string folder = root + "/examples", sample = folder + "/sample.docx", copy = folder + "/samplePrev.docx";
+  const std::string data = folder + "/files/data/parts.dat", fewRecords = vorm::testing::ReadFile(data);
+  const std::string templateBytes = vorm::testing::ReadFile(sample);
+  std::filesystem::copy_file(sample, folder + "/other.docx");
+  // Enough records for a run of several seconds; a whole run first, whose
+  // time spreads the kills. What it made serves as an earlier previous copy
+  // that differs from the template.
+  std::string records = "#FIELD_DELIMITER ,\n#KEY_FIELDS 1\n";
+  for (int i = 0; i < 1000; ++i) records += "K-" + std::to_string(i) + ",Part " + std::to_string(i) + ",steel,1\n";
+  vorm::testing::WriteFile(data, records);
+  const auto wholeStart = std::chrono::steady_clock::now();
+  const Outcome whole = Run(script, "", "sample.docx");
+  ASSERT_EQ(whole.status, 0) << whole.output;
+  const auto wholeRun = std::chrono::steady_clock::now() - wholeStart;
+  const std::string generated = vorm::testing::ReadFile(sample);
+  const std::string asItWas = Contents(*vorm::word::Document::Open(copy));
+  // Hundredths of the whole run after the start; -1: as soon as the
+  // document is replaced.
+  for (const int after : {50, -1}) {
+    SCOPED_TRACE(after < 0 ? std::string("killed once it wrote the document") : "killed at " + std::to_string(after) + "%");
+    vorm::testing::WriteFile(data, records);
+    vorm::testing::WriteFile(copy, generated);
+    std::filesystem::last_write_time(copy, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+    vorm::testing::WriteFile(sample, templateBytes);
+    struct stat before {};
+    ASSERT_EQ(::stat(sample.c_str(), &before), 0);
+    const auto replaced = [&] {
+      struct stat now {};
+      return ::stat(sample.c_str(), &now) == 0 && now.st_ino != before.st_ino;
+    };
+    vorm::testing::WriteFile(folder + "/run.answers", "");
+    const pid_t pid = StartWordHost(folder, folder + "/killed.log");
+    const auto start = std::chrono::steady_clock::now();
+    const auto elapsed = [&] { return std::chrono::steady_clock::now() - start; };
+    bool ended = false;
+    while (!ended && (after < 0 ? !replaced() && elapsed() < std::chrono::minutes(3) : elapsed() < wholeRun * after / 100)) {
+      ::usleep(200);
+      ended = ::waitpid(pid, nullptr, WNOHANG) == pid;
+    }
+    if (!ended) {
+      ::kill(pid, SIGKILL);
+      ::waitpid(pid, nullptr, 0);
+    }
+    const bool written = vorm::testing::ReadFile(sample) != templateBytes;
+    const std::string left = LeftWorkingCopy(folder);
+    if (!written) {
+      EXPECT_TRUE(vorm::testing::ReadFile(copy) == generated) << "the previous copy changed";
+    } else if (left.empty()) {
+      EXPECT_TRUE(Contents(*vorm::word::Document::Open(copy)) == asItWas) << "the document as it was is lost";
+    } else {
+      EXPECT_TRUE(Contents(*vorm::word::Document::Open(left)) == asItWas) << left << " is not the document as it was";
+    }
+    // The next run in the folder finds what the killed one left.
+    vorm::testing::WriteFile(data, fewRecords);
+    const bool kept = written && !left.empty();
+    const std::string answers = kept ? "messagebox ok text \"it is now " + copy + ".\"\n" : "";
+    const Outcome next = RunAlone(script, answers, "other.docx");
+    ASSERT_EQ(next.status, 0) << next.output << LogText();
+    EXPECT_EQ(LeftWorkingCopy(folder), "");
+    EXPECT_TRUE(written ? Contents(*vorm::word::Document::Open(copy)) == asItWas
+                        : vorm::testing::ReadFile(copy) == generated);
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+      EXPECT_EQ(entry.path().filename().string().find("samplePrev ("), std::string::npos) << entry.path();
+  }
 }
 
 // A report that holds a diagram over the example model: only the running

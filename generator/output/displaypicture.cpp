@@ -9,9 +9,7 @@
 #include "document/checks.h"
 #include "document/windowsservices.h"
 #include "generator/output/reportdocument.h"
-#include "generator/output/reportpictures.h"
 #include "generator/output/wordsteps.h"
-#include "wordops/worddocuments.h"
 
 using namespace vorm::generator;
 
@@ -99,7 +97,7 @@ VormStatus WriteDisplayPicture(VormReportDocument& report, const VormString& pic
   if (!saveGraphics) {
     // Linked: to a copy beside the report, never to the domain's own file.
     VormString link;
-    status = KeepPictureBesideReport(report.userPath(GetActiveDocumentFullName()), picture.getFilename(), link);
+    status = report.keepPictureBeside(picture.getFilename(), link);
     if (!status.isOk()) {
       report.switchToTemplate();
       return status;

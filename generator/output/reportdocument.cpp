@@ -21,6 +21,7 @@
 
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -35,6 +36,7 @@
 #include "document/checks.h"
 #include "document/cursorhelpers.h"
 #include "domains/object.h"
+#include "generator/output/previouscopy.h"
 #include "generator/output/reportnaming.h"
 #include "generator/output/reportpictures.h"
 #include "generator/output/wordsteps.h"
@@ -85,6 +87,35 @@ VormString WorkingPathOf(const VormString& reportPath) {
   return VormString((path.parent_path() / name).string());
 }
 
+// Tells the user that a previous copy could not take its name `copy`
+// (`error`) and where the document as it was is instead.
+void TellCopyNotInPlace(const std::string& copy, int error, const std::string& where) {
+  const VormString text = FormatResourceString(kMsgCopyNotInPlace, copy.c_str(), std::strerror(error), where.c_str());
+  std::cerr << "*** " << text.str() << std::endl;
+  ShowMessage(text.c_str(), MB_OK | MB_ICONEXCLAMATION);
+}
+
+// Says what became of the working copies of previous copies that runs which
+// ended early left: one kept is the document as it was before such a run,
+// which the user is told where to find; one removed held what its document
+// still holds.
+void TellLeftCopies(const std::vector<LeftCopy>& copies) {
+  for (const LeftCopy& copy : copies) {
+    const std::string document = copy.document.empty() ? copy.left : copy.document;
+    if (copy.error != 0) {
+      TellCopyNotInPlace(copy.copy, copy.error, copy.left);
+    } else if (copy.keptAs.empty()) {
+      std::cerr << "--- " << copy.left << ", left by a run that ended early (process " << copy.process
+                << "), was removed: " << document << " was not written after it." << std::endl;
+    } else {
+      const VormString text = FormatResourceString(kMsgLeftCopyKept, std::to_string(copy.process).c_str(),
+                                                   document.c_str(), copy.keptAs.c_str());
+      std::cerr << "--- " << text.str() << std::endl;
+      ShowMessage(text.c_str(), MB_OK | MB_ICONINFORMATION);
+    }
+  }
+}
+
 }  // namespace
 
 VormReportDocument::VormReportDocument(int mode)
@@ -94,7 +125,24 @@ VormReportDocument::VormReportDocument(int mode)
       paraReplacement_(EnvironmentVariable("ParaReplacementChar").getValue()),
       fontFromLanguage_(FontFromLanguageIdWanted()) {}
 
-VormReportDocument::~VormReportDocument() = default;
+VormReportDocument::~VormReportDocument() {
+  // A run that ends on an error the word processor raised (out of memory,
+  // say) neither finished nor abandoned its report. Only files are touched
+  // here: the working copy goes, or takes its name when the run wrote the
+  // document after it; the pictures the run made go unless its result was
+  // saved, which links to them.
+  if (!named()) return;
+  if (!copyWorkingPath_.isEmpty()) {
+    const LeftCopy copy = SettleWorkingCopy(copyWorkingPath_.str());
+    if (!copy.keptAs.empty())
+      std::cerr << "--- The copy of " << copy.document << " as it was before the run is " << copy.keptAs << "."
+                << std::endl;
+    else if (copy.error != 0)
+      std::cerr << "*** The copy of " << copy.document << " as it was before the run stays in " << copy.left << ": "
+                << std::strerror(copy.error) << "." << std::endl;
+  }
+  if (!resultSaved_) RemoveMadePictures(madePictures_);
+}
 
 bool VormReportDocument::activate(const VormString& name) {
   VormStatus status;
@@ -182,17 +230,23 @@ VormStatus VormReportDocument::turnTemplateIntoReport(const VormString& reportPa
   // working name and is opened again from its file; with one, the document
   // is saved under the previous copy's working name (that copy serves as
   // the template) and the report file, not written before the run's end,
-  // opened again. The previous copy takes its own name only with the
-  // finished report (keepPreviousCopy): a run that is cancelled, fails or
-  // is killed leaves the earlier copy as it was.
+  // opened again. The previous copy takes its own name only once the report
+  // is saved (keepPreviousCopy): a run that is cancelled, fails or is killed
+  // before leaves the earlier copy as it was.
   const VormString& replaced = previousCopy_ ? templateName_ : reportName_;
   const VormString& current = previousCopy_ ? reportName_ : templateName_;
-  const VormString savePath = WorkingPathOf(previousCopy_ ? copyPath : reportPath);
+  const VormString savePath = previousCopy_ ? PreviousCopyWorkingPath(copyPath) : WorkingPathOf(reportPath);
   const VormString& reopenPath = previousCopy_ ? reportPath : copyPath;
   VormStatus status = closeReplacedDocument(replaced, current);
   if (!status.isOk()) return status;
-  // The working files that killed runs left in the folders of this run go,
-  // whatever run left them (a report's beside a previous copy's).
+  // What runs that ended early left in the folders of this run: a previous
+  // copy's working copy may be the only copy of a document as it was, and
+  // is kept; the report's working files go, whatever run left them.
+  const std::string reportFolder = std::filesystem::path(reportPath.str()).parent_path().string();
+  const std::string copyFolder = std::filesystem::path(copyPath.str()).parent_path().string();
+  const std::string taken = previousCopy_ ? copyPath.str() : std::string();
+  TellLeftCopies(KeepCopiesOfEndedRuns(copyFolder, taken));
+  if (reportFolder != copyFolder) TellLeftCopies(KeepCopiesOfEndedRuns(reportFolder, taken));
   vorm::win::RemoveStaleTaggedSaveFiles(std::filesystem::path(reportPath.str()).parent_path().string(), kRunTag);
   vorm::win::RemoveStaleTaggedSaveFiles(std::filesystem::path(copyPath.str()).parent_path().string(), kRunTag);
   if (previousCopy_) vorm::win::RemoveStaleSaveFiles(copyPath.str());
@@ -233,6 +287,13 @@ const VormString& VormReportDocument::userPath(const VormString& fullName) const
   return !copyWorkingPath_.isEmpty() && fullName == copyWorkingPath_ ? copyPath_ : fullName;
 }
 
+VormStatus VormReportDocument::keepPictureBeside(const VormString& picture, VormString& link) {
+  MadePictures made;
+  const VormStatus status = KeepPictureBesideReport(userPath(GetActiveDocumentFullName()), picture, link, &made);
+  if (!made.folder.isEmpty() || !made.copy.isEmpty()) madePictures_.push_back(made);
+  return status;
+}
+
 void VormReportDocument::keepPreviousCopy() {
   if (copyWorkingPath_.isEmpty()) return;
   // The copy, open as the template, is not written again: its file holds
@@ -242,10 +303,11 @@ void VormReportDocument::keepPreviousCopy() {
     CloseActiveDocument(kDiscardChanges);
     if (!(active == copyWorkingPath_)) OpenDocumentByName(active, false);
   }
-  std::error_code error;
-  std::filesystem::rename(copyWorkingPath_.str(), copyPath_.str(), error);
-  if (error)
-    std::cerr << "*** The previous copy " << copyPath_.str() << " could not be kept: " << error.message() << std::endl;
+  // One that cannot take its name goes beside it, or stays under its
+  // working name, which the next run in the folder keeps.
+  std::string keptAs;
+  if (const int error = PutPreviousCopyInPlace(copyWorkingPath_, copyPath_, keptAs); error != 0)
+    TellCopyNotInPlace(copyPath_.str(), error, keptAs.empty() ? copyWorkingPath_.str() : keptAs);
   copyWorkingPath_.clear();
 }
 
@@ -263,6 +325,7 @@ VormStatus VormReportDocument::saveReportWhole() {
   SaveDocumentConfirmingOverwrite(reportPath_, status, false);
   if (!status.isOk()) return SaveFailure(SaveStep::kReport, reportPath_, status.getText());
   workingPath_.clear();
+  resultSaved_ = true;
   return status;
 }
 
@@ -403,6 +466,7 @@ VormStatus VormReportDocument::saveActive(bool close) {
       CloseActiveDocument(kSaveChanges);
     else
       SaveActiveDocument();
+    resultSaved_ = true;
     return OkStatus();
   } catch (const _com_error& error) {
     // Its file stays as it was; the run's documents go as a failed run's do.
@@ -416,7 +480,13 @@ VormStatus VormReportDocument::finishReport() {
   SetShowAll(false);
   MoveTo(1);
   if (!IsActiveDocumentReadOnly() && !(GetActiveDocumentFullName() == workingPath_)) {
+    const bool documentReplaced = previousCopy_ && GetActiveDocumentFullName() == reportPath_;
     if (VormStatus saved = saveActive(false); !saved.isOk()) return saved;
+    // The user's document is the run's result on disk now: the copy of it
+    // as it was takes its name before anything else of the run's end, which
+    // may fail (opening the saved document again needs its memory) or be
+    // killed; left under its working name it would be the only copy.
+    if (documentReplaced) keepPreviousCopy();
   }
   VormStatus saved = saveReportWhole();
   if (!saved.isOk()) {
@@ -436,7 +506,9 @@ VormStatus VormReportDocument::finishReport() {
     if (VormStatus closed = saveActive(true); !closed.isOk()) return closed;
     OpenDocumentByName(reportPath_, false);
   }
-  if (previousCopy_ && GetWindowCount() > 1) {
+  // The template's window went with keepPreviousCopy when the document was
+  // saved above; the report is open once already.
+  if (previousCopy_ && !copyWorkingPath_.isEmpty() && GetWindowCount() > 1) {
     CloseActiveDocumentWindow();
     // The other of the two windows goes on, though the word processor may
     // show a third (the change report a tracing run opened).
@@ -476,6 +548,7 @@ VormStatus VormReportDocument::finishCutShort(VormString& keptAs, CutShort why) 
     return status;
   }
   workingPath_.clear();
+  resultSaved_ = true;
   // With a previous copy the user's document served as the report: it is
   // opened again as it is on disk, and the copy's working file goes.
   if (previousCopy_) {
@@ -499,6 +572,8 @@ void VormReportDocument::forgetNames() {
   replacedPath_.clear();
   copyPath_.clear();
   copyWorkingPath_.clear();
+  madePictures_.clear();
+  resultSaved_ = false;
 }
 
 void VormReportDocument::abandon() {
@@ -509,6 +584,7 @@ void VormReportDocument::abandon() {
   // file is opened again, last, so that it is the active document.
   if (activate(templateWindowName())) CloseActiveDocument(kDiscardChanges);
   dropPreviousCopy();
+  RemoveMadePictures(madePictures_);
   if (!replacedPath_.isEmpty()) OpenDocumentByName(replacedPath_, false);
   OpenDocumentByName(templatePath_, false);
   forgetNames();
@@ -523,6 +599,8 @@ void VormReportDocument::removeStalePictures() {
 }
 
 void VormReportDocument::closeAndReopenDocument() {
+  // The previous-copy flag, not the template's name, says whether the
+  // template side is a copy the run closes itself (see the declaration).
   if (!named() || sameDocument() || previousCopy_ || !activate(templateWindowName())) return;
   if (IsActiveDocumentDirty()) {
     CloseActiveDocument(kDiscardChanges);

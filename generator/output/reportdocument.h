@@ -15,7 +15,9 @@
 // first switch until then the report's document goes by a working name
 // beside it (a save file of the report's, present on disk only for the
 // moment of that first save), so an earlier report survives a run that is
-// cancelled, fails or is killed. A run whose result is not kept is
+// cancelled, fails or is killed. Generated within itself, the document is
+// kept as it was as its previous copy (previouscopy.h), which takes its
+// name as soon as the document is saved. A run whose result is not kept is
 // abandoned: its documents close unsaved and the user's files stay as they
 // were.
 //
@@ -35,6 +37,7 @@
 #include "base/status.h"
 #include "base/vormstring.h"
 #include "generator/output/reportnaming.h"
+#include "generator/output/reportpictures.h"
 
 class VormGraphic;
 struct PictureFormatRecord;
@@ -69,6 +72,9 @@ class VormReportDocument {
 
   // Stores the mode and reads EnableVormImprove and OptimizeReportGeneration.
   explicit VormReportDocument(int mode);
+  // A run that ends on a raised error without finishing or abandoning its
+  // report leaves no working copy and no pictures behind it (only files are
+  // touched; its documents stay open).
   virtual ~VormReportDocument();
   VormReportDocument(const VormReportDocument&) = delete;
   VormReportDocument& operator=(const VormReportDocument&) = delete;
@@ -106,7 +112,9 @@ class VormReportDocument {
   int templateTextEnd();
   // Saves, closes and reopens the finished report; forgets the names. When
   // the report's file cannot be written the report is abandoned and the
-  // reason returned.
+  // reason returned. With a previous copy, the copy takes its name as soon
+  // as the report (the user's document) is saved, before it is opened
+  // again.
   VormStatus finishReport();
   // After a run that made its report whole (called on the finished report,
   // before the next run): the linked picture copies beside the report
@@ -127,12 +135,17 @@ class VormReportDocument {
   // which the run never wrote, and the report is active again. Nothing
   // happens in one document, or with a previous copy, whose document closes
   // with the finished report (keepPreviousCopy) or the abandoned one.
+  // Whether the template side is a previous copy is the run's own flag, not
+  // a look for "PREV" in the template's name: a template merely named so
+  // (Preview.docx) would otherwise stay open with the run's markers in it,
+  // which the user could then save into the template.
   void closeAndReopenDocument();
   // A run whose result is not kept: the report's document and the template
   // side close unsaved, the template is opened again from its file (which
   // the run never wrote) and is the active document, and an open document
   // the report would have replaced is opened again. The report's file is
-  // left as it was. Nothing happens before the report is named.
+  // left as it was, and the picture copies and folders the run made go.
+  // Nothing happens before the report is named.
   void abandon();
   // Names the report and turns the template's document into it; called by
   // switchToReport only (public for the generator's tests). Every failure
@@ -236,6 +249,11 @@ class VormReportDocument {
   // the report under its working name, the previous copy's for the copy
   // under its working name, else `fullName` itself.
   const VormString& userPath(const VormString& fullName) const;
+  // Keeps the picture file `picture` beside the active document of the run
+  // (KeepPictureBesideReport, by the path the user knows it by) and
+  // remembers what that made: a run whose result is not kept (abandon)
+  // removes it again.
+  VormStatus keepPictureBeside(const VormString& picture, VormString& link);
   const VormString& reportPath() const { return reportPath_; }
   const VormString& templateName() const { return templateName_; }
   const VormString& sourceName() const { return sourceName_; }
@@ -291,7 +309,7 @@ class VormReportDocument {
   // the active document then.
   VormStatus saveReportWhole();
   void prepareReportPart();
-  // With the finished report, the previous copy takes its own name (its
+  // Once the report is saved, the previous copy takes its own name (its
   // document, open as the template, closes unsaved); a run whose report is
   // not kept drops it, and the earlier copy stays.
   void keepPreviousCopy();
@@ -464,6 +482,11 @@ class VormReportDocument {
   // The pictures beside the report that the document it was made from
   // links to, read when the report was named.
   std::vector<VormString> keptPictures_;
+  // What keeping the run's pictures made (keepPictureBeside).
+  std::vector<MadePictures> madePictures_;
+  // The run's result (the report, or the document) is saved: its pictures
+  // stay whatever happens next.
+  bool resultSaved_ = false;
   // Where the report was saved, kept past finishReport for
   // removeStalePictures.
   VormString finishedPath_;

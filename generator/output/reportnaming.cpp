@@ -102,7 +102,11 @@ void NameAsPreviousCopy(ReportNaming& names, const VormString& documentName, con
   const int k = place.extension;
   if (k > 0 && k <= names.templateName.length()) {
     // What the caption shows after the name goes; the document's own
-    // extension stays (".docx" as well as ".doc").
+    // extension stays (".docx" as well as ".doc"), not a fixed ".doc": the
+    // copy is the document's own package, and named ".doc" a .docx would be
+    // taken for the older format by whatever opens it by its name, and its
+    // name would no longer match the report's or follow the rule of the
+    // copy kept without a suffix (SalesPrev.docx).
     names.templateName.truncateAt(k);
     names.templateName.append(kPrevious);
     names.templateName.append(DocumentExtension(documentName));
@@ -131,6 +135,14 @@ ReportNaming NameReportFiles(const VormString& caption, const VormString& docume
   }
   InsertOrAppend(names.reportName, suffix, k);
   return names;
+}
+
+VormString DocumentOfPreviousCopy(const VormString& copyName) {
+  std::string name = copyName.str();
+  const size_t at = name.rfind(kPrevious);
+  if (at == std::string::npos) return VormString();
+  name.erase(at, sizeof kPrevious - 1);
+  return VormString(name);
 }
 
 VormString CutShortReportName(const VormString& reportName, CutShort why) {

@@ -26,6 +26,11 @@ struct ReportNaming {
 // document's name, `suffix` the report suffix (GenSuffix or RptSuffix).
 ReportNaming NameReportFiles(const VormString& caption, const VormString& documentName, const VormString& suffix);
 
+// The name of the document whose previous copy is named `copyName` (as
+// NameReportFiles names it): the copy's name without the last "Prev" it
+// holds (SalesPrev.docx: Sales.docx); empty when it holds none.
+VormString DocumentOfPreviousCopy(const VormString& copyName);
+
 // Why a report stopped short of its end.
 enum class CutShort { kCancelled, kFailed };
 

@@ -134,21 +134,36 @@ fs::path Canonical(const fs::path& path) {
 
 VormString ReportPictureFolder(const VormString& documentPath) { return VormString(documentPath.str() + kFolderSuffix); }
 
-VormStatus KeepPictureBesideReport(const VormString& documentPath, const VormString& picture, VormString& link) {
+VormStatus KeepPictureBesideReport(const VormString& documentPath, const VormString& picture, VormString& link,
+                                   MadePictures* made) {
   std::string bytes;
   if (!ReadWhole(picture.str(), bytes)) return VormStatus(kStatusDataNotRead, kMsgFileNotOpened, picture);
   const fs::path folder(ReportPictureFolder(documentPath).str());
   std::error_code ec;
-  fs::create_directories(folder, ec);
+  const bool folderMade = fs::create_directories(folder, ec);
+  if (folderMade && made) made->folder = VormString(folder.string());
   if (ec || !fs::is_directory(folder, ec))
     return VormStatus(kStatusDataNotWritten, kMsgTempFolderNotMade, VormString(folder.string()));
   const std::string name = CopyName(bytes, CopyExtension(bytes, picture.str()));
   std::string kept;
   // The same picture kept before is left as it is.
-  if (!(ReadWhole((folder / name).string(), kept) && kept == bytes) && !WriteReplacing(folder / name, bytes))
-    return NotKept(picture, folder);
+  const bool before = ReadWhole((folder / name).string(), kept);
+  if (!(before && kept == bytes)) {
+    if (!WriteReplacing(folder / name, bytes)) return NotKept(picture, folder);
+    // A file of that name that held other bytes was not the run's own.
+    if (made && !before) made->copy = VormString((folder / name).string());
+  }
   link = VormString(folder.filename().string() + "/" + name);
   return OkStatus();
+}
+
+void RemoveMadePictures(const std::vector<MadePictures>& made) {
+  std::error_code ec;
+  for (const MadePictures& m : made)
+    if (!m.copy.isEmpty() && fs::is_regular_file(fs::symlink_status(m.copy.str(), ec))) fs::remove(m.copy.str(), ec);
+  for (const MadePictures& m : made)
+    if (!m.folder.isEmpty() && fs::is_directory(fs::symlink_status(m.folder.str(), ec)) && fs::is_empty(m.folder.str(), ec) && !ec)
+      fs::remove(m.folder.str(), ec);
 }
 
 void RemoveStalePictures(const VormString& documentPath, const std::vector<VormString>& linked) {

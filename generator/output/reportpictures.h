@@ -25,12 +25,27 @@
 // The folder of the linked pictures of the document at `documentPath`.
 VormString ReportPictureFolder(const VormString& documentPath);
 
+// What keeping one picture made: the picture folder, the copy (neither
+// when the same picture was kept there before), by full path; empty when
+// nothing was made.
+struct MadePictures {
+  VormString folder;
+  VormString copy;
+};
+
 // Copies the picture file `picture` into the picture folder of the
 // document at `documentPath` (made when missing) and gives in `link` the
-// copy's name relative to the document's folder. A file that cannot be
-// read, or a folder or copy that cannot be written, is a failed status
-// saying which.
-VormStatus KeepPictureBesideReport(const VormString& documentPath, const VormString& picture, VormString& link);
+// copy's name relative to the document's folder, and in `made` what it
+// made. A file that cannot be read, or a folder or copy that cannot be
+// written, is a failed status saying which.
+VormStatus KeepPictureBesideReport(const VormString& documentPath, const VormString& picture, VormString& link,
+                                   MadePictures* made = nullptr);
+
+// Removes what a run whose report is not kept made (the copies of `made`,
+// then their folders that the run made, when that leaves them empty). A
+// copy the run did not make, another run's or the user's, stays, as does a
+// folder the run did not make. Failures to remove are passed over.
+void RemoveMadePictures(const std::vector<MadePictures>& made);
 
 // Removes the picture copies of the document's picture folder that none of
 // `linked` (full paths) names, and the folder when that leaves it empty.

@@ -6,6 +6,8 @@
 // file as it was. Failures are errno values.
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -73,6 +75,12 @@ void RemoveStaleSaveFiles(const std::string& target);
 // The same for the save files of any target in `folder` whose TAG is `tag`
 // (a name that says what wrote them, such as a run's working copies).
 void RemoveStaleTaggedSaveFiles(const std::string& folder, const std::string& tag);
+
+// Whether the file at `path`, written by the process `owner`, was left by a
+// process that ended: no process of that number runs on this machine and
+// no process holds a lock on the file (as a writer on another machine
+// sharing the folder does).
+bool LeftByEndedProcess(const std::string& path, pid_t owner);
 
 // The process of another program that holds a lock (flock or fcntl) on the
 // file at `path`, as the system lists its locks: its number, -1 when the

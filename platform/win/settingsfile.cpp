@@ -80,16 +80,27 @@ void SyncFolder(const std::string& folder) {
   }
 }
 
+// The file at `path`, written by the process `owner`, opened and locked
+// when that process is gone and no other holds it (the lock tells whether a
+// process of another machine still writes it); -1 otherwise. Closing the
+// descriptor releases the lock.
+int HoldIfLeft(const std::string& path, pid_t owner) {
+  if (owner <= 0 || !ProcessEnded(owner)) return -1;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return -1;
+  struct stat st;
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0) return fd;
+  ::close(fd);
+  return -1;
+}
+
 // Removes the save file `entry` of `folder` written by the process `owner`
 // when that process is gone.
 void RemoveIfStale(const std::string& folder, const std::string& entry, pid_t owner) {
-  if (owner <= 0 || !ProcessEnded(owner)) return;
-  // The lock tells whether a process of another machine still writes it.
   const std::string path = folder + "/" + entry;
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  const int fd = HoldIfLeft(path, owner);
   if (fd < 0) return;
-  struct stat st;
-  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0) ::unlink(path.c_str());
+  ::unlink(path.c_str());
   ::close(fd);  // releases the lock
 }
 
@@ -126,6 +137,13 @@ void RemoveStaleSaveFiles(const std::string& target) {
   if (!dir) return;
   while (const dirent* entry = ::readdir(dir)) RemoveIfStale(folder, entry->d_name, SaveFileOwner(entry->d_name, name));
   ::closedir(dir);
+}
+
+bool LeftByEndedProcess(const std::string& path, pid_t owner) {
+  const int fd = HoldIfLeft(path, owner);
+  if (fd < 0) return false;
+  ::close(fd);
+  return true;
 }
 
 int OtherLockHolder(const std::string& path) {

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -191,8 +192,10 @@ TEST_F(ReportDocumentTest, AnAbandonedRunLeavesTheFilesAndDocumentsAsTheyWere) {
 
 // Generating within the document keeps the document as it was before the
 // run as its previous copy. The copy serves as the template under a working
-// name, and replaces the earlier copy only when the run's result is saved;
-// the working copy a killed run left is removed by the next run.
+// name, and replaces the earlier copy only when the run's result is saved.
+// What a killed run left of the document as it was (the document written
+// after it) is kept by the next run, which says where: beside the copy, as
+// that run makes its own; a killed run's report working file goes.
 TEST_F(ReportDocumentTest, ThePreviousCopyIsWrittenOnlyWithTheFinishedResult) {
   for (const char* improve : {"true", "false"}) {
     SCOPED_TRACE(std::string("EnableVormImprove ") + improve);
@@ -200,13 +203,22 @@ TEST_F(ReportDocumentTest, ThePreviousCopyIsWrittenOnlyWithTheFinishedResult) {
     folder = vorm::testing::NewFolder("previous");
     SaveTemplate("SalesPrev.docx", "earlier");
     const std::string earlier = vorm::testing::ReadFile(folder + "/SalesPrev.docx");
-    const std::string killed = folder + "/.SalesPrev.docx." + std::to_string(vorm::testing::EndedProcessNumber()) + ".run.tmp";
+    const std::string dead = std::to_string(vorm::testing::EndedProcessNumber());
+    const std::string killed = folder + "/.SalesPrev.docx." + dead + ".before";
     vorm::testing::WriteFile(killed, "left by a killed run");
+    std::filesystem::last_write_time(killed, std::filesystem::last_write_time(killed) - std::chrono::hours(1));
+    const std::string killedReport = folder + "/.SalesRpt.docx." + dead + ".run.tmp";
+    vorm::testing::WriteFile(killedReport, "a killed report's");
     SaveTemplate("Sales.docx", "template");
+    auto driver = ScriptDialogs("messagebox ok text \"left the copy of " + folder +
+                                "/Sales.docx as it was before that run: it is now " + folder +
+                                "/SalesPrev (2).docx.\"\n");
     VormReportDocument report(VormReportDocument::kBatchMode);
     VormStatus status;
     ASSERT_TRUE(report.switchToReport(status).isOk());
     EXPECT_FALSE(std::filesystem::exists(killed));
+    EXPECT_FALSE(std::filesystem::exists(killedReport));
+    EXPECT_EQ(vorm::testing::ReadFile(folder + "/SalesPrev (2).docx"), "left by a killed run");
     EXPECT_EQ(report.templateWindowName().str().rfind(".SalesPrev.docx.", 0), 0u) << report.templateWindowName().str();
     app->GetSelection()->TypeText(_bstr_t("generated "));
     report.switchToTemplate();
@@ -221,7 +233,8 @@ TEST_F(ReportDocumentTest, ThePreviousCopyIsWrittenOnlyWithTheFinishedResult) {
     std::vector<std::string> files;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) files.push_back(entry.path().filename());
     std::sort(files.begin(), files.end());
-    EXPECT_EQ(files, (std::vector<std::string>{"Sales.docx", "SalesPrev.docx"})) << "no file of the run is left";
+    EXPECT_EQ(files, (std::vector<std::string>{"Sales.docx", "SalesPrev (2).docx", "SalesPrev.docx"}))
+        << "no file of the run is left";
     _variant_t copy((folder + "/SalesPrev.docx").c_str());
     app->GetDocuments()->Open(&copy);
     EXPECT_EQ(MainText(), "template/");
@@ -230,10 +243,48 @@ TEST_F(ReportDocumentTest, ThePreviousCopyIsWrittenOnlyWithTheFinishedResult) {
   }
 }
 
-// Any later run in the folder removes what a killed run of another kind
-// left there: a dead writer's working files go, a live writer's and files
-// that are not a run's stay.
-TEST_F(ReportDocumentTest, AReportRunRemovesTheWorkingFilesADeadBatchRunLeft) {
+// A run within the document that ends on an error the word processor raised
+// (it neither finishes nor abandons its report) leaves no working copy: it
+// goes while the document is as it was, and takes the previous copy's name
+// once the document was written after it.
+TEST_F(ReportDocumentTest, ARunEndedByARaisedErrorLeavesTheCopyOnlyWhereItIsNeeded) {
+  for (const bool written : {false, true}) {
+    SCOPED_TRACE(written ? "the document written" : "the document as it was");
+    folder = vorm::testing::NewFolder("raised");
+    SaveTemplate("SalesPrev.docx", "earlier");
+    const std::string earlier = vorm::testing::ReadFile(folder + "/SalesPrev.docx");
+    SaveTemplate("Sales.docx", "template");
+    {
+      VormReportDocument report(VormReportDocument::kBatchMode);
+      VormStatus status;
+      ASSERT_TRUE(report.switchToReport(status).isOk());
+      if (written) {
+        vorm::testing::WriteFile(folder + "/Sales.docx", "generated");
+        std::filesystem::last_write_time(folder + "/Sales.docx",
+                                         std::filesystem::file_time_type::clock::now() + std::chrono::hours(1));
+      }
+    }
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) files.push_back(entry.path().filename());
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files, (std::vector<std::string>{"Sales.docx", "SalesPrev.docx"}));
+    if (written) {
+      _variant_t copy((folder + "/SalesPrev.docx").c_str());
+      EXPECT_EQ(TextOfOpen("SalesPrev.docx"), "<not open>");
+      app->GetDocuments()->Open(&copy);
+      EXPECT_EQ(MainText(), "template/");
+    } else {
+      EXPECT_TRUE(vorm::testing::ReadFile(folder + "/SalesPrev.docx") == earlier);
+    }
+    _variant_t no(0);
+    while (app->GetDocuments()->GetCount() > 0) app->GetActiveDocument()->Close(&no);
+  }
+}
+
+// Any later run in the folder removes the working files killed runs left
+// there: a dead writer's go, a live writer's and files that are not a run's
+// stay.
+TEST_F(ReportDocumentTest, AReportRunRemovesTheWorkingFilesDeadRunsLeft) {
   folder = vorm::testing::NewFolder("leftovers");
   const std::string dead = std::to_string(vorm::testing::EndedProcessNumber());
   const std::string live = std::to_string(::getpid());
@@ -241,7 +292,7 @@ TEST_F(ReportDocumentTest, AReportRunRemovesTheWorkingFilesADeadBatchRunLeft) {
     std::string name;
     bool stays;
   } files[] = {
-      {".SalesPrev.docx." + dead + ".run.tmp", false},
+      {".SalesRpt.docx." + dead + ".run.tmp", false},
       {".Other.docx." + dead + ".run.tmp", false},
       {".Other.docx." + live + ".run.tmp", true},
       {".Other.docx." + dead + ".Xa1b2c.tmp", true},
@@ -280,9 +331,10 @@ TEST_F(ReportDocumentTest, EndOfASameDocumentRunLeavesOnlyTheReportSaved) {
 }
 
 // In two documents the template's document, changed while the run read it,
-// closes without saving and opens again from its file, whatever its name
-// (one holding "prev" too); the report is active again. In one document,
-// which is the report, nothing closes.
+// closes without saving and opens again from its file, whatever its name:
+// one holding "prev" too, on purpose (its name does not make it a previous
+// copy); the report is active again. In one document, which is the report,
+// nothing closes.
 TEST_F(ReportDocumentTest, CloseAndReopenPutsBackTheTemplateTheRunChanged) {
   for (const char* improve : {"false", "true"}) {
     SCOPED_TRACE(std::string("EnableVormImprove ") + improve);

@@ -165,6 +165,52 @@ TEST_F(ReportPicturesTest, ThePicturesOfThePreviousCopyStayUntilItIsReplaced) {
   }
 }
 
+// A run whose result is not kept (a failed or refused run within the
+// document, abandoned, or one ended by an error the word processor raised)
+// takes away the copies and the folder it made; a copy it found there (one
+// the document shows), the user's files and a folder it did not make stay.
+TEST_F(ReportPicturesTest, ARunWhoseResultIsNotKeptRemovesOnlyThePicturesItMade) {
+  const std::string document = SaveTemplate("Batch.docx", "x\r");
+  const std::string pictures = folder + "/Batch.docx.pictures";
+  const std::string shown = DomainPicture("shown", 1), added = DomainPicture("added", 2);
+  const struct {
+    const char* what;
+    bool earlier;  // a folder of an earlier run, with a file of the user's
+    bool raised;   // the run ends on a raised error, not abandoned
+  } cases[] = {{"no folder before", false, false}, {"a folder of an earlier run", true, false},
+               {"ended by a raised error", false, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::set<std::string> before;
+    if (c.earlier) {
+      OpenTemplate(document);
+      Generate(VormReportDocument::kBatchMode, {shown});
+      vorm::testing::WriteFile(pictures + "/mine.txt", "notes");
+      before = FilesIn(pictures);
+      ASSERT_EQ(before.size(), 2u);
+    }
+    OpenTemplate(document);
+    {
+      VormReportDocument report(VormReportDocument::kBatchMode);
+      VormStatus status;
+      ASSERT_TRUE(report.switchToReport(status).isOk());
+      report.switchToTemplate();
+      for (const std::string& picture : {shown, added}) {
+        const VormGraphic graphic(picture.c_str(), VormGraphic::Png, GraphicSize());
+        ASSERT_TRUE(WriteDisplayPicture(report, "", graphic, PictureFormatRecord(), false, 0).isOk());
+      }
+      EXPECT_EQ(FilesIn(pictures).size(), before.size() + (c.earlier ? 1 : 2));
+      if (!c.raised) report.abandon();
+    }
+    EXPECT_EQ(FilesIn(pictures), before);
+    EXPECT_EQ(fs::exists(pictures), c.earlier);
+    _variant_t no(0);
+    while (app->GetDocuments()->GetCount() > 0) app->GetActiveDocument()->Close(&no);
+    std::error_code ignored;
+    fs::remove_all(pictures, ignored);
+  }
+}
+
 TEST_F(ReportPicturesTest, APictureThatCannotBeCopiedIsAFailedStatusAndTheReportStaysAsItWas) {
   SaveTemplate("Lost.docx", "x\r");
   VormReportDocument report(VormReportDocument::kReportMode);

@@ -27,10 +27,12 @@ TEST(ReportNames, FollowTheSuffixAndKeepEarlierReportsAsPreviousCopies) {
       {"SalesRpt.doc", "SalesRpt.doc", "Rpt", "SalesRpt.doc", "SalesRptPrev.doc", "SalesRptPrev.doc", true, false},
       // No suffix: the template itself is kept as the previous copy.
       {"Sales.doc", "Sales.doc", "", "Sales.doc", "SalesPrev.doc", "SalesPrev.doc", true, false},
+      {"PrevPlan.docx", "PrevPlan.docx", "", "PrevPlan.docx", "PrevPlanPrev.docx", "PrevPlanPrev.docx", true, false},
       // The window shows the name without its extension.
       {"Plan", "Plan.doc", "Rpt", "PlanRpt.doc", "Plan.doc", "Plan.doc", false, true},
       {"Plan.docx", "Plan.docx", "Rpt", "PlanRpt.docx", "Plan.docx", "Plan.docx", false, false},
-      // A previous copy keeps the document's extension.
+      // A previous copy keeps the document's extension (a .docx package
+      // named .doc would be taken for the older format): on purpose.
       {"PlanRpt.docx", "PlanRpt.docx", "Rpt", "PlanRpt.docx", "PlanRptPrev.docx", "PlanRptPrev.docx", true, false},
       {"PlanRpt.docx [Compatibility Mode]", "PlanRpt.docx", "Rpt", "PlanRpt.docx", "PlanRptPrev.docx",
        "PlanRptPrev.docx", true, false},
@@ -55,7 +57,10 @@ TEST(ReportNames, FollowTheSuffixAndKeepEarlierReportsAsPreviousCopies) {
     EXPECT_EQ(names.copyName.str(), c.copy);
     EXPECT_EQ(names.previousCopy, c.previous);
     EXPECT_EQ(names.stripExtension, c.strip);
+    // A previous copy a run left behind names its document.
+    if (c.previous) EXPECT_EQ(DocumentOfPreviousCopy(names.copyName).str(), c.report);
   }
+  EXPECT_EQ(DocumentOfPreviousCopy("Sales.docx").str(), "");
 }
 
 TEST(LineBreaks, LineFeedCarriageReturnIsOneBreakAndTheOtherOrderTwo) {
