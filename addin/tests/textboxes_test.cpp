@@ -1,10 +1,9 @@
 // Comments and commands in text boxes and headers, as users write them, on
 // every road (plain, optimised, master tables, Generate Batch three times
 // with the records changed and restored, the web page, the remote report's
-// page). A text box's
-// comments are kept with it on every road, each copy of the box with
-// comments of its own. A command in a text box or a header is not
-// generated on any road: the template is refused before anything is
+// page). A text box's comments are kept with it on every road, each copy of
+// the box with comments of its own. A command in a text box or a header is
+// not generated on any road: the template is refused before anything is
 // written, naming the command and where it stands, and stays as it was.
 #include <gtest/gtest.h>
 
