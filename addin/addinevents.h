@@ -26,7 +26,8 @@ void PrepareSystemView();
 // True for a COMMENTS field that showing the commands as text left in a
 // document: its code has the form "COMMENTS  [" + initials + number + "]"
 // and its result names one of the nine command keywords (not LINK). The
-// author's own COMMENTS fields never match.
+// author's own COMMENTS fields never match, even when their text holds a
+// keyword: they are the author's content, which opening must not delete.
 bool IsLeftoverCommandField(long type, const std::string& code, const std::string& result);
 // True when the text holds one of the nine command keywords, case counting.
 bool HoldsCommandKeyword(const std::string& text);

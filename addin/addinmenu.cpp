@@ -55,8 +55,10 @@ void Number(VormWordAddIn& addIn, const Office::CommandBarControlPtr& control, i
 
 constexpr const char* kMacroLibrary = "vormmacros.dot";
 
-// Why a macro of the macro library did not run: the library is not loaded,
-// or the word processor says what went wrong with it.
+// Why a macro of the macro library did not run: the library is not loaded
+// (the shipped words), or, when it is loaded, which macro failed and what
+// the word processor said: telling a user to load a library that is loaded
+// would send them to mend the wrong thing.
 std::string MacroFailureText(const char* name, const _com_error& error) {
   bool loaded = false;
   try {
@@ -64,9 +66,7 @@ std::string MacroFailureText(const char* name, const _com_error& error) {
   } catch (const _com_error&) {
     // The add-in list cannot be read: the library is as good as not loaded.
   }
-  if (!loaded)
-    return std::string("Startup macro \"") + kMacroLibrary +
-           "\" required to run this command is not loaded: the word processor could not run " + name + ".";
+  if (!loaded) return std::string("Startup macro \"") + kMacroLibrary + "\" required to run this command is not loaded";
   const std::string why = vorm::com::ErrorText(error);
   return std::string("The macro ") + name + " of the startup macro library \"" + kMacroLibrary +
          "\" could not run: " + why;
@@ -118,7 +118,8 @@ int RunVormMacro(const char* name) {
     return 1;
   } catch (const _com_error& error) {
     // The macro ran and its command did not do its work: the command told
-    // the user, and its failure goes on to whoever clicked.
+    // the user, and its failure goes on to whoever clicked (a second box
+    // saying the macro failed would tell the user nothing new).
     if (error.Error() == DISP_E_EXCEPTION) {
       vorm::atl::ReportError(CLSID_VormWordAddIn, Text(error.Description()).str());
       return 0;
@@ -144,7 +145,8 @@ HRESULT OnCommandButtonClick(VormWordAddIn& addIn, IDispatch* control, SHORT*) {
     MarkTemplateSaved();
   } else if (parameter.isEmpty()) {
     // Taken off the control at an earlier click: the button keeps meaning
-    // what it said then.
+    // what it said then. Generate Batch's caption stays on the button, so
+    // its later clicks must not turn into Generate Document.
     parameter = addIn.buttonParameters[number];
   }
 

@@ -45,7 +45,9 @@ void InitializeForDocumentEvent();
 short wdAutoOpen(short documentId);
 // Shut-down: the command-builder window, then every domain cleaned and
 // destroyed, and the data-services and remote-bridge sessions released.
-// Each step is tried on its own; a failing step is logged and the others run.
+// Each step is tried on its own; a failing step is logged and the others run:
+// one domain that fails to clean up must not leave the sessions (and the
+// log-ins they hold) open until the process ends.
 void wdAutoRemove();
 
 void ShowStartupDialog();

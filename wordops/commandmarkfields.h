@@ -14,7 +14,8 @@ bool HasCommandMarkFields();
 // that directly follow comment marks. With the setting
 // AddSpaceAfterAnnotation "TRUE", a blank follows each shown field (unless
 // the text already goes on with one); hiding removes the blanks showing
-// added (marked as not to be proofed) and never the author's own. The
-// selection keeps its place in the text; the Comments summary property
-// (which COMMENTS fields write) keeps its text, also when a step fails.
+// added (marked as not to be proofed) and never the author's own, so that
+// showing and hiding again leaves the text as it was. The selection keeps
+// its place in the text; the Comments summary property (which COMMENTS
+// fields write) keeps its text, also when a step fails: it is the author's.
 void ShowCommandMarkFields(bool show);

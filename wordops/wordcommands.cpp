@@ -113,7 +113,8 @@ short ReplaceAll(const char* find, std::uint16_t findLength, const char* replace
 
 // Texts of a range are read in pieces whose buffers fit the operand's
 // 16-bit size, each with room for characters of up to four bytes (and the
-// two characters "\r\a" that one cell mark shows as).
+// two characters "\r\a" that one cell mark shows as): the text is UTF-8
+// here, and a buffer of one byte a position would cut it short.
 constexpr LONG kTextChunk = (0xFFFF - 1) / CharacterUnit::MaxBytes;
 
 bool TextChunk(LONG start, LONG end, VormString& text) {

@@ -19,5 +19,6 @@ void GetUnitEnd(LONG unit, LONG start, LONG& end);
 void HideCommentMarks(LONG start, LONG end);
 // Deletes every comment of the active document; the insertion point goes
 // back to where the selection started. Hidden text is shown while deleting
-// and the window's setting is put back also when a deletion fails.
+// and the window's setting is put back also when a deletion fails: it is
+// the user's view, changed only for the deletion.
 void DeleteAllComments();

@@ -100,7 +100,7 @@ VormStatus SaveActiveDocumentAs(const VormString& file, int) {
     ActiveDocument()->SaveAs(&name);
     return OkStatus();
   } catch (const _com_error& e) {
-    return VormStatus(kStatusCommandFailed, Text(e.Description()));
+    return VormStatus(kStatusServerError, Text(e.Description()));
   }
 }
 
@@ -134,6 +134,8 @@ VormString WebPageNameOf(const VormString& file) {
   const std::string::size_type slash = text.find_last_of("/\\");
   const std::string::size_type base = slash == std::string::npos ? 0 : slash + 1;
   const std::string::size_type dot = text.rfind('.');
+  // Refused with the reason rather than passed over: the command that asked
+  // would otherwise go on as if the page were saved.
   if (dot == std::string::npos || dot <= base) {
     const std::string why = "The web page \"" + text + "\" was not saved: its name has no extension to replace.";
     RaiseWordError(E_INVALIDARG, why.c_str());
@@ -150,6 +152,8 @@ void SaveActiveDocumentAsWebPage(bool deleteComments, const VormString& file) {
   doc->SaveAs(&page, &html);
   if (deleteComments) {
     // The open document is the web page now: only it loses its comments.
+    // Deleted before the save, they would be lost from the template when
+    // the save failed.
     DeleteAllComments();
     ActiveDocument()->SaveAs(&page, &html);
   }

@@ -34,8 +34,9 @@ bool TemplateDocumentHasText(const VormString& templateName);
 // Opens a document (it becomes the active one).
 void OpenWordDocument(const VormString& file, bool readOnly);
 // Saves the active document under the file name in its own format; a
-// failure is kStatusCommandFailed with Word's description (which names the
-// file and the system's reason), never raised.
+// failure (no document open included) is kStatusServerError, the word
+// processor's refusal, with Word's description (which names the file and
+// the system's reason), never raised.
 // (`format` is not passed on: every caller saves in the document format.)
 VormStatus SaveActiveDocumentAs(const VormString& file, int format);
 

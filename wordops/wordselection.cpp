@@ -87,7 +87,9 @@ void InsertHiddenComment(const VormString& text) {
   const FLOAT size = sel->GetFont()->GetSize();
   Word::FieldsPtr fields = sel->GetFields();
   // The comment is put on a temporary field so that its mark lands after any
-  // mark already at the cursor; both fields go again, also when a later step fails.
+  // mark already at the cursor; both fields go again, also when a later step
+  // fails: they are not the user's, and left behind they would change the
+  // document.
   Word::FieldPtr first, second;
   UndoOnFailure(
       [&] {
@@ -181,7 +183,8 @@ void SetCommentAtCursor(const VormString& initials, const VormString& text) {
   Word::RangePtr range = comment->GetRange();
   const bool tracking = doc->GetTrackRevisions() == VARIANT_TRUE;
   if (tracking) doc->PutTrackRevisions(VARIANT_FALSE);
-  // Tracking is switched on again whatever happens to the change.
+  // Tracking is switched on again whatever happens to the change: it is the
+  // user's setting, switched off only so that the rewrite is no revision.
   UndoOnFailure(
       [&] {
         try {

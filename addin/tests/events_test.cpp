@@ -91,7 +91,9 @@ TEST_F(Events, OpeningRemovesOnlyTheFieldsThatShowedCommands) {
       {"COMMENTS  [REPEAT1]", "[REPEAT1]", true},
       {" COMMENTS  [ENDLIM12] ", "[ENDLIM12]", true},
       {"COMMENTS  [LINK2]", "[LINK2]", false},        // LINK is not among the words looked for
-      {"COMMENTS", "OPEN questions", false},           // the author's own field
+      // The author's own field: kept on purpose, although its result holds
+      // a command word (deleting it would lose the author's content).
+      {"COMMENTS", "OPEN questions", false},
       {"COMMENTS  [Notes]", "[REPEAT1]", false},       // not the form of a command's mark
       {"AUTHOR", "[DISPLAY1]", false},
   };

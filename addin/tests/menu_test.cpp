@@ -193,6 +193,20 @@ TEST_F(Menu, TheWebPageButtonRefusesATemplateOfTheWOADomain) {
   EXPECT_NE(Click(2).find("WOA domain"), std::string::npos);
 }
 
+TEST_F(Menu, WithoutTheMacroLibraryAMacroButtonSaysSoInTheShippedWords) {
+  OpenTemplateWithCommands();
+  const std::string notLoaded = "Startup macro \"vormmacros.dot\" required to run this command is not loaded";
+  for (int button : {6, 32}) {
+    SCOPED_TRACE(button);
+    const size_t before = Transcript().size();
+    Answer("messagebox ok\n");
+    Click(button);
+    const auto shown = Transcript();
+    ASSERT_EQ(shown.size(), before + 1);
+    EXPECT_EQ(shown.back().text, notLoaded);
+  }
+}
+
 TEST_F(Menu, AMacroLibraryThatIsLoadedButFailsSaysWhichMacroAndWhy) {
   OpenTemplateWithCommands();
   // A macro library whose macros name a library that is not loaded.
@@ -253,7 +267,9 @@ TEST_F(Menu, TheBatchButtonKeepsItsParameterAfterTheFirstClick) {
   EXPECT_EQ(Click(3), nothing("commands.docx"));
   EXPECT_EQ(TextOf(addIn->buttons[3]->GetParameter()), "");  // taken off the control
   EXPECT_EQ(attached->GetSaved(), VARIANT_TRUE);              // a change of the add-in's, not to be saved
-  EXPECT_EQ(Click(3), nothing("commands.docx"));              // still batch generation, not GenerateDoc
+  // Still batch generation, where the emptied parameter would have chosen
+  // GenerateDoc: the button's caption says Generate Batch.
+  EXPECT_EQ(Click(3), nothing("commands.docx"));
   // Bound again for another document, the button still means the same.
   Open(SystemDocument("other.docx", [](vorm::word::Document& d) { AppendCommands(d); }));
   app->GetActiveDocument()->Save();

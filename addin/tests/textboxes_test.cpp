@@ -1,9 +1,9 @@
 // Comments and commands in text boxes and headers, as users write them, on
 // every road (plain, optimised, master tables, Generate Batch three times
-// with the records changed and restored, the web page). A text box's
-// comments are kept with it on every road, each copy of the box with
-// comments of its own. A command in a text box or a header is not
-// generated on any road: the template is refused before anything is
+// with the records changed and restored, the web page, the remote report's
+// page). A text box's comments are kept with it on every road, each copy of
+// the box with comments of its own. A command in a text box or a header is
+// not generated on any road: the template is refused before anything is
 // written, naming the command and where it stands, and stays as it was.
 #include <gtest/gtest.h>
 
@@ -18,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "addin/remotereport.h"
 #include "addin/tests/shape_markup.h"
 #include "addin/tests/shape_structure.h"
 #include "addin/tests/shell_support.h"
@@ -315,6 +316,27 @@ TEST_P(TextBoxes, KeepTheirCommentsOrAreRefusedOnTheRoad) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryRoad, TextBoxes, ::testing::Range<size_t>(0, std::size(kRoads)));
+
+// The remote report's page road refuses such a template as Generate Web
+// Page does, before its page is saved or its generator asked.
+using RemoteReportPage = ShellTest;
+
+TEST_F(RemoteReportPage, RefusesATemplateWithACommandInAHeader) {
+  FakeLindel::Register();
+  const std::string pages = vorm::testing::NewFolder("pages");
+  setenv("GeneratedRptDir", pages.c_str(), 1);
+  const std::string chosen = SystemDocument("shape.docx", [](Document& doc) {
+    BuildShape(doc, "@H(Part {N}@H)Parts<O>\nList<M><R>Item {K}\n<r><m>End", "data");
+  });
+  WriteBoxes(chosen);
+  Answer("messagebox ok text \"The command DISPLAY row.Field02 stands in a header\"\n");
+  const VormString reason = vorm::addin::RunRemoteReport("Shop", "Shop:Alpha:1", 1, chosen);
+  unsetenv("GeneratedRptDir");
+  FakeLindel::Unregister();
+  EXPECT_NE(reason.str().find("stands in a header"), std::string::npos) << reason.str();
+  EXPECT_TRUE(std::filesystem::is_empty(pages)) << "no page, no working folder";
+  EXPECT_TRUE(FakeLindel::Calls().empty());
+}
 
 }  // namespace
 }  // namespace shelltest::textboxes

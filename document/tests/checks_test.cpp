@@ -115,7 +115,7 @@ TEST_F(ChecksTest, AnExistingFileIsOverwrittenOnlyOnYes) {
 
   EXPECT_EQ(SaveDocumentConfirmingOverwrite(file.c_str(), status, false), IDYES) << "no question without confirm";
   EXPECT_EQ(SaveDocumentConfirmingOverwrite("/no/such/folder/x.docx", status, false), IDYES);
-  EXPECT_EQ(status.getCode(), kStatusCommandFailed) << "the save's failure comes back";
+  EXPECT_EQ(status.getCode(), kStatusServerError) << "the save's failure comes back";
 }
 
 TEST_F(ChecksTest, WindowsAreFoundByDocumentName) {

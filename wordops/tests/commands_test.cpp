@@ -52,6 +52,8 @@ TEST_F(DispatchTest, EachOperationHandsWordItsCommandAndOperands) {
        "117 #404=T:^l/2 set #205=T:~/1 set #480=S:1 set #217=S:0 set #381=S:0 set #203=S:0 set #755=S:0 set"},
       {"line breaks to a caret", [] { WordBasicReplaceLineBreaks('^'); },
        "117 #404=T:^l/2 set #205=T:^^/2 set #480=S:1 set #217=S:0 set #381=S:0 set #203=S:0 set #755=S:0 set"},
+      // Doubled on purpose: a caret alone is the start of an escape, which
+      // would find nothing.
       {"a caret back to line breaks", [] { WordBasicRestoreLineBreaks('^'); },
        "117 #404=T:^^/2 set #205=T:^l/2 set #480=S:1 set #217=S:0 set #381=S:0 set #203=S:0 set #755=S:0 set"},
       {"another character back to line breaks", [] { WordBasicRestoreLineBreaks('~'); },

@@ -141,7 +141,7 @@ TEST_F(ConnectionTest, BeforeConnectionOperationsRaiseThePointerErrorOrAnswerThe
   EXPECT_EQ(FirstCommentPosition(0, 5), -1);
   EXPECT_EQ(CountDocumentShapes(), 0);
   EXPECT_NO_THROW(SetPrintLayoutView());
-  EXPECT_EQ(SaveActiveDocumentAs("x.docx", 0).getCode(), kStatusCommandFailed);
+  EXPECT_EQ(SaveActiveDocumentAs("x.docx", 0).getCode(), kStatusServerError);
   EXPECT_FALSE(SaveActiveDocumentUnderItsName());
   SummaryInfoRecord record;
   EXPECT_FALSE(OpenDocumentSummaryFromWord("x.docx", record));

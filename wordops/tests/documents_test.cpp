@@ -91,11 +91,19 @@ TEST_F(WordTest, SavingUnderANameOrItsOwn) {
   EXPECT_TRUE(SaveActiveDocumentUnderItsName());
   EXPECT_FALSE(IsActiveDocumentDirty());
 
+  // A refusal of the word processor's object model is the status of an
+  // outside server's error, with the word processor's own words.
   status = SaveActiveDocumentAs("/nowhere/at/all/x.docx", 0);
-  EXPECT_EQ(status.getCode(), kStatusCommandFailed);
+  EXPECT_EQ(status.getCode(), kStatusServerError);
   EXPECT_FALSE(status.getText().isEmpty()) << "Word's description";
+
+  _variant_t discard(0L);
+  while (app->GetDocuments()->GetCount() > 0) app->GetActiveDocument()->Close(&discard);
+  EXPECT_NO_THROW(status = SaveActiveDocumentAs(path.c_str(), 0));
+  EXPECT_EQ(status.getCode(), kStatusServerError) << "no document open";
 }
 
+// A failed save answers false on purpose, not as a save that was done.
 TEST_F(WordTest, AFailedSaveUnderItsOwnNameIsAFailure) {
   const std::string path = SavedDocument("Locked.docx", "text");
   OpenWordDocument(path.c_str(), false);
@@ -103,6 +111,8 @@ TEST_F(WordTest, AFailedSaveUnderItsOwnNameIsAFailure) {
   EXPECT_FALSE(SaveActiveDocumentUnderItsName()) << "the folder is gone";
 }
 
+// Refused with a reason on purpose, where passing over it silently would let
+// the command go on as if the page were saved.
 TEST_F(WordTest, AWebPageNameNeedsAnExtension) {
   const std::string path = SavedDocument("Report", "text");
   OpenWordDocument(path.c_str(), false);
@@ -115,6 +125,8 @@ TEST_F(WordTest, AWebPageNameNeedsAnExtension) {
   EXPECT_EQ(app->GetActiveDocument()->GetComments()->GetCount(), 1) << "nothing deleted";
 }
 
+// The comments go only once the page is saved, on purpose: deleted first,
+// a failed save would leave the template without them.
 TEST_F(WordTest, AWebPageThatCannotBeSavedLeavesTheCommentsInTheDocument) {
   const std::string path = SavedDocument("Template.docx", "text");
   OpenWordDocument(path.c_str(), false);
