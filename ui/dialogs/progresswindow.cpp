@@ -348,10 +348,9 @@ void ProgressReporter::openWindow(VormStatus& status) {
   status = VormStatus();
   TakeCurrent().reset();
   shared_ = std::make_shared<ProgressShared>();
-  // Message 40462 is both the first text and the caption, as the window is
-  // described for every caller; the services list of the generator names
-  // 54600 for the caption, which the resource library does not hold
-  // (ui/dialogs/README.md).
+  // Message 40462 is both the first text and the caption, for every caller
+  // alike: a caption message of its own (54600) is in no resource library,
+  // and the caption would be empty (ui/dialogs/README.md).
   text_ = LoadResourceString(kMsgProgressTitle);
   auto run = std::make_unique<ProgressRun>(shared_, text_);
   std::lock_guard<std::mutex> lock(Current().mutex);
