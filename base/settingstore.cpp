@@ -35,7 +35,10 @@ VormString Joined(const VormString& folder, const VormString& name) {
   return path;
 }
 
-// The settings file to use, or "" when there is none.
+// The settings file to use, or "" when there is none. A folder that is not
+// named is not taken as "": joined to the file name it would name a file
+// at the root of the file system, outside any installation, which a write
+// would make and later reads would trust (base/README.md).
 VormString SettingsFile(bool forWriting) {
   VormString fileName = LoadResourceString(kResSettingsFileName);
   if (fileName.isEmpty()) return VormString();
@@ -133,6 +136,8 @@ namespace vorm::base {
 
 bool WriteSettingsFile(const VormString& file, const char* section, const char* key, const char* value) {
   const std::string path = vorm::win::ToLinuxPath(file.str());
+  // Saved log-ins are kept in the file: one made here is its owner's alone,
+  // so that other users of the machine cannot read them (base/README.md).
   int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
   bool made = fd >= 0;
   if (made) ::close(fd);

@@ -1,16 +1,18 @@
-// Services of the windows-and-dialogs layer that the graphic object uses,
-// until that layer is built. Each does all that the graphic object asks of
-// it; what the layer's own version will add is said with each.
+// The path and version services the graphic object uses. Its path rules
+// are its own: pairs of backslashes undoubled (a lone one stays) and the
+// folder found with its letter case as written, where the base library's
+// RemoveEscapeBackslashes and RebasePath (base/pathtext.h) drop every
+// escaping backslash and ignore case; why, in document/README.md.
 #pragma once
 
 #include "base/vormstring.h"
 
-// Every pair of backslashes becomes one, in place. (Complete.)
+// Every pair of backslashes becomes one, in place; a lone one stays.
 void UndoubleBackslashes(VormString& text);
-// When the folder's last component occurs as a component of the path, what
-// follows it joined to the folder; otherwise the path. (Complete.)
+// When the folder's last component occurs as a component of the path
+// (letter case counting), what follows it joined to the folder; otherwise
+// the path.
 VormString RelocatePath(const VormString& path, const VormString& folder);
-// The version the platform reports: 5.2, and major version 6. (The layer's
-// own version also serves its dialogs; the answers are the same.)
+// The version the platform reports: 5.2, and major version 6.
 bool IsWindowsVersion52();
 bool IsWindowsVersion6();

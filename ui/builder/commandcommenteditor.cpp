@@ -58,7 +58,9 @@ class UserInitialsKeeper {
 };
 
 // Takes out what was written since it was made, unless told it is done:
-// the document never keeps half a command.
+// the document never keeps half a command. Left in, a MASTER without its
+// REPEAT or a DISPLAY without its end would make the next reading of the
+// template report it and take it out of the tree (ui/builder/README.md).
 class WrittenText {
  public:
   WrittenText() : start_(GetSelectionStart()), endBefore_(DocumentEnd()) {}
@@ -244,7 +246,11 @@ bool CommandCommentEditor::writeCommand(const VormString& text, int& noted, int&
       const GraphicSize size = centimetres ? GraphicSize(15, 10, 1) : GraphicSize(6, 4, 0);
       VormWordGraphicObject::insertPlaceholder(status, size, WordSelectionRange(status, lastMark, lastMark + 1));
       SetShowFieldCodes(false);
-      ++lastMark;
+      // The placeholder is a picture field, longer than the blank it
+      // replaced: the end mark is found where it now stands, so that the
+      // paragraph mark goes after it and not into the field's code.
+      const int endMark = NextMarkAfter(noted);
+      lastMark = endMark >= 0 ? endMark : lastMark + 1;
     }
     int after = lastMark + 1;
     if (AddSpaceAfterAnnotation()) {

@@ -275,7 +275,12 @@ CommandTreeItem* CommandTreeModel::refreshItem(AnnotationCommand* entry, Command
     item->command = entry;
     return item;
   }
-  // The new item takes its place in document order.
+  // The new item takes its place in document order, not the end of the
+  // list: the item at the cursor is found by walking the items in document
+  // order, which an item appended after commands that follow it would cut
+  // short, and the next reading of the document compares the kept items
+  // with its own in that order, so an appended item would make an
+  // unchanged document refill the whole tree (ui/builder/README.md).
   auto fresh = NewItem(entry, type, text);
   auto at = items_.begin();
   while (at != items_.end() && ((*at)->command == nullptr || (*at)->command->position < entry->position)) ++at;

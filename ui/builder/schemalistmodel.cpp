@@ -115,7 +115,8 @@ bool SchemaListModel::walk(VormClass& current, const std::vector<VormString>& na
     const VormRelation* relation = SingleRelation(current, names[i]);
     if (relation == nullptr) {
       // A step that leads nowhere: a command built past it would follow
-      // another path than the one the user chose.
+      // another path than the one the user chose, so the new command is
+      // refused with the step's name (ui/builder/README.md).
       ShowMessage(FormatResourceString(kMsgBuilderPathNameUnknown, names[i]).c_str(), MB_ICONEXCLAMATION);
       return false;
     }

@@ -8,6 +8,9 @@ namespace vorm::commandbuilder {
 
 namespace {
 
+// A command's name may not hold a blank (the OPEN editor, which opens on
+// the new OPEN at once, refuses one), and domain and class aliases may
+// (ui/commandbuilder/README.md).
 std::string WithoutBlanks(const VormString& text) {
   std::string out = text.str();
   for (char& c : out)
@@ -25,6 +28,9 @@ VormString RepeatCommandName(const VormString& classAlias, const VormString& rel
                              const std::function<bool(const VormString&)>& inUse) {
   if (!inUse(classAlias)) return classAlias;
   if (!inUse(relationName)) return relationName;
+  // No last number: stopping at 999 would give a name that a command
+  // already defines, and the new REPEAT would be mistaken for it
+  // (ui/commandbuilder/README.md).
   for (unsigned long n = 2;; ++n) {
     VormString candidate(classAlias.str() + std::to_string(n));
     if (!inUse(candidate)) return candidate;

@@ -451,11 +451,16 @@ void CommandBuilderController::exportTree() {
     if (dialog.DoModal() != IDOK) return;
     VormStatus saved;
     SaveDocumentConfirmingOverwrite(VormString(dialog.GetPathName()), saved, false);
+    // A save that failed is told and nothing is exported: the tree's text
+    // would go out under a template that was never written.
     if (!saved.isOk()) {
       saved.show();
       return;
     }
-    // The template has its name now: the window goes with it.
+    // The template has its name now: the window goes with it. Kept under
+    // the old name, the activation below would look for a window that no
+    // longer exists, and the next activation would take this window for
+    // another document's (ui/commandbuilder/README.md).
     documentName_ = GetActiveDocumentName(false);
     documentFullName_ = GetActiveDocumentName(true);
     showCaption();
@@ -488,6 +493,9 @@ void CommandBuilderController::about() {
 
 // ---- activation and closing ----
 
+// Documents are told apart by their full names: two templates of one name
+// in two folders each have a window, and comparing names alone would show
+// one template's commands for the other (ui/commandbuilder/README.md).
 int CommandBuilderController::onFrameActivate() {
   const VormString active = GetActiveDocumentName(true);
   if (active.str() != documentFullName_.str()) {
@@ -496,6 +504,9 @@ int CommandBuilderController::onFrameActivate() {
   }
   CloseCommentPane();
   SetShowAll(true);
+  // A window marked stale missed a refresh of the domains while its
+  // document was not the active one: the tree is read from the active
+  // document only, so it is read now.
   if (IsActiveDocumentDirty() || stale_) {
     stale_ = false;
     g_listRefreshRequested = true;

@@ -66,7 +66,9 @@ LRESULT GetMessageHookProc(int code, WPARAM wParam, LPARAM lParam) {
     if (forToolBar || forStatusBar) AfxGetThread()->PreTranslateMessage(msg);
     if (::IsWindow(current.toolBar)) ::SendMessageA(current.toolBar, WM_IDLEUPDATECMDUI, 0, 0);
   }
-  // Other hooks of the thread (the word processor's own) see every message too.
+  // Other hooks of the thread (the word processor's own) see every message
+  // too: answering 0 without passing it on would take every message of the
+  // thread from them while a window is open (ui/commandbuilder/README.md).
   return CallNextHookEx(current.hook, code, wParam, lParam);
 }
 

@@ -52,6 +52,9 @@ BOOL SubclassChooserDialog::OnInitDialog() {
   return TRUE;
 }
 
+// OK follows the list's selection only: it is not disabled when the list
+// loses the focus, since a click on OK itself takes the focus from the list
+// and would disable the button being clicked (ui/commandbuilder/README.md).
 void SubclassChooserDialog::storeSelection() {
   const auto index = static_cast<int>(SendDlgItemMessage(kSubclassList, LB_GETCURSEL, 0, 0));
   chosen_.clear();

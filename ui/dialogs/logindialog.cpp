@@ -26,13 +26,14 @@ void RegisterLoginTemplate() {
 }
 
 // The dialog behind the domains' prompt: OK gives the typed texts, Cancel
-// cancels, and a dialog that could not be shown says so.
+// cancels, and a dialog that could not be shown says so. One dialog serves
+// every attempt of a request, so an attempt after a refusal shows the
+// password typed before (masked) with the user name it is given.
 class DialogPrompt : public vorm::domains::LoginPrompt {
  public:
   explicit DialogPrompt(const VormString& caption) : dialog_(caption) {}
   vorm::domains::LoginAnswer ask(VormString& user, VormString& password) override {
     dialog_.userName = user.str();
-    dialog_.password.clear();
     const INT_PTR answer = dialog_.DoModal();
     if (answer == IDCANCEL) return vorm::domains::LoginAnswer::kCancel;
     if (answer != IDOK) return vorm::domains::LoginAnswer::kFailed;

@@ -97,6 +97,13 @@ bool Offer(ProgressShared& shared, const VormString& text, int position) {
   return true;
 }
 
+// Why the window is not told of every report: a control's text or the
+// bar's position is set by a message the calling thread sends and then
+// waits for until the window's thread has handled it. A run that reports
+// after every block of a large report would wait for the window thousands
+// of times a second, and the user can follow a few changes a second at
+// most; the last report is always shown before the window closes
+// (ui/dialogs/README.md).
 bool ShownLately(const ProgressShared& shared) {
   const ProgressClock::rep now = ProgressClock::now().time_since_epoch().count();
   return now - shared.shownAt.load() < ProgressClock::duration(vorm::ui::kShowInterval).count();
@@ -332,7 +339,8 @@ void ProgressDialog::cancel() {
 ProgressReporter::ProgressReporter() : shared_(std::make_shared<ProgressShared>()) {}
 
 ProgressReporter::~ProgressReporter() {
-  // A window left open would be driven by nobody.
+  // A window left open would be driven by nobody: it would stay on the
+  // screen, its Cancel answering no work (ui/dialogs/README.md).
   if (CurrentShared() == shared_) TakeCurrent().reset();
 }
 
@@ -340,6 +348,9 @@ void ProgressReporter::openWindow(VormStatus& status) {
   status = VormStatus();
   TakeCurrent().reset();
   shared_ = std::make_shared<ProgressShared>();
+  // Message 40462 is both the first text and the caption, for every caller
+  // alike: a caption message of its own (54600) is in no resource library,
+  // and the caption would be empty (ui/dialogs/README.md).
   text_ = LoadResourceString(kMsgProgressTitle);
   auto run = std::make_unique<ProgressRun>(shared_, text_);
   std::lock_guard<std::mutex> lock(Current().mutex);

@@ -51,7 +51,11 @@ bool VormDialog::setWordWindowFrozen(int enable) {
 
 BOOL VormDialog::OnInitDialog() {
   CDialog::OnInitDialog();
-  // A dialog given no title keeps its template's caption, which is then its title.
+  // A dialog given no title keeps its template's caption, which is then its
+  // title. Our templates carry their captions, and a dialog whose
+  // controller sets none would otherwise open with an empty caption: neither
+  // the user nor an answers file (which may name a dialog by its caption)
+  // could tell which dialog asks (ui/dialogs/README.md).
   if (title_.isEmpty()) {
     std::string caption;
     GetWindowText(caption);

@@ -26,6 +26,9 @@ void PushWaitCursor() {
 }
 
 void PopWaitCursor(bool force) {
+  // A pop without a matching push changes nothing: counted down from 0 the
+  // depth would wrap to 65535, and no later push would show the wait cursor
+  // again; forced, it would put back a cursor kept by some earlier push.
   if (g_waitDepth == 0) return;
   g_waitDepth = force ? 0 : static_cast<std::uint16_t>(g_waitDepth - 1);
   if (g_waitDepth == 0) SetCursor(g_keptCursor);

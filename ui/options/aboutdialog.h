@@ -48,5 +48,7 @@ bool GetFileVersionText(const VormString& path, VormString& text);
 // so that a library linked into a second folder shows once; the files listed
 // join it.
 void ListFileVersions(const VormString& pattern, CListCtrl& list, std::set<std::string>& listed);
-// The file of the library that holds the add-in (this code).
+// The file of the library that holds the add-in (this code), where it was
+// loaded from: the libraries live in the library folder, not in the home
+// folder the add-in's file name would be joined to (ui/options/README.md).
 VormString AddInLibraryPath();

@@ -26,7 +26,10 @@ constexpr int kMaxRepeatLength = 5;
 constexpr const char* kWordVersionKey = "Word.Application\\CurVer";
 constexpr const char* kWord9Options = "SOFTWARE\\MICROSOFT\\OFFICE\\9.0\\Word\\Options";
 constexpr const char* kWord8Options = "SOFTWARE\\MICROSOFT\\OFFICE\\8.0\\Word\\Options";
-// Our own word processor keeps its file locations here.
+// Our own word processor keeps its file locations here; it is asked when
+// the registered word processor is neither of the two above, where the
+// folder would otherwise fall to the desktop's documents folder although
+// the word processor has one of its own (ui/options/README.md).
 constexpr const char* kOwnWordLocations = "Software\\Vorm\\Word Processor\\File Locations";
 constexpr const char* kDocumentsValue = "DOC-PATH";
 constexpr const char* kShellFolders = "SOFTWARE\\MICROSOFT\\WINDOWS\\CurrentVersion\\Explorer\\Shell Folders";
@@ -190,6 +193,8 @@ void FolderOptionsPage::removeSelected() {
   if (count > 0) select(std::min(row, count - 1));
 }
 
+// A folder may hold both slashes and ":" (they separate its parts); the
+// message lists the characters it may not hold (ui/options/README.md).
 bool FolderOptionsPage::validate() {
   const std::string folder = ControlText(this, kReportFolderEdit);
   if (!folder.empty() && !IsValidPathName(VormString(folder.c_str()))) {

@@ -77,13 +77,16 @@ void OptionsDialog::showPage(int tab) {
 
 void OptionsDialog::OnOK() {
   // Both pages are checked before either is written, so a refused page
-  // never leaves the other's options half saved.
+  // never leaves the other's options half saved: the user may cancel after
+  // the refusal, and Cancel writes nothing (ui/options/README.md).
   showPage(kFolderTab);
   if (!folderPage_->validate()) return;
   showPage(kGeneralTab);
   if (!generalPage_->validate()) return;
   const bool foldersWritten = folderPage_->write();
   const bool generalWritten = generalPage_->write();
+  // A write that failed is told and the dialog stays open: closing as if
+  // saved would let the user believe options the next run will not see.
   if (!foldersWritten || !generalWritten) {
     VormString file = SettingsDirectory();
     file.append('/');

@@ -19,7 +19,11 @@ class VormSuiteObject : public HalvernSuite::SuiteObjects {
   _bstr_t requestText() const override;
 };
 
-// The process-wide object, made on the first call.
+// The process-wide object, made on the first call; never null. When it
+// cannot be made (no memory) std::bad_alloc is raised and the next call
+// tries again: its callers call through the pointer at once, so a null
+// answer would crash them, where the raised failure reaches their own
+// message (the About dialog's and the extended help's).
 VormSuiteObject* GetSuiteObject();
 // Deletes it; the next GetSuiteObject makes a new one. The add-in never
 // calls it; tests do.

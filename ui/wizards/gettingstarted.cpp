@@ -116,6 +116,8 @@ void TemplatePage::fillList() {
     trace("Template directory: ", each.str());
     const std::string folder = each.str() + "/";
     std::vector<std::string> subfolders{""};
+    // Every subfolder, with or without a dot in its name: a folder named
+    // "Reports.2024" holds templates as any other (ui/wizards/README.md).
     for (const std::string& name : FolderEntries(folder + "*", true)) {
       trace("Subdirectory: ", name);
       subfolders.push_back(name);
@@ -179,6 +181,9 @@ BOOL SaveTemplatePage::OnInitDialog() {
     displayPath_ = folder_ + fileName_;
     const VormString userData = EnvironmentVariable(LoadResourceString(kResUserDataVariable)).getValue();
     if (userData.isEmpty()) {
+      // The page still opens (Back and Close still work), but OK saves
+      // nothing: "temp/" alone would put the copy in whatever folder the
+      // word processor runs in (ui/wizards/README.md).
       ShowResourceMessage(kMsgFolderSettingMissing, MB_OK | MB_ICONEXCLAMATION);
       ready_ = false;
     } else {

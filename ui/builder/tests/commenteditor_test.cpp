@@ -6,7 +6,10 @@
 #include <gtest/gtest.h>
 
 #include "base/settingstore.h"
+#include "platform/testsupport/test_folders.h"
 #include "platform/word/om/application.h"
+#include "platform/word/om/inlineshapes.h"
+#include "platform/word/om/options.h"
 #include "platform/word/om/comments.h"
 #include "platform/word/om/document.h"
 #include "ui/builder/commandcommenteditor.h"
@@ -97,6 +100,44 @@ TEST_F(CommentEditorTest, ACommandThatCannotBeCompletedLeavesNothingBehind) {
   EXPECT_EQ(MainText(), before);
   EXPECT_EQ(Comments(), "");
   EXPECT_EQ(TextOf(app->GetUserInitials()), "US");
+}
+
+// How a DISPLAY written without an anchor ends: its paragraph mark alone,
+// or a blank and the mark when AddSpaceAfterAnnotation says TRUE in any
+// letter case; a picture attribute gets a placeholder of 15 by 10 cm where
+// the word processor measures in centimetres, 6 by 4 inches otherwise.
+TEST_F(CommentEditorTest, ADisplayEndsAsTheSettingSaysAndAPictureTakesThePlaceholderOfTheUnit) {
+  const std::string home = vorm::testing::NewFolder("home");
+  doctest::PictureFile(home + "/placehld.wmf");
+  const struct {
+    const char* space;  // nullptr: not set
+    const char* text;
+    long unit;          // 0 inches, 1 centimetres
+    const char* main;
+    double width, height;  // of the placeholder, in points; 0: none
+  } cases[] = {
+      {nullptr, kShowTitle, 0, "a{C}/Heading: {C}<b.Heading>{C}/b/", 0, 0},
+      {"tRUE", kShowTitle, 0, "a{C}/Heading: {C}<b.Heading>{C} /b/", 0, 0},
+      {"FALSE", kShowPicture, 1, "a{C}/Picture: {C}{P}{C}/b/", 425.197, 283.465},
+      {"FALSE", kShowPicture, 0, "a{C}/Picture: {C}{P}{C}/b/", 432, 288},
+  };
+  for (const auto& c : cases) {
+    vorm::base::ResetSettingOverrides();
+    BindSettingOverride("VORM_HOME", home.c_str());
+    if (c.space != nullptr) BindSettingOverride("AddSpaceAfterAnnotation", c.space);
+    ::unsetenv("AddSpaceAfterAnnotation");
+    Build("a<OPEN|" + std::string(kOpenBook) + ">\rb");
+    app->GetOptions()->PutMeasurementUnit(c.unit);
+    Select(2, 2);
+    ASSERT_TRUE(editor.insertCommandText(nullptr, c.text, 1)) << c.text;
+    EXPECT_EQ(MainText(), c.main) << (c.space ? c.space : "unset");
+    Word::InlineShapesPtr pictures = app->GetActiveDocument()->GetInlineShapes();
+    EXPECT_EQ(pictures->GetCount(), c.width > 0 ? 1 : 0);
+    if (c.width > 0 && pictures->GetCount() > 0) {
+      EXPECT_NEAR(pictures->Item(1)->GetWidth(), c.width, 0.01);
+      EXPECT_NEAR(pictures->Item(1)->GetHeight(), c.height, 0.01);
+    }
+  }
 }
 
 TEST_F(CommentEditorTest, TextsThatAreNoOpenDisplayOrRepeatAreNotWritten) {

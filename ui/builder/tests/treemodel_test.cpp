@@ -105,6 +105,7 @@ TEST_F(TreeModelTest, WrittenAndDeletedCommandsKeepTheListInStepWithTheDocument)
   ASSERT_NE(made, nullptr);
   EXPECT_EQ(made->type, 0);
   EXPECT_EQ(model.items().size(), 5u);
+  // Deliberate: in document order, not appended at the end of the list.
   EXPECT_EQ(std::next(model.items().begin())->get(), made) << "in document order";
   // The list's positions are the document's: reading it again changes none.
   std::vector<int> kept;

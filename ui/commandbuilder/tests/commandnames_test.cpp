@@ -40,7 +40,8 @@ TEST(CommandNames, ARepeatTakesTheFirstNameNoCommandDefines) {
         RepeatCommandName("Thing", "Stock", [&](const VormString& n) { return c.used.count(n.str()) > 0; });
     EXPECT_EQ(name.str(), c.name);
   }
-  // Past "Thing999" the count goes on instead of reusing a name in use.
+  // Past "Thing999" the count goes on instead of reusing a name in use
+  // (deliberate: stopping at 999 would name two commands alike).
   std::set<std::string> used{"Thing", "Stock"};
   for (int n = 2; n <= 999; ++n) used.insert("Thing" + std::to_string(n));
   EXPECT_EQ(RepeatCommandName("Thing", "Stock", [&](const VormString& n) { return used.count(n.str()) > 0; }).str(),

@@ -67,7 +67,9 @@ TEST(LoginDialogTest, AnInMemoryScriptAnswersAndARetryShowsWhatWasTyped) {
 }
 
 // The domains' log-in prompt as the add-in installs it: OK gives the typed
-// texts and Cancel none, asked again with what was typed before.
+// texts and Cancel none. Asked again after the tool refused them, it shows
+// the user name it is given and the password typed before (as a mask), as
+// the one login dialog of a request does between its attempts.
 TEST(LoginDialogTest, AsTheDomainsPromptItAnswersOkWithTheTextsAndCancel) {
   auto driver = vorm::testing::ScriptDialogs(LoginScript("dave", "ok") + "dialog 487\n  click cancel\n");
   std::unique_ptr<vorm::domains::LoginPrompt> prompt = NewLoginDialogPrompt(VormString("Murrel"));
@@ -76,16 +78,22 @@ TEST(LoginDialogTest, AsTheDomainsPromptItAnswersOkWithTheTextsAndCancel) {
   EXPECT_EQ(user, "dave");
   EXPECT_EQ(password, kSecret);
   VormString after = "kept";
-  EXPECT_EQ(prompt->ask(after, password), vorm::domains::LoginAnswer::kCancel);
+  VormString passwordAfter;
+  EXPECT_EQ(prompt->ask(after, passwordAfter), vorm::domains::LoginAnswer::kCancel);
   EXPECT_EQ(after, "kept");
+  EXPECT_EQ(passwordAfter, "");
   const auto transcript = driver->Transcript();
   ASSERT_EQ(transcript.size(), 2u);
   EXPECT_EQ(transcript[0].title, Caption("Murrel"));
-  // The question offers the user name it is given, and no password.
+  bool passwordShown = false;
   for (const auto& control : transcript[1].controls) {
     if (control.id == kLoginUserNameEdit) EXPECT_EQ(control.text, "kept");
-    if (control.id == kLoginPasswordEdit) EXPECT_EQ(control.text, "");
+    if (control.id == kLoginPasswordEdit) {
+      passwordShown = true;
+      EXPECT_EQ(control.text, std::string(std::string(kSecret).size(), '*'));
+    }
   }
+  EXPECT_TRUE(passwordShown);
   EXPECT_FALSE(driver->Failed());
 }
 

@@ -86,7 +86,8 @@ TEST_F(VormDialogTest, TheTitleSetBeforeOpeningOrWhileOpenIsTheCaptionElseTheTem
   EXPECT_EQ(fromMessage.DoModal(), IDCANCEL);
   RetitlingDialog retitled;
   EXPECT_EQ(retitled.DoModal(), IDOK);
-  // No title set: the template's caption stays, and is the dialog's title.
+  // No title set: the template's caption stays, and is the dialog's title
+  // (deliberate: an empty caption would not name the dialog).
   VormDialog untitled(kTestTemplate);
   EXPECT_EQ(untitled.DoModal(), IDOK);
   EXPECT_EQ(untitled.getTitle(), VormString("from the template"));

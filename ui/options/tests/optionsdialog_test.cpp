@@ -141,7 +141,8 @@ TEST_F(OptionsDialogTest, ARefusedFieldKeepsTheDialogOpenAndWritesNeitherPage) {
     const char* steps;
     const char* message;
   } cases[] = {
-      // A faulty general page: the folder page's new folder is not written either.
+      // A faulty general page: the folder page's new folder is not written
+      // either (deliberate: Cancel after the refusal must write nothing).
       {"  set 1839 \"/elsewhere\"\n  select 1800 #1\n  set 1836 \"a/b\"\n  click ok\n  click cancel\n",
        "A file name must not contain any of these characters: \\/:*?\"<>|"},
       {"  set 1839 \"/bad|folder\"\n  click ok\n  click cancel\n",

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "base/status.h"
+#include "platform/testsupport/env_scope.h"
 #include "platform/testsupport/test_dialogs.h"
 #include "platform/testsupport/test_folders.h"
 #include "platform/testsupport/word_session.h"
@@ -120,6 +121,28 @@ TEST_F(GettingStartedTest, BackOnTheSavePageItsFullPathIsAcceptedWithoutSavingAg
       EXPECT_EQ(control.text, userData + "/temp/nested.doc");
     }
   EXPECT_EQ(wizard.templateName(), userData + "/temp/nested.doc");
+}
+
+// Without the user-data setting the save page says so, and OK saves
+// nothing (deliberate: "temp/" alone would put the copy in the folder the
+// word processor runs in); Close still ends the wizard.
+TEST_F(GettingStartedTest, WithoutAUserDataFolderTheSavePageSavesNothing) {
+  ASSERT_EQ(vorm::win::WriteRegistryString(HKEY_LOCAL_MACHINE, kVormKey, "USER_DATA", ""), ERROR_SUCCESS);
+  EnvScope noUserData("USER_DATA", nullptr);
+  const std::filesystem::path here = std::filesystem::current_path();
+  const std::filesystem::path work = vorm::testing::NewFolder("cwd");
+  std::filesystem::current_path(work);
+  auto driver = vorm::testing::ScriptDialogs(std::string(kToTheSavePage) +
+                                             "messagebox ok text USER_DATA\n"
+                                             "dialog 1504\n  click ok\n  click 1100\n"
+                                             "messagebox ok text USER_DATA\n");
+  GettingStartedWizard wizard;
+  wizard.run();
+  std::filesystem::current_path(here);
+  EXPECT_FALSE(driver->Failed()) << driver->TranscriptText();
+  EXPECT_EQ(driver->RemainingAnswers(), 0u) << driver->TranscriptText();
+  EXPECT_FALSE(std::filesystem::exists(work / "temp")) << "nothing saved in the current folder";
+  EXPECT_EQ(wizard.templateName(), "nested.doc");
 }
 
 TEST_F(GettingStartedTest, DecliningToOverwriteOffersAnotherName) {
