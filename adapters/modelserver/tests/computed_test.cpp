@@ -182,6 +182,7 @@ TEST_F(Computed, AConnectorGivesNewPointsInTheServersOrderAndLocatesOneByIndex) 
     EXPECT_EQ(TypeOf(first[i]), "UMLPoint");
     EXPECT_EQ(static_cast<long>(Read(first[i], "x").value), 10 * static_cast<long>(i + 1));
     EXPECT_EQ(static_cast<long>(Read(first[i], "y").value), 10 * static_cast<long>(i + 1) + 1);
+    EXPECT_EQ(static_cast<long>(Read(first[i], "Index").value), static_cast<long>(i + 1));
   }
   EXPECT_NE(Related(object, "Points").front(), first.front());
   // The locator hands the index to the server, a text converted to a number.
@@ -198,6 +199,7 @@ TEST_F(Computed, AConnectorGivesNewPointsInTheServersOrderAndLocatesOneByIndex) 
   FRWInternalObject* located = Keep(instance_->CreateInternalObject(result));
   EXPECT_EQ(static_cast<long>(Read(located, "x").value), 70);
   EXPECT_EQ(static_cast<long>(Read(located, "y").value), 72);
+  EXPECT_EQ(static_cast<long>(Read(located, "Index").value), 2);
   EXPECT_EQ(asked, (std::vector<long>{2, 2}));
   // A point collection the server does not give.
   connector.Object(IID_ConnectorView, 66, nullptr);
