@@ -48,8 +48,12 @@ TEST_F(Computed, DiagramsAndSwimlanesListWhatTheirViewsShowByKind) {
   FakeObject& lane = ViewOf(&partition);
   lane.Object(IID_ContainerView, 78, Views({&ViewOf(&activity), &world_.Make(), &ViewOf(&state)}));
   FakeObject& diagram = Named(u"Diagram", u"D", {IID_Diagram}).Long(IID_Diagram, 90, 5);
+  // A view without any model reference is passed over like one whose
+  // reference designates nothing, deliberately not failing the whole list
+  // (README, Decisions).
+  FakeObject& free = ViewOf(nullptr).Object(IID_View, 62, nullptr);
   diagram.Object(IID_Diagram, 94, Views({&world_.Element(u"Note"), &ViewOf(&state), &ViewOf(nullptr),
-                                          &ViewOf(&activity), &ViewOf(&transition), &lane}));
+                                          &ViewOf(&activity), &free, &ViewOf(&transition), &lane}));
   FRWInternalObject* object = ObjectFor(diagram);
   ASSERT_EQ(TypeOf(object), "ActivityDiagram");
   const struct {
