@@ -136,8 +136,10 @@ int VormDocumentGenerator::makePendingBlocks(AnnotationCommand& master) {
   for (; pending.made < last; ++pending.made) {
     VormObject& object = pending.objects[pending.made];
     auxStatus_ = OkStatus();
-    VormString text = object.writeImage(auxStatus_);
-    if (!auxStatus_.isOk() || text.isEmpty() || AnnotationCommand(text.c_str()).isEmpty()) {
+    const VormString text = object.writeImage(auxStatus_);
+    const AnnotationCommand named(text.c_str());
+    const bool nameless = !auxStatus_.isOk() || text.isEmpty() || named.isEmpty();
+    if (nameless) {
       // An object that cannot be named is marked at the REPEAT, as a
       // section of regions made ahead marks it, and the section goes on.
       mark(kMsgLinkImageNotWritten, repeat->position);
@@ -146,13 +148,12 @@ int VormDocumentGenerator::makePendingBlocks(AnnotationCommand& master) {
         commandList_->countWalkedRegion(-pending.regionEntries, -pending.regionDisplays);
         continue;
       }
-      // Its block stands in the report already, pasted with the others:
-      // it is written under its class alone (the LINK names no object),
-      // so that the blocks after it keep their places.
-      text = UnnamedLinkText(object);
     }
-    const AnnotationCommand link(text.c_str());
-    AnnotationCommand* start = insertWalkingRegion(after, link, false);
+    // A nameless object's block stands in the report already, pasted with
+    // the others: it is written under its class alone (the LINK names no
+    // object), so that the blocks after it keep their places.
+    AnnotationCommand* start = insertWalkingRegion(
+        after, nameless ? AnnotationCommand(UnnamedLinkText(object).c_str()) : named, false);
     AnnotationCommand* end = start->next;
     start->setObject(std::move(object));
     start->partner = end;
