@@ -409,7 +409,17 @@ VormString VormObject::writeImage(VormStatus& status) const {
     status = VormStatus(kStatusUnwritableValue, "VormObject");
     return VormString();
   }
-  if (cls.hasObjectIds()) return ObjectImage(domainName, className, object_->getObjectId());
+  if (cls.hasObjectIds()) {
+    // A domain that cannot read an object's id throws that failure; here it
+    // is the image's status, so that the one section whose object cannot be
+    // named is marked and the run goes on with the others.
+    try {
+      return ObjectImage(domainName, className, object_->getObjectId());
+    } catch (const VormStatus& failure) {
+      status = failure;
+      return "Undefined";
+    }
+  }
   KQ_TUnboundedCollection<VormAttributeValue> arguments;
   object_->getConstructorArguments(status, arguments);
   if (!status.isOk()) return "Undefined";

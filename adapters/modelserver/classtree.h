@@ -11,6 +11,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <utility>
 
 #include "adapters/modelserver/element.h"
 
@@ -158,7 +159,8 @@ inline constexpr IID IID_ConnectorView = VORM_GUID("{C1F16201-527E-46EB-A830-26A
 class CConnectorView : public TypeLevel<CView, IID_ConnectorView> {
   ZP_TYPE_UNIT(ConnectorView, u"View")
  public:
-  // The bend points, each a new "UMLPoint" in the server's order.
+  // The bend points, each a new "UMLPoint" in the server's order, with its
+  // position (from 1) as its index.
   bool GetPoints(FRWArtifactAdapterCollection* result);
   // The coordinates of the point with an index, as the server counts it.
   long GetPointX(long index);
@@ -417,24 +419,32 @@ using TaggedValueCategoryMap = std::map<std::u16string, FRWObjectReference<CTagg
 void BuildTaggedValueCategories(CExtensibleElement* element, TaggedValueCategoryMap& categories);
 
 // A bend point of a connector view: a snapshot of its coordinates, made
-// anew for every read.
+// anew for every read. It stands inside its connector view at its index
+// there (the locator's key), so that the core can name it: a report lists
+// the points of a connector, and a point found again by its name is the
+// connector's point at that index.
 class CUMLPoint : public FRWInternalObject {
  public:
-  CUMLPoint(long x, long y) : x_(x), y_(y) {}
+  CUMLPoint(FRWObjectReference<CConnectorView> connector, long index, long x, long y)
+      : connector_(std::move(connector)), index_(index), x_(x), y_(y) {}
   static const TypeDescriptor& Descriptor();
   static std::span<const TypeEntry<CUMLPoint>> Members();
   static const std::vector<LocatorEntry>& Locators() { return NoLocators(); }
   // The members, then the point locator on connector views; a core that
   // refuses the locator leaves the type with its members alone.
   static void Register(FRWTypeRegistration& registration);
-  // The point of the connector with an index (the "Index" argument).
+  // The point of the connector with an index (the "Index" key).
   static bool LocateOnConnector(FRWInternalObject* context, FRWArguments& arguments,
                                 FRWInternalObjectReference& result);
+  // The connector view the point belongs to.
+  void GetContextReference(FRWInternalObjectReference& reference) override;
   HRESULT GetX(VARIANT* value) { return DeliverValue(value, _variant_t(x_)); }
   HRESULT GetY(VARIANT* value) { return DeliverValue(value, _variant_t(y_)); }
+  HRESULT GetIndex(VARIANT* value) { return DeliverValue(value, _variant_t(index_)); }
 
  private:
-  long x_, y_;
+  FRWObjectReference<CConnectorView> connector_;
+  long index_, x_, y_;
 };
 
 }  // namespace zeltpask

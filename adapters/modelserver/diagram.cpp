@@ -6,9 +6,11 @@
 // control. A diagram the renderer cannot draw gives a blank picture.
 //
 // The renderer is called outside the data-access bracket (suspended around
-// it). Every temporary drawing is removed on every way out, an empty drawing
-// is written to the log as an error, and the export is reset after every
-// picture, made or failed.
+// it). Every temporary drawing is removed on every way out, so that no
+// failed picture leaves one in the user's temporary folder; an empty
+// drawing is written to the log as an error, as the report then shows a
+// blank picture; and the export is reset after every picture, made or
+// failed, so that the next one never starts from a failed one's.
 #include <sys/stat.h>
 
 #include <cstdio>
@@ -162,6 +164,8 @@ _bstr_t CDiagram::GetDiagram(const char* format, _bstr_t file, const _bstr_t& pa
     if (drawn) {
       graphics.LoadPicture(drawing, false);
     } else {
+      // The blank takes the format asked for: an enhanced metafile for
+      // "EMF", a real Windows metafile for "WMF", as a drawn one would be.
       graphics.CreateBlankPicture();
       if (direct) code = FRWGraphicsExport::kTypeEmf;
     }

@@ -4,6 +4,13 @@
 // read makes new points. A connector without its interface, a missing
 // point collection or a missing point fails with E_POINTER; server failures
 // raise COM errors.
+//
+// A point is named by its connector view and its index there: the point
+// locator starts from the connector view and takes the index as its key,
+// which the point answers as its property "Index". The core writes a
+// point's locator from that key, as it writes every artifact's, so a
+// report can list the points of a connector and name each of them (the
+// server counts the index from 1, as "Points" walks its collection).
 #include "adapters/framework/arguments.h"
 #include "adapters/modelserver/classtree.h"
 #include "adapters/modelserver/serverids.h"
@@ -16,7 +23,7 @@ constexpr int kConnectorPointX = 70;
 constexpr int kConnectorPointY = 72;
 constexpr long kPointLocatorId = 1;
 constexpr long kPointLocatorFlags = 5;
-constexpr long kIndexArgument = 1;
+constexpr long kIndexKey = 1;
 constexpr const char16_t* kPointType = u"UMLPoint";
 
 }  // namespace
@@ -32,7 +39,7 @@ bool CConnectorView::GetPoints(FRWArtifactAdapterCollection* result) {
     if (!point) _com_issue_error(E_POINTER);
     long x = 0, y = 0;
     Invoke(point, IID_Point, slot::kPointCoordinates, &x, &y);
-    const FRWObjectReference<CUMLPoint> made(new CUMLPoint(x, y));
+    const FRWObjectReference<CUMLPoint> made(new CUMLPoint(FRWObjectReference<CConnectorView>(this), i, x, y));
     result->AddObjectOfType(kPointType, made);
   }
   return true;
@@ -54,7 +61,7 @@ const TypeDescriptor& CUMLPoint::Descriptor() {
 std::span<const TypeEntry<CUMLPoint>> CUMLPoint::Members() {
   using R = TypeEntry<CUMLPoint>;
   static const R rows[] = {R::Property(u"x", VT_I4, &CUMLPoint::GetX), R::Property(u"y", VT_I4, &CUMLPoint::GetY),
-                           R::End()};
+                           R::Property(u"Index", VT_I4, &CUMLPoint::GetIndex), R::End()};
   return rows;
 }
 
@@ -63,18 +70,23 @@ void CUMLPoint::Register(FRWTypeRegistration& registration) {
   FRWTypeRegistration copy(registration);
   if (copy.RegisterRelativeLocator(kPointLocatorId, u"ConnectorView", &CUMLPoint::LocateOnConnector,
                                    kPointLocatorFlags))
-    copy.RegisterLocatorArgument(kPointLocatorId, kIndexArgument, u"Index", VT_I2, 0, -1, _variant_t(u""), 0);
+    copy.RegisterLocatorKey(kPointLocatorId, kIndexKey, u"Index", _variant_t(), 0);
 }
 
 bool CUMLPoint::LocateOnConnector(FRWInternalObject* context, FRWArguments& arguments,
                                   FRWInternalObjectReference& result) {
   auto* connector = dynamic_cast<CConnectorView*>(context);
   if (connector == nullptr) return false;
-  _variant_t index = arguments.GetArgument(kIndexArgument);
+  _variant_t index = arguments.GetArgument(kIndexKey);
   if (index.vt != VT_I4) index.ChangeType(VT_I4);
-  const FRWObjectReference<CUMLPoint> point(
-      new CUMLPoint(connector->GetPointX(index.lVal), connector->GetPointY(index.lVal)));
+  const FRWObjectReference<CUMLPoint> point(new CUMLPoint(FRWObjectReference<CConnectorView>(connector), index.lVal,
+                                                          connector->GetPointX(index.lVal),
+                                                          connector->GetPointY(index.lVal)));
   return result.SetTypeByName(kPointType, point);
+}
+
+void CUMLPoint::GetContextReference(FRWInternalObjectReference& reference) {
+  if (connector_) reference.SetFromObject(connector_.Get());
 }
 
 }  // namespace zeltpask

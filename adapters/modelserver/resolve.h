@@ -66,8 +66,10 @@ void WalkElements(IUnknown* collection, const IID* filter, FRWArtifactAdapterCol
 
 // Walks a collection of views in order and adds the element each view shows
 // (its model reference) when it answers `want` and not `without` (when
-// given). Items that are no views, and views that show nothing, are passed
-// over.
+// given). Items that are no views, and views that show nothing (no model
+// reference, or one that designates nothing), are passed over: a free
+// shape is part of a drawn diagram, and one must not cost the list every
+// element the other views show.
 void WalkViewedElements(IUnknown* views, const IID& want, const IID* without, FRWArtifactAdapterCollection* result);
 
 }  // namespace zeltpask

@@ -1118,6 +1118,46 @@ TEST_F(WordHostProgram, GeneratesAReportWithADiagramWhenTheSettingStartsTheModel
   EXPECT_EQ(drawn.output.find("not running"), std::string::npos) << drawn.output;
 }
 
+// A connector view's bend points listed in a report: a section over the
+// connector views of the shop's class diagram, each holding a section over
+// its points with their coordinates. Each point is named by its connector
+// view and its index there (the report's LINK comments say so), so every
+// point has its block and the report is made without a marker.
+TEST_F(WordHostProgram, AReportListsTheBendPointsOfEachConnectorView) {
+  using vorm::addin::templates::Display;
+  using vorm::addin::templates::Section;
+  using vorm::addin::templates::StoredString;
+  const std::string folder = vorm::testing::NewFolder("points");
+  for (const char* server : {"libKDVICore.so", "libJYLModelServer.so", "libQYXZeltPask.so"})
+    ASSERT_TRUE(vorm::testing::RegisterBuildServer(server)) << server;
+  std::filesystem::copy_file(SourceFolder("examples/modelserver/shop.json"), folder + "/shop.json");
+  const std::string point = "F:p:Mox:UMLPoint::";
+  vorm::addin::templates::WriteMarkedDocument(
+      folder + "/points.docx",
+      "Connectors<OPEN|C:d:Mox:Diagram:Path=" + StoredString("shop.json") +
+          ",FullyQualifiedName=" + StoredString("Orders::Order classes") + ">\r" +
+          Section("v:Mox:ConnectorView:d:Mox:Diagram:N=ConnectorViews:",
+                  "Line" + Section("p:Mox:UMLPoint:v:Mox:ConnectorView:N=Points:",
+                                   " " + Display(point + "Index:SAAA:", "i") + ":(" + Display(point + "x:SAAA:", "x") +
+                                       "," + Display(point + "y:SAAA:", "y") + ")") +
+                      "\r") +
+          "End\r",
+      root + "/home/vorm.dot");
+  vorm::testing::WriteFile(folder + "/run.script", "click \"&Vorm\" \"&Generate Report\"\nquit nosave\n");
+  vorm::testing::WriteFile(folder + "/run.answers", "");
+  Outcome o = vorm::testing::RunBuildProgram("wordhost", "--answers run.answers --script run.script points.docx", folder);
+  o.output += LogText();
+  ASSERT_EQ(o.status, 0) << o.output;
+  auto report = vorm::word::Document::Open(folder + "/pointsRpt.docx");
+  std::string text = report->text(vorm::word::Story::Main, 0, report->length(vorm::word::Story::Main));
+  text.erase(std::remove(text.begin(), text.end(), '\x05'), text.end());  // the marks' comment anchors
+  EXPECT_EQ(text, "Connectors\rLine 1:(240,95) 2:(400,85)\rLine 1:(140,260) 2:(140,150)\rEnd\r\r");
+  const auto package = vorm::word::docx::Package::Read(folder + "/pointsRpt.docx");
+  const std::string comments = package.data("word/comments.xml");
+  EXPECT_NE(comments.find("Element(GUID='{vLines}')|UMLPoint(Index='2')"), std::string::npos)
+      << comments;
+}
+
 #ifdef VORM_ZELTRT_LIBRARY
 // The home set-up writes in the machine's settings, for the length of one
 // test: what was there before (a value or none) is put back at the end.

@@ -205,6 +205,43 @@ TEST_F(ObjectTest, ObjectIdsAreReadOnlyFromABodyWithABar) {
   EXPECT_EQ(arguments.ItemAt(0)->toString(), "a.b");
 }
 
+// An object of an id-flagged class whose id its domain cannot read (the
+// data services throw that failure): the image fails through its status,
+// so that the generator marks that one section and goes on.
+class UnreadableIdObject : public VormAbstractObject {
+ public:
+  explicit UnreadableIdObject(const VormClass& cls) : cls_(cls) {}
+  VormClass getClass(VormStatus& status) override {
+    status = OkStatus();
+    return cls_;
+  }
+  VormAbstractObject* clone() const override { return new UnreadableIdObject(*this); }
+  VormAbstractObject* castTo(const VormClass&) override { return this; }
+  void display(VormStatus& status) override { status = OkStatus(); }
+  VormString getObjectId() override { throw VormStatus(kStatusNotAvailable, "no identifier"); }
+  void makeConstructorArguments(VormStatus& status, KQ_TCollection<VormAttributeValue>&) override {
+    status = OkStatus();
+  }
+
+ private:
+  VormClass cls_;
+};
+
+TEST_F(ObjectTest, AnIdThatCannotBeReadFailsTheImageNotItsCaller) {
+  VormStatus status;
+  auto* domain = new FlaggedDomain(status, "Ids", true, true, false);
+  domain->getClasses();
+  KQ_TUnboundedCollection<VormAttribute> args;
+  KQ_TUnboundedCollection<VormClass> none;
+  domain->addRemoteClass("Artifact", args, args, args, true, none, "", "", nullptr, nullptr);
+  VormObject object(UnreadableIdObject(ClassOf("Ids", "Artifact")));
+  VormString image;
+  ASSERT_NO_THROW(image = object.writeImage(status));
+  EXPECT_EQ(status.getCode(), kStatusNotAvailable);
+  EXPECT_EQ(status.getText(), "no identifier");
+  EXPECT_EQ(image, "Undefined");
+}
+
 TEST_F(ObjectTest, WritingRefusesWhatWouldNotReadBack) {
   VormStatus status;
   auto* domain = new FlaggedDomain(status, "Odd", false, false, false);

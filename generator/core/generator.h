@@ -296,10 +296,16 @@ class VormDocumentGenerator : public VormAbstractGenerator {
     AnnotationCommand* repeat = nullptr;
     VormObjectSet objects;
     std::uint32_t made = 0;
+    // What the list counted ahead for each region (countWalkedRegion).
+    int regionEntries = 0;
+    int regionDisplays = 0;
+    // The section's blocks were pasted ahead, one for each object.
+    bool pastedAhead = false;
   };
   // MASTER evaluation: whether the section's blocks wait for the expansion;
   // if so the objects are kept and the regions counted in the list.
   bool deferBlocks(AnnotationCommand* master, AnnotationCommand* repeat, VormObjectSet& objects);
+  void leaveOutUndefined(const AnnotationCommand& repeat, VormObjectSet& objects);
   // Whether a report's block can walk `repeat`'s own region although it is
   // not values only: it holds DISPLAYs and LIMITs that select from objects
   // and hold values only, whose conditions the walk evaluates per block.

@@ -157,6 +157,10 @@ int VormDocumentGenerator::newBlockCount(AnnotationCommand& master) {
     if (after.isEmpty()) break;
     link = &after;
   }
+  // The pending objects' blocks are pasted with these: each object keeps
+  // its block, named or not (makePendingBlocks).
+  if (const auto pending = pendingSections_.find(&master); pending != pendingSections_.end())
+    pending->second.pastedAhead = true;
   return count + pendingBlockCount(master);
 }
 

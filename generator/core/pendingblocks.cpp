@@ -26,6 +26,18 @@ constexpr int kMostRegionsPerRun = 1024;
 // walks the heap, a millisecond or more on a large report.
 constexpr int kBlocksBetweenReturns = 4096;
 
+// The LINK text of an object whose image cannot be written: its domain
+// and class, which name no object.
+VormString UnnamedLinkText(const VormObject& object) {
+  VormStatus status;
+  const VormClass cls = object.getClass(status);
+  VormString text = cls.getDomain().getName();
+  text.append(":");
+  text.append(cls.getName());
+  text.append(":");
+  return text;
+}
+
 bool HoldsBridgeObject(const VormObjectSet& objects) {
   for (std::uint32_t i = 0; i < objects.Length(); ++i) {
     VormStatus status;
@@ -47,6 +59,8 @@ bool VormDocumentGenerator::deferBlocks(AnnotationCommand* master, AnnotationCom
   if (!reportMode_ || objects.Length() == 0 || repeatRecurses(*repeat) ||
       !(repeat->isLeaf || walksWithConditions(*repeat)) || HoldsBridgeObject(objects))
     return false;
+  leaveOutUndefined(*repeat, objects);
+  if (objects.Length() == 0) return false;
   int entries = 0;
   int displays = 0;
   for (const AnnotationCommand* entry = repeat->next; entry && !entry->equals(*repeat); entry = entry->next) {
@@ -60,7 +74,25 @@ bool VormDocumentGenerator::deferBlocks(AnnotationCommand* master, AnnotationCom
   pending.repeat = repeat;
   pending.objects = std::move(objects);
   pending.made = 0;
+  pending.regionEntries = entries + 2;
+  pending.regionDisplays = displays;
+  pending.pastedAhead = false;
   return true;
+}
+
+// An object that is not defined has no image and so no block: it is marked
+// at the REPEAT now, as its region would have been, and left out, so that
+// the blocks counted (and pasted) ahead are the blocks written.
+void VormDocumentGenerator::leaveOutUndefined(const AnnotationCommand& repeat, VormObjectSet& objects) {
+  std::uint32_t defined = 0;
+  while (defined < objects.Length() && !objects[defined].isUndefined()) ++defined;
+  if (defined == objects.Length()) return;
+  VormObjectSet kept;
+  for (std::uint32_t i = 0; i < objects.Length(); ++i) {
+    if (objects[i].isUndefined()) mark(kMsgLinkImageNotWritten, repeat.position);
+    else kept.Append(objects[i]);
+  }
+  objects = kept;
 }
 
 bool VormDocumentGenerator::walksWithConditions(const AnnotationCommand& repeat) const {
@@ -105,16 +137,23 @@ int VormDocumentGenerator::makePendingBlocks(AnnotationCommand& master) {
     VormObject& object = pending.objects[pending.made];
     auxStatus_ = OkStatus();
     const VormString text = object.writeImage(auxStatus_);
-    const AnnotationCommand link(text.c_str());
-    if (!auxStatus_.isOk() || text.isEmpty() || link.isEmpty()) {
-      // The blocks after it cannot be named: the run stops here, with the
-      // blocks written so far.
-      fail(kStatusDocumentNotGenerated, kMsgLinkImageNotWritten, repeat->position);
-      pendingSections_.erase(found);
-      list.setCurrent(repeat);
-      return 0;
+    const AnnotationCommand named(text.c_str());
+    const bool nameless = !auxStatus_.isOk() || text.isEmpty() || named.isEmpty();
+    if (nameless) {
+      // An object that cannot be named is marked at the REPEAT, as a
+      // section of regions made ahead marks it, and the section goes on.
+      mark(kMsgLinkImageNotWritten, repeat->position);
+      if (!pending.pastedAhead) {
+        // No block of it: the list does not walk the region it counted.
+        commandList_->countWalkedRegion(-pending.regionEntries, -pending.regionDisplays);
+        continue;
+      }
     }
-    AnnotationCommand* start = insertWalkingRegion(after, link, false);
+    // A nameless object's block stands in the report already, pasted with
+    // the others: it is written under its class alone (the LINK names no
+    // object), so that the blocks after it keep their places.
+    AnnotationCommand* start = insertWalkingRegion(
+        after, nameless ? AnnotationCommand(UnnamedLinkText(object).c_str()) : named, false);
     AnnotationCommand* end = start->next;
     start->setObject(std::move(object));
     start->partner = end;

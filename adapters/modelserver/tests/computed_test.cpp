@@ -48,8 +48,12 @@ TEST_F(Computed, DiagramsAndSwimlanesListWhatTheirViewsShowByKind) {
   FakeObject& lane = ViewOf(&partition);
   lane.Object(IID_ContainerView, 78, Views({&ViewOf(&activity), &world_.Make(), &ViewOf(&state)}));
   FakeObject& diagram = Named(u"Diagram", u"D", {IID_Diagram}).Long(IID_Diagram, 90, 5);
+  // A view without any model reference is passed over like one whose
+  // reference designates nothing, deliberately not failing the whole list
+  // (README, Decisions).
+  FakeObject& free = ViewOf(nullptr).Object(IID_View, 62, nullptr);
   diagram.Object(IID_Diagram, 94, Views({&world_.Element(u"Note"), &ViewOf(&state), &ViewOf(nullptr),
-                                          &ViewOf(&activity), &ViewOf(&transition), &lane}));
+                                          &ViewOf(&activity), &free, &ViewOf(&transition), &lane}));
   FRWInternalObject* object = ObjectFor(diagram);
   ASSERT_EQ(TypeOf(object), "ActivityDiagram");
   const struct {
@@ -182,6 +186,7 @@ TEST_F(Computed, AConnectorGivesNewPointsInTheServersOrderAndLocatesOneByIndex) 
     EXPECT_EQ(TypeOf(first[i]), "UMLPoint");
     EXPECT_EQ(static_cast<long>(Read(first[i], "x").value), 10 * static_cast<long>(i + 1));
     EXPECT_EQ(static_cast<long>(Read(first[i], "y").value), 10 * static_cast<long>(i + 1) + 1);
+    EXPECT_EQ(static_cast<long>(Read(first[i], "Index").value), static_cast<long>(i + 1));
   }
   EXPECT_NE(Related(object, "Points").front(), first.front());
   // The locator hands the index to the server, a text converted to a number.
@@ -198,6 +203,7 @@ TEST_F(Computed, AConnectorGivesNewPointsInTheServersOrderAndLocatesOneByIndex) 
   FRWInternalObject* located = Keep(instance_->CreateInternalObject(result));
   EXPECT_EQ(static_cast<long>(Read(located, "x").value), 70);
   EXPECT_EQ(static_cast<long>(Read(located, "y").value), 72);
+  EXPECT_EQ(static_cast<long>(Read(located, "Index").value), 2);
   EXPECT_EQ(asked, (std::vector<long>{2, 2}));
   // A point collection the server does not give.
   connector.Object(IID_ConnectorView, 66, nullptr);

@@ -309,6 +309,15 @@ TEST_F(ModelRoad, TheMembersTheAdapterWorksOutAnswerThroughTheCore) {
   for (const IArtifactPtr& point : Related(connectors.front(), "Points"))
     points.push_back(Value(point, "x") + "," + Value(point, "y"));
   EXPECT_EQ(points, (std::vector<std::string>{"200,105", "240,105", "240,205", "280,205"}));
+  // Each point is named by its connector view and its index there, and
+  // that name finds the point again.
+  const IArtifactPtr second = Related(connectors.front(), "Points")[1];
+  EXPECT_EQ(Value(second, "Index"), "2");
+  const std::string name = Text(second->GetLocatorText(LocatorIdentity));
+  EXPECT_EQ(name, "Mox|Model(Path='" + kModel + "')|Element(GUID='{vCheckToPack}')|UMLPoint(Index='2')");
+  const IArtifactPtr again = session_->ResolveLocator(_bstr_t(name.c_str()));
+  ASSERT_TRUE(again);
+  EXPECT_EQ(Value(again, "x") + "," + Value(again, "y") + " #" + Value(again, "Index"), "240,105 #2");
 }
 
 TEST_F(ModelRoad, ADiagramPictureIsWrittenInEachFormat) {

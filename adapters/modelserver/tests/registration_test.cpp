@@ -89,6 +89,12 @@ TEST_F(RefusedRegistration, ARefusedMemberFailsItsTypeAndEveryLaterReadSaysSo) {
   EXPECT_EQ(MembersOf("Element"), static_cast<HRESULT>(0x80048000 + kFRWMsgGenericError));
   EXPECT_EQ(MembersOf("Model"), static_cast<HRESULT>(0x80048000 + kFRWMsgGenericError));
   EXPECT_EQ(MembersOf("Actor"), S_OK);
+  // The point's locator is refused without failing the point's type: its
+  // properties stay declared.
+  EXPECT_EQ(MembersOf("UMLPoint"), S_OK);
+  int pointProperties = 0;
+  for (const std::string& line : core_->lines) pointProperties += line.rfind("property UMLPoint.", 0) == 0;
+  EXPECT_EQ(pointProperties, 3);
   // Nothing after the refused member was declared.
   for (const std::string& line : core_->lines) EXPECT_EQ(line.find("Constraint.ConstrainedElements"), std::string::npos);
   // A member of the half-described type answers with the registration's failure.

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -1581,6 +1582,145 @@ TEST_F(EndToEndTest, ALimitThatCannotBeEvaluatedIsMarkedAndItsRegionLeftOut) {
     EXPECT_EQ(regions, 5) << MainText();
     EXPECT_NE(document.find("GAMMA"), std::string::npos) << MainText();
     EXPECT_NE(document.find("End\r"), std::string::npos) << MainText();
+    CloseAll();
+  }
+}
+
+// Objects of a section that cannot be named as LINKs cost their own blocks
+// and are marked at the REPEAT, one marker each; the section and the report
+// go on. Here the stock names a thing the shop does not hold, on the plain
+// road and on the optimised road, whose table rows are pasted ahead.
+TEST_F(EndToEndTest, AnObjectThatCannotBeNamedIsMarkedAndTheSectionGoesOn) {
+  ReplaceShopData("Stock=T1,B1,N1,B2", "Stock=T1,ZZ,N1");
+  const struct {
+    const char* road;
+    bool table;
+    const char* text;
+  } cases[] = {
+      {"paragraphs", false, "Stock of the store{C}/{C}Item LAMP costs 12/{C}Item BETA costs 8/End of list//"},
+      {"table rows, optimised", true, "Stock{C}/Things/Title#Price##{C}Lamp#12##{C}Beta#8##End//"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.road);
+    report.markers.clear();
+    if (c.table) {
+      BuildStockTable();
+      BindSettingOverride("OptimizeReportGeneration", "TRUE");
+    } else {
+      Build(kTemplate);
+    }
+    ::testing::internal::CaptureStderr();  // the undefined object's line
+    const std::string text = GenerateBuilt("messagebox yes\n");
+    ::testing::internal::GetCapturedStderr();
+    vorm::base::ResetSettingOverrides();
+    EXPECT_TRUE(result.isOk()) << result.getText().str();
+    EXPECT_EQ(text, c.text);
+    EXPECT_EQ(report.markers.size(), 1u) << ::testing::PrintToString(report.markers);
+    EXPECT_EQ(lastDialogs->RemainingAnswers(), 0u) << lastDialogs->TranscriptText();
+    CloseAll();
+  }
+}
+
+// A domain whose items are named by ids (as the data services name their
+// artifacts), one of which cannot be read.
+class UnnamedItem : public VormAbstractObject {
+ public:
+  UnnamedItem(const VormClass& cls, std::string key) : cls_(cls), key_(std::move(key)) {}
+  VormClass getClass(VormStatus& status) override {
+    status = OkStatus();
+    return cls_;
+  }
+  VormAbstractObject* clone() const override { return new UnnamedItem(*this); }
+  VormAbstractObject* castTo(const VormClass&) override { return this; }
+  void display(VormStatus& status) override { status = OkStatus(); }
+  void makeConstructorArguments(VormStatus& status, KQ_TCollection<VormAttributeValue>&) override {
+    status = OkStatus();
+  }
+  VormString getObjectId() override {
+    if (key_ == "b") throw VormStatus(kStatusNotAvailable, "no identifier");
+    return VormString("Ids|Item(Key='" + key_ + "')");
+  }
+  const std::string& key() const { return key_; }
+
+ private:
+  VormClass cls_;
+  std::string key_;
+};
+
+class ItemsById : public vorm::testing::FlaggedDomain {
+ public:
+  explicit ItemsById(VormStatus& status) : FlaggedDomain(status, "Ids", false, false, false) {}
+  void makeSchema(VormStatus& status) override {
+    status = OkStatus();
+    KQ_TUnboundedCollection<VormAttribute> filename;
+    filename.Append(VormAttribute("Filename", 3, VormClass::undefinedClass()));
+    const KQ_TUnboundedCollection<VormAttribute> none;
+    const KQ_TUnboundedCollection<VormClass> bases;
+    const VormClass root = addClass("Root", filename, bases, nullptr);
+    const VormClass item = addRemoteClass("Item", none, none, none, true, bases, "", "", nullptr, nullptr);
+    addAttribute("Label", item, 2, nullptr);
+    addNaryRelation(root, "Items", item, nullptr);
+  }
+  VormAttributeValue getAttributeValue(const VormAttribute& attribute, VormAbstractObject& object,
+                                       VormStatus& status) override {
+    status = OkStatus();
+    return VormAttributeValue(attribute, VormValue(VormString("item " + static_cast<UnnamedItem&>(object).key()), false));
+  }
+  VormObjectSet& getNaryRelatedObjects(VormObjectSet& result, const VormRelation& relation, VormAbstractObject&,
+                                       VormStatus& status, const VormString&, const VormString&) override {
+    status = OkStatus();
+    for (const char* key : {"a", "b", "c"}) result.Append(VormObject(UnnamedItem(relation.getToClass(), key)));
+    return result;
+  }
+};
+
+// Defined objects whose ids cannot be read: left out where their blocks
+// are made as they are named; where their blocks were pasted ahead (table
+// rows on the optimised road), the block is written, under a LINK that
+// names no object, so that the rows after it keep their places. Marked
+// either way.
+TEST_F(EndToEndTest, AnObjectWhoseIdCannotBeReadIsMarkedAndTheBlocksAfterItStay) {
+  VormStatus status;
+  new ItemsById(status);
+  const std::string open = "Items<OPEN|C:i:Ids:Root:Filename=^Sx>\r";
+  const std::string section = "t:Ids:Item:i:Ids:Root:N=Items:";
+  const std::string label = Display("F:t:Ids:Item::Label:SAAA:");
+  const std::string master = "M:" + section + NewTableInfoText(true);
+  const struct {
+    const char* road;
+    std::function<void()> build;
+    const char* text;
+    std::vector<std::string> links;
+  } cases[] = {
+      {"paragraphs", [&] { Build(open + Section(section, label + "\r") + "End\r"); },
+       "Items{C}/{C}item a/{C}item c/End//", {"Ids:Item:Ids|Item(Key='a')", "Ids:Item:Ids|Item(Key='c')"}},
+      {"table rows, optimised",
+       [&] {
+         BuildTable(open + "Rows<MASTER|" + master + ">\r",
+                    {{"Label"}, {"<REPEAT|R:" + section + ">" + label + "<ENDREP|R:" + section + ">"}},
+                    "<ENDMAST|" + master + ">End\r");
+         BindSettingOverride("OptimizeReportGeneration", "TRUE");
+       },
+       "Items{C}/Rows/Label##{C}item a##{C}item b##{C}item c##End//",
+       {"Ids:Item:Ids|Item(Key='a')", "Ids:Item:", "Ids:Item:Ids|Item(Key='c')"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.road);
+    report.markers.clear();
+    c.build();
+    const std::string text = GenerateBuilt("messagebox yes\n");
+    vorm::base::ResetSettingOverrides();
+    EXPECT_TRUE(result.isOk()) << result.getText().str();
+    EXPECT_EQ(text, c.text);
+    EXPECT_EQ(report.markers.size(), 1u) << ::testing::PrintToString(report.markers);
+    // Each block's comment names its object, the unnamed one none.
+    std::vector<std::string> links;
+    Word::CommentsPtr comments = app->GetActiveDocument()->GetComments();
+    for (LONG i = 1; i <= comments->GetCount(); ++i) {
+      const std::string comment = static_cast<const char*>(comments->Item(i)->GetRange()->GetText());
+      if (comment.rfind("Ids:Item:", 0) == 0) links.push_back(comment);
+    }
+    EXPECT_EQ(links, c.links);
     CloseAll();
   }
 }

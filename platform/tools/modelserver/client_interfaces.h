@@ -26,7 +26,7 @@
 //   Element     get_<op>(IDispatch**)                one element, or null
 //   Elements    get_<op>(IJYLElementCollection**)    never null unless the model has none
 //   Reference   get_<op>(IJYLReference**)            one reference, or null
-//   References  get_<op>(IJYLReferenceCollection**)
+//   References  get_<op>(IJYLReferenceCollection**)  never null unless the model has none
 //   Document    get_<op>(IJYLModelDocument**)
 //   Points      get_<op>(IJYLPointCollection**)
 //   Scoped      raw_<op>(long scope, IJYLElementCollection**)
