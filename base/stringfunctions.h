@@ -76,7 +76,9 @@ VormString FloatToString(float value);
 VormString FloatToString(double value);
 VormString FloatToString(int value);
 int StringToInt(const VormString& text);
-// In double precision: numbers keep their value well beyond 32 bits.
+// In double precision, not single: a number of more than seven digits
+// keeps its value (a float would read "16777217" as 16777216 and turn a
+// long number into another one), and the domains hold numbers as doubles.
 double StringToFloat(const VormString& text);
 // The value of a text that is wholly a decimal number ([+-]digits[.digits]);
 // otherwise 0 with `isNumber` false.
