@@ -121,9 +121,9 @@ int OpenLogFile(const VormString& fileName) {
   if (path.isEmpty()) return -1;
   // Each run starts a new log, emptied: an old, longer log would otherwise
   // keep its tail after this run's lines, and its reader would take the
-  // lines of an earlier run for this one's. Written by its user alone,
-  // whatever the umask: a log others may write into can be made to say
-  // anything about a run.
+  // lines of an earlier run for this one's. Made with 0644, not 0666, so
+  // that under no umask can others write into it: a log others may write
+  // into can be made to say anything about a run.
   return ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
 }
 
