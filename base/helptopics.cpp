@@ -42,7 +42,10 @@ HelpPlaces& Places() {
 }
 
 // True when `file` lies inside `folder` once "..", "." and links are
-// resolved: an index entry may not lead out of the help folder.
+// resolved: an index entry may not lead out of the help folder. The help
+// hands its page to the desktop's opener, which runs whatever a file's type
+// says (a script, a program); an index entry edited to climb out of the
+// folder would have it open any file of the machine in the user's name.
 bool IsInside(const VormString& folder, const VormString& file) {
   std::error_code error;
   fs::path base = fs::weakly_canonical(fs::path(folder.str()), error);
@@ -70,7 +73,9 @@ void ShowHelpKey(const VormString& key) {
     VormStatus(kStatusNotAvailable, kMsgHelpFileNotFound, file).show();
     return;
   }
-  // The opener gets the path as one argument: no shell reads it.
+  // The opener gets the path as one argument: no shell reads it, so a page
+  // name with shell characters ($, `, ;) cannot start a command, and no
+  // quotes are needed around a path with blanks.
   VormStatus status;
   if (!vorm::base::OpenWithShell(file.str(), status)) status.show();
 }
@@ -89,7 +94,12 @@ void AddHelpTopic(unsigned topic) { HelpTopicMap()[LoadResourceString(topic).str
 void ShowNamedHelpTopic(const std::string& name) {
   // Looked up as the map looks up any name: an unknown one joins it as 0,
   // and is then looked up in the index by itself, so that every key of the
-  // index opens its page by name.
+  // index opens its page by name. The map holds only the topics of the
+  // resource library; the help's own pages (Technical Support, which the
+  // macro template's Technical Support macro asks for by name) have keys
+  // that are no such topic. Topic 0 has no key, and a message naming an
+  // empty key would not say what was asked for: a name found nowhere is
+  // named in message 58001.
   const int topic = HelpTopicMap()[name];
   if (topic == 0) {
     ShowHelpKey(VormString(name));

@@ -13,6 +13,14 @@ namespace {
 // shown on the caller's thread).
 std::string firstShown;
 
+// The caption's message number of this thread's boxes; 0 for the add-in's.
+thread_local unsigned captionId = 0;
+
+VormString Caption() {
+  VormString caption = captionId != 0 ? LoadResourceString(captionId) : VormString();
+  return caption.isEmpty() ? MessageCaption() : caption;
+}
+
 // Every box ends here. The owner is made visible first: during a generation
 // the word processor's window may be hidden, and a box must not wait behind
 // an invisible owner.
@@ -20,7 +28,7 @@ int ShowBox(const char* text, unsigned type) {
   HWND owner = GetActiveWindow();
   if (owner != nullptr) ShowWindow(owner, SW_SHOW);
   if (firstShown.empty() && (type & MB_TYPEMASK) == MB_OK) firstShown = text;
-  return MessageBoxA(owner, text, MessageCaption().c_str(), type);
+  return MessageBoxA(owner, text, Caption().c_str(), type);
 }
 
 VormString Formatted(unsigned id, const VormString* insert1, const VormString* insert2) {
@@ -37,6 +45,14 @@ constexpr unsigned Question = MB_ICONQUESTION | MB_YESNO;
 }  // namespace
 
 VormString LoadResourceCString(unsigned id) { return LoadResourceString(id); }
+
+namespace vorm::base {
+
+MessageCaptionScope::MessageCaptionScope(unsigned id) : outer_(captionId) { captionId = id; }
+
+MessageCaptionScope::~MessageCaptionScope() { captionId = outer_; }
+
+}  // namespace vorm::base
 
 VormString FirstShownMessage() { return VormString(firstShown); }
 

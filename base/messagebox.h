@@ -43,6 +43,26 @@ bool AskYesNo(unsigned id, const VormString& insert1, const VormString& insert2)
 VormString FirstShownMessage();
 void ForgetShownMessages();
 
+namespace vorm::base {
+
+// The boxes this thread shows while a scope lives take the text of
+// `captionId` as their caption instead of the add-in's (kMsgBoxCaption),
+// which stays the caption when that text is empty. A component that shares
+// the process with the add-in (the web-page generator) opens one around
+// each of its calls, so that its boxes say whose they are.
+class MessageCaptionScope {
+ public:
+  explicit MessageCaptionScope(unsigned captionId);
+  ~MessageCaptionScope();
+  MessageCaptionScope(const MessageCaptionScope&) = delete;
+  MessageCaptionScope& operator=(const MessageCaptionScope&) = delete;
+
+ private:
+  unsigned outer_;
+};
+
+}  // namespace vorm::base
+
 // Appends the pieces of `text` between separators to `array`, empty pieces
 // included, then the rest. An empty separator splits nothing.
 void SplitToStringArray(VormString text, std::vector<VormString>& array, const char* separator);

@@ -454,6 +454,8 @@ inline constexpr unsigned kMsgExtraRowTakesNoReference = 40539;
 inline constexpr unsigned kMsgExtraRowNeedsLiteralArgument = 40540;
 inline constexpr unsigned kMsgCommandsAreComments = 58143;
 inline constexpr unsigned kMsgBoxCaption = 58144;
+// The caption of the web-page generator's message boxes.
+inline constexpr unsigned kMsgWebPageCaption = 54630;
 
 // The document generator: its questions, progress texts and the markers of
 // the template's commands that cannot be generated.

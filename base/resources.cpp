@@ -43,6 +43,9 @@ VormString LoadResourceString(unsigned id) {
   return own != OwnTable().end() ? VormString(own->second) : VormString();
 }
 
+// The message is formatted whole, however long: cutting it at 255
+// characters before the inserts go in, as a fixed buffer once did, would
+// lose the end of a long message and could cut a "%1" in two.
 VormString FormatResourceString(unsigned id, const VormString& insert1) {
   return vorm::base::FormatMessageText(LoadResourceString(id), {insert1.c_str()});
 }

@@ -110,6 +110,13 @@ bool RegistryKeyExists(const char* objectPath) {
   return true;
 }
 
+// Without a home folder the user's own file is not looked for, and without
+// a user-data folder there is no settings folder at all: the file is never
+// read from or written to the file system's root ("/vorm.ini", or
+// "/<login name>/vorm.ini"), where a system without those settings would
+// have it. That folder belongs to no user of Vorm: a file there would be
+// shared by every user of the machine, logins saved in it included, and one
+// planted there would set anyone's settings.
 VormString SettingsDirectory() {
   VormString home = ReadVormRegistryValue("VORM_HOME");
   VormString user = GetLoginUserName();

@@ -253,6 +253,11 @@ KQ_TUnboundedCollection<VormString> SplitToList(const VormString& text, char sep
 
 int FindCharacter(const VormString& text, char c) { return text.indexOf(c, 0); }
 
+// With characters of more than one byte the characters before the match
+// are counted, as the generator's copy of a range needs it to move the
+// report's cursor by them. Half the byte position, the old rule for a
+// double-byte code page, is right only when every character before the
+// match is a double-byte one: "ab\r" would give 1 instead of 2.
 int WordCharacterPosition(const VormString& text, char c) {
   int position = text.indexOf(c, 0);
   if (position <= 0 || !Multibyte()) return position;
@@ -390,6 +395,8 @@ VormString FloatToString(float value) { return VormString(KQ_Image(value, 10, 3,
 
 VormString FloatToString(double value) { return VormString(KQ_Image(value, 10, 3, false)); }
 
+// Through a double, not a float: an integer above 2^24 keeps its value
+// (16777217 gives "16777217.000", not "16777216.000").
 VormString FloatToString(int value) { return FloatToString(static_cast<double>(value)); }
 
 int StringToInt(const VormString& text) { return KQ_IntValue(text.c_str(), 10); }

@@ -75,8 +75,13 @@ VormString IntToString(short value);
 VormString FloatToString(float value);
 VormString FloatToString(double value);
 VormString FloatToString(int value);
+// By the container library's digit rule (KQ_IntValue): every character
+// counts as a digit, "abc" gives 1122. A caller that reads what a user
+// typed reads the leading digits itself (base/README.md, Decisions).
 int StringToInt(const VormString& text);
-// In double precision: numbers keep their value well beyond 32 bits.
+// In double precision, not single: a number of more than seven digits
+// keeps its value (a float would read "16777217" as 16777216 and turn a
+// long number into another one), and the domains hold numbers as doubles.
 double StringToFloat(const VormString& text);
 // The value of a text that is wholly a decimal number ([+-]digits[.digits]);
 // otherwise 0 with `isNumber` false.

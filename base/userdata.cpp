@@ -119,8 +119,11 @@ VormString LogFilePath(const VormString& fileName) {
 int OpenLogFile(const VormString& fileName) {
   const VormString path = LogFilePath(fileName);
   if (path.isEmpty()) return -1;
-  // Each run starts a new log: an old, longer log would otherwise keep its
-  // tail after this run's lines.
+  // Each run starts a new log, emptied: an old, longer log would otherwise
+  // keep its tail after this run's lines, and its reader would take the
+  // lines of an earlier run for this one's. Made with 0644, not 0666, so
+  // that under no umask can others write into it: a log others may write
+  // into can be made to say anything about a run.
   return ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
 }
 

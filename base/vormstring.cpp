@@ -120,6 +120,10 @@ void VormString::removeLeading(int count) { remove(0, count); }
 void VormString::retain(int first, int count) { text_ = Substring(text_, first, count); }
 void VormString::retainRange(int first, int last) { retain(first, last - first + 1); }
 
+// A position below 0 counts as 0 for the count of copies too: every byte of
+// the string becomes the character and the length stays. Counting the copies
+// from the negative position (length - position of them) would make a fill
+// grow the string by bytes that were never in it.
 void VormString::fillFrom(char c, int position) {
   if (position < 0) position = 0;
   if (position >= length()) return;

@@ -41,7 +41,8 @@ class VormString {
 
   // First position at or after `start` where the character or text begins, or
   // -1. Steps over whole characters of the process code page, so a match is
-  // only found where a character begins. A negative start counts as 0.
+  // only found where a character begins. A negative start counts as 0. The
+  // empty text is never found (-1): callers test for it before they search.
   int indexOf(char c, int start = 0) const;
   int indexOf(const char* text, int start = 0) const;
   int indexOf(const VormString& text, int start = 0) const;

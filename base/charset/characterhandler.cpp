@@ -236,6 +236,12 @@ int Utf8CharacterHandler::toMultiByte(char* out, char32_t wide) const {
 
 namespace vorm::base {
 
+// Without one of the four languages the handler follows the code page the
+// texts are really in, not a single-byte one: this platform's texts are
+// UTF-8 unless the locale names another code set, and a single-byte handler
+// would cut its characters of two to four bytes in two (a case change or a
+// split at a byte inside one). A locale in a double-byte code set speaks for
+// a user who has no language setting.
 std::unique_ptr<CharacterHandler> MakeCharacterHandler(const std::string& language, const std::string& localeCodeset) {
   std::string code = language.substr(0, 3);
   std::string upper = Upper(code);

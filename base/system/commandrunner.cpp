@@ -30,7 +30,10 @@ std::string CommandText(const std::vector<std::string>& arguments) {
 }
 
 // Milliseconds a captured command may run, from the setting; INFINITE when
-// it is unset, 0 or not a number.
+// it is unset, 0 or not a number, so that by default the runner waits as
+// long as the command runs. The caller's thread (the word processor's) waits
+// all that time: a script that never ends would hang it for good, and the
+// setting lets an administrator bound that wait.
 DWORD CommandTimeLimit() {
   VormString value = EnvironmentVariable(VormString("VormCommandTimeLimit")).getValue();
   const char* text = value.c_str();
@@ -100,6 +103,8 @@ void RunSystemCommand(const VormString& command, VormStatus& status) {
   status = VormStatus(kStatusCommandFailed, kMsgCommandFailed, command);
 }
 
+// Fails, with code 63, only when the program cannot be started: no
+// ComSpec is needed (see ShellCommand).
 void RunDetachedCommand(const VormString& command, VormStatus& status) {
   status = OkStatus();
   vorm::base::StartDetached(vorm::base::ShellCommand(command.str()), status);
@@ -108,13 +113,21 @@ void RunDetachedCommand(const VormString& command, VormStatus& status) {
 void RunCapturedCommand(const VormString& program, const VormString& arguments, VormString& output,
                         VormStatus& status) {
   output.clear();
+  // Whether a failure was recorded, apart from its message: a message
+  // missing from the resource library must not turn a failure into success.
+  bool failed = false;
   VormString message;
   DWORD error = 0;
   const std::string tempFile = MakeOutputFile();
   if (tempFile.empty()) {
+    failed = true;
     message = FormatResourceString(kMsgNoTemporaryFile, program);
     error = GetLastError();
   } else {
+    // The arguments come from templates and domain data: each is quoted for
+    // the shell, so none can add a command of its own (";", "$(...)") or
+    // change where the output goes. The program text is the domain
+    // description's own and runs as written.
     std::string command = program.str() + " " + vorm::base::QuoteArgumentsForShell(arguments.str());
     std::vector<std::string> shell = vorm::base::ShellCommand(command);
     VormString commandLine(CommandText(shell));
@@ -129,6 +142,7 @@ void RunCapturedCommand(const VormString& program, const VormString& arguments, 
     DWORD exitCode = 0;
     bool ran = false;
     if (process == nullptr) {
+      failed = true;
       message = FormatResourceString(kMsgCommandNotStarted, commandLine);
       error = GetLastError();
     } else {
@@ -137,6 +151,7 @@ void RunCapturedCommand(const VormString& program, const VormString& arguments, 
         GetExitCodeProcess(process, &exitCode);
         ran = true;
       } else {
+        failed = true;
         error = waited == WAIT_TIMEOUT ? ERROR_TIMEOUT : GetLastError();
         message = FormatResourceString(kMsgCommandWaitFailed, commandLine);
         // A command past its time is ended, so it writes no more.
@@ -149,25 +164,33 @@ void RunCapturedCommand(const VormString& program, const VormString& arguments, 
       std::string content;
       switch (ReadOutputFile(tempFile, content)) {
         case ReadResult::CannotOpen:
+          failed = true;
           message = FormatResourceString(kMsgOutputFileNotOpened, VormString(tempFile));
           error = GetLastError();
           keepFile = true;
           break;
         case ReadResult::CannotRead:
+          failed = true;
           message = FormatResourceString(kMsgOutputFileNotRead, VormString(tempFile));
           error = GetLastError();
           break;
         case ReadResult::Read:
           output = VormString(WithoutCarriageReturns(content));
-          if (exitCode != 0 || output.indexOf(FailureMarker) >= 0)
+          // The exit status counts, as the failure marker of cmd.exe did:
+          // /bin/sh has no " || echo @scriptFailed@" appended, and a
+          // script that fails would otherwise report success. A marker the
+          // command prints itself still counts.
+          if (exitCode != 0 || output.indexOf(FailureMarker) >= 0) {
+            failed = true;
             message =
                 FormatResourceString(kMsgCommandExitStatus, VormString(command), VormString(std::to_string(exitCode)));
+          }
           break;
       }
     }
     if (!keepFile) ::unlink(tempFile.c_str());
   }
-  if (!message.isEmpty() || error != 0) {
+  if (failed || error != 0) {
     VormString text = message;
     if (error != 0) {
       text.append('\n');
@@ -199,6 +222,14 @@ void QuoteIfBlank(VormString& text) {
 
 namespace vorm::base {
 
+// The shell of this platform is /bin/sh, present everywhere as the
+// command interpreter is on the system the runner was made for, so a
+// command runs without VormComSpec or ComSpec set (they were required
+// there, and a missing one failed every run). A shell they name is given
+// "-c" and the command as one argument: the command is never pasted into a
+// longer command line, the output goes to the temporary file by the process's
+// own redirection (" > " and the file name would be read by the shell), and
+// no switches for command.com or cmd.exe apply.
 std::vector<std::string> ShellCommand(const std::string& command) {
   std::vector<std::string> arguments;
   for (const char* name : {"VormComSpec", "ComSpec"}) {

@@ -127,10 +127,14 @@ DelimitedFileReader::DelimitedFileReader(const VormString& fileName) { open(file
 
 DelimitedFileReader::~DelimitedFileReader() = default;
 
+// The name is kept and opened as given, not upper-cased: file names on this
+// platform are case-sensitive, and the upper-cased name is another file.
 bool DelimitedFileReader::open(const VormString& fileName) {
   close();
   name_ = fileName;
-  // Each file brings its own header: start from the defaults.
+  // Each file brings its own header: start from the defaults. Keeping the
+  // delimiters and key fields of the file read before would split a file
+  // without a header by another file's rules.
   fieldDelimiter_ = ' ';
   recordDelimiter_ = '\n';
   quoteDelimiter_ = '"';
@@ -177,7 +181,8 @@ bool DelimitedFileReader::readRecord() {
   current_ = DelimitedRecord();
   if (nextRead_ == Read::Error) {
     // Reported when the reader gets there: the records before it are
-    // delivered first.
+    // delivered first, where failing at the read ahead would drop the
+    // record just parsed, the last good one, without a word.
     fail();
     return false;
   }
@@ -185,7 +190,9 @@ bool DelimitedFileReader::readRecord() {
   VormString text(next_);
   std::vector<DelimitedRecord::Span> fields = split(text);
   // Text after the last record delimiter that holds no field is only the
-  // file's final line end, not a record.
+  // file's final line end, not a record: delivering it would give every
+  // file one empty record more than it holds, with the key
+  // "<INVALID UNIQUE KEY>" and a warning in the log.
   if (!nextDelimited_ && fields.empty()) {
     nextRead_ = Read::End;
     return false;

@@ -172,6 +172,7 @@ const std::string& LocatorPath::toText() {
     text_ += '(';
     bool first = true;
     for (const auto& [key, value] : pairs) {
+      // One blank between two pairs, not a comma: the parser takes either.
       if (!first) text_ += ' ';
       first = false;
       text_ += key;

@@ -102,7 +102,10 @@ VormString MakeAbsolutePath(const VormString& base, const VormString& path) {
   auto from = Components(normalBase);
   auto steps = Components(normalPath);
 
-  // A rooted base keeps its root, a network base ("//server") both separators.
+  // A rooted base keeps its root, a network base ("//server") both
+  // separators. A base that is absolute for another reason (a drive "C:",
+  // a variable "$HOME", an address "http:") gets no separator in front:
+  // "/$HOME/dir" or "/http:/host" would name another place than the base.
   VormString result;
   const char* b = base.c_str();
   if (IsSeparator(b[0])) result.append(PathSeparator);
@@ -179,8 +182,9 @@ void CopyLinkedFile(const VormString& source, const VormString& destination, boo
       return;
     }
   }
-  // A copy that fails is reported too: the caller would otherwise go on
-  // with a linked file that is not there.
+  // A copy that fails is reported too (the status was left as it was): the
+  // caller would otherwise go on with a linked file that is not there, or
+  // an old one, and say nothing.
   std::error_code error;
   std::filesystem::copy_file(from.str(), destination.str(), std::filesystem::copy_options::overwrite_existing, error);
   if (error) {

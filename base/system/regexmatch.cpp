@@ -108,6 +108,10 @@ bool Translate(const std::string& text, std::string& out) {
 
 }  // namespace
 
+// A pattern of any length is compiled, and its compiled form has no size
+// limit: the 1024-byte areas of the old matcher refused a valid pattern of
+// a few dozen bracket expressions for the size of their own encoding, which
+// says nothing about the pattern, and overran on a text of 1024 bytes.
 bool MatchRegularExpression(const VormString& subject, const VormString& pattern) {
   CLocale locale;
   // A pattern that begins with a line feed is the empty pattern.

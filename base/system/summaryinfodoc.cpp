@@ -29,11 +29,16 @@ bool CSummaryInfoDoc::readSummary(const char* path, SummaryInfoRecord& record) {
   summary_ = std::make_unique<SummaryInformation>();
   storage_->close();
   // Documents saved as packages keep their summary in the package's
-  // properties parts.
+  // properties parts. The word processor of this system saves every
+  // document and template as a package: read only as a compound file, no
+  // template it wrote would ever show its summary.
   if (vorm::base::IsPackageFile(path)) return vorm::base::ReadPackageSummary(path, record);
   if (!vorm::base::RootStorage::IsStorageFile(path)) return false;
   try {
-    // Reading the summary never needs the right to write the document.
+    // Opened for reading only, not first for reading and writing with no
+    // sharing: reading the summary needs no right to write, and an exclusive
+    // opening would fail on a template another program has open or, for a
+    // moment, keep others from opening it.
     if (!storage_->open(path, false)) return false;
     std::string bytes;
     if (!storage_->readStream(SummaryInformationStreamName, bytes)) return false;

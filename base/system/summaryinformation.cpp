@@ -81,6 +81,10 @@ SummaryInformation::SummaryInformation() : store_(std::make_unique<PropertySetSt
 
 SummaryInformation::~SummaryInformation() = default;
 
+// A text is converted from the set's own code page (its property 1) into
+// the process's: this platform's texts are UTF-8, while a document saved on
+// a system with a single-byte code page holds, say, code page 1252, whose
+// accented letters would otherwise come out as invalid UTF-8.
 VormString SummaryInformation::text(std::uint32_t id) const {
   const PropertyValue* value = section_->findProperty(id);
   if (value == nullptr || value->bytes().size() < 4) return VormString();

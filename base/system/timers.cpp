@@ -99,7 +99,8 @@ TimerValue* Open(Accounts& a, const VormString& name) {
 
 // A column of the table: the text with blanks up to its width. A text that
 // fills its column, or runs over it, keeps one blank towards the column
-// beside it, so that two columns never run together ("0.016100.00%").
+// beside it, so that two columns never run together: a share of 100% fills
+// its seven places, and "0.016100.00%" could not be read back.
 std::string Left(const VormString& text, size_t width) {
   std::string out = text.str();
   out.append(out.size() < width ? width - out.size() : 1, ' ');

@@ -68,6 +68,8 @@ TEST_F(CommandRunnerTest, OutputFileIsPrivateAndRemoved) {
   EXPECT_TRUE(TempFolderIsEmpty());
 }
 
+// Deliberately, an exit status other than 0 fails the command as the
+// marker does: /bin/sh has no failure marker appended.
 TEST_F(CommandRunnerTest, FailuresKeepTheOutput) {
   struct Case {
     const char* command;
@@ -89,6 +91,19 @@ TEST_F(CommandRunnerTest, FailuresKeepTheOutput) {
     EXPECT_EQ(log, std::string(c.text) + "\n");
   }
   EXPECT_TRUE(TempFolderIsEmpty());
+}
+
+// A failure is one whatever its message says: a resource library without
+// the message's text still gives a failed status.
+TEST_F(CommandRunnerTest, AFailureWithoutAMessageTextStillFails) {
+  ResourceScope noTexts{{40430, "The command ran."}};
+  VormString output;
+  VormStatus status;
+  testing::internal::CaptureStderr();
+  RunCapturedCommand("echo partial; exit 3", output, status);
+  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(status.getCode(), kStatusCommandFailed);
+  EXPECT_EQ(output.str(), "partial\n");
 }
 
 TEST_F(CommandRunnerTest, ArgumentsCannotInjectCommands) {

@@ -49,8 +49,9 @@ TEST(DelimitedFileReader, FieldsAndQuotes) {
       {"empty record", "a\n\nb\n", {{"a"}, {}, {"b"}}},
       {"trailing blanks trimmed", "#FIELD_DELIMITER ,\na  ,\tb\t,c\n", {{"a", "\tb\t", "c"}}},
       {"unclosed quote", "\"a b\n", {{"a b"}}},
-      // A doubled quote inside quotes is one quote, as the file-system
-      // adapter reads the same files; outside quotes it stays as written.
+      // Deliberately, a doubled quote inside quotes is one quote, as the
+      // file-system adapter reads the same files; outside quotes it stays
+      // as written.
       {"doubled quote", "#FIELD_DELIMITER ,\n\"He said \"\"hi\"\"\",x\n", {{"He said \"hi\"", "x"}}},
       {"doubled quotes only", "#FIELD_DELIMITER ,\n\"\"\"\",\"a\"\"\"\"b \",\"\"\n", {{"\"", "a\"\"b", ""}}},
       {"doubled outside quotes", "#FIELD_DELIMITER ,\nplain\"\"text,\"open \"\"\n", {{"plain\"\"text", "open \""}}},
@@ -63,6 +64,7 @@ TEST(DelimitedFileReader, FieldsAndQuotes) {
       {"blank after # is a record", "# FIELD_DELIMITER ,\na,b\n", {{"#", "FIELD_DELIMITER", ","}, {"a,b"}}},
       {"header ends at other lines", "#FIELD_DELIMITER ,\n#COMMENT x\n#QUOTE_DELIMITER |\n", {{"#COMMENT x"}, {"#QUOTE_DELIMITER |"}}},
       {"no final delimiter", "a b\nc d", {{"a", "b"}, {"c", "d"}}},
+      // Deliberately no empty record for the line end after the last ';'.
       {"final line end after ;", "#RECORD_DELIMITER ;\na;b;\n", {{"a"}, {"b"}}},
       {"empty file", "", {}},
       {"header only", "#KEY_FIELDS 1\n", {}},
@@ -132,6 +134,19 @@ TEST(DelimitedFileReader, FindRewindAndNames) {
   EXPECT_FALSE(reader.isOpen());
 }
 
+// Deliberately, a second file read by the same reader starts from the
+// default delimiters, not from the header of the file before it.
+TEST(DelimitedFileReader, EachFileStartsFromTheDefaults) {
+  DelimitedFileReader reader(VormString(Write("commas.txt", "#FIELD_DELIMITER ,\n#KEY_FIELDS 2\na,b\n")));
+  ASSERT_TRUE(reader.isOpen());
+  EXPECT_EQ(reader.currentRecord().key().str(), "b");
+  ASSERT_TRUE(reader.open(VormString(Write("blanks.txt", "x,y z\n"))));
+  EXPECT_EQ(reader.currentRecord().fieldCount(), 2);
+  EXPECT_EQ(reader.currentRecord().getField(0).str(), "x,y");
+  EXPECT_EQ(reader.currentRecord().key().str(), "x,y");
+}
+
+// Deliberately, the records before an overlong one are delivered first.
 TEST(DelimitedFileReader, OverlongRecordsCloseTheReader) {
   std::string content = "short\n" + std::string(8191, 'a') + "\n" + std::string(8192, 'b') + "\nafter\n";
   DelimitedFileReader reader(VormString(Write("long.txt", content)));

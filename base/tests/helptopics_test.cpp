@@ -87,7 +87,7 @@ TEST_F(HelpTopicsTest, FailuresAreShown) {
       {60002, "No help for Missing. (unavailable)"},  // the key is named, not the number
       {0, "No help for . (unavailable)"},
       {60005, "Cannot find " + home_ + "/help/gone.html. (unavailable)"},
-      // Entries that lead out of the help folder are not opened.
+      // Deliberately, entries that lead out of the help folder are not opened.
       {60003, "Cannot find " + home_ + "/help/../secret.txt. (unavailable)"},
       {60006, "Cannot find " + home_ + "/help/link.html. (unavailable)"},
   };
@@ -133,6 +133,7 @@ TEST_F(HelpTopicsTest, TheHelpFolderIsWorkedOutOnce) {
 TEST_F(HelpTopicsTest, ANamedTopicIsOpenedOrNamedInTheMessage) {
   HelpTopicMap()["Editor help"] = 60001;
   auto driver = vorm::testing::ScriptDialogs("messagebox ok\n");
+  // Deliberately named in the message, not looked up as topic 0 (an empty key).
   ShowNamedHelpTopic("No Such Topic");
   auto transcript = driver->Transcript();
   ASSERT_EQ(transcript.size(), 1u);

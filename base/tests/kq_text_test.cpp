@@ -44,6 +44,8 @@ TEST(KQ_Conversions, FloatsInABase) {
   EXPECT_FLOAT_EQ(KQ_FloatValue("", 10), 0.0f);
 }
 
+// Deliberately in double precision and with every integer digit: the
+// single-precision, 32-bit rules would change these numbers.
 TEST(KQ_Conversions, NumbersBeyond32BitsKeepTheirValue) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
   const double inf = std::numeric_limits<double>::infinity();

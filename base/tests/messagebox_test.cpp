@@ -25,7 +25,8 @@ class MessageBoxTest : public ::testing::Test {
                            {kMsgStatusCommandFailed, "A command failed."},
                            {kMsgStatusError, "Unknown error."},
                            {40100, "Replace %1 with %2?"},
-                           {40101, "Three: %3"}};
+                           {40101, "Three: %3"},
+                           {kMsgWebPageCaption, "Page Maker"}};
 };
 
 }  // namespace
@@ -76,6 +77,25 @@ TEST_F(MessageBoxTest, StatusShowsItsTextAndCodeMessage) {
   EXPECT_EQ(transcript[0].title, "VormWord");
   EXPECT_EQ(transcript[1].text, " ()");
   EXPECT_EQ(transcript[2].text, "x (Unknown error.)");
+}
+
+// The web-page generator's boxes carry its own caption while its call runs;
+// without a text for it they keep the add-in's.
+TEST_F(MessageBoxTest, ACaptionScopeNamesItsComponentsBoxes) {
+  auto driver = vorm::testing::ScriptDialogs("messagebox ok\nmessagebox ok\nmessagebox ok\nmessagebox ok\n");
+  {
+    vorm::base::MessageCaptionScope generator(kMsgWebPageCaption);
+    ShowMessage("in the call", MB_OK);
+    {
+      vorm::base::MessageCaptionScope unknown(99999);
+      ShowMessage("no text", MB_OK);
+    }
+    ShowMessage("still in the call", MB_OK);
+  }
+  ShowMessage("after the call", MB_OK);
+  std::vector<std::string> titles;
+  for (const auto& box : driver->Transcript()) titles.push_back(box.title);
+  EXPECT_EQ(titles, (std::vector<std::string>{"Page Maker", "VormWord", "Page Maker", "VormWord"}));
 }
 
 TEST(StringArrays, SplitAndJoin) {

@@ -58,7 +58,7 @@ TEST(Paths, MakeAbsolutePath) {
       {"C:\\d", "a\\..\\x", "C:/d/a/../x"},
       {"/home/u", "docs/a.txt", "/home/u/docs/a.txt"},
       {"/", "x", "/x"},                       // the root keeps its separator
-      {"$HOME/dir", "x", "$HOME/dir/x"},      // and a variable gets none in front
+      {"$HOME/dir", "x", "$HOME/dir/x"},      // deliberately none in front of a variable
       {"rel\\base", "a\\b", "a/b"},           // relative base: the path normalised
       {"/a", "/b\\c", "/b/c"},                // absolute path: normalised
   };
@@ -116,7 +116,7 @@ TEST(Paths, CopyLinkedFile) {
             std::string::npos);
   EXPECT_FALSE(std::filesystem::exists(folder + "/to.txt"));
 
-  // A copy that fails is not reported as success.
+  // Deliberately, a copy that fails is not reported as success.
   ::testing::internal::CaptureStderr();
   status = OkStatus();
   CopyLinkedFile(VormString(source), VormString(folder + "/no/such/folder/x.txt"), true, status);

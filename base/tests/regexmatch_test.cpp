@@ -68,6 +68,7 @@ TEST(MatchRegularExpression, EmptyPatternReusesTheLastOne) {
 }
 
 TEST(MatchRegularExpression, LongPatternsAndTheHostLocale) {
+  // Deliberately no limit of 1024 bytes on the pattern or its compiled form.
   std::string pattern(3000, 'a');
   EXPECT_TRUE(MatchRegularExpression(VormString(std::string(3001, 'a')), VormString(pattern)));
   EXPECT_FALSE(MatchRegularExpression(VormString(std::string(2999, 'a')), VormString(pattern)));

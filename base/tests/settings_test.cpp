@@ -164,7 +164,8 @@ TEST_F(SettingsTest, LongFileValuesAreCut) {
 }
 
 TEST_F(SettingsTest, SettingsAreNeverWrittenWhereNoFolderIs) {
-  // No user-data folder: nothing is read or written (not even "/vorm.ini").
+  // No user-data folder: nothing is read or written (deliberately not
+  // "/vorm.ini" of the root folder).
   SetRegistry("VORM_HOME", home_);
   EXPECT_FALSE(WriteIniSetting("S", "K", "v"));
   EXPECT_FALSE(WriteVormSetting("S", "K", "v"));

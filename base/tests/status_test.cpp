@@ -112,6 +112,8 @@ TEST(FormatMessageText, Inserts) {
     EXPECT_EQ(vorm::base::FormatMessageText(c.text, {"a", "b"}).str(), c.out);
   }
   EXPECT_EQ(vorm::base::FormatMessageText("[%1]", {nullptr}).str(), "[]");
+  // Deliberately whole: a long message is not cut at 255 characters first.
+  EXPECT_EQ(vorm::base::FormatMessageText(std::string(300, 'x') + "%1", {"a"}).str(), std::string(300, 'x') + "a");
   // A trail byte equal to '%' is not an insert place.
   HandlerScope scope(ShiftJis());
   std::string text = std::string("\x81%") + "1";

@@ -73,6 +73,7 @@ TEST(StringFunctions, WordCharacterPositionCountsCharacters) {
   {
     HandlerScope scope(ShiftJis());
     EXPECT_EQ(WordCharacterPosition(VormString(text), '\r'), 3);
+    // Deliberately counted, not half the byte position (which would give 1).
     EXPECT_EQ(WordCharacterPosition(VormString("ab\r"), '\r'), 2);
     EXPECT_EQ(WordCharacterPosition(VormString("\rx"), '\r'), 0);
     EXPECT_EQ(WordCharacterPosition(VormString("x"), '\r'), -1);
@@ -248,7 +249,7 @@ TEST(StringFunctions, NumberTexts) {
   // Texts of any length: no fixed work area.
   EXPECT_EQ(StringToInt(VormString(std::string(300, '0') + "5")), 5);
   EXPECT_DOUBLE_EQ(StringToFloat(VormString("0." + std::string(40, '0') + "1")), 1e-41);
-  // Beyond what a float or 32 bits hold.
+  // Beyond what a float or 32 bits hold: deliberately in double precision.
   EXPECT_EQ(StringToFloat("12345678901"), 12345678901.0);
   EXPECT_EQ(S(FloatToString(16777217)), "16777217.000");
   EXPECT_EQ(S(FloatToString(4294967296.0f)), "4294967296.000");

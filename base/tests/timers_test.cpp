@@ -95,7 +95,8 @@ TEST_F(TimerAccounts, Report) {
   EXPECT_EQ(lines, expected);
 }
 
-// A text that fills its column is set off from the one before it.
+// Deliberately, a text that fills its column is set off from the one before
+// it by a blank.
 TEST_F(TimerAccounts, ColumnsNeverRunTogether) {
   const std::string name(36, 'n');
   pushAccount(VormString(name));

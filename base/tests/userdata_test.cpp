@@ -109,6 +109,7 @@ TEST_F(UserDataTest, FailuresAreShown) {
 // The log takes what the code writes to the C++ streams, in the order
 // written; the process's descriptors stay the program's: what is written to
 // them (a terminal's dialogs, a program's own messages) never goes there.
+// Deliberately, the old log's longer tail does not stay behind the new lines.
 TEST_F(UserDataTest, TheLogStartsEmptyEachRunAndLeavesTheProcessStreamsAlone) {
   std::string userData = scratch_ + "/log";
   fs::create_directories(userData + "/logs");

@@ -50,6 +50,8 @@ TEST(VormString, EditsClipPositionsAsDocumented) {
       {"fill", "abcd", [](VormString& s) { s.fill('*', 1, 2); }, "a**d"},
       {"fillFrom", "abcd", [](VormString& s) { s.fillFrom('-', 2); }, "ab--"},
       {"fillFrom beyond", "abcd", [](VormString& s) { s.fillFrom('-', 9); }, "abcd"},
+      // Deliberately not length - position copies: a fill never grows the string.
+      {"fillFrom before the start", "abcd", [](VormString& s) { s.fillFrom('-', -3); }, "----"},
       {"fillRange", "abcd", [](VormString& s) { s.fillRange('=', 0, 1); }, "==cd"},
       {"overwrite", "Xabc", [](VormString& s) { s.overwrite(0, "M"); }, "Mabc"},
       {"overwrite with itself", "abc", [](VormString& s) { s.overwrite(1, s); }, "aabc"},

@@ -504,6 +504,7 @@
 54627	Values for %2 %1
 54628	Type the value of each comparison.
 54629	Every comparison needs a value.
+54630	Vorm Web Page Generator
 54632	The value of this comparison is asked for when the document is generated. Clear its prompt mark to give a value.
 54633	An IS comparison cannot be asked for when the document is generated.
 54634	Build 

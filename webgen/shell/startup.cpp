@@ -176,7 +176,7 @@ void ScheduleShutDownAtExit() {
   if (State().domainsLoaded || State().document) std::atexit(&ShutDownAtExit);
 }
 
-LogOutputScope::LogOutputScope() : outer_(g_innermostScope) {
+LogOutputScope::LogOutputScope() : outer_(g_innermostScope), caption_(kMsgWebPageCaption) {
   g_innermostScope = this;
   takeLog();
 }

@@ -21,6 +21,7 @@
 #include <optional>
 
 #include "base/logstream.h"
+#include "base/messagebox.h"
 #include "platform/msxml/msxml.h"
 
 namespace vorm::webgen {
@@ -64,7 +65,8 @@ void ResetStartupState();
 // point where they pointed before. The generator runs in its caller's
 // process, whose streams are the caller's (the add-in's log, a program's
 // terminal): its own lines go to its log while one of its calls runs, and
-// never take the caller's over.
+// never take the caller's over. Its message boxes carry its own caption
+// (message 54630) meanwhile, the caller's before and after.
 class LogOutputScope {
  public:
   LogOutputScope();
@@ -76,6 +78,7 @@ class LogOutputScope {
 
  private:
   LogOutputScope* outer_;
+  vorm::base::MessageCaptionScope caption_;
   std::shared_ptr<vorm::base::LogStreamBuffer> log_;  // kept while the call runs
   std::optional<vorm::base::StandardStreamsScope> streams_;
 };

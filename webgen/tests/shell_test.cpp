@@ -310,9 +310,14 @@ TEST_F(LindelTest, InitLoadsTheTextsFromTheInstallationOnly) {
 
   // The resource folder alone is enough.
   setenv("VORM_RESOURCE", (home + "/domains").c_str(), 1);
-  vorm::testing::ScriptDialogs("messagebox ok\nmessagebox ok\n");  // no home: folders and settings not prepared
+  auto boxes = vorm::testing::ScriptDialogs("messagebox ok\nmessagebox ok\n");  // no home: folders and settings not prepared
   EXPECT_EQ(Init(), 1);
   EXPECT_EQ(Init(), 1);  // a second Init changes nothing
+  // The generator's boxes carry its own caption; the one shown before any
+  // text was loaded, the add-in's.
+  EXPECT_EQ(dialogs->Transcript().at(0).title, "VormWord");
+  ASSERT_EQ(boxes->Transcript().size(), 2u);
+  for (const auto& box : boxes->Transcript()) EXPECT_EQ(box.title, "Vorm Web Page Generator");
 }
 
 // ------------------------------------------------------------------ the log
