@@ -332,7 +332,10 @@ void FillLocatorArguments(IArtifactLocator* locator, const KQ_TCollection<VormAt
     long found = FindTarget(arguments, start, item.attribute());
     if (found < 0) {
       // An argument given before one that precedes it in the locator: put
-      // in its place all the same, and say so, rather than drop it.
+      // in its place all the same, and say so, rather than drop it. Dropped,
+      // the template's value would leave the argument at its default and
+      // the OPEN would find another object than the one the template names,
+      // without a word.
       long earlier = FindTarget(arguments, 0, item.attribute());
       if (earlier < 0 || filled.count(earlier) != 0) {
         Log(Format("OPEN argument %s of class %s names no argument of the locator of %s; it is not used\n",
@@ -414,6 +417,7 @@ LocatedArtifact locateArtifact(int mode, const VormClass& cls, const KQ_TCollect
       loginKey = GetLoginKey(locatorTemplate, kind);
       PendingLogin& pending = Pending();
       if (!pending.domain.isEmpty() && cls.getDomain().getName() == pending.domain) {
+        // Used once: the whole log-in is forgotten here, its password wiped.
         login = Login{pending.user, VormString(pending.password.text())};
         pending = PendingLogin();
       } else {
@@ -431,7 +435,10 @@ LocatedArtifact locateArtifact(int mode, const VormClass& cls, const KQ_TCollect
       VormString refusal;
       located.artifact = Resolve(session, requestText, refused, refusal);
       if (refused && !loginKey.isEmpty()) {
-        // Credentials the core refused are not kept for the next request.
+        // Credentials the core refused are not kept for the next request,
+        // which would otherwise be refused with them again, and a handed-over
+        // log-in is remembered only once accepted (below), for the same
+        // reason.
         if (fromMemory) ForgetLogin(loginKey);
         const bool tried = !login.user.isEmpty() || !login.password.isEmpty();
         LoginOutcome outcome =
