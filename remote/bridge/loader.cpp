@@ -95,6 +95,8 @@ class SchemaLoad {
   void run(VormStatus& status) {
     const std::string name = domain_.getName().c_str();
     IBridgeTypeCollectionPtr types = domain_.getArtifactTypes();
+    // A blank before the name, as MemberError puts one, so that the name
+    // does not run on from the text ("domainArchive").
     if (!types || types->GetCount() < 1) {
       status = VormStatus(kStatusNotAvailable,
                           ((types ? "theArtifactTypes is empty, domain " : "theArtifactTypes is NULL, domain: ") + name).c_str());

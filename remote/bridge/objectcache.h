@@ -4,7 +4,8 @@
 // reports a refresh reads). Each map holds at most kMaxEntries; a full map,
 // a key already present and the test manager's log events are refused
 // silently. Keys never hold a password: every password value in them is
-// masked before they are stored or looked up.
+// masked before they are stored or looked up, since a key is a locator text
+// and may carry the log-in it was resolved with.
 #pragma once
 
 #include <cstddef>
@@ -55,7 +56,10 @@ class BridgeObjectCache {
 };
 
 // The cache-key prefix of a domain: its name and the field separator, so
-// that a domain never takes the entries of another whose name it begins.
+// that a domain never takes the entries of another whose name it begins. A
+// bare name as the prefix would let one domain's refresh acknowledge the
+// change reports of the other ("Arch" and "Archive"), whose own refresh
+// would then keep objects that are out of date.
 std::string DomainKeyPrefix(const VormString& domain);
 
 }  // namespace vorm::remote

@@ -89,7 +89,9 @@ IBridgeArtifactPtr Cached(const std::string& text) {
 
 // What the user is told of a refusal before being asked again: that the
 // user name or password is wrong, with the bridge's words, when it refused
-// the log-in; its words alone when it wants one.
+// the log-in; its words alone when it wants one. The bridge's words alone
+// may not say that it was the log-in it refused, and the question that
+// follows would then come without a reason the user can act on.
 std::string RefusalText(const _com_error& error) {
   const std::string words = MaskPasswordsInText(Text(error.Description()));
   return error.Error() == E_ACCESSDENIED ? vorm::domains::LoginRefusalText(VormString(words.c_str())).str() : words;
@@ -115,8 +117,9 @@ IBridgeArtifactPtr Ask(const std::string& text, bool& refused, std::string& refu
 
 // The user is asked for a log-in (the domains' log-in prompt) until the
 // bridge lets the user in; a cancel is thrown. `refusal` is what to say,
-// before the first question, of a stored log-in the bridge refused; empty
-// when none was tried.
+// before the first question, of a stored log-in the bridge refused (said,
+// so that the dialog does not come back without a word of why); empty when
+// none was tried.
 IBridgeArtifactPtr AskForLogin(const BridgeOpenRequest& request, long kind, const std::string& key,
                                std::string& text, std::string refusal) {
   std::unique_ptr<vorm::domains::LoginPrompt> prompt =
@@ -218,6 +221,9 @@ BridgeOpenResult ResolveBridgeArtifact(int mode, const BridgeOpenRequest& reques
       if (refused && !key.empty()) artifact = AskForLogin(request, kind, key, text, stored ? refusal : "");
       if (artifact && watched) BridgeObjectCache::instance().insert(text.c_str(), artifact, true);
     }
+    // The identifier shows every password as the mask, also after a log-in:
+    // it is written into the document (LINK) and the log. The real text is
+    // kept in memory only, so that this process finds the object again.
     const std::string id = MaskPasswordsInText(text);
     if (!artifact) throw VormStatus(kStatusValueNotBound, LoadResourceCString(kMsgBridgeNoArtifact), VormString(id.c_str()));
     RememberLocatorText(id, text);

@@ -93,6 +93,10 @@ void LoadBridgeDynamicSchema(const VormClass& cls, const KQ_TCollection<VormAttr
   ApplyExtensions(*domain, status);
 }
 
+// As for LoadBridgeDynamicSchema: a domain the loader knows is rooted at the
+// artifact the value names (a loader-known domain is every bridge domain, so
+// "reload a known one and answer false" would never root any); one it does
+// not know is left alone.
 bool SelectBridgeDomainRoot(const VormDomainHandle& handle, const VormString& value) {
   VormDaskinDomain* domain = BridgeDomainLoader::instance().findDomain(handle.getName());
   if (domain == nullptr) return false;

@@ -146,6 +146,8 @@ void ConnectBridgeByMoniker(VormStatus& status) {
   } catch (const _com_error& error) {
     Drop();
     TellNotAvailable("ConnectBridgeByMoniker", FailureCause(error));
+    // The box has said that the bridge is not available; the status says
+    // what failed (connecting, 55432) and the bridge's description.
     _bstr_t description = error.Description();
     status = VormStatus(kStatusNotAvailable, LoadResourceCString(kMsgBridgeMonikerFailed), VormString(),
                         VormString(description.length() ? static_cast<const char*>(description) : ""));

@@ -4,6 +4,13 @@
 // picture folder, whose answer must name a file inside that folder and carry
 // a positive units-per-inch. Failures are thrown as VormStatus of code
 // kStatusNotAvailable.
+//
+// Why: a temporary name deleted and used again leaves a moment in which
+// another process can put its own file or link there; the report links or
+// embeds the file the answer names, which must not be any file of the
+// user's; a units-per-inch of 0 would make a picture of endless size; and a
+// domain's or document's name holding a separator or ".." would lead the
+// folder elsewhere.
 #pragma once
 
 #include <string>

@@ -217,6 +217,14 @@ VormValue GetValue(IArtifact* artifact, const VormAttribute& attribute, VormStat
   return VormValue();
 }
 
+// The folder is checked as it is made, where the plain road makes it without
+// looking: a picture that cannot have its folder fails here, naming it,
+// rather than later as the core's failure to write a file. The temporary
+// base (<USER_DATA>/temp) is made too, since a fresh user-data folder has
+// none. An empty USER_DATA is an error: the folder would otherwise be
+// /temp at the root of the file system, shared by every user. The domain's
+// name (the core's) and the document's are reduced to one path component
+// each (SafePathComponent), so that neither can lead the folder elsewhere.
 VormString PictureFolder(IArtifact* artifact, const VormGraphic& graphic) {
   if (NamesAFolder(graphic)) {
     std::string folder = graphic.getFilename().str();
@@ -353,6 +361,8 @@ void GetGraphicAttributeValue(IArtifact* artifact, const VormAttribute& attribut
     PictureFileMade made(graphic.getFilename().str(), callersFolder ? std::string() : folder.str());
     LocatorPath result(artifact->RenderPicture(format, _bstr_t(parameters.toText().c_str())));
     ReadRenderedPicture(result, graphic);
+    // The report links or embeds the file the core names: one outside the
+    // folder we chose could be any file of the user's, and is refused.
     if (!LiesInside(graphic.getFilename().str(), folder.str())) {
       Log(Format("Error evaluating DISPLAY in function GetGraphicAttributeValue\nThe picture file %s lies outside %s\n",
                  graphic.getFilename(), folder));

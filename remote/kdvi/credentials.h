@@ -5,7 +5,11 @@
 // Masking works on copies: a locator fresh from the core, or a text. It
 // masks every argument named "Password" in any letter case, in every
 // segment, and understands quoted values, so a password holding "," or ")"
-// is masked whole.
+// is masked whole. Masking only the first "Password" up to the next "," or
+// ")" would show the rest of such a password, and every password of a
+// second segment, in identifiers, LINK texts and the log. A locator's
+// argument of the password kind is masked whatever its name, for the same
+// reason; a value that merely mentions the word is left as it is.
 #pragma once
 
 #include <string_view>

@@ -350,6 +350,9 @@ void CreatePropertySelector(VormKDVIDomain& domain, const VormClass& cls, IArtif
   }
 }
 
+// Its failure names the class being built, also when the member's names
+// came from the base type's section: the base's name there would point the
+// reader of the log at a class that did not fail.
 void CreateRelationshipSelector(VormKDVIDomain& domain, const VormClass& cls, IArtifactType* type,
                                 IRelationship* relationship, VormStatus& status) {
   VormString name;

@@ -171,17 +171,21 @@ struct LoginOutcome {
 };
 
 // Asks for a log-in; when the one tried before was refused, says so first
-// (once), so that no question comes again without a word of why. Only OK
-// goes on: a prompt that could not be shown counts as cancelled.
-bool AskAfter(LoginPrompt& prompt, VormString& refusal, Login& login) {
+// (once), so that no question comes again without a word of why. OK goes
+// on, Cancel cancels; a prompt that could not be shown ends the attempts
+// without an object.
+LoginAnswer AskAfter(LoginPrompt& prompt, VormString& refusal, Login& login) {
   if (!refusal.isEmpty()) ShowMessage(refusal.c_str(), MB_OK | MB_ICONEXCLAMATION);
   refusal.clear();
-  return prompt.ask(login.user, login.password) == LoginAnswer::kOk;
+  return prompt.ask(login.user, login.password);
 }
 
+VormStatus LoginCancelled() { return VormStatus(kStatusRemoteReportNotPrepared, kMsgLoginCancelled); }
+
 // The log-in attempts: the dialog (or the settings file for a silent
-// log-in) gives credentials until the core accepts them or the user
-// cancels. A refused silent log-in falls back to the dialog once; when that
+// log-in) gives credentials until the core accepts them, the user
+// cancels, or the dialog cannot be shown (the attempts then end without an
+// object, which the OPEN reports as not found). A refused silent log-in falls back to the dialog once; when that
 // is refused too the attempts end, so stored credentials the core keeps
 // refusing never loop. `refusal` is what to say of a log-in refused before
 // the attempts (one handed over or remembered), empty when none was tried;
@@ -194,7 +198,7 @@ LoginOutcome LogIn(ICoreSession* session, const VormClass& cls, const KQ_TCollec
   std::unique_ptr<LoginPrompt> prompt = NewLoginPrompt(cls.getDomain().getAlias());
   bool silentRefused = false;
   for (;;) {
-    bool answered = false;
+    LoginAnswer answer = LoginAnswer::kOk;
     bool silent = false;
     Login& login = outcome.login;
     if (!silentRefused && SilentLoginApplies(cls)) {
@@ -202,14 +206,15 @@ LoginOutcome LogIn(ICoreSession* session, const VormClass& cls, const KQ_TCollec
       login.user = ReadIniSetting(section, "UserName");
       login.password = ReadIniSetting(section, "Password");
       silent = !login.user.isEmpty();
-      answered = silent || AskAfter(*prompt, refusal, login);
+      if (!silent) answer = AskAfter(*prompt, refusal, login);
     } else {
-      answered = AskAfter(*prompt, refusal, login);
+      answer = AskAfter(*prompt, refusal, login);
     }
-    if (!answered) {
+    if (answer == LoginAnswer::kCancel) {
       outcome.requestText = VormString();
-      throw VormStatus(kStatusRemoteReportNotPrepared, kMsgLoginCancelled);
+      throw LoginCancelled();
     }
+    if (answer != LoginAnswer::kOk) return outcome;
     outcome.requestText = BuildLocatorText(cls, arguments, kind, folder, login.user, login.password);
     bool refused = false;
     try {
@@ -327,7 +332,10 @@ void FillLocatorArguments(IArtifactLocator* locator, const KQ_TCollection<VormAt
     long found = FindTarget(arguments, start, item.attribute());
     if (found < 0) {
       // An argument given before one that precedes it in the locator: put
-      // in its place all the same, and say so, rather than drop it.
+      // in its place all the same, and say so, rather than drop it. Dropped,
+      // the template's value would leave the argument at its default and
+      // the OPEN would find another object than the one the template names,
+      // without a word.
       long earlier = FindTarget(arguments, 0, item.attribute());
       if (earlier < 0 || filled.count(earlier) != 0) {
         Log(Format("OPEN argument %s of class %s names no argument of the locator of %s; it is not used\n",
@@ -409,6 +417,7 @@ LocatedArtifact locateArtifact(int mode, const VormClass& cls, const KQ_TCollect
       loginKey = GetLoginKey(locatorTemplate, kind);
       PendingLogin& pending = Pending();
       if (!pending.domain.isEmpty() && cls.getDomain().getName() == pending.domain) {
+        // Used once: the whole log-in is forgotten here, its password wiped.
         login = Login{pending.user, VormString(pending.password.text())};
         pending = PendingLogin();
       } else {
@@ -426,7 +435,10 @@ LocatedArtifact locateArtifact(int mode, const VormClass& cls, const KQ_TCollect
       VormString refusal;
       located.artifact = Resolve(session, requestText, refused, refusal);
       if (refused && !loginKey.isEmpty()) {
-        // Credentials the core refused are not kept for the next request.
+        // Credentials the core refused are not kept for the next request,
+        // which would otherwise be refused with them again, and a handed-over
+        // log-in is remembered only once accepted (below), for the same
+        // reason.
         if (fromMemory) ForgetLogin(loginKey);
         const bool tried = !login.user.isEmpty() || !login.password.isEmpty();
         LoginOutcome outcome =
@@ -531,8 +543,9 @@ IArtifactPtr LogInForId(ICoreSession* session, const VormString& idText, VormStr
   }
   std::unique_ptr<LoginPrompt> prompt = NewLoginPrompt(DomainAliasOfText(idText));
   for (;;) {
-    if (!AskAfter(*prompt, said, login))
-      throw VormStatus(kStatusRemoteReportNotPrepared, kMsgLoginCancelled);
+    const LoginAnswer answer = AskAfter(*prompt, said, login);
+    if (answer == LoginAnswer::kCancel) throw LoginCancelled();
+    if (answer != LoginAnswer::kOk) return IArtifactPtr();
     VormString text = FillLoginText(idText, login.user, login.password);
     IArtifactPtr artifact = Resolve(session, text, refused, refusal);
     if (!refused) {

@@ -43,6 +43,8 @@ ICoreSessionPtr GetKDVISession() {
   HRESULT hr = created.CreateInstance(kCoreProgId, nullptr, CLSCTX_INPROC_SERVER | CLSCTX_INPROC_HANDLER |
                                                                 CLSCTX_LOCAL_SERVER);
   if (FAILED(hr) || !created) {
+    // The log keeps the failing result, which the message does not show:
+    // it tells a core that is not registered from one that does not start.
     std::cerr << "The data-services core KDVICore.Session could not be created (0x" << std::hex
               << static_cast<std::uint32_t>(hr) << std::dec << ")\n";
     ShowError(kMsgDataServicesNotCreated);
@@ -118,7 +120,8 @@ void KDVIObjectCache::clear() {
 }
 
 // A cache compared only in part is not kept: the domain's artifacts are
-// asked of the core again.
+// asked of the core again. The log says so, since the refresh's caller
+// drops its status and the next OPEN would otherwise be slower unexplained.
 void KDVIObjectCache::dropUnreadDomain(const VormString& domain) {
   std::cerr << "Error refreshing domain " << domain.c_str() << ": the artifacts' change reports could not be read\n";
   cleanDomain(domain);

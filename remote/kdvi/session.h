@@ -58,7 +58,10 @@ class KDVIObjectCache {
 
 // True when the key is a locator text of that domain: it begins with the
 // domain's name followed by "|" (a name that merely begins another domain's
-// name does not match it).
+// name does not match it). A bare prefix would let a domain's refresh
+// acknowledge the change reports of another domain ("Sarv" and "SarvLab"),
+// whose own refresh would then see no change and keep artifacts that are
+// out of date; and its clean would drop the other's entries.
 bool KeyBelongsToDomain(const std::string& key, const VormString& domain);
 
 }  // namespace vorm::kdvi

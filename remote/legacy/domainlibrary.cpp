@@ -67,7 +67,9 @@ void LogBindingFailure(const VormStatus& status) {
 
 // A domain name comes from a description file or a library's reply: one
 // that holds a separator or is a relative folder name would lead the
-// library path out of the domains folder, so it names no library.
+// library path out of the domains folder, and the library found there
+// would be loaded and run though nobody installed it as a domain. Such a
+// name names no library.
 bool CanNameLibrary(const VormString& domain) {
   const std::string& s = domain.str();
   return !s.empty() && s != "." && s != ".." && s.find_first_of("/\\") == std::string::npos &&
@@ -102,7 +104,9 @@ const DomainLibraryEntry& ResolveDomainLibrary(const VormString& domain, VormSta
     if (cache.entries[i].name == domain) return cache.entries[i];
   if (cache.used == kDomainLibraryLimit) {
     status = VormStatus(kStatusNotAvailable, kMsgTooManyDomainLibraries, domain);
-    // Reported in the log as well, not only to the request that failed.
+    // Logged as every other binding failure is: the request's status is
+    // shown once, and the log would otherwise not say why the domain's
+    // requests fail.
     LogBindingFailure(status);
     return cache.empty;
   }

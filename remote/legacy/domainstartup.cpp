@@ -77,8 +77,9 @@ void LoadBridgeDomains() {
   if (Loaders().loadBridgeDomains == nullptr) return;
   const std::string key = "CLASSES_ROOT\\" + LoadResourceString(kResBridgeProgId).str();
   if (!RegistryKeyExists(key.c_str())) return;
-  // A status of its own: a failed data-service load must not unload the
-  // bridge's domains.
+  // A status of its own: the bridge's domains do not depend on the data
+  // services, and one status shared with their load would unload every
+  // bridge domain for a data-service failure and show that failure again.
   VormStatus status;
   Loaders().loadBridgeDomains(status);
   if (status.isOk()) return;
@@ -123,7 +124,9 @@ void LoadLegacyDomainFiles(KQ_TUnboundedCollection<VormStatus>& statuses) {
   bool defined = false;
   const std::string folder = vorm::legacy::LegacyDomainsFolder(defined);
   // Without VORM_HOME there is no domains folder to read: said so, rather
-  // than reading a "domains" folder at the root of the file system.
+  // than reading a "domains" folder at the root of the file system, where no
+  // installation puts its description files; the user learns why no legacy
+  // domain loads.
   if (!defined) {
     statuses.Append(VormStatus(kStatusNotAvailable, kMsgHomeFolderNotSet));
     std::cerr << "*** LoadRegisteredDomains: " << statuses.Last().getText().c_str() << std::endl;

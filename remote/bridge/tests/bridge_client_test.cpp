@@ -226,6 +226,7 @@ TEST_F(BridgeClientTest, SessionsByProgIdAndByMoniker) {
 
 // --- Object cache ---
 
+// Deliberately by the domain's name and "|", not by the bare name.
 TEST_F(BridgeClientTest, TheCacheKeepsDomainsApartAndRefusesWhatItMust) {
   RegisterBridge();
   BridgeObjectCache& cache = BridgeObjectCache::instance();
@@ -313,7 +314,7 @@ TEST_F(BridgeClientTest, AnOpenRefusedOnceLogsInFromTheAnswersFileAndKeepsNoPass
 }
 
 // A stored log-in the bridge refuses: the dialog asks again, and says why
-// with its first question.
+// with its first question (deliberately: the dialog alone would say nothing).
 TEST_F(BridgeClientTest, ARefusedStoredLoginIsSaidWithTheFirstQuestion) {
   RegisterBridge();
   StoreLogin("Modelling|Server(Host='modelhost')", "ann", "stale");
@@ -338,6 +339,7 @@ TEST_F(BridgeClientTest, ACancelledLoginAndAClassWithoutLogin) {
   EXPECT_EQ(driver->RemainingAnswers(), 0u);
 }
 
+// Deliberately every password, also in an identifier made after a log-in.
 TEST_F(BridgeClientTest, MaskingCoversEveryPasswordInEverySegment) {
   const struct {
     const char* text;
@@ -422,6 +424,8 @@ TEST_F(BridgeClientTest, ArraysReferencesAndOtherTypesGiveEmptyText) {
   SysFreeString(word);
 }
 
+// The file made by us, the names made safe and the answer checked are ours,
+// deliberately.
 TEST_F(BridgeClientTest, PicturesAreWrittenInsideOurFolderAndAnswersAreChecked) {
   RegisterBridge();
   const std::string temp = vorm::testing::NewFolder("temp");

@@ -284,6 +284,8 @@ TEST_F(BridgeDomainsTest, AnUnloadedDomainIsNotHandedOutAgain) {
   EXPECT_EQ(BridgeDomainLoader::instance().findDomain("Archive"), nullptr);
 }
 
+// Deliberately a root search for the domains the loader knows, which are
+// all the bridge's domains.
 TEST_F(BridgeDomainsTest, OpensRootTheirDomainOnceAndLeaveRootlessDomainsAlone) {
   StoreLogin("Modelling|Server(Host='modelhost')", "ann", kSecret);
   ASSERT_TRUE(GetRemoteSchemaServices().loadDaskinClassSchema != nullptr);

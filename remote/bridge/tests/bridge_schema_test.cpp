@@ -109,6 +109,8 @@ class BridgeSchemaTest : public ::testing::Test {
     ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
     const std::string home = vorm::testing::NewFolder("home");
     home_ = home;
+    // Deliberately in the bridge's own folder, which its domains read for
+    // their names and order as their registration reads it for HIDE.
     std::filesystem::create_directories(home + "/domains/daskin");
     vorm::testing::WriteFile(home + "/domains/daskin/Layers.als", kLayersAliases);
     BindSettingOverride("VORM_HOME", home.c_str());

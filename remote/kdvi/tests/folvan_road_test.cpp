@@ -259,6 +259,8 @@ TEST_F(FolvanRoadTest, TheFileNameArgumentOfTheDomainCodeReachesTheAdapter) {
   EXPECT_EQ(Value(notes, "SimpleName", status), "notes.txt");
 }
 
+// Deliberately: an OPEN takes the class of its artifact's type, and refuses
+// an artifact of another class than the one asked for.
 TEST_F(FolvanRoadTest, AnOpenThatFindsAnObjectOfAnotherClassNamesBoth) {
   // The adapter itself refuses a folder's path as a file's; the core's
   // answer kept for the file's locator can still be the folder.
@@ -535,6 +537,8 @@ TEST_F(FolvanRoadTest, LoadingFromACoreThatBreaksOtherwiseThanByACOMErrorFailsEa
   }
 }
 
+// Deliberately used rather than left out: an argument out of the locator's
+// order goes to its argument, and the log says so.
 TEST_F(FolvanRoadTest, ArgumentsOutOfTheLocatorsOrderAreUsedAndReported) {
   VormClass record = Class("Folvan", "FileRecord");
   KQ_TUnboundedCollection<VormAttributeValue> arguments;

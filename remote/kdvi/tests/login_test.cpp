@@ -196,6 +196,22 @@ TEST_F(LoginTest, WithoutAnInstalledPromptALogInEndsAsCancelledAndSaysWhy) {
   EXPECT_NE(log.text().find("The log-in dialog is not available"), std::string::npos) << log.text();
 }
 
+// A prompt that could not be shown is no cancel: the attempts end without
+// an object, and the OPEN fails as one that found none, naming its locator.
+TEST_F(LoginTest, APromptThatCannotBeShownEndsTheLogInWithoutAnObject) {
+  struct Unshown : vorm::domains::LoginPrompt {
+    vorm::domains::LoginAnswer ask(VormString&, VormString&) override { return vorm::domains::LoginAnswer::kFailed; }
+  };
+  vorm::domains::SetLoginPromptFactory([](const VormString&) { return std::make_unique<Unshown>(); });
+  VormStatus status;
+  VormObject city = Open(Class("Shelf", "Library"), "City", status);
+  EXPECT_TRUE(city.isUndefined());
+  EXPECT_EQ(status.getCode(), kStatusValueNotBound) << status.getText().c_str();
+  EXPECT_EQ(status.getText().str().rfind(LoadResourceString(kMsgArtifactNotFound).str(), 0), 0u)
+      << status.getText().c_str();
+  EXPECT_NE(status.getText().str().find("Library(Name='City'"), std::string::npos) << status.getText().c_str();
+}
+
 // The question after a refused log-in offers the user name tried.
 TEST_F(LoginTest, CancelEndsWithItsStatusAndARefusedPendingLogInIsNotKept) {
   vorm::kdvi::SetPendingLoginDomain("Shelf");

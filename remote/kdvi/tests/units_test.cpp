@@ -227,6 +227,8 @@ TEST(WordDocumentFormatTest, AWordDocumentIsAskedForInTheFormatItsHostTakes) {
   vorm::kdvi::SetFormattedTextAsHtml(false);
 }
 
+// Deliberately wider than masking the first "Password" up to the next "," or
+// ")": every password, whole.
 TEST(MaskPasswordTextTest, EveryPasswordInAnyCaseAndSegmentIsMaskedWhole) {
   struct Case {
     const char* text;
@@ -403,6 +405,9 @@ TEST(VariantToTextTest, EveryNumberTypeGivesItsValueAndSortsAsANumber) {
   EXPECT_FALSE(vorm::kdvi::VariantNumber(_variant_t()).has_value());
 }
 
+// The picture folder's names and the check of the core's answer are ours,
+// deliberately: no name leads the folder elsewhere, no answer outside it is
+// taken.
 TEST(PictureFileTest, NamesBecomeOnePathComponentAndAnswersMustLieInTheFolder) {
   struct Case {
     const char* name;
@@ -432,6 +437,8 @@ IArtifactPtr SomeArtifact(const char* file = "/notes.txt") {
   return IArtifactPtr(notes.getKdviArtifact(), false);
 }
 
+// Deliberately by the domain's name and "|", not by the bare name: a domain
+// never takes the entries of another whose name it begins.
 TEST_F(ArtifactCacheTest, CleaningADomainDropsExactlyItsEntries) {
   KDVIObjectCache& cache = KDVIObjectCache::instance();
   cache.clear();
@@ -477,6 +484,7 @@ TEST_F(ArtifactCacheTest, RefreshingADomainWhoseArtifactsDidNotChangeKeepsItsReq
   cache.clear();
 }
 
+// Deliberately an error, not a picture folder under /temp.
 TEST_F(ArtifactCacheTest, AnEmptyUserDataSettingIsAClearError) {
   IArtifactPtr artifact = SomeArtifact("/pictures/logo.png");
   const std::string userData = std::getenv("USER_DATA");
