@@ -554,7 +554,8 @@ TEST(ObjectIdLogin, ComesOffByNameAndNeverTravelsOn) {
        "p'w"},
       // A password before the user name runs to the end: no login, nothing kept.
       {"Dom:Cls:a=1,Password=secret,UserName=ann", false, "Dom:Cls:a=1", "", ""},
-      // A password without a user name is no login, and is dropped all the same.
+      // A password without a user name is no login, and is dropped all the
+      // same (on purpose: it would be bound to an OPEN and kept in the page).
       {"Dom:Cls:a=1,Password=secret", false, "Dom:Cls:a=1", "", ""},
       {"Dom:Cls:a=1,username=ann,PASSWORD=x", true, "Dom:Cls:a=1", "ann", "x"},
   };
@@ -639,6 +640,7 @@ TEST(PagePostProcessing, ResolvesTheMarkersAndCutsOnlyBlanksAfterTheLastHtmlEnd)
   }
 }
 
+// On purpose: the desktop's opener starts whatever a file's type names.
 TEST(PagePostProcessing, OnlyWebPagesAreOpenedInTheBrowser) {
   for (const char* path : {"/tmp/x.exe", "/tmp/page.htm.sh", "/tmp/page", "/tmp/htm"})
     EXPECT_FALSE(vorm::webgen::OpenInShell(path)) << path;

@@ -70,7 +70,8 @@ TEST_F(DriverPassTest, ObjectIdsBindTheOpenOfTheirDomainAndClassOnly) {
       {kBoundStore, "", 0, kBoundStore},
       {kBoundStore, "Shop:Store:StoreName=Other", 0, kBoundStore},
       // Items that name every argument (in any case) are bound by name,
-      // other items left out; else they are bound by place.
+      // other items left out; else they are bound by place (on purpose:
+      // named items say which value is which).
       {kEmptyStore, "Shop:Store:StoreName=Main", 0, kBoundStore},
       {kEmptyStore, "Shop:Store:Code=S1,StoreName=Main", 0, kBoundStore},
       {kEmptyStore, "Shop:Store:code=S1,storename=Main", 0, kBoundStore},
@@ -80,12 +81,13 @@ TEST_F(DriverPassTest, ObjectIdsBindTheOpenOfTheirDomainAndClassOnly) {
       {kEmptyStore, "Shop:Person:Name=Ann|Store:key=Main", 0, kBoundStore},
       {kEmptyStore, "Shop:Store:key=Main|Person:Name=Ann", 0, kBoundStore},
       // Another domain's or another class's object binds nothing, and
-      // nobody is there to ask.
+      // nobody is there to ask: on purpose, the run ends with a record
+      // instead of showing the editor.
       {kEmptyStore, "", kStatusNotAvailable, kEmptyStore},
       {kEmptyStore, "Folvan:Store:key=Main", kStatusNotAvailable, kEmptyStore},
       {kEmptyStore, "Shop:Person:Name=Ann", kStatusNotAvailable, kEmptyStore},
       // The class name inside another object's values or class names is
-      // no object of that class.
+      // no object of that class (on purpose: the class is matched whole).
       {kEmptyStore, "Shop:Person:Name=Store", kStatusNotAvailable, kEmptyStore},
       {kEmptyStore, "Shop:Storehouse:key=Main", kStatusNotAvailable, kEmptyStore},
       {kEmptyStore, "Shop:Person:Name=Store|Store:key=Main", 0, kBoundStore},
