@@ -620,7 +620,8 @@ void Discovery::wrapRange(size_t i, CommandKind kind, const std::string& command
     r.u = rest;
   }
   // Both marks in one paragraph: the range stays inside it, also when it
-  // opens the paragraph, so that its blocks stand in the paragraph's line.
+  // opens the paragraph, so that its blocks stand in the paragraph's line
+  // (taken whole, the paragraph would be repeated, one line per block).
   const bool holdsEnd = marks_.holds(r.u, endMark);
   if (!tableFlag_ && !list && (!(FirstChild(r.u) == r.t) || commandHolder || holdsEnd)) {
     InsertBefore(r.u, span, r.t);
@@ -994,7 +995,9 @@ NodePtr Discovery::splitAtEndMarker(const NodePtr& et, const NodePtr& endAnchor,
     level = node;
   }
   Append(tip, part);
-  // What the mark leaves empty goes, from the mark's parent up to ET.
+  // What the mark leaves empty goes, from the mark's parent up to ET; a
+  // node on the way that still holds what follows the mark stays (removing
+  // the whole branch that led to the mark lost that text).
   for (NodePtr node = es; node && ChildCount(node) == 0;) {
     const NodePtr parent = Parent(node);
     Detach(node);
