@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <initializer_list>
 #include <iostream>
 #include <memory>
 #include <vector>
@@ -82,7 +83,7 @@ bool MakeFolderPath(const VormString& folder) {
 
 }  // namespace
 
-bool PrepareUserDataFolders(VormStatus&) {
+bool PrepareUserDataFolders(VormStatus&, std::initializer_list<const char*> folders) {
   VormString home = Setting(kResHomeVariable);
   VormString userData = Setting(kResUserDataVariable);
   if (home.isEmpty() || userData.isEmpty()) {
@@ -92,7 +93,7 @@ bool PrepareUserDataFolders(VormStatus&) {
   if (home == userData) return true;
   userData = StripTrailingSeparator(WithPathSeparators(userData));
   if (!MakeFolderPath(userData)) return false;
-  for (const char* name : {"logs", "temp"}) {
+  for (const char* name : folders) {
     VormString folder = Joined(userData, name);
     if (!vorm::win::IsFolder(folder.str()) && !MakeFolder(folder)) return CannotMake(folder);
   }

@@ -8,6 +8,8 @@
 // file.
 #pragma once
 
+#include <initializer_list>
+
 #include "base/kq/collection.h"
 #include "base/status.h"
 
@@ -15,12 +17,12 @@
 // process; -1 until the log is opened.
 extern int LogFileDescriptor;
 
-// Makes the user-data folder (with its missing parents), its logs and temp
-// folders, and the user's copy of the settings file from the home folder.
-// False, after showing why, when a folder or the settings file is missing or
-// cannot be made. Nothing is done when the user-data folder is the home
-// folder. The status is not written.
-bool PrepareUserDataFolders(VormStatus& status);
+// Makes the user-data folder (with its missing parents), the folders of
+// `folders` in it (in that order), and the user's copy of the settings file
+// from the home folder. False, after showing why, when a folder or the
+// settings file is missing or cannot be made. Nothing is done when the
+// user-data folder is the home folder. The status is not written.
+bool PrepareUserDataFolders(VormStatus& status, std::initializer_list<const char*> folders = {"logs", "temp"});
 // <user data>/logs/<fileName>; "" without a user-data folder.
 VormString LogFilePath(const VormString& fileName);
 // Opens <user data>/logs/<fileName> for writing, emptied (a deliverable

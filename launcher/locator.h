@@ -9,7 +9,9 @@
 // can add or replace an item of the locator. The password is written last
 // and as it is (everything after "Password=" is the password), quoted only
 // when it begins with a quote. A record identifier that holds a separator
-// (":", ",", "|", "=") is refused.
+// (":", ",", "|", "=") is refused: it stands where the locator names its
+// class, which is never quoted, and would end it early, so that the add-in
+// read another record, or items of the caller's making.
 //
 // A locator of another domain may also be given whole; the login is then
 // put at its end the same way.

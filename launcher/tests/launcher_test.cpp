@@ -144,6 +144,7 @@ TEST(LauncherArguments, HelpAndBadArguments) {
       {{}, kExitUsage, "no record identifier"},
       {{"--password", "x"}, kExitUsage, "unknown option --password"},
       {{"a", "b", "c", "d", "e", "f"}, kExitUsage, "at most five"},
+      // On purpose: a record identifier would end the locator's class early.
       {{"D:1", "p", "u", "secret"}, kExitUsage, "separator"},
       {{"--locator"}, kExitUsage, "--locator needs a value"},
       {{"--locator", "Folvan"}, kExitUsage, "does not read as"},

@@ -5,7 +5,10 @@
 // the name followed by "_" and its number (Mark, Mark_2, Mark_3, ...);
 // anchors in hidden templates give up the name. Each anchor keeps the
 // bookmark's name in "VormBookmark", so that a later generation of the
-// page numbers its anchors again from it.
+// page numbers its anchors again from it. Anchors of one name are one
+// anchor to a browser: the later ones could never be reached, and a link
+// would land in hidden content (a template, a LIMIT region that does not
+// apply) where that stands first.
 #pragma once
 
 #include "webgen/page/pagedom.h"

@@ -54,6 +54,12 @@ struct PictureBox {
   double width = 0;
   double height = 0;
 };
+// The box of a VML shape's style: the numbers right after "width:" and
+// "height:", each with the unit that follows it ("in", or "pt" read as
+// inches); 0 by 0 when either is missing or in another unit. The unit is
+// read where the number ends, not looked for further on: Word writes
+// "z-index" and "margin-left" into the same style, and an "in" found there
+// read a width in points as inches.
 PictureBox TemplateBoxOf(const std::string& shapeStyle);
 // A picture of `picture` size fitted into `box`, keeping its proportions.
 PictureBox FitIntoBox(const PictureBox& picture, const PictureBox& box);

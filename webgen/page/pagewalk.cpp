@@ -155,7 +155,9 @@ bool PageWalk::processMaster(const std::vector<NodePtr>& spans, size_t& index, c
   const size_t inside = CommandElements(master).size();
   // The REPEAT template follows the MASTER span; instances of an earlier
   // generation (their text an object image) stand before it, each with the
-  // command spans of its content.
+  // command spans of its content, and are passed over: taken for the
+  // command after the MASTER, the first of them failed every generation of
+  // a page generated before.
   NodePtr repeat;
   std::string repeatText;
   for (size_t next = index + 1; next < spans.size() && next <= index + inside;) {

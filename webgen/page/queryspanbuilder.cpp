@@ -608,7 +608,8 @@ void Discovery::wrapRange(size_t i, CommandKind kind, const std::string& command
   const bool list = IsListParagraph(r.u);
   const bool commandHolder = QueryText(r.u).has_value();
   // A table REPEAT wraps whole rows: its first row is never split, also
-  // when its end lies in a later row.
+  // when its end lies in a later row (a row cut in two would be two rows,
+  // each with some of the cells).
   const bool rows = kind == CommandKind::Repeat && tableFlag_;
   if (!rows && !list && !commandHolder && !(FirstChild(r.u) == r.t) && !marks_.holds(r.u, endMark)) {
     const NodePtr rest = Copy(r.u, false);
@@ -619,7 +620,8 @@ void Discovery::wrapRange(size_t i, CommandKind kind, const std::string& command
     r.u = rest;
   }
   // Both marks in one paragraph: the range stays inside it, also when it
-  // opens the paragraph, so that its blocks stand in the paragraph's line.
+  // opens the paragraph, so that its blocks stand in the paragraph's line
+  // (taken whole, the paragraph would be repeated, one line per block).
   const bool holdsEnd = marks_.holds(r.u, endMark);
   if (!tableFlag_ && !list && (!(FirstChild(r.u) == r.t) || commandHolder || holdsEnd)) {
     InsertBefore(r.u, span, r.t);
@@ -927,7 +929,9 @@ bool InOrder(const NodePtr& first, const NodePtr& last) {
 // a start mark closes (what stands before the mark there is outside the
 // section, the section begins with the next row). The marks stay
 // in their cells for their own handling. False, and nothing changed, for a
-// section whose table holds neither mark.
+// section whose table holds neither mark. (The climb other ranges take
+// would take the whole table into the section, footer row and other
+// sections with it, and cut the table in two at the mark in its row.)
 bool Discovery::wrapTableRows(size_t i, const NodePtr& endAnchor, const NodePtr& span) {
   // The section's table is the one of its block.
   NodePtr repeat;
@@ -991,7 +995,9 @@ NodePtr Discovery::splitAtEndMarker(const NodePtr& et, const NodePtr& endAnchor,
     level = node;
   }
   Append(tip, part);
-  // What the mark leaves empty goes, from the mark's parent up to ET.
+  // What the mark leaves empty goes, from the mark's parent up to ET; a
+  // node on the way that still holds what follows the mark stays (removing
+  // the whole branch that led to the mark lost that text).
   for (NodePtr node = es; node && ChildCount(node) == 0;) {
     const NodePtr parent = Parent(node);
     Detach(node);

@@ -83,7 +83,8 @@ void WriteImageScripts(const NodePtr& root);
 // "<![endif]>", a carriage return and "// ". Backslashes and double quotes
 // inside the markup are escaped with a backslash rather than removed, so
 // that the script string cannot be ended early and the image's attributes
-// keep their quotes; its line ends become blanks.
+// keep their quotes; its line ends become blanks (a line end inside the
+// script's string would end it with an error).
 std::string ImageScriptText(const std::string& imageMarkup);
 
 }  // namespace vorm::webgen

@@ -143,7 +143,8 @@ void ShowTableTemplate(const NodePtr& repeat, const std::vector<std::string>& sa
   for (size_t j = 0; j < cells.size() && j < savedStyles.size(); ++j) {
     SetAttribute(cells[j], "style", savedStyles[j]);
     // Every element the template's hiding hid in the cell shows again, a
-    // cell's second paragraph as its first.
+    // cell's second paragraph as its first: shown alone, the first left the
+    // others hidden in every row made from the template.
     for (const NodePtr& inner : Children(cells[j]))
       if (IsElement(inner)) ShowElement(inner);
   }
@@ -611,7 +612,8 @@ void RenameLevelReferences(const NodePtr& levelSpan, const VormString& from, con
 }
 
 // Whether the object is already the current object of an enclosing
-// binding: a recursion that met it again would never end.
+// binding: a recursion that met it again would repeat the same blocks, a
+// level deeper each time, up to the recursion limit.
 bool IsBoundAlready(const BindingStack& bindings, const VormObject& object) {
   for (std::uint32_t i = 0; i < bindings.Depth(); ++i)
     if (bindings.ItemAt(i)->getObject() == object) return true;
@@ -700,7 +702,7 @@ bool PageWalk::EvaluateQuerySpan(const VormObject& object, const NodePtr& region
   const VormString image = object.writeImage(workStatus_);
   if (!workStatus_.isOk()) {
     // An instance without its object could not be told from the template
-    // by the next generation.
+    // by the next generation, which would take it for a second template.
     report_.addStatusMessage(workStatus_, kMsgLinkImageNotWritten);
     RemoveNode(clone);
     return false;

@@ -27,7 +27,11 @@ void ErrorReport::addText(const VormString& text) {
 
 void ErrorReport::addStatus(const VormStatus& status, const VormString& context) {
   // The context's full stop gives way to the reason; the status's own text
-  // is the reason, its code's phrase only where it has none.
+  // is the reason, its code's phrase only where it has none. The phrase is
+  // the code's generic words, shared by failures of every kind (code 63
+  // says "A program, help topic or file is not available" of a class
+  // without the relation a REPEAT names): put before the text, it read as
+  // the reason and misled.
   std::string record = context.str();
   if (!record.empty() && record.back() == '.') record.pop_back();
   const VormString reason = status.getText().isEmpty() ? status.getCodeMessage() : status.getText();
@@ -53,6 +57,8 @@ void ErrorReport::writePage(const std::string& target, bool interactive) const {
     return;
   }
   LogMessage(status.getText(), kLogError);
+  // Nobody answers an unattended request's boxes, which would stop it: its
+  // records stay in the log, where addText wrote them.
   if (!interactive) return;
   for (const VormString& record : records_) ShowMessage(record.c_str(), MB_OK);
 }

@@ -49,6 +49,8 @@ void WriteErrorPage(const std::string& templatePath, const VormString& heading, 
   try {
     page->load(_variant_t(templatePath.c_str()));
     MSXML::IXMLDOMNodePtr division = BodyDivision(page);
+    // Without a body division no page is written: the template's document
+    // would be saved without the records, or empty when it did not load.
     if (!division) {
       status = VormStatus(kStatusUnreadableFile, VormString(templatePath.c_str()), VormString(": no body division"));
       return;

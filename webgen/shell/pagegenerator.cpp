@@ -103,7 +103,10 @@ std::string NamedLocatorItems(const std::string& text, const KQ_TCollection<Vorm
 }
 
 // Binds the connector's arguments from a locator part "domain:class:items":
-// by name when the items name every argument, else by place. True when
+// by name when the items name every argument, else by place. Items that
+// name every argument say which value is which: by place, a locator that
+// writes them in another order (or with an item the class does not take
+// before them) would give each argument another one's value. True when
 // every item read as an argument of the class.
 bool BindFromLocator(Connector& connector, const std::string& part) {
   const size_t domainEnd = part.find(':');
@@ -279,7 +282,9 @@ bool PageGenerator::BindOpenArguments(std::vector<CommandSpan>& commands) {
     if (!bound) {
       VormString edited(command.text.c_str());
       if (!interactive_) {
-        // Nobody is there to fill the arguments in.
+        // Nobody is there to fill the arguments in: the editor would wait
+        // for an answer, or take its default and bind nothing; the error
+        // page says which OPEN could not be asked.
         generationStatus() = VormStatus(kStatusNotAvailable, kMsgOpenArgumentsNotAsked, connector->getName());
         return false;
       }
@@ -304,6 +309,7 @@ void PageGenerator::LoadDomainSchemas(const std::vector<CommandSpan>& commands) 
     VormStatus status;
     Connector connector(status, VormString(command.text.c_str()));
     if (!status.isOk()) {
+      generationStatus() = status;
       errors_.addStatus(status, FormatResourceString(kMsgOpenNotReadAt, VormString(std::to_string(position).c_str())));
       return;
     }
@@ -321,8 +327,9 @@ void PageGenerator::LoadDomainSchemas(const std::vector<CommandSpan>& commands) 
     }
     if (std::find(prepared.begin(), prepared.end(), name) != prepared.end()) continue;
     if (prepared.size() == kMaxSchemaDomains) {
-      // Said, not dropped quietly: the OPENs of this domain go on without a schema load.
-      errors_.addText(FormatResourceString(kMsgTooManySchemaDomains, VormString(name.c_str())));
+      // No error: the OPENs of this domain go on without a schema load, and
+      // a command that needs it fails with a record of its own. The log says why.
+      LogMessage(FormatResourceString(kMsgTooManySchemaDomains, VormString(name.c_str())), kLogWarning);
       return;
     }
     prepared.push_back(name);
@@ -330,6 +337,11 @@ void PageGenerator::LoadDomainSchemas(const std::vector<CommandSpan>& commands) 
     if (remembered != LoadedSchemas().end()) {
       VormStatus old;
       Connector previous(old, VormString(remembered->second.c_str()));
+      // An OPEN remembered that no longer reads (the domain's classes
+      // changed since) does not stop the load: the schema is loaded with
+      // this OPEN, which is remembered instead. Passed over with a message,
+      // it would stay remembered, and no later request would load the
+      // domain's schema again.
       if (old.isOk() && SameAssignments(previous, connector)) continue;
     }
     VormStatus loaded;
@@ -339,6 +351,8 @@ void PageGenerator::LoadDomainSchemas(const std::vector<CommandSpan>& commands) 
       return;
     }
     if (!loaded.isOk()) {
+      // The pass goes on to the other domains; the run ends after it.
+      if (generationStatus().isOk()) generationStatus() = loaded;
       errors_.addStatusMessage(loaded, kMsgOpenNotEvaluated);
       continue;
     }
@@ -357,6 +371,7 @@ void PageGenerator::PromptConditionValues(const std::vector<CommandSpan>& comman
       VormPromptController prompts(parsed);
       if (!prompts.hasPrompts()) return;
       if (!interactive_) {
+        // As for an OPEN: nobody is there to answer the prompt.
         errors_.addText(FormatResourceString(kMsgConditionNotAsked, parsed.getName()));
         return;
       }

@@ -21,8 +21,9 @@
 // default limit when it is absent, zero or not a number.
 //
 // Failure: pass 1's failure ends the run (a cancel, code 64, without a
-// record); pass 2 records what it cannot load and goes on; document errors
-// raise _com_error to the caller, which records them.
+// record); pass 2 records each OPEN it cannot read or schema it cannot load,
+// and the run ends after it; document errors raise _com_error to the
+// caller, which records them.
 #pragma once
 
 #include <string>

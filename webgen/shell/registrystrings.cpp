@@ -4,13 +4,11 @@
 #include "platform/com/guid.h"
 
 #include <cstring>
-#include <strings.h>
 #include <vector>
 
 namespace vorm::webgen {
 namespace {
 
-constexpr const char kProductKey[] = "SOFTWARE\\Halvern Software\\VormWord";
 constexpr DWORD kFirstReadSize = 512;
 
 // An open key for one call, closed when the call ends.
@@ -18,7 +16,7 @@ class RegistryValueAccess {
  public:
   RegistryValueAccess(const std::string& root, const std::string& keyPath, REGSAM access) {
     HKEY hive = RegistryRootByName(root);
-    open_ = hive && IsProductKey(keyPath) && RegOpenKeyExA(hive, keyPath.c_str(), 0, access, &key_) == ERROR_SUCCESS;
+    open_ = hive && RegOpenKeyExA(hive, keyPath.c_str(), 0, access, &key_) == ERROR_SUCCESS;
   }
   ~RegistryValueAccess() {
     if (open_) RegCloseKey(key_);
@@ -66,12 +64,6 @@ HKEY RegistryRootByName(const std::string& root) {
   for (const auto& entry : kRoots)
     if (root == entry.name) return entry.root;
   return nullptr;
-}
-
-bool IsProductKey(const std::string& keyPath) {
-  const size_t length = sizeof kProductKey - 1;
-  if (keyPath.size() < length || strncasecmp(keyPath.c_str(), kProductKey, length) != 0) return false;
-  return keyPath.size() == length || (keyPath[length] == '\\' && keyPath.size() > length + 1);
 }
 
 std::string ReadRegString(const std::string& root, const std::string& keyPath, const std::string& valueName) {

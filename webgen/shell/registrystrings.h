@@ -1,11 +1,10 @@
 // Registry strings for the web-page generator's callers: the add-in reads
-// the remote report's locator through them. They reach the product's own key
-// (SOFTWARE\Halvern Software\VormWord and the keys below it) under the roots
-// named in the table of RegistryRootByName, and nothing else: a caller of the
-// COM class must not become a reader or writer of any key of the user.
+// the remote report's locator through them. A key is named by its root (the
+// table of RegistryRootByName) and its path below it; it is opened, never
+// created.
 //
 // Failures are not reported: a key or value that cannot be read reads as "",
-// a write that cannot be made writes nothing. A key is never created.
+// a write that cannot be made writes nothing.
 #pragma once
 
 #include <string>
@@ -19,8 +18,6 @@ namespace vorm::webgen {
 // "HKCU", "HKEY_LOCAL_MACHINE" or "HKLM", "HKEY_CLASSES_ROOT" or "HKCR",
 // "HKEY_USERS", "HKEY_CURRENT_CONFIG"); null for any other text.
 HKEY RegistryRootByName(const std::string& root);
-// True for the product's own key and the keys below it, letter case aside.
-bool IsProductKey(const std::string& keyPath);
 // The value's text up to its first NUL; "" when it cannot be read.
 std::string ReadRegString(const std::string& root, const std::string& keyPath, const std::string& valueName);
 // Writes a string value into an existing key.

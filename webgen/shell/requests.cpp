@@ -104,7 +104,9 @@ bool EndsWithIgnoringCase(const std::string& text, const char* suffix) {
 // ------------------------------------------------------------ the request
 
 // The login of one request: handed to the data-service domains for their
-// first connection, and forgotten when the request ends, used or not.
+// first connection, and forgotten when the request ends, used or not. Kept
+// on, a login that was not used would log a later request, for another
+// page or domain, in as that user, and the password would stay in memory.
 class RequestLogin {
  public:
   RequestLogin(const std::string& domain, const std::string& user, const std::string& password) {
@@ -429,6 +431,10 @@ bool ConvertToXml(const std::string& fileName) {
   std::string parseError;
   VormStatus conversion;
   if (LoadOrConvert(document, fileName, parseError, conversion)) return true;
+  // Where the conversion itself failed (the file could not be read or
+  // rewritten), its reason is told, not the parse error of the first load:
+  // that one says only that the word processor's HTML is no XML, which is
+  // why the page was to be converted, and hides why it could not be.
   VormString text = LoadResourceString(kMsgWebPageNotLoaded);
   text.append(": ");
   text.append(conversion.isOk() ? parseError.c_str() : conversion.getText().c_str());
@@ -463,6 +469,8 @@ bool MergePages(const std::string& inFileName, const std::string& outFileName, l
 bool FixNonBreakingSpaces(const std::string& fileName) { return ResolvePageMarkersInFile(fileName); }
 
 bool OpenInShell(const std::string& path) {
+  // The desktop's opener starts whatever program a file's type names, and a
+  // page's name is the caller's: only a web page is handed to it.
   if (!EndsWithIgnoringCase(path, ".htm") && !EndsWithIgnoringCase(path, ".html")) {
     VormString line("Not opened in a browser: ");
     line.append(path.c_str());

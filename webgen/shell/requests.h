@@ -44,7 +44,9 @@ bool MergePages(const std::string& inFileName, const std::string& outFileName, l
 // Takes the login items UserName and Password off a locator, wherever they
 // stand, by name (quoted values understood; an unquoted Password value runs
 // to the end of the text). True when a UserName item was there; any
-// Password item is taken off in every case, so no password travels on.
+// Password item is taken off in every case, so no password travels on: left
+// in the object ids, it would be bound to an OPEN's argument by its place
+// and kept in the page's command, and named in the error page and the log.
 bool TakeLogin(std::string& objectIds, std::string& user, std::string& password);
 
 // Resolves the non-breaking-space markers the conversion left in the page

@@ -16,7 +16,6 @@
 #include "domains/domainhandle.h"
 #include "domains/extensionfile.h"
 #include "domains/loginprompt.h"
-#include "platform/win/files.h"
 #include "platform/win/messagebox.h"
 #include "remote/kdvi/locate.h"
 #include "remote/kdvi/startup.h"
@@ -69,12 +68,9 @@ void RegisteredDomains(KQ_TUnboundedCollection<VormStatus>& statuses) {
 
 void PrepareFoldersAndLog() {
   VormStatus status;
-  if (PrepareUserDataFolders(status)) {
-    VormString samples = Setting(kResUserDataVariable);
-    samples.append('/');
-    samples.append(kSamplesFolder);
-    CreateDirectoryA(samples.c_str(), nullptr);  // already there is fine
-  }
+  // The generator's own user-data folders: the add-in's logs and temp, and
+  // samples between them. None when the user-data folder is the home folder.
+  PrepareUserDataFolders(status, {"logs", kSamplesFolder, "temp"});
   StartupState& state = State();
   if (state.log) return;
   const int file = OpenLogFile(kLogFileName);

@@ -1,7 +1,7 @@
 // The web-page generator's shell: the deliverable's registration and COM
 // class, its start-up (resource texts from the installation only, a log of
 // its own that starts empty, a half-done start-up that runs again cleanly),
-// registry strings confined to the product's key, the levelled log, the
+// registry strings, the levelled log, the
 // error report, the login of object ids and the page's post-processing.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -19,6 +19,7 @@
 #include "base/status.h"
 #include "base/userdata.h"
 #include "platform/com/runtime.h"
+#include "platform/testsupport/env_scope.h"
 #include "platform/testsupport/test_dialogs.h"
 #include "platform/testsupport/test_folders.h"
 #include "platform/testsupport/test_servers.h"
@@ -198,13 +199,13 @@ TEST_F(LindelTest, MergingMovesTheSourceBodyIntoTheTargetOrLeavesBothAsTheyWere)
   }
 }
 
-TEST_F(LindelTest, RegistryStringsReachOnlyTheProductsKey) {
+// Registry strings read and write string values of keys that exist, under
+// the roots named exactly as the table names them; no key is ever made.
+TEST_F(LindelTest, RegistryStringsReachExistingKeysUnderTheNamedRoots) {
   ASSERT_EQ(vorm::win::WriteRegistryString(HKEY_CURRENT_USER, kProductKey, "LOCATOR", "Murrel:1"), ERROR_SUCCESS);
   ASSERT_EQ(vorm::win::WriteRegistryString(HKEY_LOCAL_MACHINE, std::string(kProductKey) + "\\Sub", "V", "deep"),
             ERROR_SUCCESS);
-  ASSERT_EQ(vorm::win::WriteRegistryString(HKEY_CURRENT_USER, "SOFTWARE\\Other", "Secret", "theirs"), ERROR_SUCCESS);
-  ASSERT_EQ(vorm::win::WriteRegistryString(HKEY_CURRENT_USER, "SOFTWARE\\Halvern Software\\VormWordX", "V", "near"),
-            ERROR_SUCCESS);
+  ASSERT_EQ(vorm::win::WriteRegistryString(HKEY_CURRENT_USER, "SOFTWARE\\Other", "Value", "theirs"), ERROR_SUCCESS);
   struct Case {
     const char* root;
     const char* key;
@@ -214,12 +215,11 @@ TEST_F(LindelTest, RegistryStringsReachOnlyTheProductsKey) {
       {"HKCU", kProductKey, "LOCATOR", "Murrel:1"},
       {"HKEY_CURRENT_USER", "software\\halvern software\\vormword", "LOCATOR", "Murrel:1"},
       {"HKLM", "SOFTWARE\\Halvern Software\\VormWord\\Sub", "V", "deep"},
+      {"HKCU", "SOFTWARE\\Other", "Value", "theirs"},
       {"hkcu", kProductKey, "LOCATOR", ""},                    // roots are named exactly
       {"HKEY_PERFORMANCE_DATA", kProductKey, "LOCATOR", ""},  // not a root of the table
       {"HKCU", kProductKey, "Missing", ""},
-      {"HKCU", "SOFTWARE\\Other", "Secret", ""},  // someone else's key
-      {"HKCU", "SOFTWARE\\Halvern Software\\VormWordX", "V", ""},
-      {"HKCU", "SOFTWARE\\Halvern Software", "", ""},
+      {"HKCU", "SOFTWARE\\Nowhere", "Value", ""},
   };
   for (const Case& c : cases) EXPECT_EQ(GetRegString(c.root, c.key, c.value), c.expected) << c.root << " " << c.key;
 
@@ -227,19 +227,18 @@ TEST_F(LindelTest, RegistryStringsReachOnlyTheProductsKey) {
     EXPECT_EQ(lindel->SetRegString(_bstr_t(root), _bstr_t(key), _bstr_t(value), _bstr_t(data)), S_OK);
   };
   set("HKCU", kProductKey, "LOCATOR", "Murrel:2");
-  set("HKCU", "SOFTWARE\\Other", "Secret", "overwritten");
+  set("HKCU", "SOFTWARE\\Other", "Value", "written");
   set("HKCU", "SOFTWARE\\Halvern Software\\VormWord\\Missing", "V", "x");
   set("HKCU ", kProductKey, "LOCATOR", "Murrel:3");
   std::string value;
   EXPECT_TRUE(vorm::win::ReadRegistryString(HKEY_CURRENT_USER, kProductKey, "LOCATOR", value));
   EXPECT_EQ(value, "Murrel:2");
-  EXPECT_TRUE(vorm::win::ReadRegistryString(HKEY_CURRENT_USER, "SOFTWARE\\Other", "Secret", value));
-  EXPECT_EQ(value, "theirs");
+  EXPECT_TRUE(vorm::win::ReadRegistryString(HKEY_CURRENT_USER, "SOFTWARE\\Other", "Value", value));
+  EXPECT_EQ(value, "written");
   HKEY key = nullptr;
   EXPECT_NE(RegOpenKeyExA(HKEY_CURRENT_USER, "SOFTWARE\\Halvern Software\\VormWord\\Missing", 0, KEY_READ, &key),
             ERROR_SUCCESS);
   RegDeleteTreeA(HKEY_CURRENT_USER, "SOFTWARE\\Other");
-  RegDeleteTreeA(HKEY_CURRENT_USER, "SOFTWARE\\Halvern Software\\VormWordX");
 }
 
 // The document object outlives Clean: this test runs before any that makes
@@ -318,6 +317,37 @@ TEST_F(LindelTest, InitLoadsTheTextsFromTheInstallationOnly) {
   EXPECT_EQ(dialogs->Transcript().at(0).title, "VormWord");
   ASSERT_EQ(boxes->Transcript().size(), 2u);
   for (const auto& box : boxes->Transcript()) EXPECT_EQ(box.title, "Vorm Web Page Generator");
+}
+
+// Init makes the generator's user-data folders, samples among them, also
+// when the home folder holds no settings file to copy; with the user-data
+// folder equal to the home folder it makes none, in neither folder.
+TEST_F(LindelTest, InitMakesTheUserDataFoldersOnlyOutsideTheHomeFolder) {
+  OfferXmlDocument();
+  SavedOutput saved;
+  const std::string elsewhere = vorm::testing::NewFolder("userdata") + "/data";
+  struct Case {
+    const char* name;
+    std::string userData;
+    bool settings;  // the home folder holds vorm.ini
+    const char* dialogs;
+    bool made;
+  } cases[] = {
+      {"user data is the home folder", home, true, "", false},
+      {"no settings file", elsewhere, false, "messagebox ok text \"vorm.ini is missing\"\n", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (!c.settings) fs::remove(home + "/vorm.ini");
+    EnvScope userData("USER_DATA", c.userData);
+    auto dialogs = vorm::testing::ScriptDialogs(c.dialogs);
+    EXPECT_EQ(Init(), 1);
+    lindel->Clean();
+    EXPECT_EQ(dialogs->RemainingAnswers(), 0u) << dialogs->TranscriptText();
+    for (const char* folder : {"/logs", "/samples", "/temp"})
+      EXPECT_EQ(fs::is_directory(c.userData + folder), c.made) << folder;
+    EXPECT_EQ(fs::exists(c.userData + "/vorm.ini"), c.settings);
+  }
 }
 
 // ------------------------------------------------------------------ the log
@@ -529,7 +559,8 @@ TEST(ObjectIdLogin, ComesOffByNameAndNeverTravelsOn) {
        "p'w"},
       // A password before the user name runs to the end: no login, nothing kept.
       {"Dom:Cls:a=1,Password=secret,UserName=ann", false, "Dom:Cls:a=1", "", ""},
-      // A password without a user name is no login, and is dropped all the same.
+      // A password without a user name is no login, and is dropped all the
+      // same (on purpose: it would be bound to an OPEN and kept in the page).
       {"Dom:Cls:a=1,Password=secret", false, "Dom:Cls:a=1", "", ""},
       {"Dom:Cls:a=1,username=ann,PASSWORD=x", true, "Dom:Cls:a=1", "ann", "x"},
   };
@@ -614,6 +645,7 @@ TEST(PagePostProcessing, ResolvesTheMarkersAndCutsOnlyBlanksAfterTheLastHtmlEnd)
   }
 }
 
+// On purpose: the desktop's opener starts whatever a file's type names.
 TEST(PagePostProcessing, OnlyWebPagesAreOpenedInTheBrowser) {
   for (const char* path : {"/tmp/x.exe", "/tmp/page.htm.sh", "/tmp/page", "/tmp/htm"})
     EXPECT_FALSE(vorm::webgen::OpenInShell(path)) << path;

@@ -30,7 +30,17 @@
 // - only the blank lines after the last "</html>" are cut, so a page whose
 //   script or comment holds "</html>" keeps what follows it;
 // - a page without "charset=" is declared UTF-8 when its bytes are UTF-8,
-//   else windows-1252, and a page without "</html>" is kept whole.
+//   else windows-1252, and a page without "</html>" is kept whole;
+// - an attribute without a value ("<td nowrap>") gets its own name as value,
+//   the form XML reads and browsers take for the same: the name alone left
+//   the page unreadable;
+// - a byte-order mark at the page's start goes, since the declaration put
+//   in front of the page must be its first bytes;
+// - the declared encoding, the value after "charset=", ends at a quote, ";",
+//   a blank or ">", so that "<meta charset=utf-8>" does not run on into the
+//   page;
+// - a file that cannot be read or written is reported with its name and the
+//   system's reason, so that the message says which file.
 #pragma once
 
 #include <cstddef>
@@ -45,8 +55,10 @@ struct IXMLDOMDocument;
 namespace vorm::webgen {
 
 // Loads `fileName` into `document`; false when the parser refused it, with
-// `errorText` = the reason, then (when the line is known) "Error on line L,
-// position P in "URL".\n" and "Source text: TEXT".
+// `errorText` = the reason, then (when the line is known) a line end, "Error
+// on line L, position P in "URL".\n" and "Source text: TEXT". The parser
+// gives its reason without a line end of its own: one goes before the
+// position, so that the two do not run together.
 bool LoadTemplateDocument(MSXML::IXMLDOMDocument* document, const std::string& fileName, std::string& errorText);
 
 // How the conversion reads a file: into memory, or mapped, so that a page

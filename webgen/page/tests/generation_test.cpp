@@ -74,6 +74,8 @@ TEST_F(GenerationTest, GeneratingAgainKeepsRemovesAndAddsInstancesInOrder) {
 
 // An instance whose object cannot be written as an image would pass for a
 // second template: it does not stay in the page.
+// On purpose, a block whose object's image cannot be written is taken out
+// again: the next generation would take it for a second template.
 TEST_F(GenerationTest, AFailedInstanceIsRemoved) {
   SetStock("T1,X9");  // X9 names no record: an undefined object
   LoadTemplate(StockPage());
@@ -180,6 +182,8 @@ TEST_F(GenerationTest, LinkDisplaysPointAtTheirObjectsInstance) {
 // A DISPLAY that links to its value: a web address stays, a file becomes a
 // file link, an address that is a script of its own is refused, with a
 // record in the error report, and the value is shown without a link.
+// On purpose, a value that is a script address gets no link: a click
+// would run a data source's script in the page.
 TEST_F(GenerationTest, LinksToTheValueRefuseScripts) {
   const std::string folder = ::vorm::testing::NewFolder("links");
   struct Case {
@@ -230,7 +234,8 @@ TEST_F(GenerationTest, LineBreaksOfAValueStayInsideTheSpan) {
       children += (IsTextNode(child) ? "'" + NodeText(child) + "'" : NodeName(child) + "(" + NodeText(child) + ")") + " ";
     return children;
   };
-  // The text after the last break follows it, it is not put inside the "br".
+  // The text after the last break follows it, it is not put inside the "br"
+  // (on purpose: browsers show nothing inside a "br").
   EXPECT_EQ(shape(), "'one' br() span(two) br() br() 'three' ");
   // Generated again from the page it generated.
   Reload();

@@ -116,6 +116,8 @@ TEST(WebPageText, RecursionLevelsIndentAndRename) {
   EXPECT_EQ(IndentedStyle("margin-left:.5in", 0.5), "margin-left:1.00in");
   EXPECT_EQ(IndentedStyle("color:red;margin-left:1in;x:y", 0.25), "color:red;margin-left:1.25in;x:y");
   EXPECT_EQ(IndentedStyle("color:red", 0.5), "color:red;margin-left:0.50in");
+  // On purpose, a length's unit is read where its number ends: another
+  // unit keeps its value, and an "in" further on is not taken for it.
   EXPECT_EQ(IndentedStyle("margin-left:10pt;padding:0in", 0.5), "margin-left:10pt;padding:0in");
 
   EXPECT_EQ(NextLevelName("SubChildren1", 2), "SubChildren2");
@@ -132,6 +134,8 @@ TEST(WebPageText, PictureBoxesAndFitting) {
   EXPECT_DOUBLE_EQ(box.height, 1.0);
   EXPECT_DOUBLE_EQ(TemplateBoxOf("height:1.5in;width:3in").width, 3.0);
   EXPECT_DOUBLE_EQ(TemplateBoxOf("width:3cm;height:1in").width, 0.0);
+  // On purpose, the "in" of "z-index" is no unit of the width before it.
+  EXPECT_DOUBLE_EQ(TemplateBoxOf("width:144pt;height:72pt;z-index:1").width, 2.0);
   EXPECT_DOUBLE_EQ(TemplateBoxOf("position:absolute").height, 0.0);
 
   const PictureBox wide = FitIntoBox({4, 1}, box);

@@ -89,6 +89,8 @@ TEST_F(RegionsTest, ListsOfConsecutiveInstancesAreNumberedOn) {
 
 // A chained REPEAT repeats its successor level by level; a level that
 // meets an object of an enclosing level again ends there.
+// On purpose, the recursion stops at an object an enclosing level shows
+// already, before the recursion limit.
 TEST_F(RegionsTest, RecursiveRepeatBuildsLevelsAndStopsAtACycle) {
   SetStock("T1", "Person|P3|Name=Cy|Email=cy@example.org|Age=1|Books=B1\n");
   const std::string repeat = "R:b:Shop:Book:p:Shop:Person:N=Books:|s:Shop:Book:b:Shop:Book:U=Author.N=Books:";

@@ -70,7 +70,8 @@ TEST_F(DriverPassTest, ObjectIdsBindTheOpenOfTheirDomainAndClassOnly) {
       {kBoundStore, "", 0, kBoundStore},
       {kBoundStore, "Shop:Store:StoreName=Other", 0, kBoundStore},
       // Items that name every argument (in any case) are bound by name,
-      // other items left out; else they are bound by place.
+      // other items left out; else they are bound by place (on purpose:
+      // named items say which value is which).
       {kEmptyStore, "Shop:Store:StoreName=Main", 0, kBoundStore},
       {kEmptyStore, "Shop:Store:Code=S1,StoreName=Main", 0, kBoundStore},
       {kEmptyStore, "Shop:Store:code=S1,storename=Main", 0, kBoundStore},
@@ -80,12 +81,13 @@ TEST_F(DriverPassTest, ObjectIdsBindTheOpenOfTheirDomainAndClassOnly) {
       {kEmptyStore, "Shop:Person:Name=Ann|Store:key=Main", 0, kBoundStore},
       {kEmptyStore, "Shop:Store:key=Main|Person:Name=Ann", 0, kBoundStore},
       // Another domain's or another class's object binds nothing, and
-      // nobody is there to ask.
+      // nobody is there to ask: on purpose, the run ends with a record
+      // instead of showing the editor.
       {kEmptyStore, "", kStatusNotAvailable, kEmptyStore},
       {kEmptyStore, "Folvan:Store:key=Main", kStatusNotAvailable, kEmptyStore},
       {kEmptyStore, "Shop:Person:Name=Ann", kStatusNotAvailable, kEmptyStore},
       // The class name inside another object's values or class names is
-      // no object of that class.
+      // no object of that class (on purpose: the class is matched whole).
       {kEmptyStore, "Shop:Person:Name=Store", kStatusNotAvailable, kEmptyStore},
       {kEmptyStore, "Shop:Storehouse:key=Main", kStatusNotAvailable, kEmptyStore},
       {kEmptyStore, "Shop:Person:Name=Store|Store:key=Main", 0, kBoundStore},
@@ -315,10 +317,12 @@ TEST_F(SchemaLoadTest, EachExternalDomainLoadsOnceAndAgainOnlyWithOtherArguments
 }
 
 // What a schema load that fails does to the run: a failed load is
-// recorded and the pass goes on; a file argument that names nothing ends
-// the run (code 38, its record naming the file); a cancelled log-in ends
-// the pass and the run (code 64) without a record.
-TEST_F(SchemaLoadTest, AFailedLoadIsRecordedAMissingFileOrACancelledLogInEndsTheRun) {
+// recorded, the pass goes on to the other domains and the run ends after
+// it with the load's failure; a file argument that names nothing ends the
+// run (code 38, its record naming the file); a cancelled log-in ends the
+// pass and the run (code 64) without a record. A run that ends in the pass
+// walks nothing: the DISPLAY after the OPENs keeps its placeholder.
+TEST_F(SchemaLoadTest, AFailedLoadAMissingFileOrACancelledLogInEndsTheRunUnwalked) {
   for (const char* name : {"Ext", "Broken", "Refused"}) AddExternalDomain(name);
   const struct {
     const char* what;
@@ -326,20 +330,27 @@ TEST_F(SchemaLoadTest, AFailedLoadIsRecordedAMissingFileOrACancelledLogInEndsThe
     int code;
     const char* record;  // what the one record holds; nullptr: no record
     std::vector<std::string> loads;
+    const char* shown;  // the DISPLAY's text afterwards
   } cases[] = {
-      {"a failed load", {Open("Broken", folder), Open("Ext", folder)}, 0, "schema", {"Broken", "Ext"}},
+      {"a load that succeeds", {Open("Ext", folder)}, 0, nullptr, {"Ext"}, "Main"},
+      {"a failed load", {Open("Broken", folder), Open("Ext", folder)}, kStatusNotAvailable, "schema",
+       {"Broken", "Ext"}, "x"},
       {"a missing file", {Open("Ext", folder + "/missing.dat"), Open("Broken", folder)}, kStatusUnusableArgument,
-       "missing.dat", {}},
+       "missing.dat", {}, "x"},
       {"a cancelled log-in", {Open("Refused", folder), Open("Ext", folder)}, kStatusUserCancelled, nullptr,
-       {"Refused"}},
+       {"Refused"}, "x"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     Loads().clear();
     ForgetLoadedSchemas();
-    LoadCommands(c.opens);
+    std::vector<std::string> commands = c.opens;
+    commands.push_back(kBoundStore);
+    commands.push_back("F:shop:Shop:Store::StoreName:SAAA:");
+    LoadCommands(commands);
     EXPECT_EQ(Run("", false).getCode(), c.code);
     EXPECT_EQ(Loads(), c.loads);
+    EXPECT_EQ(Texts("//span[starts-with(@VormQuery,'F:')]"), c.shown);
     if (!c.record) {
       EXPECT_TRUE(report->records().empty()) << report->records()[0];
       continue;
@@ -349,18 +360,19 @@ TEST_F(SchemaLoadTest, AFailedLoadIsRecordedAMissingFileOrACancelledLogInEndsThe
   }
 }
 
-TEST_F(SchemaLoadTest, DomainsBeyondTheLimitAreReportedNotLoaded) {
+// The 33rd external domain of a page, and the OPENs after it, load no
+// schema, and that fails nothing.
+TEST_F(SchemaLoadTest, DomainsBeyondTheLimitAreNotLoadedAndFailNothing) {
   std::vector<std::string> opens;
   for (size_t i = 0; i <= kMaxSchemaDomains; ++i) {
     AddExternalDomain("Ext" + std::to_string(i));
     opens.push_back(Open("Ext" + std::to_string(i), folder));
   }
+  opens.push_back(Open("Ext0", vorm::testing::NewFolder("later")));
   LoadCommands(opens);
   EXPECT_TRUE(Run("", false).isOk());
   EXPECT_EQ(Loads().size(), kMaxSchemaDomains);
-  ASSERT_EQ(report->records().size(), 1u);
-  EXPECT_NE(report->records()[0].str().find("Ext" + std::to_string(kMaxSchemaDomains)), std::string::npos)
-      << report->records()[0];
+  EXPECT_TRUE(report->records().empty()) << report->records()[0];
 }
 
 }  // namespace

@@ -35,6 +35,9 @@ std::string Converted(const std::string& page, bool keepVml = true) {
   return text.substr(kUtf8Declaration.size());
 }
 
+// The rows that differ from a plain rewrite (a non-breaking space kept,
+// entities as references, a value-less attribute given its name, only the
+// blanks after the page cut) do so on purpose: wordhtml.h says why.
 TEST(WordHtmlTest, ConvertsEachConstruct) {
   struct Case {
     const char* what;
