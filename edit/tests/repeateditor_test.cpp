@@ -4,6 +4,7 @@
 // part away does to a stored condition, keys and unique flag.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <regex>
 
 #include "base/messageids.h"
@@ -259,6 +260,32 @@ TEST_F(RepeatEditorTest, AddCommandReachesTheRepeatAndLimitEditorsByTheKindChose
     Edit(kEditorModeAdding, "dialog 415\n  radio " + std::to_string(c.radio) + "\n  click ok\n" + c.editor,
          [&] { EXPECT_EQ(launcher.addCommand(), 1); });
     EXPECT_NE(Comments().find(c.expected), std::string::npos) << Comments();
+  }
+}
+
+// In a table a new REPEAT wraps a blank at the cursor and nothing else: no
+// paragraph mark goes into the cell; a cancelled one leaves the cell as it was.
+TEST_F(RepeatEditorTest, ARepeatAddedInATableCellTakesNoParagraphMarks) {
+  BuildTable(std::string("<OPEN|") + kOpen + ">\r", 1, 2, "after\r");
+  const std::string before = MainText();
+  const size_t cell = before.find("r1c1");
+  ASSERT_NE(cell, std::string::npos) << before;
+  const int inCell = static_cast<int>(cell) + 2;
+  struct Case {
+    const char* editor;
+    int result;
+  };
+  const Case cases[] = {{"dialog 427\n  click cancel\n", 0}, {"dialog 427\n  tree 1663 shop Stock\n  click ok\n", 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.result);
+    Select(inCell, inCell);
+    EditorLauncher launcher;
+    Edit(kEditorModeAdding, std::string("dialog 415\n  radio 1203\n  click ok\n") + c.editor,
+         [&] { EXPECT_EQ(launcher.addCommand(), c.result); });
+    const std::string after = MainText();
+    EXPECT_EQ(std::count(after.begin(), after.end(), '/'), std::count(before.begin(), before.end(), '/')) << after;
+    if (c.result == 0) EXPECT_EQ(after, before);
+    else EXPECT_NE(Comments().find("[REPEAT"), std::string::npos) << Comments();
   }
 }
 
