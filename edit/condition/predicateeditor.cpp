@@ -159,13 +159,11 @@ bool VormPredicateEditor::domainOf(const VormString& source, VormString& domain,
   }
   VormStatus status;
   context_.resetObjects(false, status);
-  for (const SourceEntry& entry : context_.sources())
-    if (entry.name.str() == source.str()) {
-      domain = entry.domain;
-      classAlias = entry.classAlias;
-      return true;
-    }
-  return false;
+  const SourceEntry* entry = context_.findSource(source);
+  if (!entry) return false;
+  domain = entry->domain;
+  classAlias = entry->classAlias;
+  return true;
 }
 
 std::unique_ptr<Predicate> VormPredicateEditor::makeIsExpression(const VormString& attribute, const VormString& value,
@@ -213,13 +211,10 @@ std::unique_ptr<AttributePrimary> VormPredicateEditor::makePrimary(const std::ve
     context_.truncatePath(0);
     RelationPath none;
     found = context_.resolvePath(kPathFromSelf, startDomain, startAlias, many, none, nullptr);
-  } else {
-    for (const SourceEntry& entry : context_.sources())
-      if (!found && entry.name.str() == names.front().str()) {
-        startDomain = entry.domain;
-        startAlias = entry.classAlias;
-        found = true;
-      }
+  } else if (const SourceEntry* entry = context_.findSource(names.front())) {
+    startDomain = entry->domain;
+    startAlias = entry->classAlias;
+    found = true;
   }
   VormStatus lookup;
   const VormClass start = found ? context_.lookupClass(startDomain, startAlias, lookup, __LINE__) : VormClass();

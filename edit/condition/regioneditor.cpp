@@ -72,13 +72,7 @@ void RegionEditor::fillSources(VormStatus& status, const VormString* only) {
   setSource(VormString(first->name), status);
 }
 
-const SourceEntry* RegionEditor::findSource(const VormString& name) const {
-  // Sources come outermost first: a name given again is the inner one.
-  const SourceEntry* found = nullptr;
-  for (const SourceEntry& entry : context_->sources())
-    if (entry.name.str() == name.str()) found = &entry;
-  return found;
-}
+const SourceEntry* RegionEditor::findSource(const VormString& name) const { return context_->findSource(name); }
 
 void RegionEditor::setSource(const VormString& name, VormStatus& status) {
   context_->resetObjects(false, status);

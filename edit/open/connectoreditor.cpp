@@ -303,15 +303,16 @@ bool VormConnectorEditor::makeReference(const VormString& value, const VormAttri
     status = VormStatus(kStatusUnusableArgument, kMsgArgumentNotInClass);
     return false;
   }
-  for (const SourceEntry& source : context_->sources()) {
-    if (source.name.str() != names.front().str()) continue;
-    const VormClass sourceClass = context_->lookupClass(source.domain, source.classAlias, status, __LINE__);
-    if (!status.isOk()) return false;
-    assignment = Assignment(argument, AttributePrimary(reached, chain, sourceClass, &source.name));
-    return true;
+  // The source the path started from: the innermost of that name.
+  const SourceEntry* source = context_->findSource(names.front());
+  if (!source) {
+    status = VormStatus(kStatusUnusableArgument, kMsgArgumentNotInClass);
+    return false;
   }
-  status = VormStatus(kStatusUnusableArgument, kMsgArgumentNotInClass);
-  return false;
+  const VormClass sourceClass = context_->lookupClass(source->domain, source->classAlias, status, __LINE__);
+  if (!status.isOk()) return false;
+  assignment = Assignment(argument, AttributePrimary(reached, chain, sourceClass, &source->name));
+  return true;
 }
 
 bool VormConnectorEditor::takeExtraRow(VormString& rowName, VormString& value, int& reference, bool& more,
