@@ -644,8 +644,6 @@
 58001	There is no help for the topic %1.
 58002	The help file %1 cannot be found.
 58122	Login
-58123	Shelf
-58124	Book
 58129	The user name or password was not accepted.
 58131	The data-services domain %1 could not be loaded, refreshed or cleaned. 
 58133	The schema of the data-services domain %1 could not be built. 
@@ -690,7 +688,6 @@
 60032	Generating Reports
 60033	Web Pages
 60034	Settings
-60035	Ledger
 60036	 Copyright Halvern Software.
 60037	Remote Reports
 61001	Generating was cancelled at %1: this report holds only what was written before.
