@@ -773,7 +773,6 @@ inline constexpr unsigned kMsgEditLinkTitle = 54008;
 inline constexpr unsigned kMsgAdjustingLinks = 54010;
 inline constexpr unsigned kMsgAdjustLinksTitle = 54011;
 inline constexpr unsigned kMsgNotBuiltYet = 61202;
-inline constexpr unsigned kMsgGoToRecordedPlace = 61203;
 // The About and options dialogs, the getting-started wizard and the report
 // template chooser.
 inline constexpr unsigned kMsgFolderSettingMissing = 40041;

@@ -705,7 +705,6 @@
 61103	The condition, sort keys and recursion of this REPEAT are folded away and will be dropped. Drop them?
 61200	The DISPLAY command could not be read.
 61202	This build does not have %1 yet.
-61203	The work stopped at a place in the document. Go there?
 61204	Nothing at the cursor stands for a source object: put the cursor on an OPEN or a DISPLAY, or in a block that Generate Batch wrote.
 61400	The DISPLAY command has no text.
 62005	Errors occurred while the web page was generated. Open the list of errors? (No opens the page.)
