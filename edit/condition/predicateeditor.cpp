@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr const char* kSourceFile = "edit/VormPredicateEditor";
+constexpr const char* kSourceFile = "edit\\VormPredicateEditor";
 constexpr const char* kInvalidItem = "Invalid";
 constexpr int kAttributeTree = 0;
 constexpr int kValueTree = 1;
@@ -109,6 +109,10 @@ std::unique_ptr<Predicate> VormPredicateEditor::makePredicate(VormStatus& status
     VormStatus rowStatus;
     std::unique_ptr<Predicate> row = makeExpression(attribute, op, value, rowStatus);
     if (!row) {
+      // The row's own reason follows: the same OK can fail for several
+      // (types that differ, a path that leads nowhere, a class that is
+      // gone, a prompt on a value that is not text), and the general
+      // message alone would not tell the user which row to mend, or how.
       status = VormStatus(kStatusInvalidRow, kMsgConditionRowInvalid);
       status.appendText(VormString(" "));
       status.appendText(rowStatus.getText());
@@ -131,7 +135,9 @@ std::unique_ptr<Predicate> VormPredicateEditor::makeExpression(const VormString&
     return nullptr;
   }
   const bool prompt = IsPromptText(value);
-  // A prompt is answered with text, which only a text attribute compares with.
+  // A prompt is answered with text, which only a text attribute compares
+  // with: on a number or a truth value it would be read as 0 or false here
+  // and be no prompt any more when the condition is shown again.
   if (prompt && leftType != VormValue::String) {
     status = VormStatus(kStatusInvalidRow, kMsgPromptNeedsText);
     return nullptr;
@@ -232,6 +238,11 @@ bool VormPredicateEditor::showPredicate(const Predicate& predicate, VormStatus& 
   status = OkStatus();
   int connector = NoLogicalOperator;
   std::vector<GeneralPredicate> rows;
+  // A condition the rows cannot show (AND and OR mixed, NOT, IN,
+  // parentheses) is refused rather than shown in part: its rows would read
+  // back on OK as another condition (one connector for all, the rest
+  // gone), and the stored command would change though the user changed
+  // nothing.
   if (!CollectRows(predicate, connector, rows)) {
     status = VormStatus(kStatusInvalidCommandPart, kMsgConditionNotInRows);
     return false;
