@@ -344,6 +344,13 @@ TEST_F(OpenEditorTest, ThePromptRoadCannotBeCancelledWhenTheGenerationNeedsTheAn
     if (control.id == IDCANCEL) {
       EXPECT_FALSE(control.enabled);
     }
+  // Without Cancel, OK takes an empty value on purpose: it is the only way
+  // out, and the generation reports the empty argument (edit/README.md,
+  // Decisions).
+  VormString empty("C:shop:Shop:Store:StoreName=^S");
+  Edit(kEditorModeChanging, "dialog 408\n  click ok\n",
+       [&] { EXPECT_TRUE(PromptOpenArguments(empty, kPromptArgumentsNoCancel)); });
+  EXPECT_EQ(empty.str(), "C:shop:Shop:Store:StoreName=^S");
 }
 
 TEST_F(OpenEditorTest, ThePromptRoadEndsAtOnceForACommandWithoutArguments) {
