@@ -124,7 +124,11 @@ void RegionEditor::showPath(const VormString& last, VormStatus& status) {
     tree.Expand(item, TVE_EXPAND);
     leaf = tree.findChild(item, last);
   }
-  // A relation the domain no longer has can be neither shown nor accepted.
+  // A path the tree does not offer (a relation the domain no longer has, or
+  // one a recursion step may not take) can be neither shown nor accepted:
+  // the tree would stop short of the stored path, and OK would write that
+  // path again with nothing in the dialog showing it. The load fails
+  // instead, and the user may start a new command in its place.
   if (!leaf) {
     status = VormStatus(kStatusSourceNotFound, kMsgPathNotResolved);
     return;
