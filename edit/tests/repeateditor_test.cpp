@@ -103,6 +103,8 @@ TEST_F(RepeatEditorTest, TheProposedNameIsTheClassThenTheRelationThenNothing) {
   EXPECT_EQ(RepeatText().rfind("R:items:Shop:Thing:Thing:", 0), 0u) << RepeatText();
 }
 
+// The question before dropping a folded part is asked on purpose
+// (edit/README.md, Decisions).
 TEST_F(RepeatEditorTest, FoldingAwayAStoredConditionAsksBeforeDroppingIt) {
   StoredRepeat(std::string(kStock) + kLampByPrice);
   const std::string before = Comments();
@@ -117,6 +119,8 @@ TEST_F(RepeatEditorTest, FoldingAwayAStoredConditionAsksBeforeDroppingIt) {
   EXPECT_EQ(RepeatText(), kStock);
 }
 
+// The unique flag without keys is kept on purpose, so that a change does not
+// drop it (edit/README.md, Decisions).
 TEST_F(RepeatEditorTest, TheUniqueFlagIsKeptWithoutKeys) {
   StoreTemplate();
   EXPECT_EQ(Add("dialog 427\n  tree 1663 shop Stock\n  check 1657 on\n  check 1680 on\n  click ok\n"), 1);
@@ -193,12 +197,18 @@ TEST_F(RepeatEditorTest, AStoredRecursionStepIsChangedKeptOrRemoved) {
       {"  click 1042\n  click 10\n  click ok\n", 1, repeat},
       {"  click 1042\n  cell 1669 0 0 Pages\n  click ok\n  click ok\n", 1,
        repeat + "|" + step + "::F:Shop:Book::Pages"},
-      // The step starts from the REPEAT under its new name.
+      // The step starts from the REPEAT under its new name, on purpose
+      // (edit/README.md, Decisions).
       {"  set 1665 Volume\n  click ok\n", 1,
        "R:Volume:Shop:Book:shop:Shop:Store:N=Stock:|Book1:Shop:Book:Volume:Shop:Book:U=Author.N=Books:"},
       // An incomplete condition row keeps the dialog on the REPEAT.
       {"  cell 1666 0 0 Self Heading\n  click 1042\n  click cancel\n"
        "messagebox ok text \"" + Message(kMsgConditionRowIncomplete) + "\"\n",
+       0, repeat + "|" + step},
+      // So does a REPEAT that does not build, on purpose: its step would
+      // have no name to start from (edit/README.md, Decisions).
+      {"  set 1665 \"\"\n  click 1042\n  click cancel\n"
+       "messagebox ok text \"" + Message(kMsgRepeatNameEmpty) + "\"\n",
        0, repeat + "|" + step},
   };
   for (const Case& c : cases) {
