@@ -359,6 +359,11 @@ void VormPredicateEditor::setSource(const VormString& source) {
   while (context_.nextClass(alias)) dialog_.addTreeItem(kValueTree, nullptr, alias, false);
 }
 
+// The LIMIT and REPEAT dialogs both come here. An edit beginning on an IS
+// row offers that row's choices (its source and the classes of the
+// source's domain) and leaves the trees as they are otherwise: refilling
+// both trees, as other rows do, would put paths where the row needs a
+// class and leave it no class to pick.
 void VormPredicateEditor::onConditionEdit(const VormString& attributeText) {
   if (dialog_.currentOperatorIsIs())
     showIsChoices(attributeText);

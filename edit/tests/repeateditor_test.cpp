@@ -103,6 +103,22 @@ TEST_F(RepeatEditorTest, TheProposedNameIsTheClassThenTheRelationThenNothing) {
   EXPECT_EQ(RepeatText().rfind("R:items:Shop:Thing:Thing:", 0), 0u) << RepeatText();
 }
 
+// An IS row of a REPEAT offers the classes of its source, as a LIMIT's does,
+// on purpose: refilling both trees as other rows do would leave it no class
+// to pick (edit/README.md, Decisions).
+TEST_F(RepeatEditorTest, AnIsRowOffersTheClassesOfItsSource) {
+  StoreTemplate();
+  EXPECT_EQ(Add("dialog 427\n"
+                "  tree 1663 shop Stock\n"
+                "  check 1657 on\n"
+                "  cell 1666 0 1 IS\n"
+                "  cell 1666 0 0 Self\n"
+                "  cell 1666 0 2 Book\n"
+                "  click ok\n"),
+            1);
+  EXPECT_EQ(RepeatText(), std::string(kStock) + "C:Shop:Book");
+}
+
 // The question before dropping a folded part is asked on purpose
 // (edit/README.md, Decisions).
 TEST_F(RepeatEditorTest, FoldingAwayAStoredConditionAsksBeforeDroppingIt) {
