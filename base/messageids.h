@@ -446,7 +446,9 @@ inline constexpr unsigned kMsgLoginCaption = 58122;
 inline constexpr unsigned kMsgLoginRefused = 58129;
 // The OPEN editor's extra row for the domain whose first argument takes the
 // form "A::B": the domain's alias, that argument's alias, the row's name,
-// and what the row refuses.
+// and what the row refuses. The first three are an installation's to name
+// in its vorm.rsc; the shipped one names no such domain, and no shipped
+// domain takes that form, so they have no text there.
 inline constexpr unsigned kMsgExtraRowDomain = 60035;
 inline constexpr unsigned kMsgExtraRowArgument = 58124;
 inline constexpr unsigned kMsgExtraArgumentRow = 58123;
@@ -778,7 +780,6 @@ inline constexpr unsigned kMsgEditLinkTitle = 54008;
 inline constexpr unsigned kMsgAdjustingLinks = 54010;
 inline constexpr unsigned kMsgAdjustLinksTitle = 54011;
 inline constexpr unsigned kMsgNotBuiltYet = 61202;
-inline constexpr unsigned kMsgGoToRecordedPlace = 61203;
 // The About and options dialogs, the getting-started wizard and the report
 // template chooser.
 inline constexpr unsigned kMsgFolderSettingMissing = 40041;

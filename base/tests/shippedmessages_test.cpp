@@ -71,6 +71,14 @@ std::set<int> InsertsOf(const std::string& text) {
   return inserts;
 }
 
+// The texts an installation gives in its own vorm.rsc when it has a domain
+// whose first OPEN argument takes the form "A::B" (its alias, that
+// argument's alias and the name of the OPEN editor's extra row): no
+// shipped domain takes that form, so the shipped library names none.
+bool InstallationNamesIt(unsigned id) {
+  return id == kMsgExtraRowDomain || id == kMsgExtraRowArgument || id == kMsgExtraArgumentRow;
+}
+
 std::string ReadText(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream text;
@@ -154,7 +162,7 @@ TEST_F(ShippedMessages, EveryNumberTheCodeUsesHasAText) {
   }
   std::map<unsigned, std::string> missing;
   for (const MessageUse& use : CodeUses())
-    if (LoadResourceString(use.id).isEmpty()) missing.emplace(use.id, use.where);
+    if (LoadResourceString(use.id).isEmpty() && !InstallationNamesIt(use.id)) missing.emplace(use.id, use.where);
   for (const auto& [id, where] : missing) ADD_FAILURE() << "message " << id << " (used at " << where << ") has no text";
 }
 
@@ -189,8 +197,9 @@ TEST_F(ShippedMessages, EveryNameOfTheHeaderHasAText) {
         << "a message is a kMsg or kRes name";
     EXPECT_TRUE(messages.emplace(named.value, named.name).second)
         << "message " << named.value << " is also " << messages[named.value];
-    EXPECT_FALSE(LoadResourceString(static_cast<unsigned>(named.value)).isEmpty())
-        << "message " << named.value << " has no text in vorm.rsc";
+    const unsigned id = static_cast<unsigned>(named.value);
+    EXPECT_NE(LoadResourceString(id).isEmpty(), !InstallationNamesIt(id))
+        << "message " << named.value << (InstallationNamesIt(id) ? " is named in vorm.rsc" : " has no text in vorm.rsc");
   }
   ASSERT_EQ(codes.size(), 67u) << "the codes 0 to 66";
   EXPECT_EQ(codes.begin()->first, 0);

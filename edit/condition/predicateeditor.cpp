@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr const char* kSourceFile = "edit/VormPredicateEditor";
+constexpr const char* kSourceFile = "edit\\VormPredicateEditor";
 constexpr const char* kInvalidItem = "Invalid";
 constexpr int kAttributeTree = 0;
 constexpr int kValueTree = 1;
@@ -109,6 +109,10 @@ std::unique_ptr<Predicate> VormPredicateEditor::makePredicate(VormStatus& status
     VormStatus rowStatus;
     std::unique_ptr<Predicate> row = makeExpression(attribute, op, value, rowStatus);
     if (!row) {
+      // The row's own reason follows: the same OK can fail for several
+      // (types that differ, a path that leads nowhere, a class that is
+      // gone, a prompt on a value that is not text), and the general
+      // message alone would not tell the user which row to mend, or how.
       status = VormStatus(kStatusInvalidRow, kMsgConditionRowInvalid);
       status.appendText(VormString(" "));
       status.appendText(rowStatus.getText());
@@ -131,7 +135,9 @@ std::unique_ptr<Predicate> VormPredicateEditor::makeExpression(const VormString&
     return nullptr;
   }
   const bool prompt = IsPromptText(value);
-  // A prompt is answered with text, which only a text attribute compares with.
+  // A prompt is answered with text, which only a text attribute compares
+  // with: on a number or a truth value it would be read as 0 or false here
+  // and be no prompt any more when the condition is shown again.
   if (prompt && leftType != VormValue::String) {
     status = VormStatus(kStatusInvalidRow, kMsgPromptNeedsText);
     return nullptr;
@@ -159,13 +165,11 @@ bool VormPredicateEditor::domainOf(const VormString& source, VormString& domain,
   }
   VormStatus status;
   context_.resetObjects(false, status);
-  for (const SourceEntry& entry : context_.sources())
-    if (entry.name.str() == source.str()) {
-      domain = entry.domain;
-      classAlias = entry.classAlias;
-      return true;
-    }
-  return false;
+  const SourceEntry* entry = context_.findSource(source);
+  if (!entry) return false;
+  domain = entry->domain;
+  classAlias = entry->classAlias;
+  return true;
 }
 
 std::unique_ptr<Predicate> VormPredicateEditor::makeIsExpression(const VormString& attribute, const VormString& value,
@@ -213,13 +217,10 @@ std::unique_ptr<AttributePrimary> VormPredicateEditor::makePrimary(const std::ve
     context_.truncatePath(0);
     RelationPath none;
     found = context_.resolvePath(kPathFromSelf, startDomain, startAlias, many, none, nullptr);
-  } else {
-    for (const SourceEntry& entry : context_.sources())
-      if (!found && entry.name.str() == names.front().str()) {
-        startDomain = entry.domain;
-        startAlias = entry.classAlias;
-        found = true;
-      }
+  } else if (const SourceEntry* entry = context_.findSource(names.front())) {
+    startDomain = entry->domain;
+    startAlias = entry->classAlias;
+    found = true;
   }
   VormStatus lookup;
   const VormClass start = found ? context_.lookupClass(startDomain, startAlias, lookup, __LINE__) : VormClass();
@@ -237,6 +238,11 @@ bool VormPredicateEditor::showPredicate(const Predicate& predicate, VormStatus& 
   status = OkStatus();
   int connector = NoLogicalOperator;
   std::vector<GeneralPredicate> rows;
+  // A condition the rows cannot show (AND and OR mixed, NOT, IN,
+  // parentheses) is refused rather than shown in part: its rows would read
+  // back on OK as another condition (one connector for all, the rest
+  // gone), and the stored command would change though the user changed
+  // nothing.
   if (!CollectRows(predicate, connector, rows)) {
     status = VormStatus(kStatusInvalidCommandPart, kMsgConditionNotInRows);
     return false;
@@ -353,6 +359,11 @@ void VormPredicateEditor::setSource(const VormString& source) {
   while (context_.nextClass(alias)) dialog_.addTreeItem(kValueTree, nullptr, alias, false);
 }
 
+// The LIMIT and REPEAT dialogs both come here. An edit beginning on an IS
+// row offers that row's choices (its source and the classes of the
+// source's domain) and leaves the trees as they are otherwise: refilling
+// both trees, as other rows do, would put paths where the row needs a
+// class and leave it no class to pick.
 void VormPredicateEditor::onConditionEdit(const VormString& attributeText) {
   if (dialog_.currentOperatorIsIs())
     showIsChoices(attributeText);

@@ -72,13 +72,7 @@ void RegionEditor::fillSources(VormStatus& status, const VormString* only) {
   setSource(VormString(first->name), status);
 }
 
-const SourceEntry* RegionEditor::findSource(const VormString& name) const {
-  // Sources come outermost first: a name given again is the inner one.
-  const SourceEntry* found = nullptr;
-  for (const SourceEntry& entry : context_->sources())
-    if (entry.name.str() == name.str()) found = &entry;
-  return found;
-}
+const SourceEntry* RegionEditor::findSource(const VormString& name) const { return context_->findSource(name); }
 
 void RegionEditor::setSource(const VormString& name, VormStatus& status) {
   context_->resetObjects(false, status);
@@ -130,7 +124,11 @@ void RegionEditor::showPath(const VormString& last, VormStatus& status) {
     tree.Expand(item, TVE_EXPAND);
     leaf = tree.findChild(item, last);
   }
-  // A relation the domain no longer has can be neither shown nor accepted.
+  // A path the tree does not offer (a relation the domain no longer has, or
+  // one a recursion step may not take) can be neither shown nor accepted:
+  // the tree would stop short of the stored path, and OK would write that
+  // path again with nothing in the dialog showing it. The load fails
+  // instead, and the user may start a new command in its place.
   if (!leaf) {
     status = VormStatus(kStatusSourceNotFound, kMsgPathNotResolved);
     return;

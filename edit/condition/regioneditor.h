@@ -49,8 +49,9 @@ class RegionEditor : public RegionDialogOwner {
   // The sources in scope as top-level branches of the tree, the first one
   // bound; with `only`, just the source of that name.
   void fillSources(VormStatus& status, const VormString* only = nullptr);
-  // Binds the source of that name (the innermost of that name);
-  // kMsgSourceNotInScope when it is none.
+  // Binds the source of that name (the innermost of that name, as the
+  // generation binds it: EditorContext::findSource); kMsgSourceNotInScope
+  // when it is none.
   void setSource(const VormString& name, VormStatus& status);
   const SourceEntry* findSource(const VormString& name) const;
   // Binds the source of an item's top-level ancestor and puts the names

@@ -27,7 +27,7 @@ const char* const kComparisonOperatorNames[11] = {"x", "", "=", "!=", "<", "<=",
 
 namespace {
 
-constexpr const char* kSourceFile = "edit/Edcontxt";
+constexpr const char* kSourceFile = "edit\\Edcontxt";
 constexpr const char* kWoaDomain = "WOA";
 constexpr const char* kStereotype = "Stereotype";
 
@@ -413,12 +413,7 @@ bool EditorContext::resolvePath(int kind, VormString& domain, VormString& classO
   size_t first = 0;
   if (kind == kPathFromSource) {
     if (path_.empty()) return false;
-    const SourceEntry* source = nullptr;
-    for (const SourceEntry& entry : sources_)
-      if (entry.name.str() == path_[0].str()) {
-        source = &entry;
-        break;
-      }
+    const SourceEntry* source = findSource(path_[0]);
     if (!source) return false;
     VormStatus status;
     current = lookupClass(source->domain, source->classAlias, status, __LINE__);
@@ -532,6 +527,18 @@ void EditorContext::resetObjects(bool rebuild, VormStatus& status) {
     if (hasPending_) sources_.push_back(pending_);
   }
   sourceIndex_ = 0;
+}
+
+// The list is in document order, outermost first, so the innermost source
+// of a name is its last entry. The generation binds a name to its innermost
+// command (its bindings are searched from the top of their stack), so the
+// editors must read the same class for it: the first entry would show the
+// outer source's schema and write a command that does not fit the object
+// the name stands for when it is generated.
+const SourceEntry* EditorContext::findSource(const VormString& name) const {
+  for (auto entry = sources_.rbegin(); entry != sources_.rend(); ++entry)
+    if (entry->name.str() == name.str()) return &*entry;
+  return nullptr;
 }
 
 bool EditorContext::nextSource(int& kind, VormString& name, VormString& domain, VormString& classAlias) {

@@ -97,6 +97,11 @@ class EditorContext {
   void resetObjects(bool rebuild, VormStatus& status);
   bool nextSource(int& kind, VormString& name, VormString& domain, VormString& classAlias);
   const std::vector<SourceEntry>& sources() const { return sources_; }
+  // The source a name stands for: of the sources in scope with that name,
+  // the innermost (the last in the list); null when none has it. Every
+  // editor binds a source name through this, and so does a path from a
+  // source (`resolvePath` from a source).
+  const SourceEntry* findSource(const VormString& name) const;
   // Called for each command in scope; 1 when its text does not read.
   virtual int establish(int kind, const VormString& text);
   // Loads the dynamic schemas of the template's OPEN commands.

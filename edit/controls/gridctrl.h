@@ -12,7 +12,11 @@
 // kGridMsgBranchOpening (a branch without children opens: fill it).
 //
 // Per-row modes (which editor a mode-dependent column uses) are kept for
-// every row, however many. Failures: `addColumn` answers -1 when the
+// every row, however many, and move with their rows when a row is inserted
+// or deleted: a fixed table of modes by row number would give a row past
+// its end no mode at all, and after a deletion would give every later row
+// the mode of the row that stood there before (a reference opened as typed
+// text, or the other way round). Failures: `addColumn` answers -1 when the
 // editor windows cannot be made; nothing else fails.
 #pragma once
 

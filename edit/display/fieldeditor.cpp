@@ -216,13 +216,12 @@ void VormFieldEditor::fillSources(VormStatus& status) {
 void VormFieldEditor::setSource(const VormString& name, VormStatus& status) {
   status = OkStatus();
   context_->resetObjects(false, status);
-  int kind = 0;
-  VormString entryName, domain, classAlias;
-  bool found = false;
-  while (!found && context_->nextSource(kind, entryName, domain, classAlias)) found = entryName.str() == name.str();
+  // A name given twice stands for its innermost source.
+  const SourceEntry* source = context_->findSource(name);
+  const bool found = source != nullptr;
   VormClass cls;
-  if (found) context_->setContextClass(domain, classAlias, status);
-  if (found && status.isOk()) cls = context_->lookupClass(domain, classAlias, status, __LINE__);
+  if (found) context_->setContextClass(source->domain, source->classAlias, status);
+  if (found && status.isOk()) cls = context_->lookupClass(source->domain, source->classAlias, status, __LINE__);
   if (found && status.isOk()) {
     sourceName_ = name;
     class_ = cls;

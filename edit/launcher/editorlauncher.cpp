@@ -114,7 +114,7 @@ int EditorLauncher::addCommand() {
     case kAddDisplay:
       return SelectionInOneTableColumn() ? runFieldEditor(nullptr) : addDisplayCommand(nullptr);
     case kAddRepeat:
-      return addRepeatCommand(nullptr);
+      return SelectionIsInTable() ? addRepeatInTable() : addRepeatCommand(nullptr);
     case kAddOmit:
     case kAddOtherwise:
       return addSpecialLimit(kind == kAddOmit);
@@ -126,6 +126,23 @@ int EditorLauncher::addCommand() {
 void EditorLauncher::selectBlankAtCursor() {
   if (GetSelectionStart() != GetSelectionEnd()) return;
   InsertTextAfterSelection(VormString(kBlank), -1);
+}
+
+int EditorLauncher::addRepeatInTable() {
+  const bool blank = GetSelectionStart() == GetSelectionEnd();
+  selectBlankAtCursor();
+  const long at = GetSelectionStart();
+  int result = 0;
+  try {
+    result = runReplicatorEditor(nullptr);
+  } catch (const VormStatus&) {
+    if (blank) RemoveBlankAt(at);
+    throw;
+  }
+  // A REPEAT that was not added leaves the cell as it was, as every add
+  // does: the blank was only there for the region to enclose.
+  if (result != 1 && blank) RemoveBlankAt(at);
+  return result;
 }
 
 int EditorLauncher::confirmDeleteOpen(CWnd* parent) { return DeleteConfirmation(kMsgDeleteOpenTitle).run(parent); }

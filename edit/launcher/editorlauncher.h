@@ -47,6 +47,10 @@ class EditorLauncher {
   int addDisplayCommand(CWnd* parent = nullptr);
   // When nothing is selected, a blank after the cursor, selected.
   void selectBlankAtCursor();
+  // A new REPEAT in a table: its rows are the region, so no paragraph mark
+  // is fitted around it; with nothing selected it encloses a blank at the
+  // cursor (selectBlankAtCursor), which goes again when nothing is added.
+  int addRepeatInTable();
 
   // Delete Command: the delete confirmation titled by the kind; 0 the
   // markers only (always for OPEN and DISPLAY), 1 with the enclosed text,

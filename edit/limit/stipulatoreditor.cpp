@@ -25,7 +25,9 @@ bool IsMaster(const VormElement& element) {
 }
 
 // The first REPEAT among the element's children. A REPEAT stands in its
-// MASTER (the REPEAT editor writes both), so a MASTER child is looked into.
+// MASTER (the REPEAT editor writes both), so a MASTER child is looked into:
+// looking at the children alone, an OMIT would find no REPEAT that this
+// system's editor wrote.
 bool FindRepeatAmongChildren(VormElement& element, VormElement& found) {
   VormStatus status;
   VormElement child;

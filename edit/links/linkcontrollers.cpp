@@ -10,7 +10,9 @@
 
 bool OfferRecordedPlace(RecordedPlaces& work, bool first) {
   if (first ? !work.hasFirstPlace() : !work.hasSecondPlace()) return false;
-  if (AskYesNo(kMsgGoToRecordedPlace)) {
+  // The place offered is the report of the errors the work marked, asked
+  // for as every generation asks for its errors.
+  if (AskYesNo(kMsgAddErrorSummary)) {
     VormStatus status;
     if (first)
       work.selectFirstPlace(status);

@@ -58,5 +58,8 @@ class LinkAdjustController : public DialogController<LinkAdjustDialog> {
 };
 
 // Shows the outcome of work that may have recorded a place in the
-// document: the first place is offered (Yes selects it) and answers true.
+// document: that place (the report of the errors it marked: the second
+// place of the document process, the first of the link converter) is
+// offered with the question every generation asks of its errors (Yes
+// selects it), and the answer is true.
 bool OfferRecordedPlace(RecordedPlaces& work, bool first);

@@ -110,6 +110,11 @@ void VormConnectorEditor::cancelDialog() { dialog_->endAsCancelled(); }
 void VormConnectorEditor::initialize() {
   store_ = std::make_unique<ConnectorTextStore>();
   VormStatus status;
+  // A text handed in is always an OPEN being changed, whatever the editing
+  // mode: the add-in's generator sets the changing mode before it asks, but
+  // the web-page generator sets none (it has no document), and read as a
+  // new command the text would show no arguments to fill in. Nor is there
+  // a command at the cursor for the store to read then.
   const int mode = useCommandText_ ? kStoreChangeCommand : store_->mode(status);
   if (!fillDomainTree(status)) {
     cancelDialog();
@@ -303,15 +308,16 @@ bool VormConnectorEditor::makeReference(const VormString& value, const VormAttri
     status = VormStatus(kStatusUnusableArgument, kMsgArgumentNotInClass);
     return false;
   }
-  for (const SourceEntry& source : context_->sources()) {
-    if (source.name.str() != names.front().str()) continue;
-    const VormClass sourceClass = context_->lookupClass(source.domain, source.classAlias, status, __LINE__);
-    if (!status.isOk()) return false;
-    assignment = Assignment(argument, AttributePrimary(reached, chain, sourceClass, &source.name));
-    return true;
+  // The source the path started from: the innermost of that name.
+  const SourceEntry* source = context_->findSource(names.front());
+  if (!source) {
+    status = VormStatus(kStatusUnusableArgument, kMsgArgumentNotInClass);
+    return false;
   }
-  status = VormStatus(kStatusUnusableArgument, kMsgArgumentNotInClass);
-  return false;
+  const VormClass sourceClass = context_->lookupClass(source->domain, source->classAlias, status, __LINE__);
+  if (!status.isOk()) return false;
+  assignment = Assignment(argument, AttributePrimary(reached, chain, sourceClass, &source->name));
+  return true;
 }
 
 bool VormConnectorEditor::takeExtraRow(VormString& rowName, VormString& value, int& reference, bool& more,
@@ -416,7 +422,8 @@ void VormConnectorEditor::accept() {
   }
   dialog_->setAccepted(true);
   // A text edited outside the document is the generator's, which loads the
-  // schemas of the commands it runs itself.
+  // schemas of the commands it runs itself: loading them here, in the middle
+  // of its run, would resolve every OPEN's arguments of the template again.
   if (useCommandText_) return;
   VormStatus schema;
   context_->getDynamicSchema(schema);

@@ -243,7 +243,8 @@ void VormReplicatorDialog::OnCancel() {
 void VormReplicatorDialog::OnOK() {
   if (recursionMode_) {
     // Back to the REPEAT once the step is taken; a step that does not build
-    // keeps the dialog on it.
+    // keeps the dialog on it, where the user can mend it: going back would
+    // drop what was entered for the step.
     if (validateGrids() && ordering_->acceptRecursion()) setRecursionMode(false);
     else showSections(true);
     return;

@@ -182,7 +182,10 @@ void VormReplicatorEditor::apply() {
   dialog_->setCloseFlag(false);
   context_->truncatePath(0);
   const bool shown = dialog_->conditionShown();
-  // What is folded away is dropped; the user says so first.
+  // What is folded away is dropped; the user says so first. Folding is also
+  // how the dialog hides its lower part, so a stored condition, keys or
+  // recursion step the user no longer sees would otherwise go without a
+  // word; No keeps the dialog open with nothing dropped.
   if (!shown && stored_ && (stored_->hasCondition() || stored_->hasKeys() || stored_->isChained()) &&
       !AskYesNo(kMsgDropHiddenParts))
     return;
@@ -192,7 +195,9 @@ void VormReplicatorEditor::apply() {
   if (repeat) {
     const Replicator* step = shown && stored_ && stored_->isChained() ? stored_->getNext() : nullptr;
     if (step) {
-      // The step starts from this REPEAT, under the name it has now.
+      // The step starts from this REPEAT, under the name it has now: kept
+      // under the old name, it would start from a source no longer in scope
+      // once the REPEAT was renamed, and the generation would find none.
       Replicator next(*step);
       next.setSourceName(repeat->getName());
       repeat->setNext(next);
@@ -260,6 +265,9 @@ bool VormReplicatorEditor::enterRecursion() {
   VormStatus status;
   std::unique_ptr<Replicator> repeat = buildReplicator(status);
   if (!repeat) {
+    // The dialog stays on the REPEAT: a REPEAT that does not build has no
+    // name for its step to start from and no class for it to reach again,
+    // so a step edited now could be neither offered nor chained.
     recursionMode_ = false;
     status.show();
     return false;
@@ -404,7 +412,10 @@ std::optional<KeyList> VormReplicatorEditor::readKeys(VormStatus& status) {
     keys.Append(Key(attribute, chain, foldCase, !textOrder, reverse));
   }
   if (!status.isOk()) return std::nullopt;
-  // A unique list stays unique even before it has keys.
+  // A unique list stays unique even before it has keys: a stored REPEAT
+  // with the unique flag and no keys (which repeats its first object only)
+  // would otherwise lose the flag when changed, and a change that touched
+  // nothing would repeat every object.
   if (keys.Length() > 0 || dialog_->unique()) return KeyList(keys, dialog_->unique());
   return std::nullopt;
 }

@@ -134,6 +134,40 @@ TEST_F(ContextTest, SourcesInScopeAreTheCommandsBeforeTheCursorOutsideClosedRegi
   EXPECT_FALSE(context.resolvePath(kPathFromSource, domain, type, many, chain, &attribute));
 }
 
+// A name given twice in scope stands for its innermost source, as the
+// generation binds it: a path from that name starts at the inner class.
+TEST_F(ContextTest, ANameGivenTwiceStandsForItsInnermostSource) {
+  Build("<OPEN|C:a:Shop:Store:StoreName=^SMain>x<OPEN|C:a:Shop:Person:Name=^SAnn>y\r");
+  EditorContext context;
+  Select(4, 4);
+  ASSERT_EQ(Sources(context), (std::vector<std::string>{"a:0:Shop:Store", "a:0:Shop:Person"}));
+  ASSERT_NE(context.findSource("a"), nullptr);
+  EXPECT_EQ(context.findSource("a")->classAlias.str(), "Person");
+  EXPECT_EQ(context.findSource("nobody"), nullptr);
+  VormString domain, type;
+  bool many = false;
+  RelationPath chain;
+  VormAttribute attribute;
+  context.setPath({"a", "Email"});
+  EXPECT_TRUE(context.resolvePath(kPathFromSource, domain, type, many, chain, &attribute));
+  context.setPath({"a", "StoreName"});
+  EXPECT_FALSE(context.resolvePath(kPathFromSource, domain, type, many, chain, &attribute));
+}
+
+// A schema look-up that fails says so in the log, naming where it failed.
+TEST_F(ContextTest, AFailedLookUpIsLoggedWithItsPlace) {
+  EditorContext context;
+  VormStatus status;
+  ::testing::internal::CaptureStdout();
+  context.startClasses("Nowhere", status);
+  const std::string log = ::testing::internal::GetCapturedStdout();
+  EXPECT_FALSE(status.isOk());
+  VormString alias;
+  EXPECT_FALSE(context.nextClass(alias));
+  EXPECT_EQ(log.rfind("Unsuccessful schema status: " + status.getText().str() + " file: edit\\Edcontxt , line: ", 0), 0u)
+      << log;
+}
+
 // The scope while a command is added or changed (the changed command is
 // no source of its own), in a document generated within itself, and the
 // marks around the cursor that leave no scope at all (logged).

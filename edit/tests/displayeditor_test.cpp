@@ -427,6 +427,8 @@ TEST_F(DisplayEditorTest, AnAttributePathMayBeDeeperThanAHundredAndTwentyEightSt
   EXPECT_EQ(Comments(), "[OPEN1]=C:c:Chain:Link:Name=^Sfirst [DISPLAY2]=" + changed + " [ENDDISP3]=" + changed);
 }
 
+// A file name is taken as a DISPLAY's attribute on purpose, though the
+// context's path walk does not reach it (edit/README.md, Decisions).
 TEST_F(DisplayEditorTest, AnAttributeWithoutAFormatKeepsThePageAndSaysSoInTheLog) {
   Build(std::string(kStore) + kStockStart + "item\r" + kStockEnd + "\r");
   Select(4, 4);

@@ -182,7 +182,7 @@ TEST_F(GenerationRoadTest, TheProcessSaysHowItEndedAndOffersThePlaceItRecorded) 
       {VormStatus(kStatusCommandFailed, "the process broke"), true, false, false,
        "messagebox ok text \"the process broke\"\n", 0, 0},
       // A first place is selected at once, a second one on request.
-      {OkStatus(), true, true, true, "messagebox yes text \"" + Message(kMsgGoToRecordedPlace) + "\"\n", 1, 1},
+      {OkStatus(), true, true, true, "messagebox yes text \"" + Message(kMsgAddErrorSummary) + "\"\n", 1, 1},
       {OkStatus(), true, false, true, "messagebox no\n", 0, 0},
   };
   for (const Case& c : cases) {
@@ -259,7 +259,7 @@ TEST_F(GenerationRoadTest, AdjustingLinksHandsOverTheDialogsChoicesAndSaysHowItW
       {OkStatus(), false, true, "  check 1690 on\n", "messagebox ok\n", "||-|first", 0, 0},
       {VormStatus(kStatusCommandFailed, "no such page"), false, false, "",
        "messagebox ok text \"The links were not adjusted: no such page\"\n", "||-|second", 0, 0},
-      {OkStatus(), true, false, "", "messagebox yes text \"" + Message(kMsgGoToRecordedPlace) + "\"\n",
+      {OkStatus(), true, false, "", "messagebox yes text \"" + Message(kMsgAddErrorSummary) + "\"\n",
        "||-|second", 1, 0},
   };
   for (const Case& c : cases) {

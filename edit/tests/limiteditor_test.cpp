@@ -105,6 +105,8 @@ TEST_F(LimitEditorTest, OkRefusesAnEmptyNameANameWithABlankAndAnIncompleteRow) {
   EXPECT_EQ(Comments(), Stored("==A:Shop:Person::Age:N18.000"));
 }
 
+// The general message is followed by the row's own reason on purpose, and a
+// prompt is taken for text attributes only (edit/README.md, Decisions).
 TEST_F(LimitEditorTest, ComparisonsThatCannotBeBuiltAreRefusedWithTheirReason) {
   struct Case {
     const char* valueSteps;
@@ -148,6 +150,8 @@ TEST_F(LimitEditorTest, APromptedTextValueIsStoredAndShownAsAPromptAgain) {
   EXPECT_EQ(Comments(), comments);
 }
 
+// A condition the rows cannot show is reported on purpose, not shown in
+// part and rewritten on OK (edit/README.md, Decisions).
 TEST_F(LimitEditorTest, AStoredLimitThatCannotBeShownIsReportedAndChangesNothing) {
   struct Case {
     std::string condition;

@@ -3,7 +3,12 @@
 // script, what is refused and why, and the generator's prompting road.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
+#include <string>
+
 #include "base/messageids.h"
+#include "base/resources.h"
 #include "domains/domain.h"
 #include "edit/context/commandtextstore.h"
 #include "edit/launcher/editorlauncher.h"
@@ -17,9 +22,9 @@ namespace {
 
 class OpenEditorTest : public EditorTest {};
 
-// The domain whose first argument takes the form "A::B", named as the
-// shipped messages name it: its entries are located by their book, written
-// "shelf::book", and a title.
+// A domain whose first argument takes the form "A::B": its entries are
+// located by their book, written "shelf::book", and a title. The shipped
+// messages name no such domain; the test's own texts name this one.
 class LedgerDomain : public VormStandardDomain {
  public:
   explicit LedgerDomain(VormStatus& status) : VormStandardDomain(status, "Ledger") {}
@@ -33,9 +38,21 @@ class LedgerDomain : public VormStandardDomain {
   }
 };
 
+// The messages that name the domain whose first argument takes the form
+// "A::B", its first argument and the extra row, added to the shipped ones.
+void NameTheLedgerDomain() {
+  std::ifstream shipped(VORM_SHIPPED_HOME "/domains/vorm.rsc", std::ios::binary);
+  std::ostringstream texts;
+  texts << shipped.rdbuf() << "\n58123\tShelf\n58124\tBook\n60035\tLedger\n";
+  const std::string path = vorm::testing::NewFolder("ledger-texts") + "/vorm.rsc";
+  std::ofstream(path, std::ios::binary) << texts.str();
+  ASSERT_TRUE(vorm::base::LoadResourceStrings(path));
+}
+
 // The extra row: a new OPEN shows it before the first argument and joins
 // the two values with "::"; a stored "A::B" shows A and B and reads back as
 // it was; the row takes no reference, nor does the next one when it is filled.
+// Unnamed in the messages (as shipped), the domain gets no extra row.
 TEST_F(OpenEditorTest, TheDomainWhoseFirstArgumentIsTwoNamesShowsAnExtraRowAndJoinsItsValue) {
   VormStatus made;
   new LedgerDomain(made);
@@ -43,6 +60,13 @@ TEST_F(OpenEditorTest, TheDomainWhoseFirstArgumentIsTwoNamesShowsAnExtraRowAndJo
   NewDocument("Report\r");
   Select(6, 6);
   EditorLauncher launcher;
+  Edit(kEditorModeAdding, "dialog 408\n  tree 1626 Ledger Entry\n  set 1665 e\n  cell 1030 0 2 Main\n"
+       "  cell 1030 1 2 March\n  click ok\n",
+       [&] { EXPECT_EQ(launcher.addOpenCommand(nullptr), 1); });
+  EXPECT_EQ(Comments(), "[OPEN1]=C:e:Ledger:Entry:Book=^SMain,Title=^SMarch");
+  NameTheLedgerDomain();
+  NewDocument("Report\r");
+  Select(6, 6);
   Edit(kEditorModeAdding,
        "dialog 408\n  tree 1626 Ledger Entry\n  set 1665 e\n  cell 1030 0 2 Main\n  cell 1030 1 2 Accounts\n"
        "  cell 1030 2 2 March\n  click ok\n",
@@ -320,6 +344,13 @@ TEST_F(OpenEditorTest, ThePromptRoadCannotBeCancelledWhenTheGenerationNeedsTheAn
     if (control.id == IDCANCEL) {
       EXPECT_FALSE(control.enabled);
     }
+  // Without Cancel, OK takes an empty value on purpose: it is the only way
+  // out, and the generation reports the empty argument (edit/README.md,
+  // Decisions).
+  VormString empty("C:shop:Shop:Store:StoreName=^S");
+  Edit(kEditorModeChanging, "dialog 408\n  click ok\n",
+       [&] { EXPECT_TRUE(PromptOpenArguments(empty, kPromptArgumentsNoCancel)); });
+  EXPECT_EQ(empty.str(), "C:shop:Shop:Store:StoreName=^S");
 }
 
 TEST_F(OpenEditorTest, ThePromptRoadEndsAtOnceForACommandWithoutArguments) {

@@ -4,6 +4,7 @@
 // part away does to a stored condition, keys and unique flag.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <regex>
 
 #include "base/messageids.h"
@@ -102,6 +103,24 @@ TEST_F(RepeatEditorTest, TheProposedNameIsTheClassThenTheRelationThenNothing) {
   EXPECT_EQ(RepeatText().rfind("R:items:Shop:Thing:Thing:", 0), 0u) << RepeatText();
 }
 
+// An IS row of a REPEAT offers the classes of its source, as a LIMIT's does,
+// on purpose: refilling both trees as other rows do would leave it no class
+// to pick (edit/README.md, Decisions).
+TEST_F(RepeatEditorTest, AnIsRowOffersTheClassesOfItsSource) {
+  StoreTemplate();
+  EXPECT_EQ(Add("dialog 427\n"
+                "  tree 1663 shop Stock\n"
+                "  check 1657 on\n"
+                "  cell 1666 0 1 IS\n"
+                "  cell 1666 0 0 Self\n"
+                "  cell 1666 0 2 Book\n"
+                "  click ok\n"),
+            1);
+  EXPECT_EQ(RepeatText(), std::string(kStock) + "C:Shop:Book");
+}
+
+// The question before dropping a folded part is asked on purpose
+// (edit/README.md, Decisions).
 TEST_F(RepeatEditorTest, FoldingAwayAStoredConditionAsksBeforeDroppingIt) {
   StoredRepeat(std::string(kStock) + kLampByPrice);
   const std::string before = Comments();
@@ -116,6 +135,8 @@ TEST_F(RepeatEditorTest, FoldingAwayAStoredConditionAsksBeforeDroppingIt) {
   EXPECT_EQ(RepeatText(), kStock);
 }
 
+// The unique flag without keys is kept on purpose, so that a change does not
+// drop it (edit/README.md, Decisions).
 TEST_F(RepeatEditorTest, TheUniqueFlagIsKeptWithoutKeys) {
   StoreTemplate();
   EXPECT_EQ(Add("dialog 427\n  tree 1663 shop Stock\n  check 1657 on\n  check 1680 on\n  click ok\n"), 1);
@@ -192,12 +213,18 @@ TEST_F(RepeatEditorTest, AStoredRecursionStepIsChangedKeptOrRemoved) {
       {"  click 1042\n  click 10\n  click ok\n", 1, repeat},
       {"  click 1042\n  cell 1669 0 0 Pages\n  click ok\n  click ok\n", 1,
        repeat + "|" + step + "::F:Shop:Book::Pages"},
-      // The step starts from the REPEAT under its new name.
+      // The step starts from the REPEAT under its new name, on purpose
+      // (edit/README.md, Decisions).
       {"  set 1665 Volume\n  click ok\n", 1,
        "R:Volume:Shop:Book:shop:Shop:Store:N=Stock:|Book1:Shop:Book:Volume:Shop:Book:U=Author.N=Books:"},
       // An incomplete condition row keeps the dialog on the REPEAT.
       {"  cell 1666 0 0 Self Heading\n  click 1042\n  click cancel\n"
        "messagebox ok text \"" + Message(kMsgConditionRowIncomplete) + "\"\n",
+       0, repeat + "|" + step},
+      // So does a REPEAT that does not build, on purpose: its step would
+      // have no name to start from (edit/README.md, Decisions).
+      {"  set 1665 \"\"\n  click 1042\n  click cancel\n"
+       "messagebox ok text \"" + Message(kMsgRepeatNameEmpty) + "\"\n",
        0, repeat + "|" + step},
   };
   for (const Case& c : cases) {
@@ -259,6 +286,32 @@ TEST_F(RepeatEditorTest, AddCommandReachesTheRepeatAndLimitEditorsByTheKindChose
     Edit(kEditorModeAdding, "dialog 415\n  radio " + std::to_string(c.radio) + "\n  click ok\n" + c.editor,
          [&] { EXPECT_EQ(launcher.addCommand(), 1); });
     EXPECT_NE(Comments().find(c.expected), std::string::npos) << Comments();
+  }
+}
+
+// In a table a new REPEAT wraps a blank at the cursor and nothing else: no
+// paragraph mark goes into the cell; a cancelled one leaves the cell as it was.
+TEST_F(RepeatEditorTest, ARepeatAddedInATableCellTakesNoParagraphMarks) {
+  BuildTable(std::string("<OPEN|") + kOpen + ">\r", 1, 2, "after\r");
+  const std::string before = MainText();
+  const size_t cell = before.find("r1c1");
+  ASSERT_NE(cell, std::string::npos) << before;
+  const int inCell = static_cast<int>(cell) + 2;
+  struct Case {
+    const char* editor;
+    int result;
+  };
+  const Case cases[] = {{"dialog 427\n  click cancel\n", 0}, {"dialog 427\n  tree 1663 shop Stock\n  click ok\n", 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.result);
+    Select(inCell, inCell);
+    EditorLauncher launcher;
+    Edit(kEditorModeAdding, std::string("dialog 415\n  radio 1203\n  click ok\n") + c.editor,
+         [&] { EXPECT_EQ(launcher.addCommand(), c.result); });
+    const std::string after = MainText();
+    EXPECT_EQ(std::count(after.begin(), after.end(), '/'), std::count(before.begin(), before.end(), '/')) << after;
+    if (c.result == 0) EXPECT_EQ(after, before);
+    else EXPECT_NE(Comments().find("[REPEAT"), std::string::npos) << Comments();
   }
 }
 

@@ -645,8 +645,6 @@
 58001	There is no help for the topic %1.
 58002	The help file %1 cannot be found.
 58122	Login
-58123	Shelf
-58124	Book
 58129	The user name or password was not accepted.
 58131	The data-services domain %1 could not be loaded, refreshed or cleaned. 
 58133	The schema of the data-services domain %1 could not be built. 
@@ -691,7 +689,6 @@
 60032	Generating Reports
 60033	Web Pages
 60034	Settings
-60035	Ledger
 60036	 Copyright Halvern Software.
 60037	Remote Reports
 61001	Generating was cancelled at %1: this report holds only what was written before.
@@ -709,7 +706,6 @@
 61103	The condition, sort keys and recursion of this REPEAT are folded away and will be dropped. Drop them?
 61200	The DISPLAY command could not be read.
 61202	This build does not have %1 yet.
-61203	The work stopped at a place in the document. Go there?
 61204	Nothing at the cursor stands for a source object: put the cursor on an OPEN or a DISPLAY, or in a block that Generate Batch wrote.
 61400	The DISPLAY command has no text.
 62005	Errors occurred while the web page was generated. Open the list of errors? (No opens the page.)

@@ -75,6 +75,10 @@ void CommandBuilderRegistry::notify(int kind, const VormString& documentFullName
   controllers_.erase(it);
 }
 
+// Only the active document's window is rebuilt now; the others are marked
+// stale and rebuilt when their document is active again (onFrameActivate).
+// A window reads its commands from the active document, so rebuilding
+// another document's window now would fill it with the wrong commands.
 void CommandBuilderRegistry::refreshAll() {
   const VormString active = GetActiveDocumentName(true);
   for (const auto& controller : controllers_) {

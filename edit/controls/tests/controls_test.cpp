@@ -177,6 +177,8 @@ TEST(EditableGrid, AModeDependentColumnEditsByTheRowsMode) {
   }
 }
 
+// Modes for rows past 127, and modes that move with their rows, are kept on
+// purpose (edit/README.md, Decisions).
 TEST(EditableGrid, RowModesHoldForEveryRowAndFollowDeletedRows) {
   std::vector<std::vector<std::string>> rows(300, std::vector<std::string>{"r", "", "", "", "", "", ""});
   auto driver = vorm::testing::ScriptDialogs("dialog 9812\n  click ok\n");
