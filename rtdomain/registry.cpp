@@ -99,6 +99,11 @@ CDomainObject* CreateElementByClass(std::string_view className, const QueryReque
   return nullptr;
 }
 
+// The element cached under the request's key answers "#Construct#",
+// "#Connect#" and "#Construct2#" alike, before the class is asked to build
+// one: only a class that has to build the element runs the construction
+// the command names, so "#Construct2#", which no class supports, fails
+// (6107) for an element not cached and answers the key of one that is.
 CDomainObject* ConstructFromRequest(const QueryRequest& request, QueryResult& result) {
   const std::string& className = request.GetClassName();
   for (const ClassRegistration* registration : Registry()) {

@@ -138,6 +138,11 @@ void CZeltPaskAdapterInstance::InitializeServer() {
     server_ = server;
     session_ = session;
   } catch (const _com_error& error) {
+    // The tool or the server failed: the adapter stays unconnected and the
+    // next request tries again. Only the COM errors of those calls are
+    // swallowed; anything else thrown here (out of memory, a fault of our
+    // own) is no answer of the server, and swallowed it would pass for a
+    // server that is not there: it fails the request at the COM boundary.
     if (IsTracing()) TraceError(FRWException::FromComError(error).GetMessage().c_str());
   }
 }

@@ -135,6 +135,11 @@ bool ExplorerShows(IUnknown* explorer, IUnknownPtr object) {
 
 }  // namespace
 
+// An element the explorer does not show is message 289, as for its
+// children; a server error of the label itself is no failed node list and
+// comes through with the server's own code and words (only the children's
+// list has its errors worded as 289, and an E_INVALIDARG there means no
+// children, which has no counterpart for one label).
 HRESULT CElement::GetLabel(VARIANT* value) {
   const IUnknownPtr explorer = Instance().GetModelExplorer();
   const IUnknownPtr object = ModelObject();

@@ -492,7 +492,9 @@ HRESULT ArtifactObject::get_State(IArtifactState** state) {
 }
 
 // The identifying property's value when the type names one; else the
-// artifact's locator text with its passwords hidden; else the type's name.
+// artifact's locator text with "****" for each password (a locator never
+// holds the password itself: it shows that one is asked for, as the
+// add-in's identifiers do); else the type's name.
 HRESULT ArtifactObject::get_Id(BSTR* id) {
   return Guard(IArtifact::iid, [&] {
     if (id == nullptr) return E_POINTER;
@@ -508,7 +510,7 @@ HRESULT ArtifactObject::get_Id(BSTR* id) {
       std::shared_ptr<LocatorChain> chain = domain_->locatorOf(*this, LocatorIdentity);
       for (ChainSegment& segment : chain->segments)
         for (ChainArgument& argument : segment.arguments)
-          if (argument.kind == ArgumentPassword && argument.value.vt != VT_EMPTY) argument.value = "****";
+          if (argument.kind == ArgumentPassword) argument.value = "****";
       text = ChainText(*chain, chain->segments.size());
     } catch (const CoreError&) {
       text = domain_->model().find(typeId_)->name;  // an artifact without a locator

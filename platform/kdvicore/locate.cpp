@@ -20,6 +20,18 @@ bool IsLogin(const ArgumentDef& argument) {
   return argument.kind == ArgumentUserName || argument.kind == ArgumentPassword;
 }
 
+// The value an artifact's own locator takes for a plain argument from the
+// text it was located with, or none. A password is never written back: the
+// locator texts and locator objects of artifacts go to every client (kept,
+// compared, logged, put in documents), and a password in them would leave
+// the log-on in the clear. A text without it asks for the log-in again
+// (E_ACCESSDENIED, before the adapter is troubled), as a client's masked
+// identifier does.
+const std::string* GivenValue(const Located& located, const ArgumentDef& argument) {
+  if (argument.kind == ArgumentPassword) return nullptr;
+  return located.segment.find(argument.name);
+}
+
 // The segment as the core writes it: the locator's type and its arguments
 // in the locator's order.
 LocatorSegment Canonical(const std::string& typeName, const LocatorDef& locator, const LocatorSegment& given) {
@@ -251,7 +263,7 @@ std::shared_ptr<LocatorChain> Domain::locatorOf(ArtifactObject& artifact, long k
 }
 
 // Keys are read from the artifact's properties; other arguments keep the
-// values the artifact was located with.
+// values the artifact was located with (GivenValue: a password not).
 std::shared_ptr<LocatorChain> Domain::locatorAt(ArtifactObject& artifact, long kind, int depth) {
   short locatorType = 0;
   const std::shared_ptr<const LocatorDef> chosen = ownLocator(artifact, kind, depth, locatorType);
@@ -271,7 +283,7 @@ std::shared_ptr<LocatorChain> Domain::locatorAt(ArtifactObject& artifact, long k
     if (argument.key) {
       segment.arguments[i].value = keyValue(artifact, argument);
     } else if (sameLocator) {
-      if (const std::string* given = located->segment.find(argument.name))
+      if (const std::string* given = GivenValue(*located, argument))
         segment.arguments[i].value = _variant_t(given->c_str());
     }
   }
@@ -348,7 +360,7 @@ std::string Domain::writeLocator(ArtifactObject& artifact, long kind, int depth,
       if (value.vt != VT_EMPTY) append(argument.name, ValueText(value));
       if (written != nullptr) written->keys.emplace_back(argument, std::move(value));
     } else if (sameLocator) {
-      if (const std::string* given = located->segment.find(argument.name)) append(argument.name, *given);
+      if (const std::string* given = GivenValue(*located, argument)) append(argument.name, *given);
     }
   }
   text.push_back(')');

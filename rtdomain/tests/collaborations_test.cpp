@@ -215,6 +215,10 @@ TEST_F(Collaborations, RolesOfAssociations) {
       {"CAssociationEndRole", "AER-1", "Kind", "AssociationEnd"},
       {"CAssociationEndRole", "AER-1", "Base", Key("CAssociationEnd", "AE-1")},
       {"CAssociationEndRole", "AER-1", "AssociationRole", Key("CAssociationRole", "AR-1")},
+      // An end role without association has no other end: the missing tool
+      // object, as for a plain end, not an empty answer.
+      {"CAssociationEndRole", "AER-2", "OtherAssociationEnd", Message(kMsgNoToolObject, "CAssociationEndRole"), false},
+      {"CAssociationEndRole", "AER-2", "To", Message(kMsgNoToolObject, "CAssociationEndRole"), false},
       {"CCollaboration", "CO-1", "AssociationRoles", Key("CAssociationRole", "AR-1")},
   };
   for (const Case& c : cases) Check(c);

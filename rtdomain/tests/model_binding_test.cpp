@@ -162,6 +162,12 @@ TEST_F(ModelBinding, ConstructAndConnectOfAModelAreTheSame) {
   const Answer twice = Request("#Construct2#", "CModel", kWalks);
   EXPECT_FALSE(twice.ok);
   EXPECT_THAT(twice.text, StartsWith(Message(kMsgNoConstruct2, "CModel")));
+  // The cache answers before the class is asked to build anything: the
+  // model the cache holds under the request's key is "#Construct2#"'s too.
+  ASSERT_TRUE(Request("#Connect#", "CModel", kWalks).ok);
+  const Answer cached = Request("#Construct2#", "CModel", kWalks);
+  EXPECT_TRUE(cached.ok) << cached.text;
+  EXPECT_EQ(cached.text, connected.text);
 }
 
 TEST_F(ModelBinding, AnotherElementsRequestConnectsItsModelFirst) {

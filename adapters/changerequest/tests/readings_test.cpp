@@ -101,15 +101,27 @@ TEST_F(ReadingsTest, LogOnRefusalsSayWhy) {
   }
 }
 
+// The database's locator holds its name, user name, space flag and set,
+// never the password, in every kind and in every text written of it (a
+// locator text quotes the password's "'" as "\'": the part after it is
+// looked for).
 TEST_F(ReadingsTest, ThePasswordIsInNoLocatorOrIdentifier) {
   IArtifactPtr database = Database();
   IArtifactPtr defect = Defect(database, "1");
   ASSERT_TRUE(defect);
+  constexpr const char* kTail = "s pass; -- 100%";
+  ASSERT_NE(std::string(kPassword).find(kTail), std::string::npos);
   for (const IArtifactPtr& artifact : {database, defect}) {
-    for (long kind : {LocatorIdentity, LocatorConnect})
-      EXPECT_EQ(Text(artifact->GetLocatorText(kind)).find("Ann's"), std::string::npos) << Text(artifact->GetLocatorText(kind));
-    EXPECT_EQ(Text(artifact->GetId()).find("Ann's"), std::string::npos);
+    for (long kind : {0L, long{LocatorIdentity}, long{LocatorConnect}}) {
+      const std::string text = Text(artifact->GetLocatorText(kind));
+      EXPECT_EQ(text.find(kTail), std::string::npos) << text;
+      EXPECT_EQ(Text(artifact->GetLocator(kind)->GetText(kind)).find(kTail), std::string::npos) << text;
+    }
+    EXPECT_EQ(Text(artifact->GetId()).find(kTail), std::string::npos);
   }
+  EXPECT_EQ(Text(database->GetLocatorText(LocatorIdentity)),
+            "Murrel|MurqDatabase(Name='Defects', UserName='ann', MinimizeSpace='False', DatabaseSet='', "
+            "SessionType='PRIVATE')");
 }
 
 TEST_F(ReadingsTest, RecordsOfARecordTypeReadTheirFieldsAndRelatedRecords) {
@@ -376,7 +388,14 @@ TEST_F(ReadingsTest, RecordLocatorsFindOrSayWhatIsMissing) {
     IArtifactPtr artifact = Resolve(DatabaseLocator() + "|" + f.segment);
     ASSERT_TRUE(artifact);
     EXPECT_EQ(Value(artifact, f.property), f.value);
-    IArtifactPtr again = Resolve(Text(artifact->GetLocatorText(LocatorIdentity)) );
+    // The text holds no password: the client fills it in, as it does with
+    // a remembered log-in.
+    IArtifactLocatorPtr locator = artifact->GetLocator(LocatorIdentity);
+    IArgumentCollectionPtr arguments = locator->GetArguments();
+    for (long i = 0; i < arguments->GetCount(); ++i)
+      if (Text(arguments->GetItem(_variant_t(i))->GetName()) == "Password")
+        arguments->GetItem(_variant_t(i))->PutValue(_variant_t(kPassword));
+    IArtifactPtr again = Resolve(Text(locator->GetText(LocatorIdentity)));
     ASSERT_TRUE(again) << Text(artifact->GetLocatorText(LocatorIdentity));
     EXPECT_EQ(Value(again, f.property), f.value);
   }

@@ -65,7 +65,16 @@ IUnknown* FakeObject::As(REFIID iid) {
   return nullptr;
 }
 
+FakeObject& FakeObject::FailQuery(REFIID iid, HRESULT hr) {
+  failedQueries_[Key(iid)] = hr;
+  return *this;
+}
+
 HRESULT FakeObject::QueryInterface(REFIID iid, void** out) {
+  if (const auto failed = failedQueries_.find(Key(iid)); failed != failedQueries_.end()) {
+    *out = nullptr;
+    return failed->second;
+  }
   *out = As(iid);
   if (*out == nullptr) return E_NOINTERFACE;
   AddRef();

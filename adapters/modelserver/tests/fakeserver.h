@@ -42,6 +42,9 @@ class FakeObject {
   FakeObject& Real(REFIID iid, int slot, double value);
   FakeObject& Object(REFIID iid, int slot, IUnknown* object);
   FakeObject& Fail(REFIID iid, int slot, HRESULT hr);
+  // Asked for `iid`, the object fails with `hr` (a server in trouble)
+  // instead of answering or saying it has no such interface.
+  FakeObject& FailQuery(REFIID iid, HRESULT hr);
 
   // How often a slot of an interface was called.
   int Calls(REFIID iid, int slot) const;
@@ -70,6 +73,7 @@ class FakeObject {
   std::vector<std::unique_ptr<Face>> faces_;
   std::map<std::pair<std::string, int>, Handler> handlers_;
   std::map<std::pair<std::string, int>, int> calls_;
+  std::map<std::string, HRESULT> failedQueries_;
   long refs_ = 0;
 };
 

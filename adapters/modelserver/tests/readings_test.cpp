@@ -190,5 +190,22 @@ TEST_F(Readings, NestedElementsOfAPackageAreItsPackagesThenItsClassifiers) {
   EXPECT_EQ(TypesOf(Related(object, "Actors")), std::vector<std::string>{"Actor"});
 }
 
+// A classifier that lacks the kind's interface is passed over; one whose
+// question fails otherwise fails the list with the server's error, rather
+// than vanishing from it as if it were of another kind.
+TEST_F(Readings, ANestedKindListFailsWhenAClassifierCannotBeAskedItsKind) {
+  FakeObject& package = Named(u"Package", u"P", {IID_Package});
+  FakeObject& troubled = Named(u"Class", u"T", {IID_Class, IID_Classifier});
+  troubled.FailQuery(IID_Class, E_OUTOFMEMORY);
+  package.Object(IID_Package, 86,
+                 world_.Collection({&troubled, &Named(u"Class", u"C", {IID_Class, IID_Classifier}),
+                                    &Named(u"Actor", u"U", {IID_Actor, IID_Classifier})}).As(IID_ElementCollection));
+  FRWInternalObject* object = ObjectFor(package);
+  Outcome failure;
+  EXPECT_TRUE(Related(object, "Classes", &failure).empty());
+  EXPECT_EQ(failure.hr, E_OUTOFMEMORY);
+  EXPECT_EQ(TypesOf(Related(object, "Actors")), std::vector<std::string>{"Actor"}) << "no interface: passed over";
+}
+
 }  // namespace
 }  // namespace zptest

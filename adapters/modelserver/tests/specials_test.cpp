@@ -313,6 +313,15 @@ TEST_F(Specials, TheExplorerMembersNeedTheRunningToolAndAnAcceptedElement) {
   EXPECT_EQ(Read(object, "Label").Text(), "C (Class)");
   explorer_->Fail(IID_ModelExplorer, slot::kExplorerGetNodes, E_INVALIDARG);
   EXPECT_TRUE(Related(object, "ModelExplorerChildren").empty());
+  // The children's list words any other server error as its own message;
+  // the label's server errors come through as the server gave them.
+  explorer_->Fail(IID_ModelExplorer, slot::kExplorerGetNodes, E_ACCESSDENIED);
+  Outcome failure;
+  Related(object, "ModelExplorerChildren", &failure);
+  EXPECT_EQ(failure.message, kMsgExplorerFailed);
+  explorer_->Fail(IID_ModelExplorer, slot::kExplorerLabel, E_ACCESSDENIED);
+  EXPECT_EQ(Read(object, "Label").hr, E_ACCESSDENIED);
+  EXPECT_EQ(Read(object, "Label").message, 0u);
   // Hidden, without a parent: refused.
   flags = 8;
   element.Object(IID_ModelObject, slot::kObjectParent, nullptr);

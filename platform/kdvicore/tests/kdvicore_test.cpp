@@ -20,6 +20,8 @@ namespace {
 using vorm::kdvitest::AdapterState;
 
 const std::string kCity = "Shelf|Library(Name='City', UserName='reader', Password='secret')";
+// The library's text as the core writes it: without the password.
+const std::string kCityWritten = "Shelf|Library(Name='City', UserName='reader')";
 
 HRESULT RegisterLibrary(const char* path) {
   HMODULE library = LoadLibraryA(path);
@@ -196,6 +198,45 @@ TEST_F(CoreTest, AMissingOrRefusedLogInIsAccessDenied) {
   EXPECT_EQ(TryResolve("Shelf|Library(Name='City', UserName='reader', Password='guess')", artifact), E_ACCESSDENIED);
   EXPECT_EQ(vorm::testing::TakeErrorDescription(), "The password of reader is not right");
   EXPECT_TRUE(Resolve(kCity)) << "the session stays usable";
+}
+
+// The password an artifact was located with is in none of its locators: a
+// client that resolves one of their texts is asked for the log-in again,
+// and the core refuses it before the adapter tries a log-on.
+TEST_F(CoreTest, ALocatorNeverHandsOutThePassword) {
+  IArtifactPtr city = Resolve(kCity);
+  IArtifactPtr emma = Resolve(kCity + "|Book(Code='B2')");
+  ASSERT_TRUE(city && emma);
+  for (const IArtifactPtr& artifact : {city, emma}) {
+    for (long kind : {0L, long{LocatorIdentity}, long{LocatorConnect}}) {
+      SCOPED_TRACE(kind);
+      const std::string text = Text(artifact->GetLocatorText(kind));
+      EXPECT_EQ(text.find("secret"), std::string::npos) << text;
+      EXPECT_EQ(text.find("Password"), std::string::npos) << text;
+      EXPECT_EQ(OwnLocatorText(artifact, kind), text);
+      IArtifactLocatorPtr locator = artifact->GetLocator(kind);
+      EXPECT_EQ(Text(locator->GetText(kind)), text) << "the locator object and the text agree";
+      for (IArtifactLocatorPtr each = locator; each; each = each->GetNext()) {
+        IArgumentCollectionPtr arguments = each->GetArguments();
+        for (long i = 0; i < arguments->GetCount(); ++i) {
+          const _variant_t value = arguments->GetItem(_variant_t(i))->GetValue();
+          EXPECT_TRUE(value.vt != VT_BSTR || Text(_bstr_t(value.bstrVal)) != "secret") << "argument " << i;
+        }
+      }
+    }
+  }
+  State().calls.clear();
+  IArtifactPtr artifact;
+  EXPECT_EQ(TryResolve(Text(emma->GetLocatorText(LocatorIdentity)), artifact), E_ACCESSDENIED);
+  EXPECT_NE(vorm::testing::TakeErrorDescription().find("user name and a password"), std::string::npos);
+  EXPECT_FALSE(Called("LocateLibrary(City)")) << "no log-on is tried without the password";
+
+  // The client fills the password into the locator it was given, as the
+  // add-in does with a remembered log-in.
+  IArtifactLocatorPtr locator = emma->GetLocator(LocatorIdentity)->GetNext();
+  locator->GetArguments()->GetItem(_variant_t(2))->PutValue(_variant_t("secret"));
+  EXPECT_EQ(Resolve(Text(locator->GetText(LocatorIdentity)) + "|Book(Code='B2')").GetInterfacePtr(),
+            emma.GetInterfacePtr());
 }
 
 TEST_F(CoreTest, BadRequestsFailClearlyAndTheSessionGoesOn) {
@@ -400,15 +441,14 @@ TEST_F(CoreTest, AFilterThatCannotBeAppliedFailsTheRequest) {
 TEST_F(CoreTest, LocatorTextsAndTemplatesRoundTrip) {
   IArtifactPtr dune = Resolve(kCity + "|Book(Code='B1')");
   const std::string text = Text(dune->GetLocatorText(LocatorIdentity));
-  EXPECT_EQ(text, kCity + "|Book(Code='B1')");
-  EXPECT_EQ(Resolve(text).GetInterfacePtr(), dune.GetInterfacePtr());
+  EXPECT_EQ(text, kCityWritten + "|Book(Code='B1')");
   EXPECT_EQ(Text(dune->GetId()), "Dune");
   EXPECT_EQ(Text(Resolve(kCity)->GetId()), "Shelf|Library(Name='City', UserName='reader', Password='****')");
 
   // A book reached along a relationship gets its locator from its keys.
   IArtifactPtr city = Resolve(kCity);
   IArtifactPtr ulysses = city->GetRelatedArtifacts(Relationship(city, "Books"), nullptr, 0)->GetItem(_variant_t(2));
-  EXPECT_EQ(Text(ulysses->GetLocatorText(LocatorConnect)), kCity + "|Book(Code='B3')");
+  EXPECT_EQ(Text(ulysses->GetLocatorText(LocatorConnect)), kCityWritten + "|Book(Code='B3')");
 
   // The locator object: segments from the artifact to its container.
   IArtifactLocatorPtr locator = ulysses->GetLocator(LocatorIdentity);
@@ -421,7 +461,7 @@ TEST_F(CoreTest, LocatorTextsAndTemplatesRoundTrip) {
   EXPECT_EQ(code->GetIsKey(), 1);
   EXPECT_EQ(arguments->GetItem(_variant_t(2))->GetKind(), ArgumentPassword);
   IArtifactLocatorPtr outer = locator->GetNext();
-  EXPECT_EQ(Text(outer->GetText(LocatorIdentity)), kCity);
+  EXPECT_EQ(Text(outer->GetText(LocatorIdentity)), kCityWritten);
   EXPECT_FALSE(outer->GetNext());
 
   // A template filled as the add-in fills it.
@@ -440,27 +480,27 @@ TEST_F(CoreTest, LocatorTextsAndTemplatesRoundTrip) {
 TEST_F(CoreTest, LocatorTextsFollowKeysThatChange) {
   IArtifactPtr city = Resolve(kCity);
   IArtifactPtr emma = city->GetRelatedArtifacts(Relationship(city, "Books"), nullptr, 0)->GetItem(_variant_t(1));
-  EXPECT_EQ(Text(emma->GetLocatorText(LocatorIdentity)), kCity + "|Book(Code='B2')");
-  EXPECT_EQ(Text(emma->GetLocatorText(LocatorIdentity)), kCity + "|Book(Code='B2')") << "asked again, unchanged";
-  EXPECT_EQ(Text(emma->GetLocatorText(LocatorConnect)), kCity + "|Book(Code='B2')");
+  EXPECT_EQ(Text(emma->GetLocatorText(LocatorIdentity)), kCityWritten + "|Book(Code='B2')");
+  EXPECT_EQ(Text(emma->GetLocatorText(LocatorIdentity)), kCityWritten + "|Book(Code='B2')") << "asked again, unchanged";
+  EXPECT_EQ(Text(emma->GetLocatorText(LocatorConnect)), kCityWritten + "|Book(Code='B2')");
 
   State().recoded["B2"] = "B2 (revised)";
-  const std::string recoded = kCity + "|Book(Code='B2 (revised)')";
+  const std::string recoded = kCityWritten + "|Book(Code='B2 (revised)')";
   EXPECT_EQ(Text(emma->GetLocatorText(LocatorIdentity)), recoded);
   EXPECT_EQ(Text(emma->GetLocatorText(LocatorConnect)), recoded);
   EXPECT_EQ(Text(emma->GetLocator(LocatorIdentity)->GetText(LocatorIdentity)), recoded)
       << "the locator object and the text agree";
 
   State().recoded.clear();
-  EXPECT_EQ(Text(emma->GetLocatorText(LocatorIdentity)), kCity + "|Book(Code='B2')");
-  EXPECT_EQ(Text(city->GetLocatorText(LocatorIdentity)), kCity);
+  EXPECT_EQ(Text(emma->GetLocatorText(LocatorIdentity)), kCityWritten + "|Book(Code='B2')");
+  EXPECT_EQ(Text(city->GetLocatorText(LocatorIdentity)), kCityWritten);
 
   State().recoded["City"] = "Town";
-  const std::string town = "Shelf|Library(Name='Town', UserName='reader', Password='secret')";
+  const std::string town = "Shelf|Library(Name='Town', UserName='reader')";
   EXPECT_EQ(Text(emma->GetLocatorText(LocatorIdentity)), town + "|Book(Code='B2')");
   EXPECT_EQ(Text(city->GetLocatorText(LocatorIdentity)), town);
   State().recoded.clear();
-  EXPECT_EQ(Text(emma->GetLocatorText(LocatorIdentity)), kCity + "|Book(Code='B2')");
+  EXPECT_EQ(Text(emma->GetLocatorText(LocatorIdentity)), kCityWritten + "|Book(Code='B2')");
 }
 
 // A record's text is written afresh on each request: key values with quotes,
@@ -484,7 +524,7 @@ TEST_F(CoreTest, LocatorTextsWriteEveryKindOfKeyValue) {
     SCOPED_TRACE(c.written);
     State().recoded["B2"] = c.key;
     const std::string text = Text(emma->GetLocatorText(LocatorIdentity));
-    EXPECT_EQ(text, kCity + "|Book(Code=" + c.written + ")");
+    EXPECT_EQ(text, kCityWritten + "|Book(Code=" + c.written + ")");
     EXPECT_EQ(text, Text(emma->GetLocator(LocatorIdentity)->GetText(LocatorIdentity)));
     EXPECT_EQ(OwnLocatorText(emma, LocatorIdentity), text) << "the UTF-8 call writes the same text";
   }

@@ -15,7 +15,7 @@
 #include "platform/word/model/doc_impl.h"
 #include "platform/word/model/edit_util.h"
 #include "platform/word/model/id_table.h"
-#include "platform/word/model/kept_comments.h"
+#include "platform/word/model/kept_ids.h"
 
 namespace vorm::word::model {
 
@@ -932,17 +932,8 @@ void Reader::forgetCommentTexts(Builder& cb, ObjectId firstObject) {
 // The headers, footers and notes, kept whole, refer to their comments by
 // the ids the comments part gives them.
 void Reader::findPartComments() {
-  static const std::pair<std::string_view, int> kStories[] = {
-      {"/footnotes", 2}, {"/endnotes", 3}, {"/header", 7}, {"/footer", 9}};
-  for (const auto& r : d_.pkg.relationships(d_.mainPart)) {
-    if (r.external) continue;
-    for (const auto& [type, story] : kStories) {
-      const std::string_view t = r.type;
-      if (t.size() < type.size() || t.substr(t.size() - type.size()) != type) continue;
-      for (std::string& id : CommentIdsIn(d_.pkg.data(docx::Package::Resolve(d_.mainPart, r.target))))
-        partIds_.emplace(std::move(id), story);
-    }
-  }
+  for (const KeptStoryPart& part : KeptStoryParts(d_.pkg, d_.mainPart))
+    for (std::string& id : CommentIdsIn(d_.pkg.data(part.path))) partIds_.emplace(std::move(id), part.storyType);
 }
 
 void Reader::keepComment(const std::string& id, xmlNode* comment) { keptXml_[id] = x::Dump(doc_, comment); }

@@ -23,7 +23,7 @@
 #include "platform/word/docx/package.h"
 #include "platform/word/model/doc_impl.h"
 #include "platform/word/model/edit_util.h"
-#include "platform/word/model/kept_comments.h"
+#include "platform/word/model/kept_ids.h"
 
 namespace vorm::word::model {
 
@@ -176,11 +176,37 @@ int CommentMarks(const DocImpl& d) {
   return root ? root->cnt[kCommentMarks] : 0;
 }
 
-// What both parts share while saving: comment and bookmark ids, and the
-// properties markup of each format, made once per format.
+// The largest drawing id and bookmark id the parts kept whole (headers,
+// footers, notes) hold; -1 when they hold none.
+struct KeptPartIds {
+  int64_t drawing = -1;
+  int64_t bookmark = -1;
+};
+KeptPartIds LargestKeptPartIds(const DocImpl& d) {
+  KeptPartIds largest;
+  for (const KeptStoryPart& part : KeptStoryParts(d.pkg, d.mainPart)) {
+    if (!d.pkg.has(part.path)) continue;
+    const std::string& xml = d.pkg.data(part.path);
+    largest.drawing = std::max(largest.drawing, LargestElementId(xml, {"docPr"}));
+    largest.bookmark = std::max(largest.bookmark, LargestElementId(xml, {"bookmarkStart", "bookmarkEnd"}));
+  }
+  return largest;
+}
+
+// Drawings written anew are numbered from past this, as they always were.
+constexpr int64_t kFirstDrawingIdBefore = 4000;
+
+// What both parts share while saving: comment, bookmark and drawing ids,
+// and the properties markup of each format, made once per format.
 struct SaveState {
-  explicit SaveState(const DocImpl& d)
-      : d(d), comments(d), firstCommentId(LargestPartCommentId(d) + 1), nextKeptId(firstCommentId + CommentMarks(d)) {}
+  explicit SaveState(const DocImpl& d) : SaveState(d, LargestKeptPartIds(d)) {}
+  SaveState(const DocImpl& d, KeptPartIds kept)
+      : d(d),
+        comments(d),
+        firstCommentId(LargestPartCommentId(d) + 1),
+        nextKeptId(firstCommentId + CommentMarks(d)),
+        nextBookmarkId(kept.bookmark + 1),
+        docPrId(std::max(kFirstDrawingIdBefore, kept.drawing)) {}
   const DocImpl& d;
   CommentNumbers comments;
   // The comments of the stories are numbered from past the ids the parts
@@ -189,8 +215,11 @@ struct SaveState {
   int64_t nextKeptId;
   // The kept objects' comments, as the comments part is to hold them.
   std::string keptComments;
-  std::map<const Bookmark*, int> bookmarkIds;
-  int docPrId = 4000;
+  // Bookmarks and drawings are numbered past those of the parts kept whole:
+  // the word processor wants each id once in the whole document.
+  std::map<const Bookmark*, int64_t> bookmarkIds;
+  int64_t nextBookmarkId;
+  int64_t docPrId;
   std::vector<std::string> runXml;  // by run format id: "<w:r>" and the w:rPr
   std::vector<bool> runDone;
   std::unordered_map<uint64_t, std::string> paraXml;  // by paragraph and mark run format ids
@@ -209,6 +238,35 @@ struct SaveState {
     return WithCommentIds(o.xml, [&](std::string_view old) {
       const auto it = ids.find(old);
       return it == ids.end() ? std::string(old) : it->second;
+    });
+  }
+  // A kept object's markup as this copy of it is written: its comments,
+  // drawings and bookmarks under ids of their own. `own` receives the
+  // markup when it differs from the object's.
+  const std::string& ownMarkup(const Opaque& o, std::string& own) {
+    const std::string* xml = &o.xml;
+    if (o.comments) {
+      own = withOwnComments(o);
+      xml = &own;
+    }
+    if (xml->find("docPr") != std::string::npos || xml->find("bookmark") != std::string::npos) {
+      own = withOwnIds(*xml);
+      xml = &own;
+    }
+    return *xml;
+  }
+  // A text box copied into every block keeps the drawing id and the ids of
+  // its bookmarks as read: each copy is given new ones (a bookmark keeps one
+  // id for its start and end, and for both shapes of a box), since the word
+  // processor takes a document with a drawing id twice for a damaged one,
+  // and a bookmark id twice for two bookmarks ending where one does.
+  std::string withOwnIds(std::string_view xml) {
+    std::map<std::string, int64_t, std::less<>> bookmarks;
+    return WithElementIds(xml, {"docPr", "bookmarkStart", "bookmarkEnd"}, [&](std::string_view local, std::string_view id) {
+      if (local == "docPr") return std::to_string(++docPrId);
+      auto [it, fresh] = bookmarks.try_emplace(std::string(id), 0);
+      if (fresh) it->second = nextBookmarkId++;
+      return std::to_string(it->second);
     });
   }
   // A run's start tag and the w:rPr of its format, without its revision
@@ -673,7 +731,7 @@ void StoryWriter::flushLooseMarkup() {
 namespace {
 
 // A drawing's markup with the id of its wp:docPr set to `id`.
-std::string WithDrawingId(const std::string& xml, int id) {
+std::string WithDrawingId(const std::string& xml, int64_t id) {
   const size_t docPr = xml.find(":docPr ");
   if (docPr == std::string::npos) return xml;
   const size_t tagEnd = xml.find('>', docPr);
@@ -697,7 +755,7 @@ void StoryWriter::picture(const Picture* p, uint32_t fmt) {
   }
   if (!p->linkTarget.empty()) blip += " r:link=\"" + rels_.idFor(docx::reltype::kImage, p->linkTarget, true) + "\"";
   blip += "/>"sv;
-  const int id = ++state_.docPrId;
+  const int64_t id = ++state_.docPrId;
   const std::string cx = std::to_string(p->cx), cy = std::to_string(p->cy);
   const std::string name = p->name.empty() ? "Picture " + std::to_string(id) : p->name;
   std::string s = "<w:drawing><wp:inline xmlns:wp=\"" + std::string(x::kWp) +
@@ -856,8 +914,8 @@ void StoryWriter::write(Story story) {
       case PieceKind::Object: {
         inlineStart();
         const Opaque* o = static_cast<const Opaque*>(n->obj);
-        const std::string withComments = o->comments ? state_.withOwnComments(*o) : std::string();
-        const std::string& xml = o->comments ? withComments : o->xml;
+        std::string own;
+        const std::string& xml = state_.ownMarkup(*o, own);
         if (o->inRun) {
           runElement(n->fmt, xml);
         } else {
@@ -874,13 +932,14 @@ void StoryWriter::write(Story story) {
           break;
         }
         closeRevision();
-        para_ += o->comments ? state_.withOwnComments(*o) : o->xml;
+        std::string own;
+        para_ += state_.ownMarkup(*o, own);
         break;
       }
       case PieceKind::BookmarkStart: {
         closeRevision();
         const Bookmark* b = static_cast<const Bookmark*>(n->obj);
-        const int id = static_cast<int>(state_.bookmarkIds.size());
+        const int64_t id = state_.nextBookmarkId++;
         state_.bookmarkIds[b] = id;
         para_ += "<w:bookmarkStart w:id=\"" + std::to_string(id) + "\" w:name=\"" + x::EscapeAttr(b->name) + "\"" +
                  b->attrs + "/>";

@@ -5,6 +5,7 @@
 // document is saved or the text box is copied.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <string>
@@ -40,9 +41,9 @@ std::string Commented(const std::string& id, const std::string& word) {
 
 // A text box as a word processor writes it: its content once as a drawing
 // and again as the older shape, both referring to the same comments.
-std::string TextBox(const std::string& content) {
+std::string TextBox(const std::string& content, const std::string& drawingId = "1") {
   return "<w:r><mc:AlternateContent><mc:Choice Requires=\"wps\"><w:drawing><wp:anchor><wp:extent cx=\"2743200\" "
-         "cy=\"914400\"/><wp:docPr id=\"1\" name=\"Text Box 1\"/><a:graphic><a:graphicData uri=\"http://schemas."
+         "cy=\"914400\"/><wp:docPr id=\"" + drawingId + "\" name=\"Text Box 1\"/><a:graphic><a:graphicData uri=\"http://schemas."
          "microsoft.com/office/word/2010/wordprocessingShape\"><wps:wsp><wps:cNvSpPr txBox=\"1\"/><wps:txbx>"
          "<w:txbxContent>" + content + "</w:txbxContent></wps:txbx><wps:bodyPr/></wps:wsp></a:graphicData>"
          "</a:graphic></wp:anchor></w:drawing></mc:Choice><mc:Fallback><w:pict><v:shape id=\"Text Box 1\" "
@@ -198,4 +199,93 @@ TEST(WordKeptComments, ACopiedTextBoxHasCommentsOfItsOwn) {
   const Saved inFresh = ReadSaved(folder + "/fresh.docx");
   EXPECT_EQ(inFresh.faults, "");
   EXPECT_EQ(inFresh.marks, (std::multiset<std::string>{"word/document.xml: in the box", "word/document.xml: in the box"}));
+}
+
+namespace {
+
+// The values of the attribute `name="` of every element of that qualified
+// name in `xml`, in order.
+std::vector<std::string> Values(const std::string& xml, const std::string& element, const std::string& name) {
+  std::vector<std::string> values;
+  for (size_t at = xml.find("<" + element + " "); at != std::string::npos; at = xml.find("<" + element + " ", at + 1)) {
+    const size_t tagEnd = xml.find('>', at);
+    const size_t value = xml.find(" " + name + "=\"", at);
+    if (value == std::string::npos || value > tagEnd) continue;
+    const size_t from = value + name.size() + 3;
+    values.push_back(xml.substr(from, xml.find('"', from) - from));
+  }
+  return values;
+}
+
+std::string Repeated(const std::vector<std::string>& values) {
+  std::map<std::string, int> seen;
+  std::string repeated;
+  for (const std::string& v : values)
+    if (++seen[v] == 2) repeated += v + " ";
+  return repeated;
+}
+
+}  // namespace
+
+// Every drawing of a saved document has an id of its own, the copies of a
+// text box (a block's, once for each record) and a drawing in the header
+// included: the word processor takes a document whose drawings share an id
+// for a damaged one. A bookmark inside a copied box gets an id of its own
+// too, none that a bookmark of the text or of the header has.
+TEST(WordKeptComments, ACopiedTextBoxGivesEachDrawingAndBookmarkAnIdOfItsOwn) {
+  const std::string folder = vorm::testing::NewFolder("kept-ids");
+  const std::string written = WriteDocument(folder);
+  {
+    docx::Package p = docx::Package::Read(written);
+    const std::string bookmarked = "<w:bookmarkStart w:id=\"0\" w:name=\"InBox\"/>" + Text("marked") +
+                                   "<w:bookmarkEnd w:id=\"0\"/>";
+    std::string main = p.data("word/document.xml");
+    const size_t box = main.find("<w:r><mc:AlternateContent>");
+    const size_t boxEnd = main.find("</mc:AlternateContent></w:r>") + 28;
+    main.replace(box, boxEnd - box, TextBox("<w:p>" + Text("Boxed ") + Commented("5", "note") + bookmarked + "</w:p>"));
+    main.replace(main.find("<w:p>"), 5, "<w:p><w:bookmarkStart w:id=\"0\" w:name=\"Top\"/><w:bookmarkEnd w:id=\"0\"/>");
+    p.set("word/document.xml", main);
+    // The header, kept as read, holds a drawing and a bookmark whose ids
+    // saving would otherwise give the text's first picture and bookmark.
+    std::string header = p.data("word/header2.xml");
+    header.replace(header.find("</w:p>"), 0,
+                   TextBox("<w:p>" + Text("Head box") + "</w:p>", "4001") +
+                       "<w:bookmarkStart w:id=\"1\" w:name=\"Head\"/><w:bookmarkEnd w:id=\"1\"/>");
+    p.set("word/header2.xml", header);
+    p.Write(written);
+  }
+  auto d = Document::Open(written);
+  const auto [start, end] = d->paragraphRange(Story::Main, 6);
+  ASSERT_EQ(d->textBoxText(Story::Main, end - 2), "Boxed notemarked");
+  const FragmentPtr box = d->copy(Story::Main, start, end);
+  for (int i = 0; i < 3; ++i) d->insertFragment(Story::Main, end, box);
+  EXPECT_EQ(ModelFaults(*d), "");
+  const std::string saved = folder + "/ids.docx";
+  d->saveAs(saved);
+
+  const docx::Package p = docx::Package::Read(saved);
+  const std::string main = p.data("word/document.xml"), header = p.data("word/header2.xml");
+  std::vector<std::string> drawings = Values(main, "wp:docPr", "id");
+  EXPECT_EQ(drawings.size(), 4u) << "the box and its three copies";
+  const std::vector<std::string> headerDrawings = Values(header, "wp:docPr", "id");
+  EXPECT_EQ(headerDrawings, std::vector<std::string>{"4001"}) << "a part kept whole keeps its ids";
+  drawings.insert(drawings.end(), headerDrawings.begin(), headerDrawings.end());
+  EXPECT_EQ(Repeated(drawings), "");
+
+  // A box holds its content twice, as a drawing and as the older shape, and
+  // its bookmark under one id in both: each reader reads one of them.
+  const std::vector<std::string> starts = Values(main, "w:bookmarkStart", "w:id");
+  const std::vector<std::string> ends = Values(main, "w:bookmarkEnd", "w:id");
+  EXPECT_EQ(starts.size(), 9u) << "Top, and InBox twice in each box";
+  EXPECT_EQ(std::multiset<std::string>(starts.begin(), starts.end()),
+            std::multiset<std::string>(ends.begin(), ends.end()))
+      << "each bookmark ends under the id it starts with";
+  std::vector<std::string> distinct(starts.begin(), starts.end());
+  std::sort(distinct.begin(), distinct.end());
+  distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+  EXPECT_EQ(distinct.size(), 5u) << "Top and one a box";
+  const std::vector<std::string> headerStarts = Values(header, "w:bookmarkStart", "w:id");
+  EXPECT_EQ(headerStarts, std::vector<std::string>{"1"});
+  distinct.insert(distinct.end(), headerStarts.begin(), headerStarts.end());
+  EXPECT_EQ(Repeated(distinct), "");
 }

@@ -1,0 +1,137 @@
+// Finding and renumbering the ids of markup kept as read (kept_ids.h).
+#include "platform/word/model/kept_ids.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstddef>
+#include <system_error>
+#include <utility>
+
+namespace vorm::word::model {
+
+namespace {
+
+constexpr size_t kNoMarkup = std::string_view::npos;
+
+bool NameEnds(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '/' || c == '>'; }
+
+// The local name of a tag's qualified name when it is one of `localNames`,
+// else empty.
+std::string_view NamedLocal(std::string_view qname, std::initializer_list<std::string_view> localNames) {
+  const size_t colon = qname.find(':');
+  const std::string_view local = colon == kNoMarkup ? qname : qname.substr(colon + 1);
+  return std::find(localNames.begin(), localNames.end(), local) != localNames.end() ? local : std::string_view();
+}
+
+// Where the value of the tag's attribute whose local name is "id" stands
+// (from the first character after its quote, its length); kNoMarkup when the
+// tag has none.
+std::pair<size_t, size_t> IdValue(std::string_view tag) {
+  for (size_t at = tag.find("id="); at != kNoMarkup; at = tag.find("id=", at + 1)) {
+    const char before = at > 0 ? tag[at - 1] : ' ';
+    if (before != ':' && before != ' ' && before != '\t' && before != '\r' && before != '\n') continue;
+    const size_t open = at + 3;
+    if (open >= tag.size() || (tag[open] != '"' && tag[open] != '\'')) continue;
+    const size_t close = tag.find(tag[open], open + 1);
+    if (close == kNoMarkup) return {kNoMarkup, 0};
+    return {open + 1, close - open - 1};
+  }
+  return {kNoMarkup, 0};
+}
+
+// Calls `visit` with the local name, the tag (from '<' to '>') and where it
+// begins, of every element of the markup with one of the local names.
+template <class Visit>
+void ForEachTagNamed(std::string_view xml, std::initializer_list<std::string_view> localNames, Visit visit) {
+  for (size_t i = xml.find('<'); i != kNoMarkup; i = xml.find('<', i + 1)) {
+    size_t end = i + 1;
+    while (end < xml.size() && !NameEnds(xml[end])) ++end;
+    const std::string_view local = NamedLocal(xml.substr(i + 1, end - i - 1), localNames);
+    if (local.empty()) continue;
+    const size_t close = xml.find('>', end);
+    if (close == kNoMarkup) return;
+    visit(local, i, xml.substr(i, close + 1 - i));
+    i = close;
+  }
+}
+
+// The array behind the list lives as long as the list: to the program's end.
+const std::initializer_list<std::string_view> kCommentElements = {"commentReference", "commentRangeStart",
+                                                                  "commentRangeEnd"};
+
+}  // namespace
+
+std::vector<std::string> ElementIdsIn(std::string_view xml, std::initializer_list<std::string_view> localNames) {
+  std::vector<std::string> ids;
+  ForEachTagNamed(xml, localNames, [&](std::string_view, size_t, std::string_view tag) {
+    const auto [at, length] = IdValue(tag);
+    if (at == kNoMarkup) return;
+    std::string id(tag.substr(at, length));
+    if (std::find(ids.begin(), ids.end(), id) == ids.end()) ids.push_back(std::move(id));
+  });
+  return ids;
+}
+
+std::string WithElementIds(std::string_view xml, std::initializer_list<std::string_view> localNames,
+                           const std::function<std::string(std::string_view local, std::string_view id)>& renumber) {
+  std::string out;
+  size_t copied = 0;
+  ForEachTagNamed(xml, localNames, [&](std::string_view local, size_t start, std::string_view tag) {
+    const auto [at, length] = IdValue(tag);
+    if (at == kNoMarkup) return;
+    out.append(xml.substr(copied, start + at - copied));
+    out += renumber(local, tag.substr(at, length));
+    copied = start + at + length;
+  });
+  out.append(xml.substr(copied));
+  return out;
+}
+
+int64_t LargestElementId(std::string_view xml, std::initializer_list<std::string_view> localNames) {
+  int64_t largest = -1;
+  ForEachTagNamed(xml, localNames, [&](std::string_view, size_t, std::string_view tag) {
+    const auto [at, length] = IdValue(tag);
+    if (at == kNoMarkup) return;
+    const std::string_view id = tag.substr(at, length);
+    int64_t n = -1;
+    const auto [end, error] = std::from_chars(id.data(), id.data() + id.size(), n);
+    if (error == std::errc() && end == id.data() + id.size() && n < (int64_t{1} << 62)) largest = std::max(largest, n);
+  });
+  return largest;
+}
+
+std::vector<std::string> CommentIdsIn(std::string_view xml) {
+  if (xml.find("comment") == kNoMarkup) return {};
+  return ElementIdsIn(xml, kCommentElements);
+}
+
+std::string WithCommentIds(std::string_view xml, const std::function<std::string(std::string_view)>& renumber) {
+  return WithElementIds(xml, kCommentElements, [&](std::string_view, std::string_view id) { return renumber(id); });
+}
+
+std::string WithOwnId(std::string_view comment, const std::string& id) {
+  const size_t close = comment.find('>');
+  const auto [at, length] = IdValue(comment.substr(0, close == kNoMarkup ? comment.size() : close));
+  if (at == kNoMarkup) return std::string(comment);
+  std::string out(comment.substr(0, at));
+  out += id;
+  out.append(comment.substr(at + length));
+  return out;
+}
+
+std::vector<KeptStoryPart> KeptStoryParts(const docx::Package& pkg, const std::string& mainPart) {
+  static const std::pair<std::string_view, int> kStories[] = {
+      {"/footnotes", 2}, {"/endnotes", 3}, {"/header", 7}, {"/footer", 9}};
+  std::vector<KeptStoryPart> parts;
+  for (const auto& r : pkg.relationships(mainPart)) {
+    if (r.external) continue;
+    const std::string_view t = r.type;
+    for (const auto& [type, story] : kStories) {
+      if (t.size() < type.size() || t.substr(t.size() - type.size()) != type) continue;
+      parts.push_back({docx::Package::Resolve(mainPart, r.target), story});
+    }
+  }
+  return parts;
+}
+
+}  // namespace vorm::word::model
