@@ -212,8 +212,9 @@ endfunction()
 # vorm_interface(<name> HEADERS ... [DEPS ...])
 # A contract kept in headers alone (the COM interfaces a server answers, with
 # their inline wrappers), which its clients compile against without linking
-# the server. The headers are its sources, so they have an owner that the
-# clients declare as a dependency, like any other layer.
+# the server; or helpers kept in headers alone (platform/text). The headers
+# are its sources, so they have an owner that the clients declare as a
+# dependency, like any other layer.
 function(vorm_interface name)
   cmake_parse_arguments(ARG "" "" "HEADERS;DEPS" ${ARGN})
   add_library(${name} INTERFACE ${ARG_HEADERS})

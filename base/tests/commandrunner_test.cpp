@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <thread>
 
 #include "base/messageids.h"
 #include "base/status.h"
@@ -14,6 +13,7 @@
 #include "base/tests/resource_scope.h"
 #include "platform/testsupport/test_folders.h"
 #include "platform/testsupport/test_processes.h"
+#include "platform/testsupport/test_waits.h"
 #include "platform/win/winerror.h"
 
 namespace {
@@ -207,13 +207,15 @@ TEST_F(CommandRunnerTest, SystemAndDetachedCommands) {
   EXPECT_EQ(status.getCode(), kStatusCommandFailed);
   EXPECT_EQ(status.getText().str(), "The command false failed.");
 
-  std::string file = temp_ + "/detached";
-  RunDetachedCommand(VormString("sleep 0.2; echo done > '" + file + "'"), status);
+  // The command finishes only once the test lets it (or after a minute).
+  const std::string file = temp_ + "/detached", gate = temp_ + "/go";
+  RunDetachedCommand(VormString("i=0; while [ ! -e '" + gate + "' ] && [ $i -lt 6000 ]; do sleep 0.01; i=$((i+1)); done; "
+                                "echo done > '" + file + "'"),
+                     status);
   EXPECT_TRUE(status.isOk());
   EXPECT_FALSE(std::filesystem::exists(file));  // it did not wait
-  for (int i = 0; i < 100 && vorm::testing::ReadFile(file) != "done\n"; ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  EXPECT_EQ(vorm::testing::ReadFile(file), "done\n");
+  vorm::testing::WriteFile(gate, "");
+  EXPECT_TRUE(vorm::testing::WaitUntil([&file] { return vorm::testing::ReadFile(file) == "done\n"; }));
 }
 
 TEST(CommandRunner, SystemErrorTextAndQuoting) {

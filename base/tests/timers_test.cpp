@@ -129,16 +129,27 @@ TEST(TimerValue, Arithmetic) {
 }
 
 TEST(TimerValue, NowReadsTheWallClockAndTheProcessorTime) {
-  // Wall-clock milliseconds (a sleep of 100 counts at least 100) and the
-  // processor time used, which may lose part of a tick per count.
+  // Wall-clock milliseconds, as the system's clock counts them between two
+  // readings around the two and two within them (each reading loses part
+  // of a millisecond), idle time included; and the processor time used,
+  // which may lose part of a tick per count.
+  using Wall = std::chrono::system_clock;
+  const auto milliseconds = [](Wall::duration d) {
+    return static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(d).count());
+  };
   const double first = ProcessorSeconds();
+  const Wall::time_point before = Wall::now();
   const TimerValue start = TimerValue::now();
+  const Wall::time_point from = Wall::now();
+  // What is tested: time passes while the process is idle.
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
   UseProcessorTime(0.25);
+  const Wall::time_point to = Wall::now();
   const TimerValue spent = TimerValue::now() - start;
+  const Wall::time_point after = Wall::now();
   const double used = ProcessorSeconds() - first;
-  EXPECT_GE(spent.milliseconds(), 100);
-  EXPECT_LT(spent.milliseconds(), 60000);
+  EXPECT_GE(spent.milliseconds(), milliseconds(to - from) - 1);
+  EXPECT_LE(spent.milliseconds(), milliseconds(after - before) + 1);
   EXPECT_GE(spent.processorSeconds(), 0.25f - 2.0f / 60);
   EXPECT_LE(spent.processorSeconds(), static_cast<float>(used) + 2.0f / 60);
 }

@@ -14,9 +14,9 @@
 #include <cstdio>
 #include <fstream>
 #include <string>
-#include <thread>
 
 #include "platform/testsupport/test_folders.h"
+#include "platform/testsupport/test_waits.h"
 
 namespace vorm::testing {
 
@@ -54,12 +54,7 @@ int EndedProcessNumber() {
 }
 
 bool ProcessEnds(int pid) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-  while (Running(pid)) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return true;
+  return WaitUntil([pid] { return !Running(pid); }, std::chrono::seconds(5));
 }
 
 FileSizeLimit::FileSizeLimit(rlim_t bytes) {

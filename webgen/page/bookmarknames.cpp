@@ -6,12 +6,13 @@
 #include <unordered_set>
 #include <vector>
 
+#include "webgen/page/pagetext.h"
+
 namespace vorm::webgen {
 
 namespace {
 
 constexpr const char* kBookmarkAttribute = "VormBookmark";
-constexpr const char* kBookmarkStyle = "mso-bookmark:";
 
 std::string BookmarkOf(const NodePtr& anchor) {
   const std::optional<std::string> kept = Attribute(anchor, kBookmarkAttribute);
@@ -45,7 +46,7 @@ bool NoBookmarkToName(const NodePtr& body) {
 // Whether the node or an element above it is not shown.
 bool InHiddenPart(NodePtr node) {
   for (; node && IsElement(node); node = node->GetparentNode())
-    if (Attribute(node, "style").value_or("").find("display:none") != std::string::npos) return true;
+    if (Attribute(node, "style").value_or("").find(kNotShownStyle) != std::string::npos) return true;
   return false;
 }
 

@@ -15,6 +15,9 @@
 
 namespace vorm::webgen {
 
+// The style of the spans that carry a bookmark's content: this, then its name.
+inline constexpr const char* kBookmarkStyle = "mso-bookmark:";
+
 // Names the repeated anchors below `body` apart, in document order.
 void NameBookmarksApart(const NodePtr& body);
 

@@ -156,7 +156,7 @@ void RenumberLists(const NodePtr& node) {
 namespace {
 
 bool IsShown(const NodePtr& element) {
-  return !(Attribute(element, "style").value_or("").find("display:none") != std::string::npos);
+  return Attribute(element, "style").value_or("").find(kNotShownStyle) == std::string::npos;
 }
 
 bool IsListElement(const NodePtr& node, const char* name) { return IsElement(node) && IsNamed(node, name); }

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "webgen/page/pagetext.h"
+
 namespace vorm::webgen {
 
 namespace {
@@ -15,14 +17,11 @@ constexpr const char* kRunsOnAttribute = "VormRunsOn";
 constexpr const char* kGoesOnAttribute = "VormGoesOn";
 // On the shown copy that joins the parts.
 constexpr const char* kJoinedAttribute = "VormJoined";
-// The style that hides a joined part; the generator's own hidden marker
-// stays for the templates, so that showing a template never shows a part.
-constexpr const char* kJoinedMarker = "display:none;mso-hide:all;vorm_joined";
 
 bool IsPart(const NodePtr& node) { return IsParagraphElement(node) || (IsElement(node) && IsNamed(node, "li")); }
 
 bool IsHidden(const NodePtr& element) {
-  return Attribute(element, "style").value_or("").find("display:none") != std::string::npos;
+  return Attribute(element, "style").value_or("").find(kNotShownStyle) != std::string::npos;
 }
 
 bool IsShownIn(const NodePtr& body, NodePtr node) {

@@ -22,6 +22,10 @@
 
 namespace vorm::webgen {
 
+// The style that hides a joined part; the generator's own hidden marker
+// stays for the templates, so that showing a template never shows a part.
+inline constexpr const char* kJoinedMarker = "display:none;mso-hide:all;vorm_joined";
+
 // `before` and `after` are the two parts of one paragraph cut at a mark:
 // `before` runs on into what follows it, `after` goes on from what stands
 // before it. A part that is no paragraph (or list item) is left unmarked.

@@ -10,9 +10,16 @@
 namespace vorm::webgen {
 
 // The style text with which the generator hides template content, and the
-// one Word itself writes for hidden text.
+// one Word itself writes for hidden text. Like every style text a pass looks
+// for, each keeps an element whose style holds it in the page's tree
+// (webgen/shell/readercomments.cpp, kStylesLookedFor).
 inline constexpr const char* kHiddenMarker = "display:none;mso-hide:all;vorm_hidden";
 inline constexpr const char* kWordHiddenStyle = "display:none;mso-hide:all";
+// What the passes take for an element that is not shown.
+inline constexpr const char* kNotShownStyle = "display:none";
+// What every style text of the generator's own carries (kHiddenMarker,
+// kJoinedMarker in joinedparagraphs.h).
+inline constexpr const char* kGeneratorStyleMark = "vorm_";
 
 // A bookmark name made from a text: from its first letter on, its letters
 // and digits; the last 39 of them; leading non-letters dropped. A text

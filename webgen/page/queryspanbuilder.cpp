@@ -3,6 +3,7 @@
 
 #include <strings.h>
 
+#include <algorithm>
 #include <cctype>
 #include <functional>
 #include <map>
@@ -17,13 +18,16 @@
 #include "commands/modifier.h"
 #include "commands/tableinfotext.h"
 #include "domains/value.h"
+#include "webgen/page/bookmarknames.h"
 #include "webgen/page/joinedparagraphs.h"
 
 namespace vorm::webgen {
 
 namespace {
 
-constexpr const char* kAnchorBelow = ".//span/a[@class='msocomanchor']";
+// A comment's anchor below an element, and where it stands right inside a span.
+const std::string kAnyAnchorBelow = ".//a[@class='" + std::string(kCommentAnchorClass) + "']";
+const std::string kAnchorBelow = ".//span/a[@class='" + std::string(kCommentAnchorClass) + "']";
 
 // One comment: its anchor in the text and its paragraph in the list.
 struct CommentPair {
@@ -89,6 +93,11 @@ class CommentWalk {
     const OLECHAR* wide = text;
     return text.length() == literal.size() && std::u16string_view(wide, literal.size()) == literal;
   }
+  // `ascii` is not empty and ASCII alone.
+  static bool Equal(const _bstr_t& text, std::string_view ascii) {
+    const OLECHAR* wide = text;
+    return text.length() == ascii.size() && std::equal(ascii.begin(), ascii.end(), wide);
+  }
 
   static Tag TagOf(const NodePtr& element) {
     static constexpr std::pair<std::u16string_view, Tag> kTags[] = {
@@ -100,7 +109,7 @@ class CommentWalk {
   }
 
   // Whether the element's "class" is `value`.
-  bool hasClass(const NodePtr& element, std::u16string_view value) const {
+  bool hasClass(const NodePtr& element, std::string_view value) const {
     const ElementPtr asElement(Checked(element));
     if (!asElement) return false;
     const _variant_t read = asElement->getAttribute(classAttribute_);
@@ -122,9 +131,9 @@ class CommentWalk {
       const size_t depth = path.size();  // of `child`; the document element is 0
       const bool inBodyDivision = depth >= 3 && path[1] == Tag::kBody && path[2] == Tag::kDiv;
       if (tag == Tag::kA && path.back() == Tag::kSpan) found_.spanAnchors[NodeText(child)].push_back(child);
-      if (tag == Tag::kA && inBodyDivision && hasClass(child, u"msocomanchor")) found_.anchors.push_back(child);
+      if (tag == Tag::kA && inBodyDivision && hasClass(child, kCommentAnchorClass)) found_.anchors.push_back(child);
       if (tag == Tag::kP && !paragraphFound && depth >= 5 && inBodyDivision && path[3] == Tag::kDiv &&
-          path.back() == Tag::kDiv && hasClass(child, u"MsoCommentText")) {
+          path.back() == Tag::kDiv && hasClass(child, kCommentTextClass)) {
         found_.paragraphs.push_back(child);
         paragraphFound = true;
       }
@@ -494,7 +503,7 @@ bool Discovery::handleDisplay(const std::string& command, const std::string& mar
   std::string prefix;
   if (StartsWith(command, "F:") || StartsWith(command, "X:")) prefix = "<" + command.substr(2, command.find(':', 2) - 2) + ".";
 
-  const bool bookmark = Attribute(n.u, "style").value_or("").find("mso-bookmark:") != std::string::npos;
+  const bool bookmark = Attribute(n.u, "style").value_or("").find(kBookmarkStyle) != std::string::npos;
   NodePtr next = Next(n.t);
   if (bookmark && !next) next = Next(n.u);
 
@@ -571,7 +580,7 @@ void MoveSiblingsInto(NodePtr first, const NodePtr& stop, const NodePtr& target)
 bool HasTextBeside(const NodePtr& node, bool after) {
   for (NodePtr other = after ? Next(node) : Previous(node); other;
        other = after ? other->GetnextSibling() : other->GetpreviousSibling()) {
-    if (IsCommentReference(other) || (IsElement(other) && SelectFirst(other, ".//a[@class='msocomanchor']"))) continue;
+    if (IsCommentReference(other) || (IsElement(other) && SelectFirst(other, kAnyAnchorBelow))) continue;
     for (const char c : NodeText(other))
       if (!std::isspace(static_cast<unsigned char>(c))) return true;
   }
@@ -1028,7 +1037,7 @@ std::string CommentCommandText(const std::string& mark, const NodePtr& paragraph
 }
 
 bool IsCommentReference(const NodePtr& node) {
-  return IsElement(node) && Attribute(node, "class").value_or("") == "MsoCommentReference";
+  return IsElement(node) && Attribute(node, "class").value_or("") == kCommentReferenceClass;
 }
 
 std::string ImageScriptText(const std::string& imageMarkup) {

@@ -24,6 +24,7 @@
 
 #include <set>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "base/status.h"
@@ -31,6 +32,12 @@
 #include "webgen/page/pagedom.h"
 
 namespace vorm::webgen {
+
+// The classes discovery knows a comment's parts by: its anchor in the text,
+// its paragraph in the comment list and the reference span around a mark.
+inline constexpr std::string_view kCommentAnchorClass = "msocomanchor";
+inline constexpr std::string_view kCommentTextClass = "MsoCommentText";
+inline constexpr std::string_view kCommentReferenceClass = "MsoCommentReference";
 
 // What becomes of the page once its spans are built.
 enum class SpansSaved {

@@ -1,7 +1,6 @@
 // Readers' comments kept out of the page's tree (readercomments.h).
 #include "webgen/shell/readercomments.h"
 
-#include <libxml/parserInternals.h>
 #include <strings.h>
 #include <unistd.h>
 
@@ -9,8 +8,8 @@
 #include <cctype>
 #include <cerrno>
 #include <cstddef>
-#include <cstdint>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <set>
 #include <string>
@@ -19,10 +18,15 @@
 #include <vector>
 
 #include "platform/msxml/markup.h"
+#include "platform/text/xmltext.h"
 #include "platform/win/filecontent.h"
 #include "platform/win/mappedfile.h"
 #include "platform/win/webpagefiles.h"
+#include "webgen/page/bookmarknames.h"
 #include "webgen/page/commandkind.h"
+#include "webgen/page/joinedparagraphs.h"
+#include "webgen/page/pagetext.h"
+#include "webgen/page/queryspanbuilder.h"
 
 namespace vorm::webgen {
 
@@ -36,9 +40,44 @@ constexpr std::string_view kNoBreakSpace = "\xC2\xA0";
 
 constexpr std::string_view kElements[] = {"div", "span", "a", "p", "b", "i", "u", "s", "em", "strong", "sub", "sup"};
 constexpr std::string_view kAttributes[] = {"style", "class", "id", "name", "href", "lang", "dir", "title"};
-constexpr std::string_view kClasses[] = {"msocomtxt", "MsoCommentText", "MsoCommentReference", "msocomoff"};
-// Styles some pass of the generator looks for.
-constexpr std::string_view kStyleWords[] = {"vorm_", "mso-list", "mso-bookmark", "display:none", "mso-hide"};
+// The classes of a comment block: the word processor's own, and those
+// discovery knows a comment's parts by (queryspanbuilder.h), which pairs the
+// comments set aside by their numbers.
+constexpr std::string_view kClasses[] = {"msocomtxt", kCommentTextClass, kCommentReferenceClass, "msocomoff"};
+// The style texts the generator's passes look for, as they define them,
+// and the mark of the generator's own: an element whose style holds one
+// (in any case) stays in the page's tree. A pass that looks for a style
+// text of its own adds it here.
+constexpr std::string_view kStylesLookedFor[] = {kNotShownStyle, kWordHiddenStyle, kHiddenMarker,   kJoinedMarker,
+                                                 kBookmarkStyle, kGeneratorStyleMark};
+static_assert(std::string_view(kHiddenMarker).find(kGeneratorStyleMark) != std::string_view::npos &&
+              std::string_view(kJoinedMarker).find(kGeneratorStyleMark) != std::string_view::npos);
+// The word processor's styles of hidden text and of list paragraphs, which
+// no pass looks for: such an element is not of the plain shape either.
+constexpr std::string_view kWordProcessorStyles[] = {"mso-hide", "mso-list"};
+
+// The texts a style is searched for: those above that hold none of the
+// others (a style that holds "display:none;mso-hide:all" holds
+// "display:none"), each once.
+struct StyleSearch {
+  static constexpr std::size_t kMost = std::size(kStylesLookedFor) + std::size(kWordProcessorStyles);
+  std::string_view texts[kMost] = {};
+  std::size_t count = 0;
+
+  constexpr StyleSearch() {
+    std::string_view all[kMost] = {};
+    std::size_t n = 0;
+    for (const std::string_view text : kStylesLookedFor) all[n++] = text;
+    for (const std::string_view text : kWordProcessorStyles) all[n++] = text;
+    for (std::size_t i = 0; i < n; ++i) {
+      bool needed = true;
+      for (std::size_t j = 0; j < n && needed; ++j)
+        needed = j == i || !(all[i].find(all[j]) != std::string_view::npos && (all[i] != all[j] || j < i));
+      if (needed) texts[count++] = all[i];
+    }
+  }
+};
+constexpr StyleSearch kStyleSearch;
 
 template <std::size_t N>
 bool OneOf(std::string_view text, const std::string_view (&set)[N]) {
@@ -49,28 +88,6 @@ bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 bool IsNameChar(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
 bool IsDigits(std::string_view text) {
   return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
-// Whether the code point may stand in a document.
-bool IsDocumentCharacter(std::uint32_t c) {
-  return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD) ||
-         (c >= 0x10000 && c <= 0x10FFFF);
-}
-
-// The length of the well-formed UTF-8 sequence of a document character at
-// the start of `text`; 0 when there is none.
-std::size_t Utf8Length(std::string_view text) {
-  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-  const unsigned char lead = byte(0);
-  std::size_t length = lead < 0x80 ? 1 : (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3 : (lead & 0xF8) == 0xF0 ? 4 : 0;
-  if (length == 0 || length > text.size()) return 0;
-  std::uint32_t c = length == 1 ? lead : lead & (0x7F >> length);
-  for (std::size_t i = 1; i < length; ++i) {
-    if ((byte(i) & 0xC0) != 0x80) return 0;
-    c = (c << 6) | (byte(i) & 0x3F);
-  }
-  static constexpr std::uint32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
-  return c >= kLeast[length] && IsDocumentCharacter(c) ? length : 0;
 }
 
 // What an element read from the page's text must be: a comment block of
@@ -99,13 +116,13 @@ std::string NumberAfter(const std::string* value, std::string_view prefix) {
   return IsDigits(number) ? number : std::string();
 }
 
-// Whether a style holds none of the words some pass of the generator
-// looks for, in any case.
+// Whether a style holds none of the style texts the generator's passes
+// look for, in any case.
 bool StyleIsPassedOver(const std::string& style) {
   std::string lower = style;
   for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  for (const std::string_view word : kStyleWords)
-    if (lower.find(word) != std::string::npos) return false;
+  for (std::size_t i = 0; i < kStyleSearch.count; ++i)
+    if (lower.find(kStyleSearch.texts[i]) != std::string::npos) return false;
   return true;
 }
 
@@ -124,7 +141,7 @@ class BlockReader {
     ++depth_;
     const std::size_t anchorsBefore = anchors_.size();
     if (!startTag(at, name, empty)) return false;
-    const bool reference = inReference_ == 0 && lastClass_ == "MsoCommentReference";
+    const bool reference = inReference_ == 0 && lastClass_ == kCommentReferenceClass;
     if (reference || inReference_ > 0) ++inReference_;
     const bool anchor = anchors_.size() > anchorsBefore;
     inAnchor_ += anchor ? 1 : 0;
@@ -222,14 +239,14 @@ class BlockReader {
     lastClass_ = klass ? *klass : std::string();
     if ((depth_ == 1) != (element == "p") || element == "div") return false;
     if (element == "a") return anchorFits(attributes, style);
-    const bool classFits = depth_ == 1 ? lastClass_ == "MsoNormal" : !klass || lastClass_ == "MsoCommentReference";
+    const bool classFits = depth_ == 1 ? lastClass_ == "MsoNormal" : !klass || lastClass_ == kCommentReferenceClass;
     return classFits && !ValueOf(attributes, "id") && !ValueOf(attributes, "name") && !ValueOf(attributes, "href");
   }
 
   bool anchorFits(const Attributes& attributes, const std::string* style) {
     if (lastClass_.empty()) return attributes.size() == 1 && style && style->rfind("mso-comment-reference:", 0) == 0;
     const std::string number = NumberAfter(ValueOf(attributes, "id"), "_anchor_");
-    if (lastClass_ != "msocomanchor" || number.empty() || NumberAfter(ValueOf(attributes, "href"), "#_msocom_") != number ||
+    if (lastClass_ != kCommentAnchorClass || number.empty() || NumberAfter(ValueOf(attributes, "href"), "#_msocom_") != number ||
         NumberAfter(ValueOf(attributes, "name"), "_msoanchor_") != number)
       return false;
     anchors_.push_back({number, std::string()});
@@ -320,7 +337,7 @@ class BlockReader {
   // One character or reference onto `value`.
   bool character(std::size_t& at, std::string& value) {
     if (text_[at] == '&') return reference(at, value);
-    const std::size_t length = Utf8Length(text_.substr(at));
+    const std::size_t length = vorm::text::XmlCharLength(text_, at);
     if (length == 0) return false;
     value.append(text_, at, length);
     at += length;
@@ -331,33 +348,8 @@ class BlockReader {
     const std::size_t end = text_.find(';', at);
     if (end == std::string_view::npos || end - at > 12) return false;
     const std::string_view name = text_.substr(at + 1, end - at - 1);
-    static constexpr std::pair<std::string_view, char> kNamed[] = {
-        {"amp", '&'}, {"lt", '<'}, {"gt", '>'}, {"quot", '"'}, {"apos", '\''}};
     at = end + 1;
-    for (const auto& [entity, c] : kNamed)
-      if (name == entity) return (value += c, true);
-    std::uint32_t code = 0;
-    if (!CodePoint(name, code)) return false;
-    xmlChar bytes[4];
-    value.append(reinterpret_cast<const char*>(bytes),
-                 static_cast<std::size_t>(xmlCopyCharMultiByte(bytes, static_cast<int>(code))));
-    return true;
-  }
-
-  // The character a numeric reference ("#65", "#x41") names.
-  static bool CodePoint(std::string_view name, std::uint32_t& code) {
-    if (name.size() < 2 || name[0] != '#') return false;
-    const bool hex = name[1] == 'x';
-    const std::string_view digits = name.substr(hex ? 2 : 1);
-    for (const char c : digits) {
-      const int digit = c >= '0' && c <= '9'         ? c - '0'
-                        : hex && c >= 'a' && c <= 'f' ? c - 'a' + 10
-                        : hex && c >= 'A' && c <= 'F' ? c - 'A' + 10
-                                                      : -1;
-      if (digit < 0 || code > 0x10FFFF) return false;
-      code = code * (hex ? 16 : 10) + static_cast<std::uint32_t>(digit);
-    }
-    return !digits.empty() && IsDocumentCharacter(code);
+    return vorm::text::AppendReference(name, value);
   }
 
   std::string_view readName(std::size_t& at) {

@@ -16,7 +16,8 @@
 // em, strong, sub and sup with the attributes style, class, id, name, href,
 // lang, dir and title, plain text and the five named and the numeric
 // character references, nothing else (no blank text between elements, no
-// comment, no list, bookmark, hidden or generator style). The markup of
+// comment, no style text that a pass of the generator looks for: a hidden,
+// joined-part or bookmark style). The markup of
 // such a block is what the tree's writer writes for it once read; any other
 // block stays in the page, and the first one ends the search. Command
 // discovery checks the rest (queryspanbuilder.h): where the page's anchors

@@ -6,15 +6,15 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <thread>
 
 #include "adapters/files/tests/session.h"
 #include "platform/testsupport/test_folders.h"
 #include "platform/testsupport/test_processes.h"
+#include "platform/testsupport/test_waits.h"
+#include "platform/win/process.h"
 #include "platform/win/processfiles.h"
 #include "platform/win/registry.h"
 
@@ -124,8 +124,7 @@ class ShowDetailsTest : public DocumentsTest {
 
   // What the viewer was started with: the count, then each argument.
   std::string Recorded() {
-    for (int i = 0; i < 200 && !std::filesystem::exists(record_); ++i)
-      std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    vorm::testing::WaitUntil([this] { return std::filesystem::exists(record_); });
     return vorm::testing::ReadFile(record_);
   }
 
@@ -248,7 +247,9 @@ TEST_F(ShowDetailsTest, ProgramsAndWhatIsNoRegularFileAreNotHandedToTheViewer) {
   std::filesystem::remove(gone);
   EXPECT_EQ(Show(vanished).description, "Cannot open file: " + gone);
 
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  // No viewer was started: once every program this process started has
+  // ended, none has written its record.
+  ASSERT_TRUE(vorm::win::WaitForStartedProcesses(30000));
   EXPECT_FALSE(std::filesystem::exists(record_));
 }
 

@@ -198,7 +198,7 @@ TEST(EnvironmentTest, WindowsAndSystemFoldersAreTheRegistryFolder) {
 
 TEST(EnvironmentTest, ClocksAndIds) {
   const DWORD before = GetTickCount();
-  Sleep(30);
+  Sleep(30);  // what is tested: the tick count counts the time slept
   EXPECT_GE(GetTickCount() - before, 30u);
   EXPECT_EQ(GetCurrentProcessId(), static_cast<DWORD>(getpid()));
   DWORD other = 0;

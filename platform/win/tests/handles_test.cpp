@@ -85,7 +85,7 @@ TEST(WaitTest, TimeLimitIsKeptAndAnotherThreadWakesTheWait) {
   HANDLE setter = CreateThread(
       nullptr, 0,
       [](LPVOID e) -> DWORD {
-        Sleep(50);
+        Sleep(50);  // what is tested: the event is set while the other thread waits
         SetEvent(static_cast<HANDLE>(e));
         return 0;
       },

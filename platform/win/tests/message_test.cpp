@@ -5,6 +5,7 @@
 #include <future>
 #include <thread>
 
+#include "platform/testsupport/test_waits.h"
 #include "platform/win/lasterror.h"
 #include "platform/win/tests/window_fixture.h"
 #include "platform/win/window.h"
@@ -128,6 +129,7 @@ TEST_F(WindowTest, WaitMessageWakesForAPostFromAnotherThread) {
   MSG msg;
   PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE);  // this thread has a queue now
   std::thread poster([me] {
+    // What is tested: the post comes while this thread already waits.
     std::this_thread::sleep_for(20ms);
     PostThreadMessageA(me, WM_USER + 9, 0, 0);
   });
@@ -138,24 +140,27 @@ TEST_F(WindowTest, WaitMessageWakesForAPostFromAnotherThread) {
 }
 
 TEST_F(WindowTest, TimersArriveThroughTheQueueOneAtATime) {
+  constexpr auto kPeriod = 10ms;
   HWND w = TopLevel();
-  EXPECT_EQ(SetTimer(w, 5, 10, nullptr), 5u);
-  std::this_thread::sleep_for(50ms);  // several periods pass
+  EXPECT_EQ(SetTimer(w, 5, static_cast<UINT>(kPeriod.count()), nullptr), 5u);
   MSG msg;
-  int timers = 0;
-  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-    if (msg.message == WM_TIMER) ++timers;
-    DispatchMessageA(&msg);
-  }
-  EXPECT_EQ(timers, 1);  // late timers do not pile up
+  ASSERT_TRUE(vorm::testing::WaitUntil([&] { return PeekMessageA(&msg, nullptr, WM_TIMER, WM_TIMER, PM_NOREMOVE); }));
+  // What is tested: several more periods pass while nobody takes the timer.
+  std::this_thread::sleep_for(5 * kPeriod);
+  const auto taken = std::chrono::steady_clock::now();
+  ASSERT_TRUE(PeekMessageA(&msg, nullptr, WM_TIMER, WM_TIMER, PM_REMOVE));
+  DispatchMessageA(&msg);
   auto ticks = Log().Of(WM_TIMER, w);
   ASSERT_EQ(ticks.size(), 1u);
   EXPECT_EQ(ticks[0].wParam, 5u);
-  ASSERT_EQ(GetMessageA(&msg, nullptr, 0, 0), TRUE);  // waits for the next period
-  EXPECT_EQ(msg.message, static_cast<UINT>(WM_TIMER));
+  // Late timers do not pile up: the next comes a whole period after the one
+  // taken (however busy the machine, never sooner).
+  ASSERT_EQ(GetMessageA(&msg, nullptr, WM_TIMER, WM_TIMER), TRUE);
+  EXPECT_GE(std::chrono::steady_clock::now() - taken, kPeriod);
   EXPECT_TRUE(KillTimer(w, 5));
   EXPECT_FALSE(KillTimer(w, 5));
-  std::this_thread::sleep_for(20ms);
+  // What is tested: a killed timer does not come once its period has passed.
+  std::this_thread::sleep_for(2 * kPeriod);
   EXPECT_FALSE(PeekMessageA(&msg, nullptr, WM_TIMER, WM_TIMER, PM_REMOVE));
   DestroyWindow(w);
 }

@@ -67,9 +67,16 @@ TEST(WebPageFiles, AWorkingPageNamesItsPageAndNothingElseDoes) {
 TEST(WebPageFiles, AWholePageGoesInPlaceWithItsPicturesAndTheWorkingFolderGoes) {
   const EarlierPage earlier("inplace");
   const std::string working = WriteWorkingPage(earlier.page);
+  // Flushed on the way, a folder and links in the pictures go in too.
+  const fs::path pictures = fs::path(working).parent_path() / "my page_files";
+  WriteFile((pictures / "charts" / "chart.png").string(), "chart");
+  fs::create_symlink("new.png", pictures / "linked.png");
+  fs::create_symlink("nowhere.png", pictures / "dangling.png");
   ASSERT_EQ(vorm::win::PutWorkingPageInPlace(working), 0);
   EXPECT_NE(ReadFile(earlier.page).find("new.png"), std::string::npos);
   EXPECT_EQ(ReadFile(earlier.folder + "/my page_files/new.png"), "new picture");
+  EXPECT_EQ(ReadFile(earlier.folder + "/my page_files/charts/chart.png"), "chart");
+  EXPECT_EQ(ReadFile(earlier.folder + "/my page_files/linked.png"), "new picture");
   EXPECT_FALSE(fs::exists(earlier.pictures)) << "the earlier pictures stayed";
   EXPECT_EQ(Entries(earlier.folder), 2u) << "the working folder stayed";
 }
@@ -174,6 +181,33 @@ TEST(WebPageFiles, APageCutShortIsKeptBesideTheEarlierOneWithItsPictures) {
   }
 }
 
+// Only the addresses of a kept page's links follow its folder: those of
+// its tags (a value that is one, a style's "url(") and the quoted ones of
+// its scripts and styles, in conditional comments too; its text naming
+// the folder in quotes stays as it was.
+TEST(WebPageFiles, AKeptPagesTextNamingItsFolderStaysAsItWas) {
+  const EarlierPage earlier("keptlinks");
+  const std::string working = WriteWorkingPage(earlier.page);
+  const std::string text =
+      "<p>Say \"my page_files/new.png\" or 'my%20page_files/new.png' = \"./my page_files/x\"</p>\n"
+      "<p style='background:url(\"my%20page_files/bg.png\")'>x</p>\n"
+      "<!--[if gte vml 1]><v:imagedata src = 'my%20page_files/new.png' o:title=\"\"/><![endif]-->\n"
+      "<SCRIPT><!--\ndocument.write(\"<img src=\\\"./my page_files/new.png\\\">\")\n// --></SCRIPT>\n"
+      "<style>p { background: url('my page_files/bg.png') }</style>\n"
+      "<a title=\"a\" href=\"my%20page_files/new.png\">\"my page_files/new.png\"</a>";
+  WriteFile(working, text);
+  int error = -1;
+  const std::string kept = vorm::win::KeepWorkingPage(working, "my pageFailed.htm", error);
+  ASSERT_EQ(error, 0);
+  EXPECT_EQ(ReadFile(kept),
+            "<p>Say \"my page_files/new.png\" or 'my%20page_files/new.png' = \"./my page_files/x\"</p>\n"
+            "<p style='background:url(\"my%20pageFailed_files/bg.png\")'>x</p>\n"
+            "<!--[if gte vml 1]><v:imagedata src = 'my%20pageFailed_files/new.png' o:title=\"\"/><![endif]-->\n"
+            "<SCRIPT><!--\ndocument.write(\"<img src=\\\"./my pageFailed_files/new.png\\\">\")\n// --></SCRIPT>\n"
+            "<style>p { background: url('my pageFailed_files/bg.png') }</style>\n"
+            "<a title=\"a\" href=\"my%20pageFailed_files/new.png\">\"my page_files/new.png\"</a>");
+}
+
 // A run that ended while it put its page in place: with the page not yet
 // there, the earlier pictures it had stepped aside come back; with the page
 // there, what is left of the run goes. A running run's folder stays.
@@ -212,6 +246,58 @@ TEST(WebPageFiles, WhatAnEndedRunLeftIsPutRightByTheNextRun) {
   EXPECT_TRUE(fs::exists(running));
   vorm::win::DropWorkingPage(running);
   EXPECT_FALSE(fs::exists(fs::path(running).parent_path()));
+}
+
+// A working folder stays while its run lives, whatever its process number
+// says here: a run on another machine sharing the folder holds the lock of
+// its lock file (here another process does, the folder tagged with a number
+// no process has here), as this process does for the folders it makes.
+// Only a folder without a lock file (an earlier version's) goes by its
+// number.
+TEST(WebPageFiles, AWorkingFolderGoesOnlyOnceNobodyHoldsItsLock) {
+  const EarlierPage earlier("locked");
+  const std::string ended = std::to_string(vorm::testing::EndedProcessNumber()), lockName = "/.lock.my page.htm";
+  // A run elsewhere, after it stepped the earlier pictures aside.
+  const std::string elsewhere = earlier.folder + "/.my page.htm.page-" + ended + "-1";
+  WriteFile(elsewhere + "/my page.htm", "unfinished");
+  WriteFile(elsewhere + lockName, "");
+  fs::rename(earlier.folder + "/my page_files", elsewhere + "/.earlier.my page_files");
+  {
+    const vorm::testing::LockHolder run(elsewhere + lockName, vorm::testing::LockHolder::Kind::kFlock);
+    ASSERT_TRUE(run.held());
+    vorm::win::RemoveStaleWorkingPages(earlier.page);
+    EXPECT_EQ(ReadFile(elsewhere + "/.earlier.my page_files/old.png"), "old picture") << "moved back mid-run";
+    EXPECT_EQ(ReadFile(elsewhere + "/my page.htm"), "unfinished");
+  }
+  vorm::win::RemoveStaleWorkingPages(earlier.page);
+  EXPECT_FALSE(fs::exists(elsewhere));
+  EXPECT_EQ(ReadFile(earlier.pictures), "old picture");
+
+  // This process's own run, its folder seen as another machine's would be.
+  const std::string working = WriteWorkingPage(earlier.page);
+  const fs::path ours = fs::path(working).parent_path(), seen = earlier.folder + "/.my page.htm.page-" + ended + "-2";
+  fs::rename(ours, seen);
+  vorm::win::RemoveStaleWorkingPages(earlier.page);
+  EXPECT_TRUE(fs::exists(seen / "my page.htm"));
+  fs::rename(seen, ours);
+  vorm::win::DropWorkingPage(working);
+
+  const std::string live = std::to_string(::getpid());
+  const struct {
+    const std::string& process;
+    bool lockFile;  // nobody holds its lock
+    bool stays;
+  } cases[] = {{ended, false, false}, {live, false, true}, {live, true, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE((c.process == live ? "a live process's" : "an ended process's") +
+                 std::string(c.lockFile ? ", with a lock file" : ""));
+    const std::string folder = earlier.folder + "/.my page.htm.page-" + c.process + "-3";
+    WriteFile(folder + "/my page.htm", "unfinished");
+    if (c.lockFile) WriteFile(folder + lockName, "");
+    vorm::win::RemoveStaleWorkingPages(earlier.page);
+    EXPECT_EQ(fs::exists(folder), c.stays);
+    fs::remove_all(folder);
+  }
 }
 
 }  // namespace

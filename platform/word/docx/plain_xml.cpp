@@ -11,8 +11,8 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/text/xmltext.h"
 #include "platform/word/docx/markup_guard.h"
-#include "platform/word/docx/utf8.h"
 
 namespace vorm::word::xml {
 
@@ -37,62 +37,6 @@ struct NameChars {
 constexpr NameChars kNameChars;
 
 bool NameChar(char c) { return kNameChars.in[static_cast<unsigned char>(c)]; }
-
-// The characters XML allows.
-bool XmlChar(unsigned long c) {
-  return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD) ||
-         (c >= 0x10000 && c <= 0x10FFFF);
-}
-
-// The length of the well-formed UTF-8 sequence of an allowed character at
-// `s` (a byte of 0x80 or more), within `n` bytes.
-size_t Utf8Length(const unsigned char* s, size_t n) {
-  size_t len = 0;
-  unsigned long c = 0, least = 0;
-  if (s[0] >= 0xC2 && s[0] <= 0xDF) len = 2, c = s[0] & 0x1F, least = 0x80;
-  else if (s[0] >= 0xE0 && s[0] <= 0xEF) len = 3, c = s[0] & 0x0F, least = 0x800;
-  else if (s[0] >= 0xF0 && s[0] <= 0xF4) len = 4, c = s[0] & 0x07, least = 0x10000;
-  else throw NotPlain{};
-  if (len > n) throw NotPlain{};
-  for (size_t i = 1; i < len; ++i) {
-    if ((s[i] & 0xC0) != 0x80) throw NotPlain{};
-    c = (c << 6) | (s[i] & 0x3F);
-  }
-  if (c < least || !XmlChar(c)) throw NotPlain{};
-  return len;
-}
-
-// The character of a numeric reference ("#65", "#x41").
-unsigned long NumericReference(std::string_view ref) {
-  const bool hex = ref.size() > 1 && ref[1] == 'x';
-  const size_t from = hex ? 2 : 1;
-  if (ref.size() <= from || ref.size() > 10 || ref[0] != '#') throw NotPlain{};
-  unsigned long c = 0;
-  for (size_t i = from; i < ref.size(); ++i) {
-    const char d = ref[i];
-    int v = -1;
-    if (d >= '0' && d <= '9') v = d - '0';
-    else if (hex && d >= 'a' && d <= 'f') v = d - 'a' + 10;
-    else if (hex && d >= 'A' && d <= 'F') v = d - 'A' + 10;
-    if (v < 0) throw NotPlain{};
-    c = c * (hex ? 16 : 10) + static_cast<unsigned long>(v);
-  }
-  if (!XmlChar(c)) throw NotPlain{};
-  return c;
-}
-
-// The character of a reference (what follows "&" up to ";"): one of the
-// five entities XML defines, or a numeric one.
-void AppendReference(std::string_view ref, std::string& out) {
-  static const std::pair<std::string_view, char> kNamed[] = {
-      {"lt", '<'}, {"gt", '>'}, {"amp", '&'}, {"apos", '\''}, {"quot", '"'}};
-  for (const auto& [name, c] : kNamed) {
-    if (ref != name) continue;
-    out += c;
-    return;
-  }
-  docx::AppendUtf8(out, static_cast<char32_t>(NumericReference(ref)));
-}
 
 // Text or an attribute value that stands as written: nothing to resolve,
 // change or check closer.
@@ -222,8 +166,8 @@ size_t DecodeAscii(std::string_view raw, size_t i, bool attribute, std::string& 
   const char c = raw[i];
   if (c == '&') {
     const size_t semi = raw.find(';', i + 1);
-    if (semi == std::string_view::npos) throw NotPlain{};
-    AppendReference(raw.substr(i + 1, semi - i - 1), out);
+    if (semi == std::string_view::npos || !vorm::text::AppendReference(raw.substr(i + 1, semi - i - 1), out))
+      throw NotPlain{};
     return semi + 1;
   }
   if (c == '\r') {
@@ -251,7 +195,8 @@ void PlainReader::decode(std::string_view raw, bool attribute, std::string& out)
       i = DecodeAscii(raw, i, attribute, out);
       continue;
     }
-    const size_t n = Utf8Length(reinterpret_cast<const unsigned char*>(raw.data()) + i, raw.size() - i);
+    const size_t n = vorm::text::XmlCharLength(raw, i);
+    if (n == 0) throw NotPlain{};
     out.append(raw.data() + i, n);
     i += n;
   }

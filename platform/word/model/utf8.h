@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/word/docx/utf8.h"
+#include "platform/text/utf8.h"
 
 namespace vorm::word::model {
 
@@ -14,6 +14,6 @@ std::u32string Utf8ToU32(std::string_view s);
 void Utf8ToU32(std::string_view s, std::u32string& out);
 std::string U32ToUtf8(const std::u32string& s);
 
-using docx::AppendUtf8;
+using vorm::text::AppendUtf8;
 
 }  // namespace vorm::word::model

@@ -21,6 +21,7 @@
 #include "base/status.h"
 #include "platform/testsupport/test_dialogs.h"
 #include "platform/testsupport/test_folders.h"
+#include "platform/testsupport/test_waits.h"
 #include "platform/win/driver_noninteractive.h"
 #include "platform/win/driver_scripted.h"
 #include "platform/win/driver_terminal.h"
@@ -178,6 +179,9 @@ struct ControlMessages {
   int lastPosition = -1;
   std::atomic<WNDPROC> messageProc{nullptr};
   std::atomic<WNDPROC> barProc{nullptr};
+  // The times the window looked for what was reported (its ticks).
+  std::atomic<int> ticks{0};
+  std::atomic<WNDPROC> windowProc{nullptr};
 };
 
 ControlMessages& Seen() {
@@ -203,14 +207,21 @@ LRESULT CountingBarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   return ::CallWindowProcA(Seen().barProc, hwnd, message, wParam, lParam);
 }
 
+LRESULT CountingWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  const LRESULT result = ::CallWindowProcA(Seen().windowProc, hwnd, message, wParam, lParam);
+  if (message == WM_TIMER) ++Seen().ticks;
+  return result;
+}
+
 // Default answers; as the progress window starts, its message line and bar
-// are watched from the window's own thread.
+// are watched from the window's own thread, and its ticks counted.
 class WatchingDriver : public vorm::win::NonInteractiveDriver {
  public:
   void RunDialog(vorm::win::DialogView& dialog) override {
     HWND window = ::FindWindowA(nullptr, dialog.Title().c_str());
     Seen().messageProc = Subclass(::GetDlgItem(window, kProgressMessage), CountingMessageProc);
     Seen().barProc = Subclass(::GetDlgItem(window, kProgressBar), CountingBarProc);
+    Seen().windowProc = Subclass(window, CountingWindowProc);
     NonInteractiveDriver::RunDialog(dialog);
   }
 
@@ -229,12 +240,16 @@ TEST(ProgressWindowTest, TheWindowHearsOnlyOfChangesAndAFewTimesASecond) {
   for (int i = 0; i < 500 && Seen().barProc.load() == nullptr; ++i) std::this_thread::sleep_for(10ms);
   ASSERT_NE(Seen().barProc.load(), nullptr);
 
-  // A section whose blocks leave the text and the bar as they were.
+  // A section whose blocks leave the text and the bar as they were (a
+  // little work now and then).
   for (int block = 0; block < 3000; ++block) {
     progress.report(status, "Section\\x201", 20);
     if (block % 100 == 0) std::this_thread::sleep_for(5ms);
   }
-  std::this_thread::sleep_for(400ms);
+  // The window looks a few more times, the last of them well past the
+  // interval after it showed the section, and hears of nothing new.
+  const int ticks = Seen().ticks;
+  ASSERT_TRUE(vorm::testing::WaitUntil([ticks] { return Seen().ticks >= ticks + 4; }));
   EXPECT_EQ(Seen().texts, 1);
   EXPECT_EQ(Seen().positions, 1);
 
@@ -295,21 +310,45 @@ TEST(ProgressWindowTest, AtATerminalTheBarShowsTheTextAndTheCancelKeyStopsTheRun
   for (int fd : {output[0], output[1], input[0], input[1]}) ::close(fd);
 }
 
+// Default answers, logged; and the message line as the driver last saw it
+// when the window looked.
+class SeeingDriver : public vorm::win::NonInteractiveDriver {
+ public:
+  void DialogChanged(vorm::win::DialogView& dialog) override {
+    NonInteractiveDriver::DialogChanged(dialog);
+    for (const vorm::win::ControlState& control : dialog.Controls()) {
+      if (control.id != kProgressMessage) continue;
+      std::lock_guard<std::mutex> lock(mutex_);
+      seen_ = control.text;
+    }
+  }
+  std::string seen() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return seen_;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::string seen_;
+};
+
 TEST(ProgressWindowTest, WithNobodyToAnswerTheRunIsLogged) {
-  vorm::win::SetDialogDriver(std::make_shared<vorm::win::NonInteractiveDriver>());
+  const auto driver = std::make_shared<SeeingDriver>();
+  vorm::win::SetDialogDriver(driver);
   ::testing::internal::CaptureStderr();
   ProgressReporter progress;
   VormStatus status;
   ASSERT_NE(OpenShown(progress), nullptr);
   progress.report(status, "Chapter 1", 10);
-  std::this_thread::sleep_for(50ms);  // the work on chapter 1
+  // The work on chapter 1 lasts until the window has looked at it.
+  const bool looked = vorm::testing::WaitUntil([&driver] { return driver->seen() == "Chapter 1"; });
   progress.report(status, "Chapter 2", 60);
   progress.closeWindow(status);
   const std::string log = ::testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(looked);
   EXPECT_NE(log.find("dialog 1500"), std::string::npos) << log;
-  // The window shows the text it finds when it looks: on a busy machine it
-  // may look only once chapter 2 has begun, but always shows the last text
-  // before it closes.
+  EXPECT_NE(log.find("\": \"Chapter 1\""), std::string::npos) << log;
+  // The last text shows before the window closes, however late it came.
   EXPECT_NE(log.find("\": \"Chapter 2\""), std::string::npos) << log;
   EXPECT_NE(log.find("closed (1)"), std::string::npos) << log;
   vorm::win::ResetDialogDriver();

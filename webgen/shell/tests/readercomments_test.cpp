@@ -112,6 +112,8 @@ TEST_F(ReaderCommentsTest, OnlyReadersCommentsOfThePlainShapeAreSetAside) {
       {"a list style", replaced("font-size:8.0pt", "mso-list:l0 level1"), false},
       {"a hidden style", replaced("font-size:8.0pt", "display:none"), false},
       {"a generator style", replaced("font-size:8.0pt", "vorm_hidden"), false},
+      {"a bookmark's style", replaced("font-size:8.0pt", "mso-bookmark:_Toc2"), false},
+      {"a hidden style in capitals", replaced("font-size:8.0pt", "DISPLAY:NONE"), false},
       {"another bookmark", replaced("_msocom_2", "_Toc2"), false},
       {"bytes that are no UTF-8", replaced("Check", "\xC3("), false},
       {"a control character", replaced("Check", "\x01"), false},

@@ -147,6 +147,7 @@ TEST_F(TestManagerTest, ALockOfAnotherProgramIsWaitedOut) {
   vorm::sql::Connection other(path, SQLITE_OPEN_READWRITE);
   other.Execute("BEGIN EXCLUSIVE;");
   std::thread release([&other] {
+    // What is tested: the lock goes while the store waits for it.
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     other.Execute("COMMIT;");
   });

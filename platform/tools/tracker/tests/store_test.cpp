@@ -311,6 +311,7 @@ TEST_F(StoreTest, ALockThatGoesSoonIsWaitedOut) {
   ASSERT_EQ(sqlite3_open(path_.c_str(), &holder), SQLITE_OK);
   ASSERT_EQ(sqlite3_exec(holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
   std::thread release([holder] {
+    // What is tested: the lock goes while the store waits for it.
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     sqlite3_exec(holder, "COMMIT", nullptr, nullptr, nullptr);
   });
