@@ -352,6 +352,8 @@ inline constexpr unsigned kMsgWordsCondition = 62937;
 inline constexpr unsigned kMsgWordsNoAttribute = 62940;
 // A command's relation or domain that is not there, named with its place.
 inline constexpr unsigned kMsgClassHasNoRelation = 62938;
+// A step that must lead to one object names a list (n-ary) relation.
+inline constexpr unsigned kMsgListRelationWhereOneObject = 62941;
 inline constexpr unsigned kMsgNoDomainNamed = 62939;
 inline constexpr unsigned kMsgProgressTitle = 40462;
 inline constexpr unsigned kMsgValueEndsOtherwise = 40460;

@@ -775,4 +775,5 @@
 62938	The class %1 has no relation %2.
 62939	No domain named %1 is registered.
 62940	the class it reads has no attribute named %1
+62941	%2 is a list relation of the class %1, leading to many objects, where one object is needed: go through its objects with a REPEAT.
 62950	VORM_HOME is not set: the legacy domains of the domains folder are not loaded.
