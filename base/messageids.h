@@ -219,6 +219,8 @@ inline constexpr unsigned kMsgCommandExitStatus = 40274;
 inline constexpr unsigned kMsgCommandWaitFailed = 40275;
 inline constexpr unsigned kMsgCopyTargetExists = 40276;
 inline constexpr unsigned kMsgCopySourceMissing = 40277;
+// The copy of a linked file failed: source, destination, the system's reason.
+inline constexpr unsigned kMsgCopyFailed = 62901;
 inline constexpr unsigned kMsgCommandNotStarted = 40278;
 inline constexpr unsigned kMsgOutputFileNotOpened = 40279;
 inline constexpr unsigned kMsgOutputFileNotRead = 40280;
