@@ -6,12 +6,9 @@
 #include "addin/commandwrapper.h"
 #include "addin/webpagerun.h"
 #include "base/lindelerate.h"
-#include "generator/core/annotationcommandlist.h"
-#include "generator/core/commandsoutside.h"
 #include "wordops/worddocstate.h"
 #include "wordops/worddocuments.h"
 #include "wordops/wordhelpers.h"
-#include "wordops/wordselection.h"
 #include "base/messagebox.h"
 #include "base/messageids.h"
 #include "base/resources.h"
@@ -62,20 +59,6 @@ class TemplateReopened {
   VormString template_;
 };
 
-// Whether the active document holds blocks generated within it (Generate
-// Batch, the generator dialog), each between LINK marks. The web-page
-// generator wraps no LINK region: such a document gives no page, only a
-// MASTER whose REPEAT it cannot find.
-bool HoldsGeneratedBlocks() {
-  Word::CommentsPtr comments;
-  GetActiveDocumentComments(comments);
-  AnnotationCommandList list(comments);
-  list.reset();
-  for (AnnotationCommand* entry = &list.current(); !entry->isEmpty(); entry = &list.next())
-    if (entry->isLink()) return true;
-  return false;
-}
-
 }  // namespace
 
 // A save that failed fails the command, as a generating command's failure
@@ -90,16 +73,7 @@ int mSaveAsWebPage() {
 int mGenerateWebPage() {
   return RunReporting("mGenerateWebPage", [] {
     // Refused before anything is written: the page is made from the template.
-    if (HoldsGeneratedBlocks()) {
-      ShowWarning(kMsgWebPageFromGeneratedBlocks);
-      return LoadResourceString(kMsgWebPageFromGeneratedBlocks);
-    }
-    // Nor from a template whose command stands in a text box, a header, a
-    // footer or a note: the page would show its placeholders as data.
-    if (const std::optional<VormString> refused = vorm::generator::CommandOutsideTextRefusal()) {
-      ShowWarning(*refused);
-      return *refused;
-    }
+    if (const std::optional<VormString> refused = WebPageRefusal()) return *refused;
     // The generator first: a page nobody can generate is not written.
     ILindeleratePtr lindel;
     const HRESULT created = lindel.CreateInstance(kLindelerateProgId);

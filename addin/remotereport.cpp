@@ -24,7 +24,6 @@
 #include "document/checks.h"
 #include "document/documentmap.h"
 #include "document/gendoc.h"
-#include "generator/core/commandsoutside.h"
 #include "domains/class.h"
 #include "domains/domainhandle.h"
 #include "platform/win/messagebox.h"
@@ -159,13 +158,11 @@ bool FindRegisteredDomain(const VormString& name, VormDomainHandle& found) {
 // else why not (an earlier page is then kept as it was, and what was
 // written beside it, as the generator told).
 VormString MakeWebPage(const VormString& domainName, const VormString& locator, const VormString& templatePath) {
-  // Refused before anything is written, as Generate Web Page refuses it: a
-  // command in a text box, a header, a footer or a note would show its
-  // placeholders in the page as data (generator/core/commandsoutside.h).
-  if (const std::optional<VormString> refused = vorm::generator::CommandOutsideTextRefusal()) {
-    ShowWarning(*refused);
-    return *refused;
-  }
+  // Refused before anything is written, as Generate Web Page refuses it. The
+  // chosen template comes from the domain's templates folder, where a user
+  // may have generated one within itself (Generate Batch) or put a command
+  // in a text box: neither gives a page.
+  if (const std::optional<VormString> refused = WebPageRefusal()) return *refused;
   VormString folder = EnvironmentVariable("GeneratedRptDir").getValue();
   if (folder.isEmpty()) folder = GetWordDocumentFolder();
   VormString name = folder;

@@ -45,7 +45,8 @@ void StartRemoteReport();
 void RemoteReportWizard(const char* locator);
 
 // What follows the dialog: opens the chosen template and makes the report
-// (end kStatusNothingFurther: a web page filled by the web-page generator; any
+// (end kStatusNothingFurther: a web page filled by the web-page generator,
+// unless the template is one no page is made from (WebPageRefusal); any
 // other: a Word report with the locator bound to the template's OPEN commands).
 // "" when the report was made, else why not.
 VormString RunRemoteReport(const VormString& domainName, const VormString& locator, int endCode,

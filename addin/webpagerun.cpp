@@ -1,20 +1,52 @@
-// The working page of a generated web page and the reason a run gave
-// (webpagerun.h).
+// What refuses a page, the working page of a generated web page and the
+// reason a run gave (webpagerun.h).
 #include "addin/webpagerun.h"
 
 #include <cstring>
 #include <iostream>
 
+#include "base/messagebox.h"
 #include "base/messageids.h"
 #include "base/resources.h"
 #include "base/status.h"
+#include "generator/core/annotationcommandlist.h"
+#include "generator/core/commandsoutside.h"
 #include "platform/com/comdef.h"
 #include "platform/com/errorinfo.h"
 #include "platform/win/webpagefiles.h"
 #include "wordops/worddocuments.h"
 #include "wordops/wordhelpers.h"
+#include "wordops/wordselection.h"
 
 namespace vorm::addin {
+
+namespace {
+
+// Whether the active document holds a LINK mark, which only a generation
+// within the document writes.
+bool HoldsGeneratedBlocks() {
+  Word::CommentsPtr comments;
+  GetActiveDocumentComments(comments);
+  AnnotationCommandList list(comments);
+  list.reset();
+  for (AnnotationCommand* entry = &list.current(); !entry->isEmpty(); entry = &list.next())
+    if (entry->isLink()) return true;
+  return false;
+}
+
+}  // namespace
+
+std::optional<VormString> WebPageRefusal() {
+  if (HoldsGeneratedBlocks()) {
+    ShowWarning(kMsgWebPageFromGeneratedBlocks);
+    return LoadResourceString(kMsgWebPageFromGeneratedBlocks);
+  }
+  if (std::optional<VormString> refused = vorm::generator::CommandOutsideTextRefusal()) {
+    ShowWarning(*refused);
+    return refused;
+  }
+  return std::nullopt;
+}
 
 WorkingWebPage::WorkingWebPage(const VormString& file) : page_(WebPageNameOf(file)) {
   int error = 0;

@@ -8,10 +8,22 @@
 // left when the page is not whole.
 #pragma once
 
+#include <optional>
+
 #include "base/lindelerate.h"
 #include "base/vormstring.h"
 
 namespace vorm::addin {
+
+// Why no page can be made from the active document, shown to the user as a
+// warning; nothing when one can. Both roads ask before they write anything.
+// Refused are a document that holds blocks generated within it (Generate
+// Batch, the generator dialog), each between LINK marks: the web-page
+// generator wraps no LINK region, so such a document gives no page, only a
+// MASTER whose REPEAT it cannot find (kMsgWebPageFromGeneratedBlocks); and a
+// template with a command in a text box, a header, a footer or a note, whose
+// placeholders the page would show as data (generator/core/commandsoutside.h).
+std::optional<VormString> WebPageRefusal();
 
 // One page being made. The working folder goes with this object when the
 // generator left it (it did not run, or the command failed before).

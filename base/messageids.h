@@ -219,6 +219,8 @@ inline constexpr unsigned kMsgCommandExitStatus = 40274;
 inline constexpr unsigned kMsgCommandWaitFailed = 40275;
 inline constexpr unsigned kMsgCopyTargetExists = 40276;
 inline constexpr unsigned kMsgCopySourceMissing = 40277;
+// The copy of a linked file failed: source, destination, the system's reason.
+inline constexpr unsigned kMsgCopyFailed = 62901;
 inline constexpr unsigned kMsgCommandNotStarted = 40278;
 inline constexpr unsigned kMsgOutputFileNotOpened = 40279;
 inline constexpr unsigned kMsgOutputFileNotRead = 40280;
@@ -352,6 +354,8 @@ inline constexpr unsigned kMsgWordsCondition = 62937;
 inline constexpr unsigned kMsgWordsNoAttribute = 62940;
 // A command's relation or domain that is not there, named with its place.
 inline constexpr unsigned kMsgClassHasNoRelation = 62938;
+// A step that must lead to one object names a list (n-ary) relation.
+inline constexpr unsigned kMsgListRelationWhereOneObject = 62941;
 inline constexpr unsigned kMsgNoDomainNamed = 62939;
 inline constexpr unsigned kMsgProgressTitle = 40462;
 inline constexpr unsigned kMsgValueEndsOtherwise = 40460;

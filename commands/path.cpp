@@ -57,6 +57,11 @@ VormString PathThroughBaseClass(const VormClass& cls, const VormString& letter, 
   return VormString();
 }
 
+// A list relation (n-ary) of that name on `cls` or one of its base classes.
+bool HasListRelation(const VormClass& cls, const VormString& name) {
+  return Declares(cls, "N", name) || !PathThroughBaseClass(cls, "N", name).isEmpty();
+}
+
 }  // namespace
 
 bool ReadPathSteps(VormString text, VormClass& current, RelationPath& path, const PathRules& rules,
@@ -82,9 +87,16 @@ bool ReadPathSteps(VormString text, VormClass& current, RelationPath& path, cons
       return false;
     }
     if (!status.isOk()) {
+      // The lookup's own failure says only that the name was not found. The
+      // template's writer learns more: where the relation is, or why it
+      // cannot stand here.
       // A relation of a base class is named through that class.
       const VormString through = letter == "S" ? VormString() : PathThroughBaseClass(current, letter, step);
       if (!through.isEmpty()) status = VormStatus(status.getCode(), kMsgRelationOfBaseClass, step, through);
+      // A step that must lead to one object names a list relation: the
+      // relation is there, and a REPEAT goes through its objects.
+      else if (letter == "U" && HasListRelation(current, step))
+        status = VormStatus(status.getCode(), kMsgListRelationWhereOneObject, current.getName(), step);
       // Not found at all: said with the class it was looked for in.
       else if (letter != "S") status = VormStatus(status.getCode(), kMsgClassHasNoRelation, current.getName(), step);
       return false;

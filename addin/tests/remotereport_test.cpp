@@ -7,6 +7,7 @@
 #include "addin/remoteservices.h"
 #include "addin/tests/shell_support.h"
 #include "base/messageids.h"
+#include "base/resources.h"
 #include "base/status.h"
 #include "platform/testsupport/test_folders.h"
 #include "platform/win/registry.h"
@@ -187,6 +188,27 @@ TEST_F(RemoteReport, TheWebPageRoadHasThePageFilled) {
   // The page's document is closed; the chosen template is open again, read-only.
   ASSERT_EQ(app->GetDocuments()->GetCount(), 1);
   EXPECT_EQ(app->GetActiveDocument()->GetReadOnly(), VARIANT_TRUE);
+}
+
+// A template of the domain's folder that was generated within itself
+// (Generate Batch) holds its blocks between LINK marks: the page road
+// refuses it before anything is written, as Generate Web Page does.
+TEST_F(RemoteReport, TheWebPageRoadRefusesADocumentGeneratedWithinItself) {
+  FakeLindel::Register();
+  const std::string pages = vorm::testing::NewFolder("pages");
+  setenv("GeneratedRptDir", pages.c_str(), 1);
+  const std::string chosen = SystemDocument("batched.docx", [](vorm::word::Document& d) {
+    AppendCommands(d);
+    // A block as a generation writes it: its marks name its object.
+    AppendComment(d, "LINK", "Shop:Alpha:Code=A1");
+    AppendText(d, "block");
+    AppendComment(d, "ENDLINK", "Shop:Alpha:Code=A1");
+  });
+  Answer("messagebox ok text \"The document holds blocks generated within it\"\n");
+  EXPECT_EQ(RunRemoteReport("Shop", "Shop:Alpha:1", 1, chosen).str(),
+            LoadResourceString(kMsgWebPageFromGeneratedBlocks).str());
+  EXPECT_TRUE(FakeLindel::Calls().empty());
+  EXPECT_TRUE(std::filesystem::is_empty(pages));
 }
 
 TEST_F(RemoteReport, TheWordRoadBindsTheLocatorWithoutItsLogin) {

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "base/messageids.h"
+#include "base/resources.h"
 #include "base/status.h"
 #include "base/stringfunctions.h"
 
@@ -184,12 +185,13 @@ void CopyLinkedFile(const VormString& source, const VormString& destination, boo
   }
   // A copy that fails is reported too (the status was left as it was): the
   // caller would otherwise go on with a linked file that is not there, or
-  // an old one, and say nothing.
+  // an old one, and say nothing. Its status is a message of the resource
+  // library, as the two refusals above are, with the system's reason.
   std::error_code error;
   std::filesystem::copy_file(from.str(), destination.str(), std::filesystem::copy_options::overwrite_existing, error);
   if (error) {
     std::cerr << "Failed to copy file (" << error.message() << "): " << source << " to " << destination << std::endl;
-    status =
-        VormStatus(kStatusCommandFailed, VormString("Failed to copy file: "), source, VormString(" to "), destination);
+    status = VormStatus(kStatusCommandFailed,
+                        FormatResourceString(kMsgCopyFailed, source, destination, VormString(error.message())));
   }
 }

@@ -42,5 +42,6 @@ VormString GetCurrentDirectoryString();
 // Copies `source` to `destination` (replacing it with `overwrite`).
 // Failures set `status` to kStatusCommandFailed: kMsgCopySourceMissing when the
 // source does not exist, kMsgCopyTargetExists when the destination exists and
-// may not be replaced, and the system's reason when the copy itself fails.
+// may not be replaced, and kMsgCopyFailed with the system's reason when the
+// copy itself fails.
 void CopyLinkedFile(const VormString& source, const VormString& destination, bool overwrite, VormStatus& status);

@@ -116,10 +116,16 @@ TEST(Paths, CopyLinkedFile) {
             std::string::npos);
   EXPECT_FALSE(std::filesystem::exists(folder + "/to.txt"));
 
-  // Deliberately, a copy that fails is not reported as success.
+  // Deliberately, a copy that fails is not reported as success. Its status
+  // is the installation's message, naming both files and the system's reason.
+  const std::string texts = vorm::testing::WriteFile(folder + "/vorm.rsc", "62901\t%1 not copied to %2: %3\n");
+  ASSERT_TRUE(vorm::base::LoadResourceStrings(texts));
   ::testing::internal::CaptureStderr();
   status = OkStatus();
-  CopyLinkedFile(VormString(source), VormString(folder + "/no/such/folder/x.txt"), true, status);
+  const std::string nowhere = folder + "/no/such/folder/x.txt";
+  CopyLinkedFile(VormString(source), VormString(nowhere), true, status);
   ::testing::internal::GetCapturedStderr();
+  vorm::base::ResetResourceStrings();
   EXPECT_EQ(status.getCode(), kStatusCommandFailed);
+  EXPECT_EQ(S(status.getText()), source + " not copied to " + nowhere + ": No such file or directory");
 }

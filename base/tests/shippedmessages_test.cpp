@@ -113,7 +113,8 @@ TEST_F(ShippedMessages, EveryMessageTheLibraryUsesHasAText) {
       kResProductName,        kMsgCannotLoad,           kMsgInBrackets,          kMsgExtensionsNotLoaded,
       kMsgDomainNotLoaded,    kMsgFolderNotCreated,     kMsgFoldersNotSet,       kMsgSettingsFileMissing,
       kMsgNoCommandShell,     kMsgCommandExitStatus,    kMsgCommandWaitFailed,   kMsgCopyTargetExists,
-      kMsgCopySourceMissing,  kMsgCommandNotStarted,    kMsgOutputFileNotOpened, kMsgOutputFileNotRead,
+      kMsgCopySourceMissing,  kMsgCopyFailed,           kMsgCommandNotStarted,   kMsgOutputFileNotOpened,
+      kMsgOutputFileNotRead,
       kMsgCommandFailed,      kMsgPictureFormatUnknown, kMsgPictureSizeMissing,  kMsgPictureUnitMissing,
       kMsgPictureNameMissing, kMsgCommandCompleted,     kMsgNoTemporaryFile,     kMsgProgramNotStarted,
       kMsgChooseFileOrFolder, kMsgChooseFolder,         kResHomeVariable,        kResResourceVariable,
@@ -134,8 +135,9 @@ TEST_F(ShippedMessages, InsertsAndNamesMatchTheCode) {
       {kMsgCannotLoad, "%1"},          {kMsgInBrackets, "%1"},        {kMsgExtensionsNotLoaded, "%1"},
       {kMsgDomainNotLoaded, "%1"},     {kMsgFolderNotCreated, "%1"},  {kMsgSettingsFileMissing, "%1"},
       {kMsgCommandExitStatus, "%1%2"}, {kMsgCommandWaitFailed, "%1"}, {kMsgCopyTargetExists, "%1%2"},
-      {kMsgCopySourceMissing, "%1%2"}, {kMsgCommandNotStarted, "%1"}, {kMsgOutputFileNotOpened, "%1"},
-      {kMsgOutputFileNotRead, "%1"},   {kMsgCommandFailed, "%1"},     {kMsgNoTemporaryFile, "%1"},
+      {kMsgCopySourceMissing, "%1%2"}, {kMsgCopyFailed, "%1%2%3"},   {kMsgCommandNotStarted, "%1"},
+      {kMsgOutputFileNotOpened, "%1"}, {kMsgOutputFileNotRead, "%1"}, {kMsgCommandFailed, "%1"},
+      {kMsgNoTemporaryFile, "%1"},
       {kMsgNoHelpForTopic, "%1"},      {kMsgHelpFileNotFound, "%1"},
   };
   for (const auto& c : withInserts) {

@@ -180,8 +180,13 @@ TEST_F(StoredFormTest, MalformedFormsFailWithTheirStatus) {
        "Author is a relation of a base class: S=Book.U=Author"},
       {"R:r:Shop:Book:n:Shop:Novel:U=Author.N=Books:", kStatusNotAvailable,
        "Author is a relation of a base class: S=Book.U=Author"},
-      // A relation or a domain that is not there is named with where it was looked for.
+      // A relation or a domain that is not there is named with where it was
+      // looked for; deliberately more than the lookup's own "not found".
       {"F:n:Shop:Novel:U=Nobody:Title:SAAA:", kStatusNotAvailable, "class Novel has no relation Nobody"},
+      // A list relation where a step must lead to one object says so, where
+      // the lookup alone would say that no such relation is there.
+      {"F:p:Shop:Person:U=Books.U=Author:Name:SAAA:", kStatusNotAvailable, "Books is a list relation of class Person"},
+      {"S:l:Shop:Person:p:Shop:Person:U=Books:", kStatusNotAvailable, "Books is a list relation of class Person"},
       {"F:b:Shop:Book::Title", kStatusUnreadableForm, "Field"},
       {"F:b", kStatusUnreadableForm, "Field"},
       {"F:b:Shop", kStatusUnreadableForm, "Field"},

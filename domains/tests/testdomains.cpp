@@ -478,6 +478,7 @@ void LoadTestMessages() {
       "40352\tthe n-ary step is not the last\n"
       "40394\tname %1 not found\n"
       "62938\tclass %1 has no relation %2\n"
+      "62941\t%2 is a list relation of class %1\n"
       "62939\tno domain named %1\n"
       "40446\t%1 is a relation of a base class: %2\n"
       "40398\tclass %1 is not a file-system class\n"

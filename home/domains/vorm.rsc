@@ -760,6 +760,7 @@
 62828	A run that ended before it finished (process %1) left the copy of %2 as it was before that run: it is now %3.
 62829	%1 could not be put in place: %2. The document as it was before the run is in %3.
 62900	The picture %1 could not be kept in %2, the folder of the report's pictures.
+62901	%1 could not be copied to %2: %3
 62930	a comparison whose operator is none of ==, !=, <, <=, >, >=, =~ and !~
 62931	the two values it compares are not of one type
 62932	an AND or an OR that is not complete
@@ -771,4 +772,5 @@
 62938	The class %1 has no relation %2.
 62939	No domain named %1 is registered.
 62940	the class it reads has no attribute named %1
+62941	%2 is a list relation of the class %1, leading to many objects, where one object is needed: go through its objects with a REPEAT.
 62950	VORM_HOME is not set: the legacy domains of the domains folder are not loaded.

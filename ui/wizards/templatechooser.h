@@ -1,10 +1,19 @@
 // The report template chooser of the remote-report wizard: offers the
 // templates of a domain (the *.doc files of the folder named after the domain
 // inside each template folder whose summary has a title and whose keywords
-// are empty or name a class of the requested object's class chain), best
-// fitting first, and lets the user hide templates from the list; the hidden
-// ones are remembered per domain in the settings file's section
-// "Hidden Files".
+// are empty or name a class of the requested object's class chain), and lets
+// the user hide templates from the list; the hidden ones are remembered per
+// domain in the settings file's section "Hidden Files".
+//
+// The list is sorted by rank, lowest first (TemplateRank), then by title:
+// the templates whose keywords name the last class of the class list come
+// first, those naming a class before it after them, nearer the end of the
+// list first, and the templates without keywords last. A template written
+// for a class is thus offered before the general ones that serve any class,
+// which is what a user picking a report for one object looks for first;
+// the launcher's locators name a single class, for which this order is
+// simply its own templates, then the general ones. Clicking a heading
+// reverses the whole order.
 //
 // Only the name of a loaded domain is accepted, and never one holding a path
 // separator, "=" or "]" (it becomes a key of the settings file): for any
@@ -107,5 +116,6 @@ class ReportTemplateChooser {
 // are kept: a copy of its domain's name.
 const std::string& TemplateChooserKey();
 // The rank of a template for the class chain: the number of classes + 1 for
-// empty keywords, n - i for keywords naming class i of n, -1 otherwise.
+// empty keywords, n - i for keywords naming class i of n (so the last class
+// ranks 1, the first n), -1 otherwise (not offered).
 int TemplateRank(const std::string& keywords, const std::vector<std::string>& classNames);
