@@ -348,8 +348,34 @@ TEST_F(BridgeClientTest, MaskingCoversEveryPasswordInEverySegment) {
       {"D|A(password='x')|B(PassWord='y',User='u')", "D|A(password='****')|B(PassWord='****',User='u')"},
       {"D|A(Key='Password')", "D|A(Key='Password')"},
       {"not a locator Password='x", "not a locator Password=****"},
+      // Every name that holds the word, in any case, is a password's.
+      {"D|A(OldPassword='x',newpassword='y')|B(UserPassword2='z',PASSWORD='w',Note='my password')",
+       "D|A(OldPassword='****',newpassword='****')|B(UserPassword2='****',PASSWORD='****',Note='my password')"},
   };
   for (const auto& each : cases) EXPECT_EQ(MaskPasswordsInText(each.text), each.masked) << each.text;
+}
+
+// The identifier an artifact gives (what a LINK stores and the log shows)
+// masks its locator's arguments by the same rule as a text.
+TEST_F(BridgeClientTest, AnIdentifierMasksEveryArgumentWhoseNameHoldsTheWord) {
+  const std::string secrets[] = {"Password", "PASSWORD", "OldPassword", "newpassword", "UserPassword2"};
+  std::string arguments = R"({"name": "Name", "type": "Safe", "key": true, "kind": 0},
+      {"name": "Note", "type": "Safe", "kind": 0, "default": "my password"})";
+  for (const std::string& name : secrets)
+    arguments += R"(, {"name": ")" + name + R"(", "type": "Safe", "kind": 0, "default": "s3cret-)" + name + "\"}";
+  const std::string fixture = vorm::testing::WriteFile(vorm::testing::NewFolder("vault") + "/bridge.json", R"({
+    "domains": [{"name": "Vault", "types": [{"name": "Safe", "properties": [],
+      "connector": [{"name": "Safe", "source": "Shelf", "arguments": [)" + arguments + R"(]}]}],
+      "artifacts": [{"id": "v1", "type": "Safe", "keys": {"Name": "V1"}}]}]})");
+  RegisterBridgeServer(fixture);
+  IBridgeArtifactPtr safe = GetBridgeSession()->ResolveLocator(_bstr_t("Vault|Safe(Name='V1')"));
+  VormStatus status;
+  const std::string id = GetArtifactId(safe, status);
+  ASSERT_TRUE(status.isOk()) << status.getText().c_str();
+  EXPECT_EQ(id.find("s3cret"), std::string::npos) << id;
+  for (const std::string& name : secrets)
+    EXPECT_NE(id.find(name + "='****'"), std::string::npos) << name << ": " << id;
+  EXPECT_NE(id.find("Note='my password'"), std::string::npos) << id;
 }
 
 // --- Values and pictures ---
