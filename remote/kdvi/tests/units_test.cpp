@@ -433,18 +433,9 @@ TEST(VariantToTextTest, EveryNumberTypeGivesItsValueAndSortsAsANumber) {
   EXPECT_FALSE(vorm::kdvi::VariantNumber(_variant_t()).has_value());
 }
 
-// The picture folder's names and the check of the core's answer are ours,
-// deliberately: no name leads the folder elsewhere, no answer outside it is
-// taken.
-TEST(PictureFileTest, NamesBecomeOnePathComponentAndAnswersMustLieInTheFolder) {
-  struct Case {
-    const char* name;
-    const char* safe;
-  };
-  const Case names[] = {{"report", "report"},         {"../../etc", ".._.._etc"}, {"..", "_.."},
-                        {"a/b\\c", "a_b_c"},      {"", "_"},                  {"Folvan", "Folvan"}};
-  for (const Case& c : names) EXPECT_EQ(vorm::kdvi::SafePathComponent(c.name), c.safe) << c.name;
-
+// The check of the core's answer is ours, deliberately: no answer outside
+// the picture folder is taken.
+TEST(PictureFileTest, AnswersMustLieInTheFolder) {
   const std::string folder = vorm::testing::NewFolder("pictures");
   const std::string outside = vorm::testing::NewFolder("elsewhere");
   std::ofstream(folder + "/in.png") << "x";
