@@ -142,6 +142,29 @@ TEST_F(BridgeClientTest, ABridgeWhoseFixtureCannotBeReadSaysWhyInTheMessageAndTh
   }
 }
 
+// At start-up the failed loading of the domains says why too, as the box
+// before it did, rather than ending on the blank of its message.
+TEST_F(BridgeClientTest, AStartUpWhoseBridgeDoesNotStartSaysWhyTheDomainsWereNotLoaded) {
+  const std::string fixture = vorm::testing::WriteFile(vorm::testing::NewFolder("fixtures") + "/cut.json",
+                                                       "{\"domains\": [{\"name\": \"Archive\",\n \"types\": [");
+  RegisterBridgeServer(fixture);
+  auto driver = vorm::testing::ScriptDialogs("messagebox ok text \"remote data bridge is not available\"\n");
+  VormStatus status;
+  ::testing::internal::CaptureStderr();
+  StartBridgeDomains(status);
+  ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(driver->RemainingAnswers(), 0u) << driver->TranscriptText();
+  EXPECT_EQ(status.getCode(), kStatusNotAvailable);
+  const std::string text = status.getText().str();
+  const std::string said = LoadResourceString(kMsgDataServiceError).str() +
+                           LoadResourceString(kMsgBridgeLoadingDomains).str() +
+                           LoadResourceString(kMsgBridgeNotAvailable).str() + " ";
+  EXPECT_EQ(text.rfind(said, 0), 0u) << text;
+  EXPECT_NE(text.find("fixture file '" + fixture + "'"), std::string::npos) << text;
+  EXPECT_NE(text.find("parse error at line 2"), std::string::npos) << text;
+  EXPECT_NE(text.back(), ' ') << text;
+}
+
 // A moniker that cannot be bound (no bridge registered) says so in a
 // message and in the status, and leaves no session.
 TEST_F(BridgeClientTest, AMonikerThatCannotBeBoundLeavesNoSession) {
