@@ -26,6 +26,7 @@
 #include "document/gendoc.h"
 #include "domains/class.h"
 #include "domains/domainhandle.h"
+#include "domains/object.h"
 #include "platform/win/messagebox.h"
 #include "platform/win/registry.h"
 #include "platform/word/om/application.h"
@@ -41,6 +42,10 @@ namespace {
 constexpr const char* kLocatorValue = "LOCATOR";
 constexpr const char* kUserNameTag = ",UserName";
 constexpr const char* kPasswordTag = ",Password";
+// Everything of a locator from its first secret on, as a trace shows it: an
+// unquoted password runs to the end of the locator.
+constexpr const char* kTraceMask = "********";
+constexpr const char* kSecretWord = "password";
 
 void Trace(const char* label, const VormString& text) {
   VormString line(label);
@@ -222,13 +227,45 @@ void HandOverRemoteReportLogin(const char* user, const char* password) {
   PendingHandOver() = HandedOverLogin{user ? user : "", password ? password : ""};
 }
 
+namespace {
+
+// Where the secret of an item that names one (vorm::domains::IsSecretName)
+// begins: behind its "=", or behind the word in a name without "=".
+std::optional<size_t> SecretValueAt(const std::string& text, size_t begin, size_t end) {
+  const std::string item = text.substr(begin, end - begin);
+  const size_t equals = item.find('=');
+  const std::string name = item.substr(0, equals);
+  if (!vorm::domains::IsSecretName(name)) return std::nullopt;
+  if (equals != std::string::npos) return begin + equals + 1;
+  const std::string lower = ToLower(VormString(name)).str();
+  return begin + lower.find(kSecretWord) + std::char_traits<char>::length(kSecretWord);
+}
+
+}  // namespace
+
 VormString MaskedLocator(const VormString& locator) {
   const std::string& text = locator.str();
-  const size_t at = text.find(kPasswordTag);
-  if (at == std::string::npos) return locator;
-  const size_t equals = text.find('=', at);
-  const size_t keep = equals == std::string::npos ? at + std::char_traits<char>::length(kPasswordTag) : equals + 1;
-  return VormString(text.substr(0, keep) + "********");
+  bool quoted = false;
+  size_t item = 0;
+  for (size_t i = 0; i <= text.size(); ++i) {
+    const char c = i < text.size() ? text[i] : ',';
+    if (quoted) {
+      if (c == '\\') ++i;
+      else if (c == '\'') quoted = false;
+      continue;
+    }
+    if (c == '\'' && i > 0 && text[i - 1] == '=') {
+      quoted = true;
+      continue;
+    }
+    if (c != ',' && c != '|' && c != ':') continue;
+    // What ends at ":" is a domain or a class, not an argument.
+    if (c != ':')
+      if (std::optional<size_t> secret = SecretValueAt(text, item, i))
+        return VormString(text.substr(0, *secret) + kTraceMask);
+    item = i + 1;
+  }
+  return locator;
 }
 
 VormString RemoteReportKeyword(const VormDomainHandle& domain, VormString rest) {

@@ -57,7 +57,8 @@ VormString RunRemoteReport(const VormString& domainName, const VormString& locat
 // the password (read unquoted when quoted), the locator cut before
 // ",UserName"; false (nothing changed) otherwise.
 bool TakeLoginData(VormString& locator, VormString& user, VormString& password);
-// The locator as traces show it: the password replaced by asterisks.
+// The locator as traces show it: from the value of its first argument whose
+// name holds "password" (any letter case) on, asterisks.
 VormString MaskedLocator(const VormString& locator);
 // The aliases (or names) of the classes of the items in `rest` (the locator
 // after its domain name), joined by ":".

@@ -126,10 +126,10 @@ VormString Assignment::writeImage(VormStatus& status) const {
   image.append(attribute_->getName());
   image.append("=^");
   VormString value;
-  // A password is never stored: written empty, it is asked for at
-  // generation. The template is an ordinary document that is copied and
+  // A password (the value of every argument whose name holds the word) is
+  // never stored: written empty, it is asked for at generation. The template is an ordinary document that is copied and
   // sent around; a password in its comments would be readable by anyone.
-  if (vorm::domains::IsPasswordName(attribute_->getName()) && value_->isConstant()) {
+  if (vorm::domains::IsSecretName(attribute_->getName().str()) && value_->isConstant()) {
     status = OkStatus();
     value = "S";
   } else {

@@ -5,8 +5,9 @@
 // ",". String arguments may hold one setting reference "${Name}", replaced
 // when the command is evaluated.
 //
-// A password argument's value is never written into a stored command: it
-// is written empty and asked for when the report is generated.
+// A password argument's value (every argument whose name holds the word
+// "password", any case) is never written into a stored command: it is
+// written empty and asked for when the report is generated.
 #pragma once
 
 #include <memory>

@@ -80,6 +80,8 @@ namespace {
 constexpr std::string_view kPasswordName = "PASSWORD";
 }  // namespace
 
+bool IsSecretName(std::string_view name) { return MentionsPasswordName(name); }
+
 bool IsPasswordName(const VormString& name) { return ToUpper(name) == kPasswordName.data(); }
 
 bool MentionsPasswordName(std::string_view text) {
@@ -146,7 +148,7 @@ VormString VormAbstractObject::getDisplayText(VormStatus& status) {
     const VormAttributeValue& item = *arguments.ItemAt(i);
     // A secret among the arguments is never shown: the display text goes
     // into dialogs, links and the log.
-    if (vorm::domains::IsPasswordName(item.attribute().getName())) {
+    if (vorm::domains::IsSecretName(item.attribute().getName().str())) {
       text += item.attribute().getName().str() + "=****";
       continue;
     }

@@ -190,10 +190,15 @@ VormString GetCurrentDocumentFolder();
 
 namespace vorm::domains {
 
-// A name of an argument that carries a secret ("Password", any case): its
-// value is never shown, logged or written.
+// A name of an argument that carries a secret: every name holding the word
+// "password" in any letter case ("Password", "OldPassword", "newpassword").
+// Its value is never shown, logged or written; every place that masks one
+// asks this, so that none leaves a secret in clear that another masks.
+bool IsSecretName(std::string_view name);
+// The log-in's own password argument ("Password", any case): where a
+// password is put in, never where one is masked (IsSecretName).
 bool IsPasswordName(const VormString& name);
-// Whether a password name could stand anywhere in a text (the word in any
+// Whether a secret name could stand anywhere in a text (the word in any
 // case); false means no part of the text is one, so it needs no masking.
 bool MentionsPasswordName(std::string_view text);
 

@@ -9,8 +9,7 @@
 // keep every segment and value except the passwords, which read as the
 // mask; and masking it again must change nothing, since a masked text is
 // what the domains look the real text up by.
-#include <strings.h>
-
+#include <cctype>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -54,7 +53,12 @@ void CheckRoundTrip(const std::vector<TextSegment>& segments) {
   if (Written(again) != written) vorm::fuzz::Fail("a locator text read back is written differently: " + written);
 }
 
-bool IsPassword(const std::string& key) { return strcasecmp(key.c_str(), "Password") == 0; }
+// Every key holding the word in any letter case ("OldPassword" too).
+bool IsPassword(const std::string& key) {
+  std::string lower;
+  for (char c : key) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return lower.find("password") != std::string::npos;
+}
 
 void CheckMask(const std::string& text, const std::vector<TextSegment>* segments) {
   const std::string masked = vorm::remote::MaskPasswordsInText(text);

@@ -57,6 +57,15 @@ TEST(RemoteLocator, TracesNeverShowThePassword) {
       {"Shop:Alpha:1,UserName=ann,Password=secret", "Shop:Alpha:1,UserName=ann,Password=********"},
       {"Shop:Alpha:1,UserName=ann,Password=", "Shop:Alpha:1,UserName=ann,Password=********"},
       {"Shop:Alpha:1,Passwordsecret", "Shop:Alpha:1,Password********"},
+      // Every argument whose name holds the word, in any case, and what
+      // follows it (an unquoted password runs to the end).
+      {"Shop:Alpha:1,UserName=ann,PASSWORD=secret", "Shop:Alpha:1,UserName=ann,PASSWORD=********"},
+      {"Shop:Alpha:OldPassword=old,Key=1", "Shop:Alpha:OldPassword=********"},
+      {"Shop:Alpha:1,newpassword=x|Beta:2", "Shop:Alpha:1,newpassword=********"},
+      {"Shop:Alpha:1,UserPassword2='a,b'", "Shop:Alpha:1,UserPassword2=********"},
+      // A value or a class that holds the word is shown.
+      {"Shop:Alpha:Note=my password,Key='Password=x'", "Shop:Alpha:Note=my password,Key='Password=x'"},
+      {"Shop:PasswordPolicy:1", "Shop:PasswordPolicy:1"},
   };
   for (const Case& c : cases) EXPECT_EQ(MaskedLocator(c.locator).str(), c.shown) << c.locator;
 }

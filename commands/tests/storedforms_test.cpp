@@ -373,6 +373,31 @@ TEST_F(StoredFormTest, PasswordsAreReadButNeverWritten) {
   EXPECT_EQ(Connector(status, image).countEmptyTextArguments(), 1) << "the empty password is asked for";
 }
 
+// Deliberately never written, by the rule every masking place shares: every
+// argument whose name holds the word, in any case; a value that holds it is
+// written.
+TEST_F(StoredFormTest, EveryArgumentWhoseNameHoldsTheWordIsNeverWritten) {
+  VormStatus status;
+  auto* domain = new vorm::testing::FlaggedDomain(status, "Vault", true, false, false);
+  domain->getClasses();
+  KQ_TUnboundedCollection<VormAttribute> arguments;
+  const char* secrets[] = {"Password", "PASSWORD", "OldPassword", "newpassword", "UserPassword2"};
+  arguments.Append(VormAttribute("Note", 2, VormClass::undefinedClass()));
+  for (const char* name : secrets) arguments.Append(VormAttribute(name, 2, VormClass::undefinedClass()));
+  domain->addClass("Safe", arguments, KQ_TUnboundedCollection<VormClass>(), nullptr);
+
+  std::string stored = "C:a:Vault:Safe:Note=^Smypassword";
+  std::string written = stored;
+  for (const char* name : secrets) {
+    stored += std::string(",") + name + "=^Ss3cret";
+    written += std::string(",") + name + "=^S";
+  }
+  Connector open(status, VormString(stored));
+  ASSERT_TRUE(status.isOk()) << status.getText().c_str();
+  EXPECT_EQ(open.writeImage(status), VormString(written));
+  EXPECT_TRUE(status.isOk());
+}
+
 TEST_F(StoredFormTest, RenamedSourcesAreReadWithTheirNewName) {
   SourceRenameFrom() = "old";
   SourceRenameTo() = "new";

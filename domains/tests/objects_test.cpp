@@ -347,6 +347,36 @@ TEST_F(ObjectTest, RelationsAndDisplayTexts) {
   EXPECT_EQ(login.getDisplayText(status), "Password=****") << "deliberately masked: a secret is never shown";
 }
 
+// Deliberately masked: every argument whose name holds the word, in any
+// case; a value that holds it is shown.
+TEST_F(ObjectTest, DisplayTextsMaskEveryArgumentWhoseNameHoldsTheWord) {
+  VormStatus status;
+  auto* domain = new FlaggedDomain(status, "Vault", true, false, false);
+  domain->getClasses();
+  const struct {
+    const char* name;
+    const char* value;
+    const char* shown;
+  } cases[] = {
+      {"Password", "s3cret", "Password=****"},
+      {"PASSWORD", "s3cret", "PASSWORD=****"},
+      {"OldPassword", "s3cret", "OldPassword=****"},
+      {"newpassword", "s3cret", "newpassword=****"},
+      {"UserPassword2", "s3cret", "UserPassword2=****"},
+      {"Note", "mypassword", "Note=mypassword"},
+  };
+  for (const auto& c : cases) {
+    KQ_TUnboundedCollection<VormAttribute> args;
+    args.Append(VormAttribute(c.name, 2, VormClass::undefinedClass()));
+    VormClass safe = domain->addClass(VormString(std::string("Safe") + c.name), args,
+                                      KQ_TUnboundedCollection<VormClass>(), nullptr);
+    KQ_TUnboundedCollection<VormAttributeValue> values;
+    values.Append(VormAttributeValue(*args.ItemAt(0), VormString(c.value)));
+    VormObject object(safe, values, status, 2);
+    EXPECT_EQ(object.getDisplayText(status), VormString(c.shown)) << c.name;
+  }
+}
+
 TEST_F(ObjectTest, KeywordAttributesCutTheTextBetweenTheirKeywords) {
   VormStatus status;
   VormAttribute note = ClassOf("Shop", "Thing").findAttribute("Note", status);

@@ -576,7 +576,7 @@
 55316	while loading the data-services domains. 
 55328	No artifact was found for the locator 
 55329	is missing in the picture the data-services core rendered.
-55340	The setting USER_DATA is empty: there is no folder for the pictures of data-services artifacts.
+55340	The setting USER_DATA is empty: there is no folder for the pictures of remote objects.
 55341	The rendered picture file %1 lies outside the folder the add-in chose for it.
 55342	The stored log-in was refused, and so was the one typed.
 55343	The picture folder %1 could not be made.

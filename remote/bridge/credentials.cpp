@@ -1,11 +1,11 @@
+// Masking the bridge's passwords and keeping its log-ins (credentials.h).
 #include "remote/bridge/credentials.h"
-
-#include <strings.h>
 
 #include <algorithm>
 #include <cctype>
 #include <map>
 
+#include "domains/object.h"
 #include "platform/bridge/locatortext.h"
 #include "platform/win/asciitext.h"
 
@@ -24,8 +24,6 @@ Store& Credentials() {
   return store;
 }
 
-bool IsPasswordName(const std::string& name) { return strcasecmp(name.c_str(), kPasswordName) == 0; }
-
 using vorm::win::AsciiLower;
 
 }  // namespace
@@ -36,7 +34,9 @@ void MaskLocatorPassword(IBridgeLocator* locator) {
     if (!arguments) continue;
     for (long i = 0, count = arguments->GetCount(); i < count; ++i) {
       IBridgeArgumentPtr argument = arguments->GetItem(_variant_t(i));
-      if (argument && IsPasswordName(static_cast<const char*>(argument->GetName())))
+      if (!argument) continue;
+      const _bstr_t name = argument->GetName();
+      if (name.length() != 0 && vorm::domains::IsSecretName(static_cast<const char*>(name)))
         argument->PutValue(_variant_t(kMaskedPassword));
     }
   }
@@ -54,7 +54,7 @@ std::string MaskPasswordsInText(const std::string& text) {
   for (std::size_t i = 0; i < segments.size(); ++i) {
     vorm::bridge::TextSegment& segment = segments[i];
     for (auto& [key, value] : segment.keys)
-      if (IsPasswordName(key)) value = kMaskedPassword;
+      if (vorm::domains::IsSecretName(key)) value = kMaskedPassword;
     if (i > 0) result += "|";
     // The first field of a locator text is the bare domain name.
     result += i == 0 && segment.keys.empty() && text.find('(') > text.find('|') ? segment.name

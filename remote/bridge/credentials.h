@@ -1,10 +1,11 @@
 // Credentials of the bridge, kept apart from every text that leaves the
 // process's memory. Locator texts with a real password are used only to ask
 // the bridge; object identifiers, cache keys, log and trace lines show the
-// same texts with every argument named "Password" (in any letter case, in
-// every segment) masked as "****". What is needed to ask the bridge again
-// for a masked text, and the logins typed into the login dialog, live in
-// memory only, until the add-in unloads.
+// same texts with every argument whose name holds "password" (in any letter
+// case, in every segment: vorm::domains::IsSecretName) masked as "****".
+// What is needed to ask the bridge again for a masked text, and the logins
+// typed into the login dialog, live in memory only, until the add-in
+// unloads.
 #pragma once
 
 #include <optional>

@@ -358,11 +358,9 @@ VormAttributeValue VormDaskinObject::getGraphicAttributeValue(const VormAttribut
   status = VormStatus();
   try {
     if (!artifact_) _com_issue_error(E_POINTER);
-    const std::string temp =
-        std::string(EnvironmentVariable(LoadResourceString(kResUserDataVariable)).getValue().c_str()) + "/temp";
-    const std::string folder =
-        BridgePictureFolder(temp, Text(artifact_->GetDomain()->GetName()), GetCurrentDocumentPath().c_str());
-    return VormAttributeValue(attribute, RenderBridgePicture(artifact_, graphic, folder));
+    const VormString userData = EnvironmentVariable(LoadResourceString(kResUserDataVariable)).getValue();
+    return VormAttributeValue(attribute,
+                              RenderBridgePicture(artifact_, graphic, userData, GetCurrentDocumentPath().str()));
   } catch (const _com_error& error) {
     status = BridgeErrorStatus(error, kMsgBridgeRenderingPicture);
   } catch (const VormStatus& failure) {

@@ -330,8 +330,16 @@ BridgeDomainLoader& BridgeDomainLoader::instance() {
 
 void BridgeDomainLoader::loadDomains(VormStatus& status) {
   try {
-    IDaskinSessionPtr session = GetBridgeSession();
-    if (!session) _com_issue_error(E_POINTER);
+    std::string notAvailable;
+    IDaskinSessionPtr session = GetBridgeSession(notAvailable);
+    if (!session) {
+      // Why there is no session follows the message, as in the box the
+      // session showed: the invalid pointer it stands for has no words of
+      // its own, and the message would end on its blank with no cause.
+      status = VormStatus(kStatusNotAvailable, LoadResourceString(kMsgDataServiceError),
+                          LoadResourceString(kMsgBridgeLoadingDomains), VormString(notAvailable.c_str()));
+      return;
+    }
     IBridgeDomainCollectionPtr domains = session->GetDomains();
     for (long i = 0, count = domains->GetCount(); i < count; ++i) {
       IBridgeDomainPtr domain = domains->GetItem(_variant_t(i));

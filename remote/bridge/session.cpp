@@ -90,19 +90,26 @@ std::string FailureCause(const _com_error& error) {
 
 // Message kMsgBridgeNotAvailable, followed by the cause: the message alone
 // names no reason, and a user whose fixture is broken would be left to
-// guess. The cause goes to the log as well.
-void TellNotAvailable(const char* where, const std::string& cause) {
+// guess. The cause goes to the log as well. Gives the text it showed.
+std::string TellNotAvailable(const char* where, const std::string& cause) {
   std::string text = LoadResourceCString(kMsgBridgeNotAvailable).str();
   if (!cause.empty()) {
     std::cerr << "*** " << where << ": " << cause << std::endl;
     text += " " + cause;
   }
   ShowMessage(text.c_str(), MB_OK);
+  return text;
 }
 
 }  // namespace
 
 IDaskinSessionPtr GetBridgeSession() {
+  std::string notAvailable;
+  return GetBridgeSession(notAvailable);
+}
+
+IDaskinSessionPtr GetBridgeSession(std::string& notAvailable) {
+  notAvailable.clear();
   Held& held = Current();
   if (held.session) return held.session;
   IDaskinSessionPtr session;
@@ -113,7 +120,7 @@ IDaskinSessionPtr GetBridgeSession() {
     if (FAILED(hr) && GetErrorInfo(0, &info) != S_OK) info = nullptr;
     const std::string cause = FAILED(hr) ? FailureCause(_com_error(hr, info)) : std::string();
     Drop();
-    TellNotAvailable("GetBridgeSession", cause);
+    notAvailable = TellNotAvailable("GetBridgeSession", cause);
     return nullptr;
   }
   held.session = session;

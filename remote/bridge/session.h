@@ -10,6 +10,8 @@
 // again. A failed moniker binding also drops a working session.
 #pragma once
 
+#include <string>
+
 #include "base/status.h"
 #include "platform/bridge/client_interfaces.h"
 
@@ -20,6 +22,9 @@ enum class BridgeSessionState { kNone = 0, kFromProgId = 1, kFromMoniker = 2 };
 // A new reference to the session, made from the ProgID when none is held;
 // null when none can be made.
 IDaskinSessionPtr GetBridgeSession();
+// The same; when none can be made, `notAvailable` receives what the message
+// box said (kMsgBridgeNotAvailable and the cause), for a status to carry.
+IDaskinSessionPtr GetBridgeSession(std::string& notAvailable);
 // Probes the held session (drops it silently when it no longer answers);
 // true when no usable session remains.
 bool IsBridgeSessionLost();

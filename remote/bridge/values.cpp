@@ -1,3 +1,4 @@
+// Values and pictures of bridge artifacts (values.h).
 #include "remote/bridge/values.h"
 
 #include <fcntl.h>
@@ -10,6 +11,7 @@
 #include <filesystem>
 #include <random>
 #include <string>
+#include <system_error>
 
 #include "base/messagebox.h"
 #include "base/messageids.h"
@@ -18,6 +20,7 @@
 #include "platform/bridge/locatortext.h"
 #include "platform/com/oleauto.h"
 #include "platform/win/processfiles.h"
+#include "remote/pictures/picturefolder.h"
 
 namespace vorm::remote {
 namespace {
@@ -168,28 +171,26 @@ std::string VariantToText(const VARIANT& value, bool& isDate, std::string& dateT
   }
 }
 
-std::string SafeFileName(const std::string& name) {
-  std::string safe;
-  for (unsigned char c : name) safe += std::isalnum(c) || c == '-' || c == '_' || c == '.' ? static_cast<char>(c) : '_';
-  if (safe.empty() || safe.find_first_not_of('.') == std::string::npos) safe = "_" + safe;
-  return safe;
-}
-
-std::string BridgePictureFolder(const std::string& tempFolder, const std::string& domain,
+VormGraphic RenderBridgePicture(IBridgeArtifact* artifact, const VormGraphic& requested, const VormString& userData,
                                 const std::string& documentPath) {
-  std::string base = fs::path(documentPath).stem().string();
-  return tempFolder + "/" + SafeFileName(domain) + "/" + SafeFileName(base) + ".images";
-}
-
-VormGraphic RenderBridgePicture(IBridgeArtifact* artifact, const VormGraphic& requested,
-                                const std::string& defaultFolder) {
   try {
     if (artifact == nullptr) _com_issue_error(E_POINTER);
     const std::string word = RequestWord(requested.getFormat());
-    const std::string folder = requested.getFilename().isEmpty() ? defaultFolder : requested.getFilename().c_str();
-    std::error_code error;
-    fs::create_directories(folder, error);
+    const bool callersFolder = !requested.getFilename().isEmpty();
+    std::string folder;
+    if (callersFolder) {
+      folder = requested.getFilename().str();
+      std::error_code error;
+      fs::create_directories(folder, error);
+    } else {
+      // The domain's own folder, as the data-service domains have theirs:
+      // an empty USER_DATA is an error rather than a folder at /temp.
+      folder = MakeDomainPictureFolder(userData, Text(artifact->GetDomain()->GetName()), documentPath);
+    }
     const std::string path = NewPictureFile(folder, word);
+    // A picture that fails (the render, or an answer refused below) takes
+    // its file away, and the domain's own folder when that leaves it empty.
+    MadePictureFile made(path, callersFolder ? std::string() : folder);
 
     vorm::bridge::TextSegment format{"Format", {}};
     if (requested.getFlags() == 1) {
@@ -216,6 +217,7 @@ VormGraphic RenderBridgePicture(IBridgeArtifact* artifact, const VormGraphic& re
     graphic.setFilename(written.c_str());
     graphic.setFormat(AnswerFormat(written));
     graphic.setSize(size);
+    made.keep();
     return graphic;
   } catch (const _com_error& error) {
     throw PictureStatus(Text(error.Description()).c_str());

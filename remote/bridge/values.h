@@ -10,12 +10,13 @@
 // embeds the file the answer names, which must not be any file of the
 // user's; a units-per-inch of 0 would make a picture of endless size; and a
 // domain's or document's name holding a separator or ".." would lead the
-// folder elsewhere.
+// folder elsewhere (the folder: remote/pictures/picturefolder.h).
 #pragma once
 
 #include <string>
 
 #include "base/system/graphic.h"
+#include "base/vormstring.h"
 #include "platform/bridge/client_interfaces.h"
 
 namespace vorm::remote {
@@ -24,17 +25,12 @@ namespace vorm::remote {
 // form "%Y-%m-%d %H:%M:%S %A".
 std::string VariantToText(const VARIANT& value, bool& isDate, std::string& dateText);
 
-// The folder for pictures of the domain when a request names none:
-// <temp>/<domain>/<document base>.images, the names reduced to letters,
-// digits, "-", "_" and "." so that no name leaves its folder.
-std::string BridgePictureFolder(const std::string& tempFolder, const std::string& domain,
-                                const std::string& documentPath);
-// A name made safe to be one path component.
-std::string SafeFileName(const std::string& name);
-
 // The picture of the artifact: into the requested graphic's folder when it
-// names one, else into `defaultFolder`.
-VormGraphic RenderBridgePicture(IBridgeArtifact* artifact, const VormGraphic& requested,
-                                const std::string& defaultFolder);
+// names one, else into the domain's folder for the document,
+// <userData>/temp/<domain>/<document>.images (MakeDomainPictureFolder: an
+// empty `userData` fails with kMsgUserDataNotSet). The file made for a
+// picture that fails is taken away again.
+VormGraphic RenderBridgePicture(IBridgeArtifact* artifact, const VormGraphic& requested, const VormString& userData,
+                                const std::string& documentPath);
 
 }  // namespace vorm::remote

@@ -5,12 +5,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cctype>
-#include <filesystem>
+#include <cerrno>
 #include <cstdlib>
 #include <exception>
 #include <string>
-#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -18,7 +16,6 @@
 #include "base/messageids.h"
 #include "base/settings.h"
 #include "base/stringfunctions.h"
-#include "base/system/paths.h"
 #include "base/system/graphic.h"
 #include "domains/class.h"
 #include "domains/domainhandle.h"
@@ -27,6 +24,7 @@
 #include "remote/kdvi/comtext.h"
 #include "remote/kdvi/credentials.h"
 #include "remote/kdvi/values.h"
+#include "remote/pictures/picturefolder.h"
 
 namespace vorm::kdvi {
 
@@ -51,32 +49,6 @@ constexpr FormatRow kExtensions[] = {{VormGraphic::Eps, "eps"}, {VormGraphic::Mi
                                      {VormGraphic::Bmp, "bmp"}};
 
 VormString DomainOfAttribute(const VormAttribute& attribute) { return attribute.getClass().getDomain().getName(); }
-
-}  // namespace
-
-std::string SafePathComponent(const std::string& name) {
-  std::string out;
-  for (char c : name)
-    out += (std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '-' || c == '_' || c == '.') ? c : '_';
-  if (out.find_first_not_of('.') == std::string::npos) out = "_" + out;
-  return out;
-}
-
-namespace {
-
-void MakeFolder(const std::string& path) {
-  if (mkdir(path.c_str(), 0700) != 0 && errno != EEXIST)
-    throw VormStatus(kStatusNotAvailable, kMsgTempFolderNotMade, VormString(path));
-}
-
-std::string DocumentBaseName() {
-  std::string path = GetCurrentDocumentPath().str();
-  std::size_t slash = path.find_last_of("/\\");
-  std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-  std::size_t dot = name.rfind('.');
-  if (dot != std::string::npos) name.erase(dot);
-  return name.empty() ? "document" : name;
-}
 
 // The full path of a folder, or "" when it does not exist.
 std::string RealPath(const std::string& path) {
@@ -219,12 +191,8 @@ VormValue GetValue(IArtifact* artifact, const VormAttribute& attribute, VormStat
 
 // The folder is checked as it is made, where the plain road makes it without
 // looking: a picture that cannot have its folder fails here, naming it,
-// rather than later as the core's failure to write a file. The temporary
-// base (<USER_DATA>/temp) is made too, since a fresh user-data folder has
-// none. An empty USER_DATA is an error: the folder would otherwise be
-// /temp at the root of the file system, shared by every user. The domain's
-// name (the core's) and the document's are reduced to one path component
-// each (SafePathComponent), so that neither can lead the folder elsewhere.
+// rather than later as the core's failure to write a file. The domain's own
+// folder, and why an empty USER_DATA is an error: MakeDomainPictureFolder.
 VormString PictureFolder(IArtifact* artifact, const VormGraphic& graphic) {
   if (NamesAFolder(graphic)) {
     std::string folder = graphic.getFilename().str();
@@ -232,17 +200,9 @@ VormString PictureFolder(IArtifact* artifact, const VormGraphic& graphic) {
       throw VormStatus(kStatusNotAvailable, kMsgTempFolderNotMade, VormString(folder));
     return VormString(folder);
   }
-  VormString userData = EnvironmentVariable("USER_DATA").getValue();
-  if (userData.isEmpty()) throw VormStatus(kStatusNotAvailable, kMsgUserDataNotSet);
-  std::string base = StripTrailingSeparator(userData).str() + "/temp";
-  std::error_code error;
-  std::filesystem::create_directories(base, error);
-  if (error) throw VormStatus(kStatusNotAvailable, kMsgTempFolderNotMade, VormString(base));
-  std::string domainFolder = base + "/" + SafePathComponent(Text(artifact->GetDomain()->GetName()).str());
-  MakeFolder(domainFolder);
-  std::string folder = domainFolder + "/" + SafePathComponent(DocumentBaseName() + ".images");
-  MakeFolder(folder);
-  return VormString(folder);
+  return VormString(vorm::remote::MakeDomainPictureFolder(EnvironmentVariable("USER_DATA").getValue(),
+                                                          Text(artifact->GetDomain()->GetName()).str(),
+                                                          GetCurrentDocumentPath().str()));
 }
 
 namespace {
@@ -321,34 +281,6 @@ void ReadRenderedPicture(const LocatorPath& result, VormGraphic& graphic) {
   graphic.setSize(GraphicSize(static_cast<float>(width), static_cast<float>(height), Inches));
 }
 
-namespace {
-
-// The file made for a picture before the core renders it. Unless kept, it
-// goes again with the object, and the add-in's own picture folder with it
-// when nothing else is left there: a picture that fails leaves nothing in
-// the temp folder, as a drawn one leaves nothing once the run ends.
-class PictureFileMade {
- public:
-  PictureFileMade(std::string path, std::string ownFolder) : path_(std::move(path)), ownFolder_(std::move(ownFolder)) {}
-  PictureFileMade(const PictureFileMade&) = delete;
-  PictureFileMade& operator=(const PictureFileMade&) = delete;
-  ~PictureFileMade() {
-    if (path_.empty()) return;
-    std::error_code error;
-    if (std::filesystem::is_regular_file(std::filesystem::symlink_status(path_, error)))
-      std::filesystem::remove(path_, error);
-    if (!ownFolder_.empty() && std::filesystem::is_empty(ownFolder_, error) && !error)
-      std::filesystem::remove(ownFolder_, error);
-  }
-  void keep() { path_.clear(); }
-
- private:
-  std::string path_;
-  std::string ownFolder_;
-};
-
-}  // namespace
-
 void GetGraphicAttributeValue(IArtifact* artifact, const VormAttribute& attribute, const VormGraphic& requested,
                               VormAttributeValue& value, VormStatus& status) {
   try {
@@ -358,7 +290,9 @@ void GetGraphicAttributeValue(IArtifact* artifact, const VormAttribute& attribut
     const bool callersFolder = NamesAFolder(graphic);
     VormString folder = PictureFolder(artifact, graphic);
     IPictureFormatPtr format = PreparePictureExport(artifact, graphic, parameters, folder);
-    PictureFileMade made(graphic.getFilename().str(), callersFolder ? std::string() : folder.str());
+    // A picture that fails leaves nothing in the temp folder, as a drawn one
+    // leaves nothing once the run ends.
+    vorm::remote::MadePictureFile made(graphic.getFilename().str(), callersFolder ? std::string() : folder.str());
     LocatorPath result(artifact->RenderPicture(format, _bstr_t(parameters.toText().c_str())));
     ReadRenderedPicture(result, graphic);
     // The report links or embeds the file the core names: one outside the

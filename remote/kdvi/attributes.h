@@ -43,10 +43,6 @@ IPictureFormatPtr PreparePictureExport(IArtifact* artifact, VormGraphic& graphic
 void ReadRenderedPicture(const LocatorPath& result, VormGraphic& graphic);
 VormString CStringParamVal(const LocatorPath& path, const char* segment, const char* key);
 
-// A name fit to be one component of a path: anything but letters,
-// digits, "-", "_" and "." becomes "_", and a name of dots only is
-// prefixed by "_".
-std::string SafePathComponent(const std::string& name);
 // True when the file exists inside the folder (links resolved).
 bool LiesInside(const std::string& file, const std::string& folder);
 

@@ -52,7 +52,7 @@ bool MaskLocatorPassword(IArtifactLocator* locator) {
   bool masked = false;
   for (long i = 0; i < arguments->GetCount(); ++i) {
     IArgumentPtr argument = arguments->GetItem(_variant_t(i));
-    if (vorm::domains::IsPasswordName(Text(argument->GetName())) || argument->GetKind() == ArgumentPassword) {
+    if (vorm::domains::IsSecretName(Text(argument->GetName()).str()) || argument->GetKind() == ArgumentPassword) {
       argument->PutValue(_variant_t(kMaskedPassword));
       masked = true;
     }
@@ -136,7 +136,7 @@ VormString MaskPasswordText(const VormString& text) {
   // password: they are not rewritten.
   if (!vorm::domains::MentionsPasswordName(text.str())) return text;
   return VormString(RewriteArguments(text.str(), [](const std::string& name) -> std::optional<std::string> {
-    if (!vorm::domains::IsPasswordName(VormString(name))) return std::nullopt;
+    if (!vorm::domains::IsSecretName(name)) return std::nullopt;
     return Quoted(kMaskedPassword);
   }));
 }

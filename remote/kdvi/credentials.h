@@ -3,7 +3,8 @@
 // a locator held a password.
 //
 // Masking works on copies: a locator fresh from the core, or a text. It
-// masks every argument named "Password" in any letter case, in every
+// masks every argument whose name holds "password" in any letter case
+// ("Password", "OldPassword"; vorm::domains::IsSecretName), in every
 // segment, and understands quoted values, so a password holding "," or ")"
 // is masked whole. Masking only the first "Password" up to the next "," or
 // ")" would show the rest of such a password, and every password of a
@@ -21,19 +22,21 @@ namespace vorm::kdvi {
 
 inline constexpr const char* kMaskedPassword = "****";
 
-// Sets every password argument of the locator (by name in any case, or by
-// the password kind) to "****". Only for a locator the caller owns. True
+// Sets every password argument of the locator (by a name holding the word
+// in any case, or by the password kind) to "****". Only for a locator the caller owns. True
 // when the locator has such an argument (given a value or not).
 bool MaskLocatorPassword(IArtifactLocator* locator);
-// The text with the value of every Password argument replaced by '****'.
+// The text with the value of every password argument replaced by '****'.
 VormString MaskPasswordText(const VormString& text);
 // The text with every value left out ('' in its place): the same for the
 // texts of artifacts located along the same locators.
 VormString LocatorShape(const VormString& text);
 // Whether LocatorShape(text) is `shape`, without writing the text's shape.
 bool HasShape(std::string_view text, std::string_view shape);
-// A masked text with the password (and, when given, the user name) put
-// back in: only for asking the core, never for a text that is kept.
+// A masked text with the log-in's password (into its "Password" argument)
+// and, when given, the user name put back in: only for asking the core,
+// never for a text that is kept. Other masked secrets stay masked: their
+// values are not the log-in's.
 VormString FillLoginText(const VormString& masked, const VormString& user, const VormString& password);
 // The text up to and including its last segment with a Password argument
 // (empty when none): what identifiers made under one log-in share.

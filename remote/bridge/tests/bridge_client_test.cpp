@@ -142,6 +142,29 @@ TEST_F(BridgeClientTest, ABridgeWhoseFixtureCannotBeReadSaysWhyInTheMessageAndTh
   }
 }
 
+// At start-up the failed loading of the domains says why too, as the box
+// before it did, rather than ending on the blank of its message.
+TEST_F(BridgeClientTest, AStartUpWhoseBridgeDoesNotStartSaysWhyTheDomainsWereNotLoaded) {
+  const std::string fixture = vorm::testing::WriteFile(vorm::testing::NewFolder("fixtures") + "/cut.json",
+                                                       "{\"domains\": [{\"name\": \"Archive\",\n \"types\": [");
+  RegisterBridgeServer(fixture);
+  auto driver = vorm::testing::ScriptDialogs("messagebox ok text \"remote data bridge is not available\"\n");
+  VormStatus status;
+  ::testing::internal::CaptureStderr();
+  StartBridgeDomains(status);
+  ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(driver->RemainingAnswers(), 0u) << driver->TranscriptText();
+  EXPECT_EQ(status.getCode(), kStatusNotAvailable);
+  const std::string text = status.getText().str();
+  const std::string said = LoadResourceString(kMsgDataServiceError).str() +
+                           LoadResourceString(kMsgBridgeLoadingDomains).str() +
+                           LoadResourceString(kMsgBridgeNotAvailable).str() + " ";
+  EXPECT_EQ(text.rfind(said, 0), 0u) << text;
+  EXPECT_NE(text.find("fixture file '" + fixture + "'"), std::string::npos) << text;
+  EXPECT_NE(text.find("parse error at line 2"), std::string::npos) << text;
+  EXPECT_NE(text.back(), ' ') << text;
+}
+
 // A moniker that cannot be bound (no bridge registered) says so in a
 // message and in the status, and leaves no session.
 TEST_F(BridgeClientTest, AMonikerThatCannotBeBoundLeavesNoSession) {
@@ -348,8 +371,34 @@ TEST_F(BridgeClientTest, MaskingCoversEveryPasswordInEverySegment) {
       {"D|A(password='x')|B(PassWord='y',User='u')", "D|A(password='****')|B(PassWord='****',User='u')"},
       {"D|A(Key='Password')", "D|A(Key='Password')"},
       {"not a locator Password='x", "not a locator Password=****"},
+      // Every name that holds the word, in any case, is a password's.
+      {"D|A(OldPassword='x',newpassword='y')|B(UserPassword2='z',PASSWORD='w',Note='my password')",
+       "D|A(OldPassword='****',newpassword='****')|B(UserPassword2='****',PASSWORD='****',Note='my password')"},
   };
   for (const auto& each : cases) EXPECT_EQ(MaskPasswordsInText(each.text), each.masked) << each.text;
+}
+
+// The identifier an artifact gives (what a LINK stores and the log shows)
+// masks its locator's arguments by the same rule as a text.
+TEST_F(BridgeClientTest, AnIdentifierMasksEveryArgumentWhoseNameHoldsTheWord) {
+  const std::string secrets[] = {"Password", "PASSWORD", "OldPassword", "newpassword", "UserPassword2"};
+  std::string arguments = R"({"name": "Name", "type": "Safe", "key": true, "kind": 0},
+      {"name": "Note", "type": "Safe", "kind": 0, "default": "my password"})";
+  for (const std::string& name : secrets)
+    arguments += R"(, {"name": ")" + name + R"(", "type": "Safe", "kind": 0, "default": "s3cret-)" + name + "\"}";
+  const std::string fixture = vorm::testing::WriteFile(vorm::testing::NewFolder("vault") + "/bridge.json", R"({
+    "domains": [{"name": "Vault", "types": [{"name": "Safe", "properties": [],
+      "connector": [{"name": "Safe", "source": "Shelf", "arguments": [)" + arguments + R"(]}]}],
+      "artifacts": [{"id": "v1", "type": "Safe", "keys": {"Name": "V1"}}]}]})");
+  RegisterBridgeServer(fixture);
+  IBridgeArtifactPtr safe = GetBridgeSession()->ResolveLocator(_bstr_t("Vault|Safe(Name='V1')"));
+  VormStatus status;
+  const std::string id = GetArtifactId(safe, status);
+  ASSERT_TRUE(status.isOk()) << status.getText().c_str();
+  EXPECT_EQ(id.find("s3cret"), std::string::npos) << id;
+  for (const std::string& name : secrets)
+    EXPECT_NE(id.find(name + "='****'"), std::string::npos) << name << ": " << id;
+  EXPECT_NE(id.find("Note='my password'"), std::string::npos) << id;
 }
 
 // --- Values and pictures ---
@@ -425,31 +474,29 @@ TEST_F(BridgeClientTest, ArraysReferencesAndOtherTypesGiveEmptyText) {
 }
 
 // The file made by us, the names made safe and the answer checked are ours,
-// deliberately.
+// deliberately; so is a refused or failed picture taking its file away.
 TEST_F(BridgeClientTest, PicturesAreWrittenInsideOurFolderAndAnswersAreChecked) {
   RegisterBridge();
-  const std::string temp = vorm::testing::NewFolder("temp");
-  const std::string folder = BridgePictureFolder(temp, "Archive", "/docs/plan.doc");
-  EXPECT_EQ(folder, temp + "/Archive/plan.images");
-  EXPECT_EQ(BridgePictureFolder(temp, "../..", "/docs/a b.doc"), temp + "/.._../a_b.images");
-  EXPECT_EQ(SafeFileName("x/../y"), "x_.._y");
-
+  const std::string userData = vorm::testing::NewFolder("userdata");
   StoreLogin("Modelling|Server(Host='modelhost')", "ann", kSecret);
   IBridgeArtifactPtr plan = ResolveBridgeArtifact(1, PlanRequest()).artifact;
   VormGraphic requested;
   requested.setFormat(VormGraphic::Png);
-  VormGraphic picture = RenderBridgePicture(plan, requested, BridgePictureFolder(temp, "Modelling", "/docs/plan.doc"));
+  VormGraphic picture = RenderBridgePicture(plan, requested, userData.c_str(), "/docs/plan.doc");
   EXPECT_EQ(picture.getFormat(), VormGraphic::Png);
   EXPECT_FLOAT_EQ(picture.getSize().getWidth(), 2.0f);
   EXPECT_FLOAT_EQ(picture.getSize().getHeight(), 1.5f);
-  EXPECT_EQ(std::string(picture.getFilename().c_str()).rfind(temp + "/Modelling/plan.images/", 0), 0u);
+  EXPECT_EQ(std::string(picture.getFilename().c_str()).rfind(userData + "/temp/Modelling/plan.images/", 0), 0u);
   // Named after this process: a later run removes it should this one be killed.
   EXPECT_EQ(vorm::win::TaggingProcess(std::filesystem::path(picture.getFilename().str()).filename().string(),
                                       kDrawnPicturePrefix),
             ::getpid());
   EXPECT_GT(std::filesystem::file_size(picture.getFilename().c_str()), 0u);
 
-  // Answers that name a file elsewhere, or give no or a zero units-per-inch.
+  // Answers that name a file elsewhere, or give no or a zero units-per-inch:
+  // refused, and the file made for them is gone, with the domain's folder
+  // that held nothing else.
+  const std::string folder = userData + "/temp/Archive/plan.images";
   const struct {
     const char* box;
     const char* says;
@@ -457,10 +504,38 @@ TEST_F(BridgeClientTest, PicturesAreWrittenInsideOurFolderAndAnswersAreChecked) 
   for (const auto& each : refused) {
     IBridgeArtifactPtr box =
         GetBridgeSession()->ResolveLocator(_bstr_t((std::string("Archive|Box(Name='") + each.box + "')").c_str()));
-    VormStatus status = Failure([&] { RenderBridgePicture(box, requested, folder); });
+    VormStatus status = Failure([&] { RenderBridgePicture(box, requested, userData.c_str(), "/docs/plan.doc"); });
     EXPECT_EQ(status.getCode(), kStatusNotAvailable) << each.box;
     EXPECT_NE(std::string(status.getText().c_str()).find(each.says), std::string::npos) << status.getText().c_str();
+    EXPECT_FALSE(std::filesystem::exists(folder)) << each.box;
   }
+  // In a folder the request names, the folder stays; the file goes.
+  const std::string named = vorm::testing::NewFolder("named");
+  VormGraphic inNamed = requested;
+  inNamed.setFilename(named.c_str());
+  IBridgeArtifactPtr red = GetBridgeSession()->ResolveLocator(_bstr_t("Archive|Box(Name='Red')"));
+  EXPECT_EQ(Failure([&] { RenderBridgePicture(red, inNamed, userData.c_str(), "/docs/plan.doc"); }).getCode(),
+            kStatusNotAvailable);
+  EXPECT_TRUE(std::filesystem::is_empty(named));
+}
+
+// Deliberately an error, not a picture folder under /temp at the root of
+// the file system; a request that names its folder needs no USER_DATA.
+TEST_F(BridgeClientTest, AnEmptyUserDataIsAClearErrorForTheDomainsFolder) {
+  RegisterBridge();
+  StoreLogin("Modelling|Server(Host='modelhost')", "ann", kSecret);
+  IBridgeArtifactPtr plan = ResolveBridgeArtifact(1, PlanRequest()).artifact;
+  VormGraphic requested;
+  requested.setFormat(VormGraphic::Png);
+  const VormStatus status = Failure([&] { RenderBridgePicture(plan, requested, "", "/docs/plan.doc"); });
+  EXPECT_EQ(status.getCode(), kStatusNotAvailable);
+  EXPECT_EQ(status.getText(), LoadResourceString(kMsgUserDataNotSet));
+  EXPECT_FALSE(std::filesystem::exists("/temp/Modelling"));
+
+  const std::string named = vorm::testing::NewFolder("named");
+  requested.setFilename(named.c_str());
+  const VormGraphic picture = RenderBridgePicture(plan, requested, "", "/docs/plan.doc");
+  EXPECT_EQ(std::string(picture.getFilename().c_str()).rfind(named + "/", 0), 0u);
 }
 
 }  // namespace

@@ -228,7 +228,7 @@ TEST(WordDocumentFormatTest, AWordDocumentIsAskedForInTheFormatItsHostTakes) {
 }
 
 // Deliberately wider than masking the first "Password" up to the next "," or
-// ")": every password, whole.
+// ")": every password, whole, and every argument whose name holds the word.
 TEST(MaskPasswordTextTest, EveryPasswordInAnyCaseAndSegmentIsMaskedWhole) {
   struct Case {
     const char* text;
@@ -245,12 +245,36 @@ TEST(MaskPasswordTextTest, EveryPasswordInAnyCaseAndSegmentIsMaskedWhole) {
       // A value that merely mentions the word is left alone.
       {"A|T(Note='Password=x')", "A|T(Note='Password=x')"},
       {"A|T(Name='City')", "A|T(Name='City')"},
-      // Names that only hold the word are no password names.
-      {"A|T(OldPassword='x', PASSWORDS='y')", "A|T(OldPassword='x', PASSWORDS='y')"},
+      // Every name that holds the word, in any case, is a password's.
+      {"A|T(OldPassword='x', PASSWORDS='y')", "A|T(OldPassword='****', PASSWORDS='****')"},
+      {"A|T(newpassword=x, UserPassword2='y', Key='1')", "A|T(newpassword='****', UserPassword2='****', Key='1')"},
       {"A|T(Old='x')|PassWord(Password='y')", "A|T(Old='x')|PassWord(Password='****')"},
+      {"A|T(Note='my password', Word=password)", "A|T(Note='my password', Word=password)"},
       {"", ""},
   };
   for (const Case& c : cases) EXPECT_EQ(vorm::kdvi::MaskPasswordText(c.text), c.masked) << c.text;
+}
+
+// A locator's argument is masked by its name as its text is: every name
+// that holds the word, in any case; a value that holds it is no name.
+TEST(MaskLocatorPasswordTest, EveryArgumentWhoseNameHoldsTheWordIsMasked) {
+  constexpr long kPlainKind = 0;
+  const struct {
+    const char* name;
+    const char* value;
+    const char* shown;
+  } cases[] = {
+      {"Password", "s3cret", "****"},       {"PASSWORD", "s3cret", "****"},      {"OldPassword", "s3cret", "****"},
+      {"newpassword", "s3cret", "****"},    {"UserPassword2", "s3cret", "****"}, {"Note", "my password", "my password"},
+      {"Format", "Password='x'", "Password='x'"},
+  };
+  for (const auto& c : cases) {
+    auto* argument = new TextArgument(c.name, "Safe", kPlainKind, c.value);
+    IArgumentPtr held(argument, false);
+    IArtifactLocatorPtr locator(new DocumentLocator(argument), false);
+    EXPECT_EQ(vorm::kdvi::MaskLocatorPassword(locator), std::string(c.shown) == "****") << c.name;
+    EXPECT_EQ(argument->value(), c.shown) << c.name;
+  }
 }
 
 // A text has the shape LocatorShape writes for it, and no other: not one
@@ -318,6 +342,10 @@ TEST(LoginTextTest, AMaskedIdentifierTakesALogInBackAndNamesItsLogInPart) {
        "A|S(Password='p')|T(Note='Password=x')|U(Password='p')|V(K='1')",
        "A|S(Password='****')|T(Note='Password=x')|U(Password='****')"},
       {"A|T(Name='City')", "u", "p", "A|T(Name='City')", ""},
+      // Only the log-in's own argument takes the log-in's password: another
+      // secret's value is not the log-in's, and stays masked.
+      {"A|T(OldPassword='****', Password='****')", "", "p", "A|T(OldPassword='****', Password='p')",
+       "A|T(OldPassword='****', Password='****')"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(vorm::kdvi::FillLoginText(c.masked, c.user, c.password), c.filled) << c.masked;
@@ -405,18 +433,9 @@ TEST(VariantToTextTest, EveryNumberTypeGivesItsValueAndSortsAsANumber) {
   EXPECT_FALSE(vorm::kdvi::VariantNumber(_variant_t()).has_value());
 }
 
-// The picture folder's names and the check of the core's answer are ours,
-// deliberately: no name leads the folder elsewhere, no answer outside it is
-// taken.
-TEST(PictureFileTest, NamesBecomeOnePathComponentAndAnswersMustLieInTheFolder) {
-  struct Case {
-    const char* name;
-    const char* safe;
-  };
-  const Case names[] = {{"report", "report"},         {"../../etc", ".._.._etc"}, {"..", "_.."},
-                        {"a/b\\c", "a_b_c"},      {"", "_"},                  {"Folvan", "Folvan"}};
-  for (const Case& c : names) EXPECT_EQ(vorm::kdvi::SafePathComponent(c.name), c.safe) << c.name;
-
+// The check of the core's answer is ours, deliberately: no answer outside
+// the picture folder is taken.
+TEST(PictureFileTest, AnswersMustLieInTheFolder) {
   const std::string folder = vorm::testing::NewFolder("pictures");
   const std::string outside = vorm::testing::NewFolder("elsewhere");
   std::ofstream(folder + "/in.png") << "x";
