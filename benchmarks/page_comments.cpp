@@ -298,7 +298,7 @@ int main(int argc, char** argv) {
     }
     const int n = std::atoi(argv[i]);
     if (n <= 0) {
-      std::fprintf(stderr, "page_comments: not a number of comments: %s\n%s", argv[i], kHelp);
+      std::fprintf(stderr, "page_comments: not a count: %s\n%s", argv[i], kHelp);
       return 2;
     }
     sizes.push_back(n);
