@@ -9,7 +9,7 @@
 //
 // PageWalk holds the state of one generation that the walk reads and
 // writes: the page, the bindings, the generation status, the progress
-// counters, the recursion limit, the insertion index and the image folder.
+// counters, the recursion limit and the image folder.
 // The web generator's page generator derives from it and runs the passes
 // before the walk (OPEN arguments, schemas, prompts) and then ProcessBody.
 //
@@ -40,6 +40,18 @@ namespace vorm::webgen {
 // holds other rows too: a footer row, another section). Null when it has
 // neither.
 NodePtr TableSectionRegion(const NodePtr& master);
+
+// Where a REPEAT's next new instance goes in its region: after `after`
+// once an instance was kept or placed among kept ones; else, in a region
+// that holds instances of an earlier generation (`existing`), before the
+// first of them or the template (when neither stands among the region's
+// children, after a table's heading row); else before the template.
+struct InstancePlace {
+  NodePtr after;
+  bool existing = false;
+  // The region is a table whose first row is a heading.
+  bool heading = false;
+};
 
 class PageWalk {
  public:
@@ -101,19 +113,16 @@ class PageWalk {
   void ExpandDateTimeFields(const NodePtr& node);
 
   // ---- operations a generator may replace ----
-  // Inserts one instance of the template for the object, marked with the
-  // object's image. False (with a record) when the image cannot be written.
+  // Inserts one instance of the template for the object where `place`
+  // says, marked with the object's image; `place` then says where the next
+  // one goes. False (with a record) when the image cannot be written.
   virtual bool EvaluateQuerySpan(const VormObject& object, const NodePtr& region, const NodePtr& templateSpan,
-                                 NodePtr& instance, bool linkTarget, bool existing, bool heading, bool countFlag);
+                                 InstancePlace& place, NodePtr& instance, bool linkTarget, bool countFlag);
   virtual void RemoveNode(const NodePtr& node);
-  virtual void SetInsertIndex(int index) { insertIndex_ = index; }
-  virtual void ResetInsertIndex() { insertIndex_ = -1; }
   // Replaces the span's content by the field's value.
   virtual void WriteDisplayValue(const VormObject& current, const NodePtr& span, const Field& field);
   // Exports the field's picture and points the span's VML shape at it.
   virtual void ConvertVmlShapes(const NodePtr& span, const Field& field);
-
-  int insertIndex() const { return insertIndex_; }
 
  private:
   bool processMaster(const std::vector<NodePtr>& spans, size_t& index, const std::string& text, bool topLevel,
@@ -141,7 +150,6 @@ class PageWalk {
   int blockCount_ = 0;
   int blocksDone_ = 0;
   int maxRecursionLevel_ = 0;
-  int insertIndex_ = -1;
   std::string pagePath_;
   std::string imageFolder_;
   // The names given to copies of formatted texts' pictures in this run.

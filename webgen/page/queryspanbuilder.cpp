@@ -7,6 +7,7 @@
 #include <cctype>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -323,67 +324,159 @@ NodePtr FindPlaceholder(const NodePtr& first, const std::string& prefix) {
   return first;
 }
 
+CommandKind EndKindOf(CommandKind start) {
+  switch (start) {
+    case CommandKind::Master:
+      return CommandKind::EndMaster;
+    case CommandKind::Repeat:
+      return CommandKind::EndRepeat;
+    case CommandKind::Limit:
+      return CommandKind::EndLimit;
+    default:
+      return CommandKind::None;
+  }
+}
+
+// The comments a range's end is looked for among, by their command text
+// and their kind under their own mark, each list in page order: read in
+// one pass over the comments, so that finding a range's end reads no
+// comment again. (Looking forward from each start and reading every
+// comment on the way cost time with the square of the commands where
+// ranges lack their ends.) A range's end is the first comment after its
+// start with the start's text and the end's kind; a LINK has no end kind,
+// and looks for a comment of no kind, which a reader's comment (whose mark
+// can mark no command) is too: those are read only when a LINK asks.
+class EndMarks {
+ public:
+  EndMarks(const std::vector<CommentPair>& pairs, const std::vector<std::string>& marks) : pairs_(pairs), marks_(marks) {
+    for (size_t i = 0; i < pairs_.size(); ++i)
+      if (CanMarkCommand(marks_[i])) add(i);
+  }
+
+  // The first comment after the i-th whose text is `command` and whose
+  // kind is `kind`; the number of comments when there is none.
+  size_t after(size_t i, const std::string& command, CommandKind kind) {
+    if (kind == CommandKind::None && !readersAdded_) addReaders();
+    const auto found = byCommand_.find({command, kind});
+    if (found == byCommand_.end()) return pairs_.size();
+    const auto next = std::upper_bound(found->second.begin(), found->second.end(), i);
+    return next == found->second.end() ? pairs_.size() : *next;
+  }
+
+ private:
+  void add(size_t i) {
+    const std::string command = CommentCommandText(marks_[i], pairs_[i].paragraph);
+    const CommandKind kind = ClassifyCommandComment(command, marks_[i]);
+    if (kind == CommandKind::None || IsEndMark(kind)) byCommand_[{command, kind}].push_back(i);
+  }
+
+  void addReaders() {
+    for (size_t i = 0; i < pairs_.size(); ++i)
+      if (!CanMarkCommand(marks_[i])) add(i);
+    for (auto& [key, comments] : byCommand_) std::sort(comments.begin(), comments.end());
+    readersAdded_ = true;
+  }
+
+  const std::vector<CommentPair>& pairs_;
+  const std::vector<std::string>& marks_;
+  std::map<std::pair<std::string, CommandKind>, std::vector<size_t>> byCommand_;
+  bool readersAdded_ = false;
+};
+
 void MarkAfterTableSection(const NodePtr& reference);
 void MarkEndRow(const NodePtr& reference);
 void MarkAfterTableBlocks(const NodePtr& reference, const std::string& command);
 void MarkBlockRunningOn(const NodePtr& anchor, const NodePtr& reference);
 
+// What the ranges met so far leave the next one in: from a table
+// section's MASTER (one whose command carries TABLEINFO) up to its REPEAT,
+// ranges wrap the rows of the section's table.
+enum class RangeLayout { kText, kTableSection };
+
 // The state of one discovery run over the page.
 class Discovery {
  public:
-  Discovery(const NodePtr& root, std::vector<CommentPair> pairs, MarkIndex marks)
-      : root_(root), pairs_(std::move(pairs)), marks_(std::move(marks)) {}
+  Discovery(const NodePtr& root, std::vector<CommentPair> pairs, MarkIndex marks);
+  // The index of the end marks refers to the pairs and their marks.
+  Discovery(const Discovery&) = delete;
+  Discovery& operator=(const Discovery&) = delete;
 
   // Handles every comment; false when the discovery had to stop.
   bool run(VormStatus& status);
 
  private:
-  struct Nodes {
-    NodePtr anchor, s, t, u;
+  // Where a comment's mark stands: its anchor, the span the anchor stands
+  // in, the comment reference that holds the span (the span's grandparent
+  // where its parent is no reference), and the element that holds the
+  // reference.
+  struct MarkNodes {
+    NodePtr anchor;
+    NodePtr anchorSpan;
+    NodePtr reference;
+    NodePtr holder;
   };
 
-  // `mark`: the text of the i-th comment's anchor.
-  bool handle(size_t i, const std::string& mark, VormStatus& status);
-  Nodes locate(NodePtr anchor);
-  void handleOpen(const std::string& command, Nodes& n);
-  bool handleDisplay(const std::string& command, const std::string& mark, Nodes& n, VormStatus& status);
-  void handleStart(size_t i, CommandKind kind, const std::string& command, Nodes& n);
-  void removeMark(const Nodes& n, bool addBreak);
+  // `layout`: what the comments before the i-th leave it in; handling it
+  // gives what it leaves the comments after it in.
+  bool handle(size_t i, RangeLayout& layout, VormStatus& status);
+  MarkNodes locate(NodePtr anchor);
+  void handleOpen(const std::string& command, MarkNodes& n);
+  bool handleDisplay(const std::string& command, const std::string& mark, MarkNodes& n, VormStatus& status);
+  // Wraps the range the i-th comment opens; the layout the comments after
+  // it are in.
+  RangeLayout handleStart(size_t i, CommandKind kind, const std::string& command, RangeLayout layout, MarkNodes& n);
+  void removeMark(const MarkNodes& n, bool addBreak);
   void removeComment(const NodePtr& paragraph);
 
   // Range wrapping.
-  // The marks' holders of a range: the start mark's `t` in `u` (in `up`),
-  // the end mark's `et` in `eu`.
+  // A range's ends at the level it is cut at: the node that holds the
+  // start mark (`startNode`) in `startHolder` (a table REPEAT's row holds
+  // it deeper), itself in `startHolderParent`, and the node that holds the
+  // end mark (`endNode`) in `endHolder`.
   struct RangeEnds {
-    NodePtr t, u, up, et, eu;
+    NodePtr startNode;
+    NodePtr startHolder;
+    NodePtr startHolderParent;
+    NodePtr endNode;
+    NodePtr endHolder;
   };
-  void wrapRange(size_t i, CommandKind kind, const std::string& command, NodePtr t, NodePtr u, NodePtr up,
+  void wrapRange(size_t i, CommandKind kind, const std::string& command, RangeLayout layout, RangeEnds r,
                  const NodePtr& span);
-  // The comment that ends the range the i-th opens; past the end when none.
-  size_t findEnd(size_t i, CommandKind kind, const std::string& command) const;
   // The end mark's holders, and both ends climbed to where they stand in
-  // one parent.
-  void climbToCommonLevel(RangeEnds& r, CommandKind kind, const std::string& startMark, const NodePtr& endAnchor,
+  // one parent; `tableRows`: a table REPEAT's range, which takes whole rows.
+  void climbToCommonLevel(RangeEnds& r, bool tableRows, const std::string& startMark, const NodePtr& endAnchor,
                           const std::string& endMark) const;
-  // The range wraps whole children of `up`: the start's and the ones
-  // after it, and of the end's `eu` what stands up to its end mark.
+  // The range wraps whole children of `startHolderParent`: the start's and
+  // the ones after it, and of the end's holder what stands up to its end
+  // mark.
   void wrapAcross(const RangeEnds& r, const NodePtr& span, const NodePtr& endAnchor, const std::string& endMark,
                   CommandKind kind);
-  NodePtr splitAtEndMarker(const NodePtr& et, const NodePtr& endAnchor, const std::string& endMark, CommandKind kind);
+  NodePtr splitAtEndMarker(const NodePtr& endNode, const NodePtr& endAnchor, const std::string& endMark,
+                           CommandKind kind);
   bool wrapTableRows(size_t i, const NodePtr& endAnchor, const NodePtr& span);
 
   NodePtr root_;
   std::vector<CommentPair> pairs_;
+  // The text of each pair's anchor, its mark ("[REPEAT3]").
+  std::vector<std::string> markTexts_;
   MarkIndex marks_;
+  // Made when the first range looks for its end.
+  std::optional<EndMarks> endMarks_;
   NodePtr savedSplit_;
-  bool tableFlag_ = false;
 };
 
+Discovery::Discovery(const NodePtr& root, std::vector<CommentPair> pairs, MarkIndex marks)
+    : root_(root), pairs_(std::move(pairs)), marks_(std::move(marks)) {
+  markTexts_.reserve(pairs_.size());
+  for (const CommentPair& pair : pairs_) markTexts_.push_back(NodeText(pair.anchor));
+}
+
 bool Discovery::run(VormStatus& status) {
+  RangeLayout layout = RangeLayout::kText;
   for (size_t i = 0; i < pairs_.size(); ++i) {
-    const std::string mark = NodeText(pairs_[i].anchor);
+    const std::string& mark = markTexts_[i];
     try {
-      if (!handle(i, mark, status)) return false;
+      if (!handle(i, layout, status)) return false;
     } catch (const _com_error& error) {
       status = VormStatus(kStatusCommandFailed, VormString(mark + ":" + Utf8(error.Description())));
       return true;
@@ -395,50 +488,51 @@ bool Discovery::run(VormStatus& status) {
   return true;
 }
 
-Discovery::Nodes Discovery::locate(NodePtr anchor) {
-  Nodes n;
+Discovery::MarkNodes Discovery::locate(NodePtr anchor) {
+  MarkNodes n;
   n.anchor = anchor;
-  n.s = Parent(anchor);
+  n.anchorSpan = Parent(anchor);
   const auto fromSplit = [&] {
     n.anchor = SelectFirst(savedSplit_, kAnchorBelow);
-    n.s = Parent(n.anchor);
+    n.anchorSpan = Parent(n.anchor);
   };
-  if (!n.s) fromSplit();
-  n.t = Parent(n.s);
-  if (!n.t) {
+  if (!n.anchorSpan) fromSplit();
+  n.reference = Parent(n.anchorSpan);
+  if (!n.reference) {
     fromSplit();
-    n.t = Parent(n.s);
+    n.reference = Parent(n.anchorSpan);
   }
-  n.u = Parent(n.t);
-  if (!IsCommentReference(n.t)) {
-    n.t = n.u;
-    n.u = Parent(n.t);
+  n.holder = Parent(n.reference);
+  if (!IsCommentReference(n.reference)) {
+    n.reference = n.holder;
+    n.holder = Parent(n.reference);
   }
   return n;
 }
 
-bool Discovery::handle(size_t i, const std::string& mark, VormStatus& status) {
+bool Discovery::handle(size_t i, RangeLayout& layout, VormStatus& status) {
+  const std::string& mark = markTexts_[i];
   // A reader's comment (most of a reviewed page's) is passed over without
   // its text, which would fail only on a comment paragraph without content.
   if (!CanMarkCommand(mark) && HasChildren(pairs_[i].paragraph)) return true;
   const std::string command = CommentCommandText(mark, pairs_[i].paragraph);
   const CommandKind kind = ClassifyCommandComment(command, mark);
   if (kind == CommandKind::None) return true;
-  Nodes n = locate(pairs_[i].anchor);
+  MarkNodes n = locate(pairs_[i].anchor);
   if (kind == CommandKind::Open) {
     handleOpen(command, n);
   } else if (kind == CommandKind::Display) {
     if (!handleDisplay(command, mark, n, status)) return false;
   } else if (IsRangeStart(kind)) {
-    handleStart(i, kind, command, n);
+    layout = handleStart(i, kind, command, layout, n);
   } else {
     if (kind == CommandKind::EndMaster) {
-      MarkAfterTableSection(n.t);
-      MarkEndRow(n.t);
+      MarkAfterTableSection(n.reference);
+      MarkEndRow(n.reference);
     }
     if (kind == CommandKind::EndRepeat) {
-      MarkAfterTableBlocks(n.t, command);
-      MarkBlockRunningOn(n.anchor, n.t);
+      MarkAfterTableBlocks(n.reference, command);
+      MarkBlockRunningOn(n.anchor, n.reference);
     }
     removeMark(n, kind == CommandKind::EndRepeat || kind == CommandKind::EndLimit || kind == CommandKind::EndLink);
   }
@@ -446,27 +540,27 @@ bool Discovery::handle(size_t i, const std::string& mark, VormStatus& status) {
   return true;
 }
 
-void Discovery::handleOpen(const std::string& command, Nodes& n) {
+void Discovery::handleOpen(const std::string& command, MarkNodes& n) {
   // Several marks share this reference: the later ones live on in a copy.
-  if (ChildCount(n.s) > 3) {
-    const NodePtr copy = Copy(n.t, true);
-    InsertAfter(n.t, copy);
+  if (ChildCount(n.anchorSpan) > 3) {
+    const NodePtr copy = Copy(n.reference, true);
+    InsertAfter(n.reference, copy);
     marks_.add(copy);
     RemoveAnchorWithNeighbours(SelectFirst(copy, kAnchorBelow));
     savedSplit_ = copy;
   }
-  RemoveAttribute(n.t, "class");
-  SetAttribute(n.t, kQueryAttribute, command);
-  Detach(FirstChild(n.t));
-  const NodePtr parent = Parent(n.t);
+  RemoveAttribute(n.reference, "class");
+  SetAttribute(n.reference, kQueryAttribute, command);
+  Detach(FirstChild(n.reference));
+  const NodePtr parent = Parent(n.reference);
   if (ChildCount(parent) == 1) Append(parent, NewElement(parent, "br"));
 }
 
 // The element that shows a DISPLAY's value, from what follows its mark
 // (`next`): bare text gets a span of its own, a picture's VML shape a
-// holder made after the mark's holder `t`, other elements their
+// holder made after the mark's comment reference, other elements their
 // placeholder; a picture's value goes into its image's parent.
-NodePtr DisplayElement(const NodePtr& next, const NodePtr& t, bool graphic, const std::string& prefix) {
+NodePtr DisplayElement(const NodePtr& next, const NodePtr& reference, bool graphic, const std::string& prefix) {
   NodePtr element = next;
   if (IsTextNode(next)) {
     element = NewElement(next, "span");
@@ -474,7 +568,7 @@ NodePtr DisplayElement(const NodePtr& next, const NodePtr& t, bool graphic, cons
     SetNodeText(element, NodeText(next));
     Detach(next);
   } else if (graphic && (IsNamed(next, "v:shape") || IsNamed(next, "v:shapetype"))) {
-    const NodePtr holder = CopyWithout(t, "class");
+    const NodePtr holder = CopyWithout(reference, "class");
     InsertBefore(Parent(next), holder, next);
     Append(holder, next);
     if (IsNamed(next, "v:shapetype") && Next(holder)) Append(holder, Next(holder));
@@ -490,12 +584,13 @@ NodePtr DisplayElement(const NodePtr& next, const NodePtr& t, bool graphic, cons
   return element;
 }
 
-bool Discovery::handleDisplay(const std::string& command, const std::string& mark, Nodes& n, VormStatus& status) {
-  while (n.u && !IsCommentReference(n.t)) {
-    n.t = n.u;
-    n.u = n.t->GetparentNode();
+bool Discovery::handleDisplay(const std::string& command, const std::string& mark, MarkNodes& n,
+                              VormStatus& status) {
+  while (n.holder && !IsCommentReference(n.reference)) {
+    n.reference = n.holder;
+    n.holder = n.reference->GetparentNode();
   }
-  if (!n.u) {
+  if (!n.holder) {
     status = VormStatus(kStatusCommandFailed, kMsgDisplayOutsideReference, VormString(mark));
     return false;
   }
@@ -503,37 +598,39 @@ bool Discovery::handleDisplay(const std::string& command, const std::string& mar
   std::string prefix;
   if (StartsWith(command, "F:") || StartsWith(command, "X:")) prefix = "<" + command.substr(2, command.find(':', 2) - 2) + ".";
 
-  const bool bookmark = Attribute(n.u, "style").value_or("").find(kBookmarkStyle) != std::string::npos;
-  NodePtr next = Next(n.t);
-  if (bookmark && !next) next = Next(n.u);
+  const bool bookmark = Attribute(n.holder, "style").value_or("").find(kBookmarkStyle) != std::string::npos;
+  NodePtr next = Next(n.reference);
+  if (bookmark && !next) next = Next(n.holder);
 
-  const NodePtr element = DisplayElement(next, n.t, graphic, prefix);
+  const NodePtr element = DisplayElement(next, n.reference, graphic, prefix);
   SetAttribute(element, kQueryAttribute, command);
 
   if (StartsWith(command, "X:") || (!graphic && ModifierKindOf(command) != 0))
     Wrap(element, CopyWithout(Previous(n.anchor), "style"));
-  Detach(n.t);
+  Detach(n.reference);
   return true;
 }
 
-
-void Discovery::handleStart(size_t i, CommandKind kind, const std::string& command, Nodes& n) {
-  if (kind == CommandKind::Master && TableInfoIn(command, kTableInfoLeadIn).found()) tableFlag_ = true;
-  if (kind == CommandKind::Repeat && tableFlag_) n.u = Parent(EnclosingCell(Parent(n.u)));
-  const NodePtr span = CopyWithout(n.t, "class");
+RangeLayout Discovery::handleStart(size_t i, CommandKind kind, const std::string& command, RangeLayout layout,
+                                   MarkNodes& n) {
+  if (kind == CommandKind::Master && TableInfoIn(command, kTableInfoLeadIn).found()) layout = RangeLayout::kTableSection;
+  if (kind == CommandKind::Repeat && layout == RangeLayout::kTableSection)
+    n.holder = Parent(EnclosingCell(Parent(n.holder)));
+  const NodePtr span = CopyWithout(n.reference, "class");
   SetAttribute(span, kQueryAttribute, command);
-  wrapRange(i, kind, command, n.t, n.u, Parent(n.u), span);
+  wrapRange(i, kind, command, layout, RangeEnds{n.reference, n.holder, Parent(n.holder), NodePtr(), NodePtr()}, span);
   if (kind == CommandKind::Repeat && StartsWith(command, "Q"))
-    InsertBefore(Parent(n.u), CopyWithout(Previous(n.anchor), "style"), n.u);
+    InsertBefore(Parent(n.holder), CopyWithout(Previous(n.anchor), "style"), n.holder);
   removeMark(n, true);
-  if (kind == CommandKind::Repeat) tableFlag_ = false;
+  // A table section's REPEAT ends its layout: the ranges after it are text again.
+  return kind == CommandKind::Repeat ? RangeLayout::kText : layout;
 }
 
-void Discovery::removeMark(const Nodes& n, bool addBreak) {
+void Discovery::removeMark(const MarkNodes& n, bool addBreak) {
   RemoveAnchorWithNeighbours(n.anchor);
-  if (HasChildren(n.s)) return;
-  const NodePtr holder = Parent(n.t);
-  Detach(n.t);
+  if (HasChildren(n.anchorSpan)) return;
+  const NodePtr holder = Parent(n.reference);
+  Detach(n.reference);
   if (addBreak && holder && !HasChildren(holder) && IsParagraphElement(holder))
     Append(holder, NewElement(holder, "br"));
 }
@@ -545,19 +642,6 @@ void Discovery::removeComment(const NodePtr& paragraph) {
   // (The list holds every comment of the page: a count of its children
   // would pass over all of them for each command.)
   if (list && HasOneChild(list)) Detach(FirstChild(list));
-}
-
-CommandKind EndKindOf(CommandKind start) {
-  switch (start) {
-    case CommandKind::Master:
-      return CommandKind::EndMaster;
-    case CommandKind::Repeat:
-      return CommandKind::EndRepeat;
-    case CommandKind::Limit:
-      return CommandKind::EndLimit;
-    default:
-      return CommandKind::None;
-  }
 }
 
 // A "span" or "li" that carries no command: a range boundary climbs over it.
@@ -588,12 +672,13 @@ bool HasTextBeside(const NodePtr& node, bool after) {
 }
 
 // A range whose start mark follows text in an item of a list, or whose end
-// mark is followed by text in an item of the same list: `t`/`et` are the
-// marks' holders directly in the items `u`/`eu`.
-bool CutsItems(const NodePtr& t, const NodePtr& u, const NodePtr& et, const NodePtr& eu) {
-  if (!IsNamed(u, "li") || !IsNamed(eu, "li") || QueryText(u) || QueryText(eu) || !(Parent(u) == Parent(eu)))
+// mark is followed by text in an item of the same list: `startNode` and
+// `endNode` hold the marks directly in the items `startItem` and `endItem`.
+bool CutsItems(const NodePtr& startNode, const NodePtr& startItem, const NodePtr& endNode, const NodePtr& endItem) {
+  if (!IsNamed(startItem, "li") || !IsNamed(endItem, "li") || QueryText(startItem) || QueryText(endItem) ||
+      !(Parent(startItem) == Parent(endItem)))
     return false;
-  return HasTextBeside(t, false) || HasTextBeside(et, true);
+  return HasTextBeside(startNode, false) || HasTextBeside(endNode, true);
 }
 
 // A list paragraph, as the Word-HTML conversion marks it: its first comment
@@ -603,83 +688,73 @@ bool IsListParagraph(const NodePtr& node) {
   return comment && strcasecmp(NodeText(comment).c_str(), "list=true") == 0;
 }
 
-void Discovery::wrapRange(size_t i, CommandKind kind, const std::string& command, NodePtr t, NodePtr u, NodePtr up,
+void Discovery::wrapRange(size_t i, CommandKind kind, const std::string& command, RangeLayout layout, RangeEnds r,
                           const NodePtr& span) {
-  const std::string startMark = NodeText(pairs_[i].anchor);
-  const size_t end = findEnd(i, kind, command);
+  if (!endMarks_) endMarks_.emplace(pairs_, markTexts_);
+  const size_t end = endMarks_->after(i, command, EndKindOf(kind));
   if (end >= pairs_.size()) return;
   const NodePtr endAnchor = pairs_[end].anchor;
-  if (kind == CommandKind::Master && tableFlag_ && wrapTableRows(i, endAnchor, span)) return;
-  const std::string endMark = NodeText(endAnchor);
+  const bool tableSection = layout == RangeLayout::kTableSection;
+  if (kind == CommandKind::Master && tableSection && wrapTableRows(i, endAnchor, span)) return;
+  const std::string& startMark = markTexts_[i];
+  const std::string& endMark = markTexts_[end];
 
-  RangeEnds r{t, u, up, NodePtr(), NodePtr()};
-  climbToCommonLevel(r, kind, startMark, endAnchor, endMark);
-  const bool list = IsListParagraph(r.u);
-  const bool commandHolder = QueryText(r.u).has_value();
   // A table REPEAT wraps whole rows: its first row is never split, also
   // when its end lies in a later row (a row cut in two would be two rows,
   // each with some of the cells).
-  const bool rows = kind == CommandKind::Repeat && tableFlag_;
-  if (!rows && !list && !commandHolder && !(FirstChild(r.u) == r.t) && !marks_.holds(r.u, endMark)) {
-    const NodePtr rest = Copy(r.u, false);
-    InsertAfter(r.u, rest);
-    MoveSiblingsInto(r.t, NodePtr(), rest);
+  const bool rows = kind == CommandKind::Repeat && tableSection;
+  climbToCommonLevel(r, rows, startMark, endAnchor, endMark);
+  const bool list = IsListParagraph(r.startHolder);
+  const bool commandHolder = QueryText(r.startHolder).has_value();
+  if (!rows && !list && !commandHolder && !(FirstChild(r.startHolder) == r.startNode) &&
+      !marks_.holds(r.startHolder, endMark)) {
+    const NodePtr rest = Copy(r.startHolder, false);
+    InsertAfter(r.startHolder, rest);
+    MoveSiblingsInto(r.startNode, NodePtr(), rest);
     // The document has no paragraph mark here: the parts show joined.
-    MarkParagraphCut(r.u, rest);
-    r.u = rest;
+    MarkParagraphCut(r.startHolder, rest);
+    r.startHolder = rest;
   }
   // Both marks in one paragraph: the range stays inside it, also when it
   // opens the paragraph, so that its blocks stand in the paragraph's line
   // (taken whole, the paragraph would be repeated, one line per block).
-  const bool holdsEnd = marks_.holds(r.u, endMark);
-  if (!tableFlag_ && !list && (!(FirstChild(r.u) == r.t) || commandHolder || holdsEnd)) {
-    InsertBefore(r.u, span, r.t);
-    MoveSiblingsInto(Next(span), r.et, span);
-    Append(span, splitAtEndMarker(r.et, endAnchor, endMark, kind));
+  const bool holdsEnd = marks_.holds(r.startHolder, endMark);
+  if (!tableSection && !list && (!(FirstChild(r.startHolder) == r.startNode) || commandHolder || holdsEnd)) {
+    InsertBefore(r.startHolder, span, r.startNode);
+    MoveSiblingsInto(Next(span), r.endNode, span);
+    Append(span, splitAtEndMarker(r.endNode, endAnchor, endMark, kind));
     return;
   }
   wrapAcross(r, span, endAnchor, endMark, kind);
 }
 
-size_t Discovery::findEnd(size_t i, CommandKind kind, const std::string& command) const {
-  const CommandKind endKind = EndKindOf(kind);
-  size_t end = i + 1;
-  for (; end < pairs_.size(); ++end) {
-    const std::string mark = NodeText(pairs_[end].anchor);
-    if (CommentCommandText(mark, pairs_[end].paragraph) == command && ClassifyCommandComment(command, mark) == endKind)
-      break;
-  }
-  return end;
-}
-
-void Discovery::climbToCommonLevel(RangeEnds& r, CommandKind kind, const std::string& startMark,
+void Discovery::climbToCommonLevel(RangeEnds& r, bool tableRows, const std::string& startMark,
                                    const NodePtr& endAnchor, const std::string& endMark) const {
-  r.et = Parent(Parent(endAnchor));
-  r.eu = Parent(r.et);
-  if (!IsCommentReference(r.et)) {
-    r.et = r.eu;
-    r.eu = Parent(r.et);
+  r.endNode = Parent(Parent(endAnchor));
+  r.endHolder = Parent(r.endNode);
+  if (!IsCommentReference(r.endNode)) {
+    r.endNode = r.endHolder;
+    r.endHolder = Parent(r.endNode);
   }
-  const bool rows = kind == CommandKind::Repeat && tableFlag_;
-  if (rows) {
-    r.eu = Parent(EnclosingCell(Parent(r.eu)));
+  if (tableRows) {
+    r.endHolder = Parent(EnclosingCell(Parent(r.endHolder)));
   } else {
-    while (!marks_.holds(Parent(r.eu), startMark) && !IsNamed(Parent(r.eu), "body")) {
-      r.et = r.eu;
-      r.eu = Parent(r.eu);
+    while (!marks_.holds(Parent(r.endHolder), startMark) && !IsNamed(Parent(r.endHolder), "body")) {
+      r.endNode = r.endHolder;
+      r.endHolder = Parent(r.endHolder);
     }
   }
-  while (!marks_.holds(r.up, endMark) && !IsNamed(r.up, "body")) {
-    r.t = r.u;
-    r.u = r.up;
-    r.up = Parent(r.u);
+  while (!marks_.holds(r.startHolderParent, endMark) && !IsNamed(r.startHolderParent, "body")) {
+    r.startNode = r.startHolder;
+    r.startHolder = r.startHolderParent;
+    r.startHolderParent = Parent(r.startHolder);
   }
   // Marks inside the items of one list cut their items as they cut
   // paragraphs, rather than the range climbing over the items and taking
   // them whole: the text before the start and after the end is then no
   // part of the blocks (it went into every block), and the cut items show
   // joined again (MarkParagraphCut).
-  const bool keepItems = !rows && CutsItems(r.t, r.u, r.et, r.eu);
+  const bool keepItems = !tableRows && CutsItems(r.startNode, r.startHolder, r.endNode, r.endHolder);
   if (keepItems) return;
   // A plain wrapper (a span, an item) that holds a mark is taken whole, but
   // only where both ends stay at one level: the end at the start's holder
@@ -688,37 +763,38 @@ void Discovery::climbToCommonLevel(RangeEnds& r, CommandKind kind, const std::st
   // of the list around it: climbing the end alone made its holder the
   // start's parent, and the range was moved into itself. (A table
   // section's rows keep the start's climb as it was.)
-  const bool endClimbs = !rows && IsPlainWrapper(r.eu);
-  const bool startClimbs = IsPlainWrapper(r.u);
-  const bool oneLevel = r.u == r.eu || Parent(r.u) == Parent(r.eu);
-  const bool climbEnd = endClimbs && ((oneLevel && startClimbs) || Parent(r.eu) == r.u);
-  const bool climbStart = startClimbs && (rows || (oneLevel && endClimbs) || Parent(r.u) == r.eu);
+  const bool endClimbs = !tableRows && IsPlainWrapper(r.endHolder);
+  const bool startClimbs = IsPlainWrapper(r.startHolder);
+  const bool oneLevel = r.startHolder == r.endHolder || Parent(r.startHolder) == Parent(r.endHolder);
+  const bool climbEnd = endClimbs && ((oneLevel && startClimbs) || Parent(r.endHolder) == r.startHolder);
+  const bool climbStart =
+      startClimbs && (tableRows || (oneLevel && endClimbs) || Parent(r.startHolder) == r.endHolder);
   if (climbEnd) {
-    r.et = r.eu;
-    r.eu = Parent(r.eu);
+    r.endNode = r.endHolder;
+    r.endHolder = Parent(r.endHolder);
   }
   if (climbStart) {
-    r.t = r.u;
-    r.u = r.up;
-    r.up = Parent(r.u);
+    r.startNode = r.startHolder;
+    r.startHolder = r.startHolderParent;
+    r.startHolderParent = Parent(r.startHolder);
   }
 }
 
 void Discovery::wrapAcross(const RangeEnds& r, const NodePtr& span, const NodePtr& endAnchor,
                            const std::string& endMark, CommandKind kind) {
-  InsertBefore(r.up, span, r.u);
-  MoveSiblingsInto(r.u, r.eu, span);
-  const NodePtr lastPart = Copy(r.eu, false);
-  for (NodePtr child = FirstChild(r.eu); child; child = FirstChild(r.eu)) {
-    if (child == r.et) {
-      Append(lastPart, splitAtEndMarker(r.et, endAnchor, endMark, kind));
+  InsertBefore(r.startHolderParent, span, r.startHolder);
+  MoveSiblingsInto(r.startHolder, r.endHolder, span);
+  const NodePtr lastPart = Copy(r.endHolder, false);
+  for (NodePtr child = FirstChild(r.endHolder); child; child = FirstChild(r.endHolder)) {
+    if (child == r.endNode) {
+      Append(lastPart, splitAtEndMarker(r.endNode, endAnchor, endMark, kind));
       break;
     }
     Append(lastPart, child);
   }
   Append(span, lastPart);
-  if (ChildCount(r.eu) == 0) Detach(r.eu);
-  else MarkParagraphCut(lastPart, r.eu);
+  if (ChildCount(r.endHolder) == 0) Detach(r.endHolder);
+  else MarkParagraphCut(lastPart, r.endHolder);
 }
 
 // The nearest ancestor of `node` that is a table row; null when none.
@@ -945,7 +1021,7 @@ bool Discovery::wrapTableRows(size_t i, const NodePtr& endAnchor, const NodePtr&
   // The section's table is the one of its block.
   NodePtr repeat;
   for (size_t next = i + 1; next < pairs_.size() && !repeat; ++next) {
-    const std::string mark = NodeText(pairs_[next].anchor);
+    const std::string& mark = markTexts_[next];
     if (ClassifyCommandComment(CommentCommandText(mark, pairs_[next].paragraph), mark) == CommandKind::Repeat)
       repeat = pairs_[next].anchor;
   }
@@ -973,44 +1049,48 @@ bool Discovery::wrapTableRows(size_t i, const NodePtr& endAnchor, const NodePtr&
   return true;
 }
 
-// The part of ET before the end mark, the mark with it, as a copy of ET's
-// branch down to the mark; what stands after the mark stays in ET.
-NodePtr Discovery::splitAtEndMarker(const NodePtr& et, const NodePtr& endAnchor, const std::string& endMark,
+// The part of `endNode` before the end mark, the mark with it, as a copy of
+// its branch down to the mark; what stands after the mark stays in
+// `endNode`.
+NodePtr Discovery::splitAtEndMarker(const NodePtr& endNode, const NodePtr& endAnchor, const std::string& endMark,
                                     CommandKind kind) {
-  const NodePtr es = Parent(endAnchor);
-  // The nodes from ET's child down to the anchor's parent, each holding
-  // the anchor.
+  const NodePtr anchorSpan = Parent(endAnchor);
+  // The nodes from the child of `endNode` down to the anchor's span, each
+  // holding the anchor.
   std::vector<NodePtr> path;
-  for (NodePtr node = ChildHolding(et, es); node; node = node == es ? NodePtr() : ChildHolding(node, es))
+  for (NodePtr node = ChildHolding(endNode, anchorSpan); node;
+       node = node == anchorSpan ? NodePtr() : ChildHolding(node, anchorSpan))
     path.push_back(node);
 
-  const NodePtr part = Copy(es, false);
-  for (NodePtr child = FirstChild(es); child && !(child == endAnchor); child = FirstChild(es)) Append(part, child);
-  for (int moves = 0; moves < 2 && FirstChild(es); ++moves) Append(part, FirstChild(es));
+  const NodePtr part = Copy(anchorSpan, false);
+  for (NodePtr child = FirstChild(anchorSpan); child && !(child == endAnchor); child = FirstChild(anchorSpan))
+    Append(part, child);
+  for (int moves = 0; moves < 2 && FirstChild(anchorSpan); ++moves) Append(part, FirstChild(anchorSpan));
   // An ENDMAST mark right after the ENDREP mark belongs to the REPEAT too.
-  if (kind == CommandKind::Repeat && ChildCount(es) > 1 && StartsWith(NodeText(Children(es)[1]), "[ENDMAST"))
-    for (int moves = 0; moves < 3 && FirstChild(es); ++moves) Append(part, FirstChild(es));
+  if (kind == CommandKind::Repeat && ChildCount(anchorSpan) > 1 &&
+      StartsWith(NodeText(Children(anchorSpan)[1]), "[ENDMAST"))
+    for (int moves = 0; moves < 3 && FirstChild(anchorSpan); ++moves) Append(part, FirstChild(anchorSpan));
 
   // At every level the nodes before the branch go with the copy.
-  const NodePtr result = Copy(et, false);
+  const NodePtr result = Copy(endNode, false);
   NodePtr tip = result;
-  NodePtr level = et;
+  NodePtr level = endNode;
   for (const NodePtr& node : path) {
     for (NodePtr child = FirstChild(level); child && !(child == node); child = FirstChild(level)) Append(tip, child);
-    if (node == es) break;
+    if (node == anchorSpan) break;
     const NodePtr copy = Copy(node, false);
     Append(tip, copy);
     tip = copy;
     level = node;
   }
   Append(tip, part);
-  // What the mark leaves empty goes, from the mark's parent up to ET; a
-  // node on the way that still holds what follows the mark stays (removing
-  // the whole branch that led to the mark lost that text).
-  for (NodePtr node = es; node && ChildCount(node) == 0;) {
+  // What the mark leaves empty goes, from the anchor's span up to
+  // `endNode`; a node on the way that still holds what follows the mark
+  // stays (removing the whole branch that led to the mark lost that text).
+  for (NodePtr node = anchorSpan; node && ChildCount(node) == 0;) {
     const NodePtr parent = Parent(node);
     Detach(node);
-    if (node == et) break;
+    if (node == endNode) break;
     node = parent;
   }
   return result;

@@ -26,14 +26,6 @@ namespace {
 constexpr int kProgressRange = 90;
 constexpr int kProgressStart = 10;
 
-long IndexInParent(const NodePtr& node) {
-  long index = 0;
-  for (NodePtr before = Previous(node); before; before = before->GetpreviousSibling()) ++index;
-  return index;
-}
-
-NodePtr ChildAt(const NodePtr& parent, long index) { return Checked(parent)->GetchildNodes()->Getitem(index); }
-
 NodePtr PreviousElement(NodePtr node) {
   for (node = Previous(node); node && !IsElement(node); node = node->GetpreviousSibling()) {
   }
@@ -92,10 +84,10 @@ VormString RepeatNotReadText(const std::string& stored) {
 }
 
 // The related objects by the text of their images, for finding the
-// instances of an earlier generation.
+// instances of an earlier generation, and the instance kept for each.
 class InstanceTable {
  public:
-  explicit InstanceTable(const VormObjectSet& related) : related_(related), child_(related.Length(), -1) {
+  explicit InstanceTable(const VormObjectSet& related) : related_(related), kept_(related.Length()) {
     for (std::uint32_t i = 0; i < related.Length(); ++i) {
       VormStatus status;
       const VormString image = related.ItemAt(i)->writeImage(status);
@@ -115,16 +107,17 @@ class InstanceTable {
     return related_.Location(object);
   }
 
-  // Binds the object to the instance at `child`; an object bound before
-  // keeps its first instance.
-  void bind(int object, long child) {
-    if (child_[object] < 0) child_[object] = child;
+  // Binds the object to the instance; an object bound before keeps its
+  // first instance.
+  void bind(int object, const NodePtr& instance) {
+    if (!kept_[object]) kept_[object] = instance;
   }
-  long childOf(std::uint32_t object) const { return child_[object]; }
+  // The object's kept instance; null when it has none.
+  const NodePtr& keptFor(std::uint32_t object) const { return kept_[object]; }
 
  private:
   const VormObjectSet& related_;
-  std::vector<long> child_;
+  std::vector<NodePtr> kept_;
   std::unordered_map<std::string, std::uint32_t> byImage_;
 };
 
@@ -236,11 +229,9 @@ std::string WordsBeside(const NodePtr& span) {
 // EvaluateQuerySpan, with a page that refuses the instance reported as the
 // command that could not be placed. False when no instance was made.
 bool PlaceInstance(PageWalk& walk, const VormObject& object, const NodePtr& region, const NodePtr& templateSpan,
-                   NodePtr& instance, bool linkTarget, bool existing, bool heading, bool countFlag) {
+                   InstancePlace& place, NodePtr& instance, bool linkTarget, bool countFlag) {
   try {
-    return walk.EvaluateQuerySpan(object, region, templateSpan, instance, linkTarget, existing, heading,
-                                  countFlag) &&
-           instance;
+    return walk.EvaluateQuerySpan(object, region, templateSpan, place, instance, linkTarget, countFlag) && instance;
   } catch (const _com_error&) {
     // The page's structure refused the block: the user reads which command
     // and where, not what the document object model said.
@@ -350,9 +341,15 @@ class RepeatExpansion {
   NodePtr styleRow_;
   std::vector<std::string> savedStyles_;
   std::unique_ptr<InstanceTable> instances_;
-  bool existing_ = false;
+  // Where the new instances go, and whether the region holds instances of
+  // an earlier generation. The expansion's own, and the kept instances
+  // held as nodes: an index into the region shared by every expansion of
+  // the walk, counted from the kept instances' first places and the new
+  // ones inserted, named another child once the objects came in another
+  // order than their instances or an expansion inside an instance placed
+  // its own (webgen/README.md, Decisions).
+  InstancePlace place_;
   std::vector<std::string> headingBorders_;
-  long inserted_ = 0;
 };
 
 RepeatExpansion::RepeatExpansion(PageWalk& walk, const NodePtr& master, const NodePtr& repeat,
@@ -366,7 +363,9 @@ RepeatExpansion::RepeatExpansion(PageWalk& walk, const NodePtr& master, const No
       region_(table_ ? TableSectionRegion(master) : Parent(Checked(repeat))),
       repeatText_(QueryText(repeat).value_or("")),
       replicator_(walk.generationStatus(), VormString(repeatText_)),
-      linkTarget_(StartsWith(repeatText_, "Q")) {}
+      linkTarget_(StartsWith(repeatText_, "Q")) {
+  place_.heading = heading_;
+}
 
 bool RepeatExpansion::readRelatedObjects() {
   VormStatus& generationStatus = walk_.generationStatus();
@@ -411,18 +410,16 @@ void RepeatExpansion::readRegion() {
 
 void RepeatExpansion::keepEarlierInstances() {
   instances_ = std::make_unique<InstanceTable>(related_);
-  for (long i = 0; i < static_cast<long>(children_.size()); ++i) {
-    const std::optional<std::string> image = QueryTextIfAny(children_[i]);
+  for (const NodePtr& child : children_) {
+    const std::optional<std::string> image = QueryTextIfAny(child);
     if (!image || ClassifySpanText(*image) != CommandKind::Link) continue;
     const int object = instances_->find(*image);
     if (object >= 0) {
-      instances_->bind(object, i);
-      existing_ = true;
-      continue;
+      instances_->bind(object, child);
+      place_.existing = true;
+    } else {
+      walk_.RemoveNode(child);
     }
-    walk_.RemoveNode(children_[i]);
-    children_.erase(children_.begin() + i);
-    --i;
   }
 }
 
@@ -430,7 +427,7 @@ void RepeatExpansion::recordHeadingBorders() {
   if (!table_) return;
   for (const NodePtr& cell : RowCells(region_, "./tr"))
     headingBorders_.push_back(BottomBorderOf(Attribute(cell, "style").value_or("")));
-  if (!headingBorders_.empty() && existing_ && closingRow_)
+  if (!headingBorders_.empty() && place_.existing && closingRow_)
     TakeHeadingBorders(Select(styleRow_, ".//td[@style]"), headingBorders_);
 }
 
@@ -472,15 +469,13 @@ void RepeatExpansion::reportProgress(int progressSum) const {
 }
 
 bool RepeatExpansion::instanceFor(std::uint32_t k, const VormObject& object, bool countFlag, NodePtr& instance) {
-  if (instances_->childOf(k) >= 0) {
-    const long at = instances_->childOf(k) + inserted_;
-    walk_.SetInsertIndex(static_cast<int>(at));
-    instance = ChildAt(region_, at);
+  if (const NodePtr& kept = instances_->keptFor(k)) {
+    // The new instances of the objects after it follow it.
+    place_.after = kept;
+    instance = kept;
     return true;
   }
-  ++inserted_;
-  if (!PlaceInstance(walk_, object, region_, repeat_, instance, linkTarget_, existing_, heading_, countFlag))
-    return false;
+  if (!PlaceInstance(walk_, object, region_, repeat_, place_, instance, linkTarget_, countFlag)) return false;
   if (table_ && !headingBorders_.empty()) TakeHeadingBorders(Select(instance, kBlockCells), headingBorders_);
   return true;
 }
@@ -515,7 +510,6 @@ void RepeatExpansion::hideTemplate() {
 
 bool PageWalk::EvaluateRepeat(const NodePtr& master, const NodePtr& repeat, const std::string& masterText,
                               bool topLevel, bool countFlag) {
-  ResetInsertIndex();
   RepeatExpansion expansion(*this, master, repeat, masterText);
   if (!expansion.readRelatedObjects()) return expansion.hideUnreadSection();
   expansion.readRegion();
@@ -671,15 +665,13 @@ void PageWalk::buildLevelBlock(const VormObject& object, const NodePtr& clone, c
 void PageWalk::RemoveNode(const NodePtr& node) { Detach(node); }
 
 bool PageWalk::EvaluateQuerySpan(const VormObject& object, const NodePtr& region, const NodePtr& templateSpan,
-                                 NodePtr& instance, bool linkTarget, bool existing, bool heading, bool countFlag) {
+                                 InstancePlace& place, NodePtr& instance, bool linkTarget, bool countFlag) {
   instance = NodePtr();
   const NodePtr clone = Copy(templateSpan, true);
   NodePtr before;
-  if (insertIndex_ >= 0) {
-    const NodePtr after = ChildAt(region, insertIndex_);
-    before = after ? Next(after) : NodePtr();
-    ++insertIndex_;
-  } else if (existing) {
+  if (place.after) {
+    before = Next(place.after);
+  } else if (place.existing) {
     // Before the first kept instance, or the template when none is kept:
     // what stands before them (a heading row, the text between the MASTER
     // and the REPEAT) stays first.
@@ -688,17 +680,13 @@ bool PageWalk::EvaluateQuerySpan(const VormObject& object, const NodePtr& region
     if (!before) {
       // The template stands deeper: the heading row alone is passed.
       before = FirstChild(region);
-      if (heading && before && !QueryTextIfAny(before)) before = Next(before);
+      if (place.heading && before && !QueryTextIfAny(before)) before = Next(before);
     }
   } else {
     before = templateSpan;
   }
   buildLevelBlock(object, clone, region, templateSpan);
   InsertBefore(region, clone, before);
-  // The next new instance goes after this one, so that new objects keep
-  // the order of the related objects.
-  if (insertIndex_ < 0 && existing) SetInsertIndex(static_cast<int>(IndexInParent(clone)));
-
   const VormString image = object.writeImage(workStatus_);
   if (!workStatus_.isOk()) {
     // An instance without its object could not be told from the template
@@ -719,6 +707,9 @@ bool PageWalk::EvaluateQuerySpan(const VormObject& object, const NodePtr& region
       SetAttribute(first, "name", name);
     }
   }
+  // The next new instance goes after this one, so that new objects keep
+  // the order of the related objects.
+  if (place.after || place.existing) place.after = clone;
   instance = clone;
   return true;
 }

@@ -90,6 +90,30 @@ TEST_F(DiscoveryTest, LimitWithoutEndAndLinkWithEndLinkAreNotWrapped) {
   EXPECT_NE(NodeText(Body()).find("linked text"), std::string::npos);
 }
 
+// A range ends at the first end mark after its start that carries the
+// start's command: not at one before the start, nor at the end of another
+// command, and each of two ranges of one command at its own end.
+TEST_F(DiscoveryTest, ARangeEndsAtTheFirstEndOfItsCommandAfterIt) {
+  const struct {
+    const char* what;
+    const char* markup;
+    const char* spans;  // the texts of the command spans, in page order
+  } cases[] = {
+      {"two ranges of one command", "{LIMIT|S:x}a{ENDLIM|S:x} b {LIMIT|S:x}c{ENDLIM|S:x}", "a|c"},
+      {"a range inside another", "{LIMIT|S:x}{LIMIT|S:y}a{ENDLIM|S:y}b{ENDLIM|S:x}", "ab|a"},
+      {"an end before the start", "{ENDLIM|S:x}z {LIMIT|S:x}c{ENDLIM|S:x}", "c"},
+      {"the end of another command", "{LIMIT|S:x}a{ENDLIM|S:y}b{ENDLIM|S:x} d", "ab"},
+      {"no end of its command", "{LIMIT|S:x}a{ENDLIM|S:y}b", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    LoadTemplate(c.markup);
+    BuildSpans();
+    EXPECT_EQ(Texts("//*[@VormQuery]"), c.spans);
+    EXPECT_TRUE(Nodes("//a[@class='msocomanchor']").empty());
+  }
+}
+
 // Anchors and comments are paired by the comment number both carry, not
 // by their order in the page.
 TEST_F(DiscoveryTest, CommentsPairWithTheirAnchorsByNumber) {

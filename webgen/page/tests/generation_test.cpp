@@ -72,6 +72,52 @@ TEST_F(GenerationTest, GeneratingAgainKeepsRemovesAndAddsInstancesInOrder) {
   EXPECT_EQ(Nodes("//*[@VormQuery='" + std::string(kRepeatStock) + "']").size(), 1u);
 }
 
+// Generated again over objects in another order, each kept block is
+// walked for its own object, and a new one goes after the block of the
+// object before it. (Counted by their places, the blocks after a new one
+// were taken for others: a kept block showed another object's values.)
+TEST_F(GenerationTest, GeneratingAgainWalksEachKeptInstanceForItsOwnObject) {
+  SetStock("T1,N1");
+  LoadTemplate(StockPage());
+  BuildAndGenerate();
+  EXPECT_EQ(Texts(kShownTitles), "Lamp|Beta");
+
+  SetStock("N1,T2,T1");
+  Reload();
+  Generate();
+  EXPECT_TRUE(report_.records.empty()) << report_.records[0];
+  EXPECT_EQ(Texts(kShownTitles), "Lamp|Beta|Odd, name: 50% off");
+  EXPECT_EQ(Nodes("//*[@VormQuery='" + std::string(kRepeatStock) + "']").size(), 1u);
+}
+
+// Generated again, a section whose blocks hold a section of their own puts
+// a new block of the outer section after the block of the object before
+// it, wherever the inner sections put theirs; the template stays as it
+// was. (One place for every section of the walk sent it after the
+// template, whose placeholders then took a kept object's values.)
+TEST_F(GenerationTest, GeneratingAgainPlacesNewBlocksOfEachSectionInItsOwnRegion) {
+  const std::string innerRepeat = "R:q:Shop:Thing:shop:Shop:Store:N=Stock:";
+  const std::string innerMaster = "M:q:Shop:Thing:shop:Shop:Store:N=Stock:";
+  const std::string code = "F:q:Shop:Thing::Code:SAAA:";
+  const std::string inner = "{MASTER|" + innerMaster + "}{REPEAT|" + innerRepeat + "} {DISPLAY|" + code +
+                            "}<q.Code>{ENDREP|" + innerRepeat + "}{ENDMAST|" + innerMaster + "}";
+  SetStock("T1,N1");
+  LoadTemplate(std::string("{OPEN|") + kOpenStore + "}Stock\r" +
+               RepeatedSection(std::string("{DISPLAY|") + kTitle + "}<r.Title>" + inner) + "\rEnd");
+  BuildAndGenerate();
+  EXPECT_TRUE(report_.records.empty()) << report_.records[0];
+  EXPECT_EQ(VisibleText(Body()), "StockLamp T1 N1Beta T1 N1End");
+
+  SetStock("T1,B2,N1");
+  Reload();
+  Generate();
+  EXPECT_TRUE(report_.records.empty()) << report_.records[0];
+  EXPECT_EQ(VisibleText(Body()), "StockLamp T1 B2 N1Gamma T1 B2 N1Beta T1 B2 N1End");
+  const NodePtr repeat = SelectFirst(Root(), "//*[@VormQuery='" + std::string(kRepeatStock) + "']");
+  ASSERT_TRUE(repeat);
+  EXPECT_EQ(NodeText(SelectFirst(repeat, ".//span[@VormQuery='" + std::string(kTitle) + "']")), "<r.Title>");
+}
+
 // An instance whose object cannot be written as an image would pass for a
 // second template: it does not stay in the page.
 // On purpose, a block whose object's image cannot be written is taken out
