@@ -52,7 +52,9 @@ class ReportExpansion;
 // remote report also binds a locator handed over by the launcher.
 enum GenerationMode { kModeDocument = 0, kModeReport = 1, kModeRemoteReport = 2 };
 
-// The deepest level of a recursive REPEAT when MaxRecursionLevel sets none.
+// The deepest level of a recursive REPEAT when MaxRecursionLevel sets none:
+// a relation that leads back to the objects it came from would otherwise
+// add levels until memory ran out.
 inline constexpr int kDefaultMaxRecursionLevel = 32;
 
 // The operations through which MASTER evaluation and the expansion change

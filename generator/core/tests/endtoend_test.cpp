@@ -1110,7 +1110,15 @@ TEST_F(EndToEndTest, ARecursionThatLeadsBackToItsObjectEndsAtTheDeepestLevel) {
   struct Case {
     const char* setting;
     int blocks;
-  } cases[] = {{"3", 4}, {"", kDefaultMaxRecursionLevel + 1}, {"0", kDefaultMaxRecursionLevel + 1}};
+  } cases[] = {{"3", 4},
+               {"", kDefaultMaxRecursionLevel + 1},
+               {"0", kDefaultMaxRecursionLevel + 1},
+               // The setting counts by its leading digits: none is no limit
+               // of its own, and what follows them is not read.
+               {"abc", kDefaultMaxRecursionLevel + 1},
+               {"3x", 4},
+               {"3 ", 4},
+               {"2.5", 3}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.setting);
     ReplaceShopData("Stock=T1,B1,N1,B2", "Stock=B1");
