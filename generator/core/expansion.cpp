@@ -211,7 +211,9 @@ bool VormDocumentGenerator::MasterInSectionTable(const AnnotationCommand& master
 int VormDocumentGenerator::finishMasterRow(const AnnotationCommand& master) {
   if (!MasterInSectionTable(master)) return -1;
   const int rowEnd = PositionAfterRow(master.position);
-  copyPosition_ = std::max(copyPosition_, master.position + 1);
+  // The row after the mark: nothing of it is in the report yet, wherever
+  // the block being started put the copy position (at its REPEAT).
+  copyPosition_ = master.position + 1;
   // Up to the mark of the row's last cell.
   copyTo(rowEnd - 2, false);
   report_->enterNamedReport();
