@@ -447,7 +447,10 @@ void VormDocumentGenerator::trackedInReport(bool tracked, const std::function<vo
 // mark itself.
 void VormDocumentGenerator::carryOverLeftRegion(AnnotationCommand& link) {
   const AnnotationCommand& end = matchingEnd(&link);
-  const int after = end.isEmpty() || !end.next ? link.position + link.repeatExtent : end.next->position;
+  carryOverLeftRange(link, end.isEmpty() || !end.next ? link.position + link.repeatExtent : end.next->position);
+}
+
+void VormDocumentGenerator::carryOverLeftRange(const AnnotationCommand& link, int after) {
   if (!keepsLeftRegion(link)) {
     copyPosition_ = after;
     return;
@@ -690,12 +693,29 @@ bool VormDocumentGenerator::expandMasterCommand(const AnnotationCommand& entry, 
 // A LINK region written earlier into the document, outside any section's
 // walk: its block is written again where it stands.
 bool VormDocumentGenerator::expandLinkCommand(const AnnotationCommand& entry, int mark) {
+  if (!entry.matched && (entry.unmatchedMark0 || entry.unmatchedMark1)) {
+    leaveLeadingLink(entry, mark);
+    return true;
+  }
   const VormObject object = objectOfCommandText(entry.textString(), mark);
   const bool bound = !object.isUndefined() && InnermostActiveSection() != nullptr;
   if (bound) bindings_.push(SourceBinding(*InnermostActiveSection(), object, 0));
   const bool written = expandLinkBody(mark, entry.repeatExtent, true, nullptr);
   if (bound) bindings_.pop(1);
   return written;
+}
+
+// Its object left, as a section's region whose object left the set: the
+// region stays hidden (marks and all, for a later run to show again when
+// the object comes back) or goes, as the run's unmatched mode says; the
+// text before it stays.
+void VormDocumentGenerator::leaveLeadingLink(const AnnotationCommand& entry, int mark) {
+  const AnnotationCommand* end = entry.partner;
+  const int after = end ? end->position + 1 : mark + entry.repeatExtent;
+  if (copyPosition_ < mark) copyTo(mark, pendingFirst_);
+  pendingFirst_ = false;
+  carryOverLeftRange(entry, after);
+  commandList_->skipRegion(true);
 }
 
 int VormDocumentGenerator::recursionLevelOf(AnnotationCommand& master) {

@@ -224,6 +224,9 @@ class VormDocumentGenerator : public VormAbstractGenerator {
   // Runs `work` with the report's revision tracking on when `tracked`.
   void trackedInReport(bool tracked, const std::function<void()>& work);
   void carryOverLeftRegion(AnnotationCommand& link);
+  // The region from `link`'s mark up to `after`, carried over hidden when
+  // it is kept (keepsLeftRegion); the copy goes on at `after`.
+  void carryOverLeftRange(const AnnotationCommand& link, int after);
   void carryOverLeftRow(const AnnotationCommand& master, const AnnotationCommand& link, bool& firstBlock, int oldRows);
   void reportPassProgress(int& last, int gap);
   void reportSectionProgress();
@@ -478,6 +481,8 @@ class VormDocumentGenerator : public VormAbstractGenerator {
   void leaveOmittedLimit(const AnnotationCommand& entry, int mark, const AnnotationCommand& end);
   bool expandMasterCommand(const AnnotationCommand& entry, int mark);
   bool expandLinkCommand(const AnnotationCommand& entry, int mark);
+  // A LINK region that opens the list and whose object is gone: no block.
+  void leaveLeadingLink(const AnnotationCommand& entry, int mark);
   // A report position, with the report's start at the time: the block
   // cache's scratch area before the report's text may grow after it.
   struct ReportMark {

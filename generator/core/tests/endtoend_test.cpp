@@ -978,6 +978,51 @@ int PositionOf(Word::_ApplicationPtr app, const std::string& text) {
   return at == std::string::npos ? -1 : static_cast<int>(at);
 }
 
+// A block selected and generated alone whose object is gone: its region is
+// kept hidden for a later run (or goes, when the run drops left regions),
+// and the run goes on; the other blocks stay as they were.
+TEST_F(EndToEndTest, InTheDocumentASelectedBlockWhoseObjectIsGoneIsHiddenOrGoes) {
+  for (const int unmatchedMode : {0, 1}) {
+    SCOPED_TRACE(unmatchedMode);
+    const std::string section =
+        Section("r:Shop:Thing:shop:Shop:Store:N=Stock:", Display("F:r:Shop:Thing::Code:SAAA:") + ";");
+    Build("Store<OPEN|C:shop:Shop:Store:StoreName=^SMain>\rFirst " + section + "\rEnd\r");
+    folder = vorm::testing::NewFolder("gone");
+    ASSERT_TRUE(SaveActiveDocumentAs((folder + "/Stock.docx").c_str(), 0).isOk());
+    GenerateInPlace();
+    // The block of B1, from its LINK mark to its ENDLINK mark.
+    Word::CommentsPtr comments = app->GetActiveDocument()->GetComments();
+    std::vector<int> marks;
+    for (LONG i = 1; i <= comments->GetCount(); ++i)
+      if (TextOf(comments->Item(i)->GetRange()->GetText()).find("Code=B1") != std::string::npos)
+        marks.push_back(static_cast<int>(comments->Item(i)->GetReference()->GetStart()));
+    ASSERT_EQ(marks.size(), 2u);
+    ReplaceShopData({{"Stock=T1,B1,N1,B2", "Stock=T1,N1,B2"}, {"Book|B1|Code=B1", "Book|B9|Code=B9"}});
+    Select(marks[0], marks[1] + 1);
+    ResetDocumentMap();
+    VormStatus status;
+    VormGenDoc document;
+    GetActiveVormGenDoc(document, status);
+    // The context before the block holds the block's own LINK, whose
+    // object is gone: that is marked, and the summary not asked for.
+    auto driver = doctest::ScriptDialogs("messagebox no\n");
+    VormDocumentGenerator generator(document, report);
+    result = generator.generate(kModeDocument, "", unmatchedMode, false);
+    EXPECT_TRUE(result.isOk()) << result.getText().str();
+    const std::string text = TextWithHidden(app);
+    const size_t b1 = text.find("B1");
+    EXPECT_EQ(b1 != std::string::npos, unmatchedMode == 0) << ShowText(text);
+    if (b1 != std::string::npos) {
+      _variant_t start(static_cast<long>(b1)), end(static_cast<long>(b1 + 2));
+      EXPECT_NE(app->GetActiveDocument()->Range(&start, &end)->GetFont()->GetHidden(), 0) << "kept hidden";
+    }
+    EXPECT_NE(text.find("T1"), std::string::npos);
+    EXPECT_NE(text.find("N1"), std::string::npos);
+    ReplaceShopData(std::vector<std::pair<std::string, std::string>>{});
+    CloseAll();
+  }
+}
+
 // A document generated once, then again after an object left the set: the
 // block of that object stays, hidden, or goes, as the evaluation marked its
 // region and as changes are shown.
