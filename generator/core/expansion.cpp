@@ -850,8 +850,9 @@ void VormDocumentGenerator::expandOpen(int& count) {
   } else {
     if (status_.isOk()) status_ = local.isOk() ? VormStatus(kStatusInvalidDomainEntry, "") : local;
     markCommand(kMsgOpenNotBound, *entry);
-    // The run goes on: the commands that read this OPEN's object mark
-    // their own failures.
+    // The run goes on, as the evaluation went on past this OPEN: the
+    // commands that read its object mark their own failures, and ending
+    // here would cut the report short for one command the summary names.
     status_ = OkStatus();
   }
   // A report keeps an OPEN's mark only when nothing in it was asked for.
