@@ -54,6 +54,7 @@
 #include "platform/word/om/range.h"
 #include "platform/word/om/reportsteps.h"
 #include "wordops/wordapplication.h"
+#include "wordops/wordbookmarks.h"
 #include "wordops/wordcursor.h"
 #include "wordops/wordcommands.h"
 #include "wordops/worddocstate.h"
@@ -703,6 +704,18 @@ bool VormDocumentGenerator::expandLinkCommand(const AnnotationCommand& entry, in
   const bool written = expandLinkBody(mark, entry.repeatExtent, true, nullptr);
   if (bound) bindings_.pop(1);
   return written;
+}
+
+// A REPEAT of the second form makes its blocks the targets of the values
+// that link to their objects: each new block begins at a bookmark named
+// after its object, the name the value's link is given (LinkValue in
+// output/valuetext.cpp). A name an earlier block took stays with it.
+void VormDocumentGenerator::markLinkTarget(const AnnotationCommand& link) {
+  const VormString name = MakeBookmarkName(link.textString());
+  if (name.isEmpty()) return;
+  report_->enterNamedReport();
+  AddBookmarkAtSelection(name.c_str());
+  report_->switchToTemplate();
 }
 
 // Its object left, as a section's region whose object left the set: the

@@ -481,6 +481,9 @@ class VormDocumentGenerator : public VormAbstractGenerator {
   void leaveOmittedLimit(const AnnotationCommand& entry, int mark, const AnnotationCommand& end);
   bool expandMasterCommand(const AnnotationCommand& entry, int mark);
   bool expandLinkCommand(const AnnotationCommand& entry, int mark);
+  // A block of a link-target REPEAT: a bookmark named after its object at
+  // the report cursor.
+  void markLinkTarget(const AnnotationCommand& link);
   // A LINK region that opens the list and whose object is gone: no block.
   void leaveLeadingLink(const AnnotationCommand& entry, int mark);
   // A report position, with the report's start at the time: the block

@@ -211,6 +211,7 @@ bool VormDocumentGenerator::SectionRoad::writeNewBlock(AnnotationCommand& link, 
                                 : g_.objectOfCommandText(link.textString(), master_.position);
   g_.bindings_.push(SourceBinding(active, object, 0));
   startNewBlock();
+  if (repeat_ && repeat_->isSecondForm()) g_.markLinkTarget(link);
   const bool written = writeBlockFromRepeat(link);
   g_.logSourceEntered(object, &link);
   g_.bindings_.pop(1);

@@ -1878,6 +1878,58 @@ TEST_F(EndToEndTest, ABookmarkInABlockGoesToTheFirstBlockOrStaysInTheKeptSection
   }
 }
 
+// The bookmarks of the active document in document order, each as its
+// name and the first four characters (marks left out) of the text it
+// begins at, read from the document's text outside tables.
+std::vector<std::string> BookmarksWithText(Word::_ApplicationPtr app) {
+  Word::_DocumentPtr document = app->GetActiveDocument();
+  const std::string raw = static_cast<const char*>(document->GetContent()->GetText());
+  std::vector<std::pair<long, std::string>> found;
+  Word::BookmarksPtr bookmarks = document->GetBookmarks();
+  for (LONG i = 1; i <= bookmarks->GetCount(); ++i) {
+    _variant_t index(i);
+    Word::BookmarkPtr mark = bookmarks->Item(&index);
+    std::string text = raw.substr(std::min<size_t>(mark->GetStart(), raw.size()), 40);
+    text.erase(std::remove_if(text.begin(), text.end(), [](char c) { return c < ' '; }), text.end());
+    found.emplace_back(mark->GetStart(), TextOf(mark->GetName()) + ": " + text.substr(0, 4));
+  }
+  std::sort(found.begin(), found.end());
+  std::vector<std::string> out;
+  for (const auto& [at, line] : found) out.push_back(line);
+  return out;
+}
+
+// A section whose REPEAT is a link target (the second form) gives each block
+// a bookmark named after its object, where the block begins, on every
+// road, so that the values that link to an object lead to its block.
+TEST_F(EndToEndTest, EachBlockOfALinkTargetSectionIsBookmarkedAfterItsObject) {
+  const std::string layout = With(With(kTemplate, "<REPEAT|R:", "<REPEAT|Q:"), "<ENDREP|R:", "<ENDREP|Q:");
+  const std::vector<std::string> expected = {"ShopThingCodeT1: Item", "ShopBookCodeB1: Item",
+                                             "ShopNovelCodeN1: Item", "ShopBookCodeB2: Item"};
+  struct Case {
+    const char* what;
+    bool report, optimised;
+  } cases[] = {{"plain", true, false}, {"optimised", true, true}, {"within the document", false, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.optimised) BindSettingOverride("OptimizeReportGeneration", "TRUE");
+    if (c.report) {
+      GenerateReportOf(layout);
+    } else {
+      Build(layout);
+      folder = vorm::testing::NewFolder("batch-targets");
+      ASSERT_TRUE(SaveActiveDocumentAs((folder + "/Stock.docx").c_str(), 0).isOk());
+      GenerateInPlace();
+    }
+    vorm::base::ResetSettingOverrides();
+    EXPECT_TRUE(result.isOk()) << result.getText().str();
+    std::vector<std::string> marks = BookmarksWithText(app);
+    for (std::string& mark : marks) mark.erase(0, mark.find("Shop"));
+    EXPECT_EQ(marks, expected);
+    CloseAll();
+  }
+}
+
 // Each paragraph of the active document that holds a word, hidden ones
 // included, as its first word, its list level and, when hidden, "h":
 // "Stock:0 Item:1 costs:1 Item:1h".
