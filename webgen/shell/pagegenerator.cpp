@@ -103,11 +103,8 @@ std::string NamedLocatorItems(const std::string& text, const KQ_TCollection<Vorm
 }
 
 // Binds the connector's arguments from a locator part "domain:class:items":
-// by name when the items name every argument, else by place. A tool writes
-// the names of its values, in its own order: by place alone, items named
-// in another order than the class lists its arguments would give each
-// argument another's value. True when every item read as an argument of
-// the class.
+// by name when the items name every argument, else by place. True when
+// every item read as an argument of the class.
 bool BindFromLocator(Connector& connector, const std::string& part) {
   const size_t domainEnd = part.find(':');
   if (domainEnd == std::string::npos) return false;
