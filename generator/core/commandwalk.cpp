@@ -353,7 +353,10 @@ bool VormDocumentGenerator::anchorLeadingLink() {
   AnnotationCommand* first = list.head();
   if (!first || !first->isLink() || first->isEnd) return true;
   AnnotationCommand& end = matchingEnd(first);
-  VormObject object(first->textString(), status_);
+  // An image that names no object any more is what this looks for, not a
+  // failure of the run: the region is marked and left (leaveLeadingLink).
+  VormStatus read;
+  VormObject object(first->textString(), read);
   if (object.isUndefined()) {
     markUnmatched(first, end.isEmpty() ? nullptr : &end);
     logSourceLeft(first->textString(), first);

@@ -1,9 +1,11 @@
 // The generation driver: the checks and questions before any change, the
 // preparation of the command list, the passes in their order, and what is
 // put back however the run ends.
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <iostream>
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -52,7 +54,20 @@ namespace {
 
 bool SettingIsTrue(const char* name) { return ToUpper(EnvironmentVariable(name).getValue()) == "TRUE"; }
 
-int SettingNumber(const char* name) { return StringToInt(EnvironmentVariable(name).getValue()); }
+// A numeric setting is the number its leading decimal digits write; a
+// value that begins with none ("abc", "") is 0, and what follows them ("3x",
+// "2.5") is not read. The base library's number reader takes every
+// character for a digit of some value, so "abc" would set a limit of over a
+// thousand levels where the user set none.
+int SettingNumber(const char* name) {
+  const std::string value = EnvironmentVariable(name).getValue().str();
+  long long number = 0;
+  for (const char c : value) {
+    if (c < '0' || c > '9') break;
+    number = std::min<long long>(number * 10 + (c - '0'), std::numeric_limits<int>::max());
+  }
+  return static_cast<int>(number);
+}
 
 // The run's Word operation bracket. However the run ends, every bracket
 // opened inside it is closed too (a step that raised leaves its own open),

@@ -54,6 +54,7 @@
 #include "platform/word/om/range.h"
 #include "platform/word/om/reportsteps.h"
 #include "wordops/wordapplication.h"
+#include "wordops/wordbookmarks.h"
 #include "wordops/wordcursor.h"
 #include "wordops/wordcommands.h"
 #include "wordops/worddocstate.h"
@@ -211,7 +212,9 @@ bool VormDocumentGenerator::MasterInSectionTable(const AnnotationCommand& master
 int VormDocumentGenerator::finishMasterRow(const AnnotationCommand& master) {
   if (!MasterInSectionTable(master)) return -1;
   const int rowEnd = PositionAfterRow(master.position);
-  copyPosition_ = std::max(copyPosition_, master.position + 1);
+  // The row after the mark: nothing of it is in the report yet, wherever
+  // the block being started put the copy position (at its REPEAT).
+  copyPosition_ = master.position + 1;
   // Up to the mark of the row's last cell.
   copyTo(rowEnd - 2, false);
   report_->enterNamedReport();
@@ -445,7 +448,10 @@ void VormDocumentGenerator::trackedInReport(bool tracked, const std::function<vo
 // mark itself.
 void VormDocumentGenerator::carryOverLeftRegion(AnnotationCommand& link) {
   const AnnotationCommand& end = matchingEnd(&link);
-  const int after = end.isEmpty() || !end.next ? link.position + link.repeatExtent : end.next->position;
+  carryOverLeftRange(link, end.isEmpty() || !end.next ? link.position + link.repeatExtent : end.next->position);
+}
+
+void VormDocumentGenerator::carryOverLeftRange(const AnnotationCommand& link, int after) {
   if (!keepsLeftRegion(link)) {
     copyPosition_ = after;
     return;
@@ -688,12 +694,41 @@ bool VormDocumentGenerator::expandMasterCommand(const AnnotationCommand& entry, 
 // A LINK region written earlier into the document, outside any section's
 // walk: its block is written again where it stands.
 bool VormDocumentGenerator::expandLinkCommand(const AnnotationCommand& entry, int mark) {
+  if (!entry.matched && (entry.unmatchedMark0 || entry.unmatchedMark1)) {
+    leaveLeadingLink(entry, mark);
+    return true;
+  }
   const VormObject object = objectOfCommandText(entry.textString(), mark);
   const bool bound = !object.isUndefined() && InnermostActiveSection() != nullptr;
   if (bound) bindings_.push(SourceBinding(*InnermostActiveSection(), object, 0));
   const bool written = expandLinkBody(mark, entry.repeatExtent, true, nullptr);
   if (bound) bindings_.pop(1);
   return written;
+}
+
+// A REPEAT of the second form makes its blocks the targets of the values
+// that link to their objects: each new block begins at a bookmark named
+// after its object, the name the value's link is given (LinkValue in
+// output/valuetext.cpp). A name an earlier block took stays with it.
+void VormDocumentGenerator::markLinkTarget(const AnnotationCommand& link) {
+  const VormString name = MakeBookmarkName(link.textString());
+  if (name.isEmpty()) return;
+  report_->enterNamedReport();
+  AddBookmarkAtSelection(name.c_str());
+  report_->switchToTemplate();
+}
+
+// Its object left, as a section's region whose object left the set: the
+// region stays hidden (marks and all, for a later run to show again when
+// the object comes back) or goes, as the run's unmatched mode says; the
+// text before it stays.
+void VormDocumentGenerator::leaveLeadingLink(const AnnotationCommand& entry, int mark) {
+  const AnnotationCommand* end = entry.partner;
+  const int after = end ? end->position + 1 : mark + entry.repeatExtent;
+  if (copyPosition_ < mark) copyTo(mark, pendingFirst_);
+  pendingFirst_ = false;
+  carryOverLeftRange(entry, after);
+  commandList_->skipRegion(true);
 }
 
 int VormDocumentGenerator::recursionLevelOf(AnnotationCommand& master) {
@@ -828,8 +863,9 @@ void VormDocumentGenerator::expandOpen(int& count) {
   } else {
     if (status_.isOk()) status_ = local.isOk() ? VormStatus(kStatusInvalidDomainEntry, "") : local;
     markCommand(kMsgOpenNotBound, *entry);
-    // The run goes on: the commands that read this OPEN's object mark
-    // their own failures.
+    // The run goes on, as the evaluation went on past this OPEN: the
+    // commands that read its object mark their own failures, and ending
+    // here would cut the report short for one command the summary names.
     status_ = OkStatus();
   }
   // A report keeps an OPEN's mark only when nothing in it was asked for.

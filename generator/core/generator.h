@@ -52,7 +52,9 @@ class ReportExpansion;
 // remote report also binds a locator handed over by the launcher.
 enum GenerationMode { kModeDocument = 0, kModeReport = 1, kModeRemoteReport = 2 };
 
-// The deepest level of a recursive REPEAT when MaxRecursionLevel sets none.
+// The deepest level of a recursive REPEAT when MaxRecursionLevel sets none:
+// a relation that leads back to the objects it came from would otherwise
+// add levels until memory ran out.
 inline constexpr int kDefaultMaxRecursionLevel = 32;
 
 // The operations through which MASTER evaluation and the expansion change
@@ -222,6 +224,9 @@ class VormDocumentGenerator : public VormAbstractGenerator {
   // Runs `work` with the report's revision tracking on when `tracked`.
   void trackedInReport(bool tracked, const std::function<void()>& work);
   void carryOverLeftRegion(AnnotationCommand& link);
+  // The region from `link`'s mark up to `after`, carried over hidden when
+  // it is kept (keepsLeftRegion); the copy goes on at `after`.
+  void carryOverLeftRange(const AnnotationCommand& link, int after);
   void carryOverLeftRow(const AnnotationCommand& master, const AnnotationCommand& link, bool& firstBlock, int oldRows);
   void reportPassProgress(int& last, int gap);
   void reportSectionProgress();
@@ -482,6 +487,11 @@ class VormDocumentGenerator : public VormAbstractGenerator {
   void leaveOmittedLimit(const AnnotationCommand& entry, int mark, const AnnotationCommand& end);
   bool expandMasterCommand(const AnnotationCommand& entry, int mark);
   bool expandLinkCommand(const AnnotationCommand& entry, int mark);
+  // A block of a link-target REPEAT: a bookmark named after its object at
+  // the report cursor.
+  void markLinkTarget(const AnnotationCommand& link);
+  // A LINK region that opens the list and whose object is gone: no block.
+  void leaveLeadingLink(const AnnotationCommand& entry, int mark);
   // A report position, with the report's start at the time: the block
   // cache's scratch area before the report's text may grow after it.
   struct ReportMark {

@@ -211,6 +211,7 @@ bool VormDocumentGenerator::SectionRoad::writeNewBlock(AnnotationCommand& link, 
                                 : g_.objectOfCommandText(link.textString(), master_.position);
   g_.bindings_.push(SourceBinding(active, object, 0));
   startNewBlock();
+  if (repeat_ && repeat_->isSecondForm()) g_.markLinkTarget(link);
   const bool written = writeBlockFromRepeat(link);
   g_.logSourceEntered(object, &link);
   g_.bindings_.pop(1);
@@ -252,6 +253,9 @@ bool VormDocumentGenerator::SectionRoad::finish() {
   }
   afterBlocks();
   list.skipRegion(true);
+  // The text after the end mark, its paragraph mark first, is the user's
+  // and goes as it stands: hidden, it would join the text after the
+  // section to the last block where the end marks close the block's line.
   g_.copyPosition_ = list.current().position + 1;
   layout_->passSectionEnd();
   if (!list.current().isEmpty()) list.next(true);

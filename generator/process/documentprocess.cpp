@@ -187,7 +187,8 @@ VormStatus VormAbstractDocumentProcess::bindAround(const VormElement& element) {
   if (word == nullptr || !word->isSelection()) return context_.bindAtCursor(element);
   // A plain selection (the whole document among them) is checked with every
   // command bound that is open at its end: the OPEN commands inside it
-  // stand before the fields that read them.
+  // stand before the fields that read them, and the walk passes OPENs over,
+  // so bound from before its start a whole document would bind none.
   VormStatus ignored;
   RememberCommentInRange(ignored, 0, word->endPosition() + 1);
   AnnotationCommandList list(RememberedComments(), false);

@@ -12,7 +12,8 @@
 namespace {
 
 // Where a line is cut: at most kMaxProgressLineBytes bytes, never inside a
-// character of more than one byte.
+// character of more than one byte, whose first bytes alone would show as
+// a wrong character (or none) at the line's end.
 int CutPosition(const VormString& line) {
   int at = 0;
   for (const char* p = line.c_str(); *p != '\0';) {

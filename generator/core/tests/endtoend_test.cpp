@@ -979,6 +979,51 @@ int PositionOf(Word::_ApplicationPtr app, const std::string& text) {
   return at == std::string::npos ? -1 : static_cast<int>(at);
 }
 
+// A block selected and generated alone whose object is gone: its region is
+// kept hidden for a later run (or goes, when the run drops left regions),
+// and the run goes on; the other blocks stay as they were.
+TEST_F(EndToEndTest, InTheDocumentASelectedBlockWhoseObjectIsGoneIsHiddenOrGoes) {
+  for (const int unmatchedMode : {0, 1}) {
+    SCOPED_TRACE(unmatchedMode);
+    const std::string section =
+        Section("r:Shop:Thing:shop:Shop:Store:N=Stock:", Display("F:r:Shop:Thing::Code:SAAA:") + ";");
+    Build("Store<OPEN|C:shop:Shop:Store:StoreName=^SMain>\rFirst " + section + "\rEnd\r");
+    folder = vorm::testing::NewFolder("gone");
+    ASSERT_TRUE(SaveActiveDocumentAs((folder + "/Stock.docx").c_str(), 0).isOk());
+    GenerateInPlace();
+    // The block of B1, from its LINK mark to its ENDLINK mark.
+    Word::CommentsPtr comments = app->GetActiveDocument()->GetComments();
+    std::vector<int> marks;
+    for (LONG i = 1; i <= comments->GetCount(); ++i)
+      if (TextOf(comments->Item(i)->GetRange()->GetText()).find("Code=B1") != std::string::npos)
+        marks.push_back(static_cast<int>(comments->Item(i)->GetReference()->GetStart()));
+    ASSERT_EQ(marks.size(), 2u);
+    ReplaceShopData({{"Stock=T1,B1,N1,B2", "Stock=T1,N1,B2"}, {"Book|B1|Code=B1", "Book|B9|Code=B9"}});
+    Select(marks[0], marks[1] + 1);
+    ResetDocumentMap();
+    VormStatus status;
+    VormGenDoc document;
+    GetActiveVormGenDoc(document, status);
+    // The context before the block holds the block's own LINK, whose
+    // object is gone: that is marked, and the summary not asked for.
+    auto driver = doctest::ScriptDialogs("messagebox no\n");
+    VormDocumentGenerator generator(document, report);
+    result = generator.generate(kModeDocument, "", unmatchedMode, false);
+    EXPECT_TRUE(result.isOk()) << result.getText().str();
+    const std::string text = TextWithHidden(app);
+    const size_t b1 = text.find("B1");
+    EXPECT_EQ(b1 != std::string::npos, unmatchedMode == 0) << ShowText(text);
+    if (b1 != std::string::npos) {
+      _variant_t start(static_cast<long>(b1)), end(static_cast<long>(b1 + 2));
+      EXPECT_NE(app->GetActiveDocument()->Range(&start, &end)->GetFont()->GetHidden(), 0) << "kept hidden";
+    }
+    EXPECT_NE(text.find("T1"), std::string::npos);
+    EXPECT_NE(text.find("N1"), std::string::npos);
+    ReplaceShopData(std::vector<std::pair<std::string, std::string>>{});
+    CloseAll();
+  }
+}
+
 // A document generated once, then again after an object left the set: the
 // block of that object stays, hidden, or goes, as the evaluation marked its
 // region and as changes are shown.
@@ -1111,7 +1156,15 @@ TEST_F(EndToEndTest, ARecursionThatLeadsBackToItsObjectEndsAtTheDeepestLevel) {
   struct Case {
     const char* setting;
     int blocks;
-  } cases[] = {{"3", 4}, {"", kDefaultMaxRecursionLevel + 1}, {"0", kDefaultMaxRecursionLevel + 1}};
+  } cases[] = {{"3", 4},
+               {"", kDefaultMaxRecursionLevel + 1},
+               {"0", kDefaultMaxRecursionLevel + 1},
+               // The setting counts by its leading digits: none is no limit
+               // of its own, and what follows them is not read.
+               {"abc", kDefaultMaxRecursionLevel + 1},
+               {"3x", 4},
+               {"3 ", 4},
+               {"2.5", 3}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.setting);
     ReplaceShopData("Stock=T1,B1,N1,B2", "Stock=B1");
@@ -1961,6 +2014,58 @@ TEST_F(EndToEndTest, ABookmarkInABlockGoesToTheFirstBlockOrStaysInTheKeptSection
     }
     vorm::base::ResetSettingOverrides();
     EXPECT_EQ(BookmarkPlace(app, "Item"), c.place);
+    CloseAll();
+  }
+}
+
+// The bookmarks of the active document in document order, each as its
+// name and the first four characters (marks left out) of the text it
+// begins at, read from the document's text outside tables.
+std::vector<std::string> BookmarksWithText(Word::_ApplicationPtr app) {
+  Word::_DocumentPtr document = app->GetActiveDocument();
+  const std::string raw = static_cast<const char*>(document->GetContent()->GetText());
+  std::vector<std::pair<long, std::string>> found;
+  Word::BookmarksPtr bookmarks = document->GetBookmarks();
+  for (LONG i = 1; i <= bookmarks->GetCount(); ++i) {
+    _variant_t index(i);
+    Word::BookmarkPtr mark = bookmarks->Item(&index);
+    std::string text = raw.substr(std::min<size_t>(mark->GetStart(), raw.size()), 40);
+    text.erase(std::remove_if(text.begin(), text.end(), [](char c) { return c < ' '; }), text.end());
+    found.emplace_back(mark->GetStart(), TextOf(mark->GetName()) + ": " + text.substr(0, 4));
+  }
+  std::sort(found.begin(), found.end());
+  std::vector<std::string> out;
+  for (const auto& [at, line] : found) out.push_back(line);
+  return out;
+}
+
+// A section whose REPEAT is a link target (the second form) gives each block
+// a bookmark named after its object, where the block begins, on every
+// road, so that the values that link to an object lead to its block.
+TEST_F(EndToEndTest, EachBlockOfALinkTargetSectionIsBookmarkedAfterItsObject) {
+  const std::string layout = With(With(kTemplate, "<REPEAT|R:", "<REPEAT|Q:"), "<ENDREP|R:", "<ENDREP|Q:");
+  const std::vector<std::string> expected = {"ShopThingCodeT1: Item", "ShopBookCodeB1: Item",
+                                             "ShopNovelCodeN1: Item", "ShopBookCodeB2: Item"};
+  struct Case {
+    const char* what;
+    bool report, optimised;
+  } cases[] = {{"plain", true, false}, {"optimised", true, true}, {"within the document", false, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.optimised) BindSettingOverride("OptimizeReportGeneration", "TRUE");
+    if (c.report) {
+      GenerateReportOf(layout);
+    } else {
+      Build(layout);
+      folder = vorm::testing::NewFolder("batch-targets");
+      ASSERT_TRUE(SaveActiveDocumentAs((folder + "/Stock.docx").c_str(), 0).isOk());
+      GenerateInPlace();
+    }
+    vorm::base::ResetSettingOverrides();
+    EXPECT_TRUE(result.isOk()) << result.getText().str();
+    std::vector<std::string> marks = BookmarksWithText(app);
+    for (std::string& mark : marks) mark.erase(0, mark.find("Shop"));
+    EXPECT_EQ(marks, expected);
     CloseAll();
   }
 }
