@@ -159,6 +159,9 @@ void WalkArray(CVcObject& object, const char* member, F each) {
 }
 
 // A restriction's or an inclusion's text; the message when there is none.
+// A type object is named whether the tool holds it as VT_DISPATCH or as
+// VT_UNKNOWN: both are the same object, and refusing one as an unexpected
+// value would fail the whole list over how the pointer was typed.
 std::string ListText(const _variant_t& element, bool inclusion) {
   std::string text;
   if (element.vt == VT_BSTR) text = Narrow(_bstr_t(element.bstrVal));
