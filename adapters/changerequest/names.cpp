@@ -152,6 +152,15 @@ TrackerTerm StartsOtherwise(const std::string& prefix, const std::string& end) {
                       Condition(kTrackerNullOrEmpty, "")});
 }
 
+// The plain text a pattern holds between an optional ".*" at its start and
+// one at its end (anchors aside); none when what is left is not plain.
+std::optional<std::string> TextWithin(const std::string& value) {
+  std::string_view text = Unanchored(value);
+  DropAnythingAtStart(text);
+  DropAnythingAtEnd(text);
+  return PlainText(text);
+}
+
 bool HasAsciiLetter(const std::string& text) {
   return std::any_of(text.begin(), text.end(), [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); });
 }
@@ -167,7 +176,16 @@ std::optional<TrackerTerm> PatternTerm(long code, const std::string& value, long
     return Condition(matches ? kTrackerContains : kTrackerLacks, *plain);
   }
   const std::optional<std::string> prefix = PatternPrefix(value);
-  if (!prefix) return Refused(why, "the tracker has no pattern of this kind");
+  if (!prefix) {
+    // A plain text with ".*" at one end or none ("abc", "^.*abc"): the core
+    // keeps only values that hold the text, all of which the tracker's LIKE
+    // finds. Only for MATCHES, where more is harmless (the core filters
+    // again), and on fields kept as text, whose stored text the tracker
+    // matches as the core reads it.
+    const std::optional<std::string> within = matches && KeptAsText(fieldKind) ? TextWithin(value) : std::nullopt;
+    if (within) return Condition(kTrackerContains, *within);
+    return Refused(why, "the tracker has no pattern of this kind");
+  }
   if (!KeptAsText(fieldKind)) return Refused(why, "the tracker compares this field's values otherwise than as texts");
   const std::optional<std::string> end = PrefixEnd(*prefix);
   if (!end) return Refused(why, "the tracker does not read the pattern's text as the core does");

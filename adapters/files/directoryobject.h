@@ -53,7 +53,10 @@ class CDirectoryObject : public FRWInternalCOMObject {
   HRESULT GetDriveLetter(VARIANT* value);
   HRESULT GetNameMinusExtension(VARIANT* value);
   bool GetParentDirectory(FRWArtifactAdapterCollection* result);
-  // The same parent for a request of the one related object.
+  // The same parent for a request of the one related object. Without it
+  // the framework would answer that request with "nothing related" while
+  // the collection names the parent: a caller that asks a single
+  // relationship for its one object would be told a file has no folder.
   bool GetParentDirectoryObject(FRWInternalObjectReference& result, FRWArguments& arguments);
 
  protected:

@@ -10,8 +10,10 @@
 //     TextLimit       (number)  the largest file, in bytes, whose Text is
 //                               read; default 16 MiB (16777216)
 //
-// Registration keeps these values when it writes the key again; removing the
-// adapter's registration removes them. They are read at each use, so a
+// Registration keeps these values when it writes the key again (set-up
+// registers again on every install over an earlier one, and a chosen viewer
+// or limit must survive that); removing the adapter's registration removes
+// them. They are read at each use, so a
 // change takes effect without restarting the core. A missing, empty or
 // unreadable value (or a TextLimit of 0) means the default.
 #pragma once

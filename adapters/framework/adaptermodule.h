@@ -6,9 +6,15 @@
 // registration of its classes followed by the adapter key).
 //
 // Writing the key again keeps other values an adapter stores there (its
-// settings). Removing it removes the key whole, then each parent that is
-// left empty; a key that is not there is no failure. Failures answer the
-// registry's error as an HRESULT.
+// settings), where clearing the key first would drop them: set-up runs
+// registration again on every install over an earlier one, and a setting
+// the administrator chose must not fall back to its default for that.
+// Removing it removes the key whole, then each parent that is left empty;
+// a key that is not there is no failure. Failures answer the registry's
+// error as an HRESULT, unregistration's too: set-up reports a removal that
+// failed and ends with a failure, and an answer of success would leave the
+// administrator believing that nothing of the adapter is registered any
+// more while the core still finds it.
 #pragma once
 
 #include <string>

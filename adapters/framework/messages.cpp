@@ -123,6 +123,9 @@ std::u16string FRWFormatMessageWith(std::u16string_view format, FRWInserts inser
   return vorm::win::ToUtf16(FRWFormatNarrowMessage(vorm::win::FromUtf16(format), inserts));
 }
 
+// A text comes whole, however long: the old loader's buffer of 1024
+// characters cut a longer satellite text, and a message cut short loses the
+// end a user reads last.
 std::u16string FRWLoadMessage(unsigned long id) { return vorm::win::ToUtf16(FRWLoadString(id)); }
 
 std::u16string FRWFormatResourceMessageWith(unsigned long id, FRWInserts inserts) {

@@ -159,6 +159,9 @@ void WalkArray(CVcObject& object, const char* member, F each) {
 }
 
 // A restriction's or an inclusion's text; the message when there is none.
+// A type object is named whether the tool holds it as VT_DISPATCH or as
+// VT_UNKNOWN: both are the same object, and refusing one as an unexpected
+// value would fail the whole list over how the pointer was typed.
 std::string ListText(const _variant_t& element, bool inclusion) {
   std::string text;
   if (element.vt == VT_BSTR) text = Narrow(_bstr_t(element.bstrVal));
@@ -199,15 +202,24 @@ void OperationKindNames(CVcObject& object, const MemberRow& member, FRWArtifactA
 }
 
 // One action per row: its kind's word, then each text argument after a blank.
+// The rows are the first dimension, a row's kind and arguments the second.
+// An array of one dimension holds rows of the kind alone: the tool answers
+// so when no action has an argument, and those actions are still listed
+// (reading only arrays of two dimensions would leave the list empty while
+// NumberOfActions counts them).
 void ActionNames(CVcObject& object, const MemberRow& member, FRWArtifactAdapterCollection* result) {
   if (object.Tool(kTty).Number("NumberOfActions") == 0) return;
   const _variant_t actions = object.Tool(kTty).Value(member.ToolMember());
-  if (!(actions.vt & VT_ARRAY) || !actions.parray || SafeArrayGetDim(actions.parray) != 2) return;
-  LONG rowLow = 0, rowHigh = -1, columnLow = 0, columnHigh = -1;
+  if (!(actions.vt & VT_ARRAY) || !actions.parray) return;
+  const UINT dimensions = SafeArrayGetDim(actions.parray);
+  if (dimensions != 1 && dimensions != 2) return;
+  LONG rowLow = 0, rowHigh = -1, columnLow = 0, columnHigh = 0;
   SafeArrayGetLBound(actions.parray, 1, &rowLow);
   SafeArrayGetUBound(actions.parray, 1, &rowHigh);
-  SafeArrayGetLBound(actions.parray, 2, &columnLow);
-  SafeArrayGetUBound(actions.parray, 2, &columnHigh);
+  if (dimensions == 2) {
+    SafeArrayGetLBound(actions.parray, 2, &columnLow);
+    SafeArrayGetUBound(actions.parray, 2, &columnHigh);
+  }
   for (LONG row = rowLow; row <= rowHigh; ++row) {
     std::string text;
     for (LONG column = columnLow; column <= columnHigh; ++column) {

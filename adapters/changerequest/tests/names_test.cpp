@@ -85,11 +85,27 @@ TEST(NamesTest, ComparisonsAskForEveryRecordTheCoreKeeps) {
 TEST(NamesTest, ContainsPatternsBecomeLike) {
   ExpectTerms({
       {6, "^.*crash.*$", 1, "7:crash"}, {6, ".*crash.*", 0, "7:crash"},  {7, ".*crash.*", 1, ""},
-      {7, ".*100%.*", 1, "8:100%"},     {7, ".*é.*", 1, "8:é"},           {6, "crash", 1, ""},
+      {7, ".*100%.*", 1, "8:100%"},     {7, ".*é.*", 1, "8:é"},           {6, "crash", 1, "7:crash"},
       {6, ".*cr[a]sh.*", 1, ""},        {6, ".*a\\.b.*", 1, "7:a.b"},     {6, ".*a\\.*", 1, ""},
       {6, ".*.*", 1, ""},               {6, "^.*$", 1, ""},               {6, ".*a+b?.*", 3, "7:a+b?"},
       {6, "^.*.*crash.*.*$", 1, "7:crash"}, {6, ".*\\\\.*", 1, "7:\\"}, {6, ".*a\\.*.*", 1, ""},
       {6, ".*1.*", 5, "7:1"},           {7, ".*1.*", 5, ""},              {7, ".*1.*", 3, "8:1"},
+  });
+}
+
+// A pattern that holds a plain text, with or without ".*" at either end,
+// asks a field kept as text for the values that contain it: the core keeps
+// only values that hold the text, so the tracker gives all of them (and
+// more, which the core filters out). Not for NOT MATCHES, where "lacks"
+// would leave out "xcrashx", which the core keeps, nor on fields the
+// tracker keeps as numbers, whose text it writes otherwise than the core
+// reads it.
+TEST(NamesTest, PlainPatternsAskForTheTextWithin) {
+  ExpectTerms({
+      {6, "crash", 1, "7:crash"},      {6, "^.*crash", 2, "7:crash"},  {6, "^crash$", 8, "7:crash"},
+      {6, "a+b?c", 1, "7:a+b?c"},      {6, "v1\\.2", 1, "7:v1.2"},   {7, "crash", 1, ""},
+      {7, "^.*crash", 1, ""},          {6, "crash", 3, ""},            {6, "crash", 11, ""},
+      {6, "crash", 5, ""},             {6, "cr[a]sh", 1, ""},          {6, "^$", 1, ""},
   });
 }
 
@@ -123,7 +139,7 @@ TEST(NamesTest, PrefixPatternsOnTextFieldsBecomeRanges) {
       {6, std::string("^a\0b.*", 6), 1, ""},
       {6, ".*", 1, ""},
       {6, "^.*", 1, ""},
-      {6, "^abc", 1, ""},
+      {6, "^abc", 1, "7:abc"},  // no prefix: the text within (PlainPatternsAskForTheTextWithin)
       {6, "^a.b.*", 1, ""},
       {6, "^ab*.*", 1, ""},
       {6, "^a[b].*", 1, ""},

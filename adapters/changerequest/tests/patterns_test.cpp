@@ -135,7 +135,8 @@ TEST_F(PatternsTest, TheTrackerGivesWhatTheCoresMatchKeeps) {
       {"^abc.*", true},      {"abc.*$", true},     {"^ab.*", true},          {"^\xC3\xA9.*", true},
       {"^a,b.*", true},      {"^v1\\.2.*", true},  {"^a\\\\.*", true},       {"^a\\*.*", true},
       {"^a+b?.*", true},     {"^4.*", true},       {"^12.*", true},          {".*bc.*", false},
-      {".*,.*", false},      {".*\xC3\xA9.*", false},
+      {".*,.*", false},      {".*\xC3\xA9.*", false}, {"abc", false},          {"^.*bc", false},
+      {"^ab$", false},       {"a+b?c", false},     {"4", false},             {"a,b", false},
   };
   for (const Case& c : cases) {
     for (const FilterOp op : {FilterOp::Matches, FilterOp::NotMatches}) {

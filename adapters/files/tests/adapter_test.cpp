@@ -236,7 +236,9 @@ TEST_F(AdapterTest, ContentsListsFoldersFirstAndParentsLeadUpToTheRoot) {
   EXPECT_EQ(session_.TypeOf(parents[0]), "Directory");
   EXPECT_EQ(session_.Text(parents[0], "Path"), Samples("projects/alpha/drafts"));
 
-  // A request for the one parent rather than the collection gives the same.
+  // A request for the one parent rather than the collection gives the same
+  // (deliberately: the adapter's relationships are otherwise answered by
+  // their collections alone, which would leave this request with nothing).
   const TypeRecord* directoryObject = session_.GetSchema().Find("DirectoryObject");
   const auto single = [&](IArtifactAdapter* artifact) {
     IArtifactAdapter* parent = nullptr;

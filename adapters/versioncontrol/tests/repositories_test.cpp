@@ -101,6 +101,23 @@ TEST_F(Repositories, ATriggerTypeTurnsItsArraysIntoNames) {
   EXPECT_TRUE(Related(trigger, "InclusionsArray").empty());
 }
 
+// Actions that take no arguments: the tool hands their rows over as an
+// array of one dimension (a kind and nothing beside it), and each row is
+// still one action named by its kind.
+TEST_F(Repositories, ActionsWithoutArgumentsAreNamedByTheirKind) {
+  UseFixture(R"sql(
+    INSERT INTO objects VALUES ('t_bare', 'TriggerType');
+    INSERT INTO members VALUES ('t_bare', 'Name', 'bare'), ('t_bare', 'KindOfTrigger', 1),
+      ('t_bare', 'NumberOfActions', 2);
+    INSERT INTO links(object, member, position, target) VALUES ('R', 'AllTriggerTypes', 2, 't_bare');
+    INSERT INTO lists(object, member, position, value, "column", target) VALUES
+      ('t_bare', 'Actions', 1, 0, 0, NULL), ('t_bare', 'Actions', 2, 3, 0, NULL);
+  )sql");
+  const std::vector<IArtifactPtr> types = Related(Repository(), "AllTriggerTypes");
+  ASSERT_EQ(types.size(), 2u);
+  EXPECT_EQ(Values(Related(types[1], "ActionsArray"), "Name"), (std::vector<std::string>{"Exec", "MkLabel"}));
+}
+
 // Trigger types whose values have no word: each fails its one request with
 // the value's message (an array element's message names its VARIANT type).
 TEST_F(Repositories, TriggerTypeValuesWithoutAWordFailWithTheirMessage) {
