@@ -5,7 +5,8 @@
 // queries (read again at each request for its types), the cache of its
 // record objects and the folder of its attachment files.
 //
-// The password serves the log-on alone and is wiped at once. The database
+// The password serves the log-on alone and the adapter's copy of it is
+// wiped at once (the core's copies are the core's: see README). The database
 // keeps the token the tracker gives for its log-on instead, out of every
 // property, id and log line: the tracker's client logs on with it when one
 // of the database's records is shown in the tracker's window, and it is

@@ -519,7 +519,9 @@ HRESULT IFRWArtifactAdapterCollection::Item(long index, IArtifactAdapter** artif
     FRWArtifactAdapter* adapter = object ? instance->GetArtifactAdapter(object) : nullptr;
     if (!adapter) return S_OK;
     if (container->AsArtifactAdapter() && container->HasTypeTable()) adapter->SetLocatingContainer(container);
-    return QueryArtifact(adapter, artifact);
+    const HRESULT hr = QueryArtifact(adapter, artifact);
+    if (SUCCEEDED(hr)) collection_->HandedOver(adapter);
+    return hr;
   });
 }
 

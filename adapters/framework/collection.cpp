@@ -1,7 +1,11 @@
 // Data sources and the relationship result.
 #include "adapters/framework/collection.h"
 
+#include <mutex>
+#include <utility>
+
 #include "adapters/framework/adapterinstance.h"
+#include "adapters/framework/artifactadapter.h"
 
 bool FRWVectorCollection::GetAt(long index, FRWInternalObjectReference& reference) {
   if (index < 0 || index >= GetCount()) return false;
@@ -28,6 +32,7 @@ FRWArtifactAdapterCollection::FRWArtifactAdapterCollection(short typeId, FRWArti
 }
 
 FRWArtifactAdapterCollection::~FRWArtifactAdapterCollection() {
+  held_.clear();
   source_ = nullptr;
   if (context_) context_->GetUnknown()->Release();
 }
@@ -41,7 +46,24 @@ bool FRWArtifactAdapterCollection::AddReference(std::unique_ptr<FRWInternalObjec
   FRWInternalObjectReference* added = reference.get();
   if (!source_ || !source_->Add(std::move(reference))) return false;
   if (attach) attach->Attach(*added);
+  HoldAdapterOf(added->GetObject());
   return true;
+}
+
+void FRWArtifactAdapterCollection::HoldAdapterOf(FRWInternalObject* object) {
+  FRWArtifactAdapter* adapter = object ? object->GetArtifactAdapter() : nullptr;
+  if (!adapter) return;
+  std::lock_guard<std::mutex> lock(heldLock_);
+  held_.try_emplace(adapter, adapter->GetUnknown());
+}
+
+void FRWArtifactAdapterCollection::HandedOver(FRWArtifactAdapter* adapter) {
+  IUnknownPtr released;  // let go of outside the lock: the adapter may go with it
+  std::lock_guard<std::mutex> lock(heldLock_);
+  const auto it = held_.find(adapter);
+  if (it == held_.end()) return;
+  released = std::move(it->second);
+  held_.erase(it);
 }
 
 bool FRWArtifactAdapterCollection::AddObjectOfType(const OLECHAR* typeName, FRWInternalObject* object,

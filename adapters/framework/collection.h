@@ -4,9 +4,16 @@
 // collection the core receives (IFRWArtifactAdapterCollection,
 // artifactadapter.h) then reads them on demand, making each internal object
 // and its artifact adapter when the core asks for it.
+//
+// The collection owns what it gathered until the core is handed it: the
+// references of its items, and the artifact adapters made for items while
+// they were added. A read that fails part way, or items the core never asks
+// for, go with the collection.
 #pragma once
 
 #include <memory>
+#include <mutex>
+#include <unordered_map>
 #include <vector>
 
 #include "adapters/framework/references.h"
@@ -70,10 +77,23 @@ class FRWArtifactAdapterCollection : public FRWBaseObject {
   // The context artifact's type container, or null without a context.
   IFRWTypeContainerBase* ContextContainer() const;
 
+  // Lets go of the collection's reference on an item's artifact adapter once
+  // the core holds one of its own (nothing when the collection holds none).
+  void HandedOver(FRWArtifactAdapter* adapter);
+
  private:
   bool AddReference(std::unique_ptr<FRWInternalObjectReference> reference, FRWInternalObject* attach);
+  // Holds the artifact adapter an added item has (one reference each).
+  void HoldAdapterOf(FRWInternalObject* object);
 
   FRWArtifactAdapter* context_;  // one COM reference
   short typeId_;
   FRWObjectReference<FRWDataSource> source_;
+  // An item added as it is gets its artifact adapter at once (its type
+  // container is looked up through it), made with no reference: held by
+  // nobody, an adapter the core is never handed would keep its item, and
+  // itself, alive for ever. The collection holds each until it is handed
+  // over or the collection goes.
+  std::mutex heldLock_;
+  std::unordered_map<FRWArtifactAdapter*, IUnknownPtr> held_;
 };

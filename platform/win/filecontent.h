@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <unordered_map>
 
 namespace vorm::win {
 
@@ -94,6 +95,24 @@ int OtherLockHolder(const std::string& path);
 // when no other program holds one. The message a refused save gives after
 // the file's name.
 std::string InUseRefusal(const std::string& path);
+
+// The locks other programs hold, as the system listed them when this was
+// made: OtherLockHolder and InUseRefusal for many files (a page's folder of
+// thousands of pictures) from one read of the list, which is as long as
+// the locks held on the machine.
+class OtherLocks {
+ public:
+  OtherLocks();
+  // OtherLockHolder's answer from this list.
+  int HolderOf(const std::string& path) const;
+  // InUseRefusal's answer from this list.
+  std::string RefusalFor(const std::string& path) const;
+
+ private:
+  // The holder of the first lock of each file ("MAJOR:MINOR:INODE", as the
+  // list names it) that is not this process's.
+  std::unordered_map<std::string, int> holders_;
+};
 
 // Whether the file (or folder) at `path` may be replaced as far as its
 // permissions go: EACCES when it is read-only, that is, when its owner may

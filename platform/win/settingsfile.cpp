@@ -146,30 +146,48 @@ bool LeftByEndedProcess(const std::string& path, pid_t owner) {
   return true;
 }
 
-int OtherLockHolder(const std::string& path) {
+namespace {
+
+// How the system's list of locks names a file: "MAJOR:MINOR:INODE"; "" when
+// nothing is at `path`.
+std::string LockedFileName(const std::string& path) {
   struct stat st;
-  if (::stat(path.c_str(), &st) != 0) return 0;
-  // The system's list of locks: "N: KIND ADVISORY MODE PID MAJOR:MINOR:INODE START END",
-  // a waiter's line with "->" after its number.
+  if (::stat(path.c_str(), &st) != 0) return std::string();
   char file[64];
   std::snprintf(file, sizeof file, "%02x:%02x:%llu", ::major(st.st_dev), ::minor(st.st_dev),
                 static_cast<unsigned long long>(st.st_ino));
+  return file;
+}
+
+}  // namespace
+
+OtherLocks::OtherLocks() {
+  // The system's list of locks: "N: KIND ADVISORY MODE PID MAJOR:MINOR:INODE START END",
+  // a waiter's line with "->" after its number.
   std::ifstream locks("/proc/locks");
   std::string line;
+  const int self = ::getpid();
   while (std::getline(locks, line)) {
     std::istringstream words(line);
     std::string number, kind, advisory, mode, pid, where;
     if (!(words >> number >> kind) || kind == "->") continue;
-    if (!(words >> advisory >> mode >> pid >> where) || where != file) continue;
+    if (!(words >> advisory >> mode >> pid >> where)) continue;
     const int holder = std::atoi(pid.c_str());
-    if (holder == ::getpid()) continue;
-    return holder > 0 ? holder : -1;  // an open file description's lock names no process
+    if (holder == self) continue;
+    holders_.try_emplace(where, holder > 0 ? holder : -1);  // an open file description's lock names no process
   }
-  return 0;
 }
 
-std::string InUseRefusal(const std::string& path) {
-  const int holder = OtherLockHolder(path);
+int OtherLocks::HolderOf(const std::string& path) const {
+  if (holders_.empty()) return 0;
+  const std::string file = LockedFileName(path);
+  if (file.empty()) return 0;
+  const auto it = holders_.find(file);
+  return it == holders_.end() ? 0 : it->second;
+}
+
+std::string OtherLocks::RefusalFor(const std::string& path) const {
+  const int holder = HolderOf(path);
   if (holder == 0) return std::string();
   std::string by = "another program";
   if (holder > 0) {
@@ -180,6 +198,10 @@ std::string InUseRefusal(const std::string& path) {
   }
   return "it is in use by " + by + "; it was not replaced";
 }
+
+int OtherLockHolder(const std::string& path) { return OtherLocks().HolderOf(path); }
+
+std::string InUseRefusal(const std::string& path) { return OtherLocks().RefusalFor(path); }
 
 int WriteRefusal(const std::string& path) {
   struct stat st;

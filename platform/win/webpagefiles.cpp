@@ -276,9 +276,10 @@ int Failed(std::string* why, const fs::path& path, int error, const std::string&
 
 // A page or picture folder in place that is not to be replaced, as a saved
 // document is not: one another program holds locked (so is every file of
-// the folder), or one that is read-only. Its errno value (EBUSY for a lock)
-// and, in `why`, its name and why; 0 when nothing refuses.
-int RefusesReplacement(const fs::path& placed, bool folder, std::string* why) {
+// the folder), as `locks` lists them, or one that is read-only. Its errno
+// value (EBUSY for a lock) and, in `why`, its name and why; 0 when nothing
+// refuses.
+int RefusesReplacement(const fs::path& placed, bool folder, const OtherLocks& locks, std::string* why) {
   std::error_code error;
   if (!fs::exists(fs::symlink_status(placed, error))) return 0;
   std::vector<fs::path> held{placed};
@@ -287,7 +288,7 @@ int RefusesReplacement(const fs::path& placed, bool folder, std::string* why) {
          entry.increment(error))
       held.push_back(entry->path());
   for (const fs::path& path : held)
-    if (const std::string inUse = InUseRefusal(path.string()); !inUse.empty()) return Failed(why, path, EBUSY, inUse);
+    if (const std::string inUse = locks.RefusalFor(path.string()); !inUse.empty()) return Failed(why, path, EBUSY, inUse);
   if (const int refused = WriteRefusal(placed.string()); refused != 0)
     return Failed(why, placed, refused, refused == EACCES ? "it is read-only; it was not replaced" : "");
   return 0;
@@ -504,9 +505,13 @@ int PutWorkingPageInPlace(const std::string& workingPage, std::string* why) {
   if (page.empty()) return Failed(why, workingPage, EINVAL);
   const fs::path working = fs::path(workingPage).parent_path(), folder = FolderOf(page);
   const std::vector<std::string> entries = EntriesBesidePage(working, NameOf(page));
-  if (const int refused = RefusesReplacement(page, false, why); refused != 0) return refused;
+  // The system's list of locks is read once for the page and every file of
+  // its folders: read again for each of a folder's thousands of pictures,
+  // the check would take the pictures times the locks of the machine.
+  const OtherLocks locks;
+  if (const int refused = RefusesReplacement(page, false, locks, why); refused != 0) return refused;
   for (const std::string& name : entries) {
-    if (const int refused = RefusesReplacement(folder / name, true, why); refused != 0) return refused;
+    if (const int refused = RefusesReplacement(folder / name, true, locks, why); refused != 0) return refused;
     if (const int error = TakeOverUsersFiles(page, folder / name, working / name, why); error != 0) return error;
   }
   // On disk before anything goes in place: the page, its pictures, and

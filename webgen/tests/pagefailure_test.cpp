@@ -232,8 +232,9 @@ TEST_F(PageFailure, SaveAsWebPageThatFailsFailsItsStep) {
 
 // A page another program holds, or that is read-only, is not replaced by
 // either of the menu's page commands, as a report is not: the step fails
-// naming the file or folder and why, and the earlier page and its
-// pictures stay, with their modes. Once free, the page is replaced.
+// naming the file or folder and why, in the words of every page road, and
+// the earlier page and its pictures stay, with their modes. Once free, the
+// page is replaced.
 TEST_F(PageFailure, AHeldOrReadOnlyPageIsReplacedByNeitherMenuCommand) {
   const vorm::testing::ProgramRun first = Run();
   ASSERT_EQ(first.status, 0) << first.output;
@@ -260,7 +261,7 @@ TEST_F(PageFailure, AHeldOrReadOnlyPageIsReplacedByNeitherMenuCommand) {
       SCOPED_TRACE(std::string(command.click) + ": " + refusal.refusing + (refusal.lock ? " held" : " read-only"));
       const std::string path = folder + "/" + refusal.refusing;
       vorm::testing::ProgramRun run;
-      std::string reason = "read-only";
+      std::string reason = "it is read-only; it was not replaced";
       {
         std::optional<vorm::testing::LockHolder> holder;
         if (refusal.lock) {
@@ -279,9 +280,7 @@ TEST_F(PageFailure, AHeldOrReadOnlyPageIsReplacedByNeitherMenuCommand) {
       EXPECT_EQ(run.status, 1) << run.output;
       const size_t at = run.output.find(command.step);
       ASSERT_NE(at, std::string::npos) << run.output;
-      const size_t named = run.output.find(path, at);
-      EXPECT_NE(named, std::string::npos) << run.output;
-      EXPECT_NE(run.output.find(reason, named), std::string::npos) << run.output;
+      EXPECT_NE(run.output.find(path + ": " + reason, at), std::string::npos) << run.output;
       EXPECT_TRUE(Page() == earlier) << "the earlier page changed";
       EXPECT_EQ(WorkingFolders(), 0);
     }

@@ -129,6 +129,47 @@ TEST_F(AdapterTest, AFailedQueryOfTheCoresObjectFailsTheCall) {
   EXPECT_TRUE(LocateFolder("/docs"));
 }
 
+// What a relationship read gathered goes with its collection when the core
+// never receives it (the read failed part way) or never asks for some of
+// its items: the items and the artifact adapters made for them while they
+// were added (an object added as it is, its type already set, gets one
+// then) are released. Items the core was handed live as long as it holds
+// them.
+TEST_F(AdapterTest, ItemsARelationshipGatheredGoWithItsCollection) {
+  Connect();
+  IArtifactAdapterPtr docs = LocateFolder("/docs");
+  ASSERT_TRUE(docs);
+  const long adapters = adapter->InternalObjectInstanceCount();
+  const int items = CItem::live;
+
+  IArtifactAdapterCollection* related = nullptr;
+  EXPECT_EQ(docs->GetRelatedArtifacts(TypeId("Folder"), TypeId("Item"), RelationshipId("Folder", "BrokenListing"),
+                                      nullptr, 0, &related),
+            RPC_E_DISCONNECTED);
+  EXPECT_EQ(related, nullptr);
+  EXPECT_EQ(adapter->InternalObjectInstanceCount(), adapters) << "the failed read left artifact adapters behind";
+  EXPECT_EQ(CItem::live, items) << "the failed read left items behind";
+
+  ASSERT_EQ(docs->GetRelatedArtifacts(TypeId("Folder"), TypeId("Item"), RelationshipId("Folder", "Listing"), nullptr, 0,
+                                      &related),
+            S_OK);
+  ASSERT_NE(related, nullptr);
+  IArtifactAdapter* first = nullptr;
+  ASSERT_EQ(related->Item(0, &first), S_OK);
+  IArtifactAdapterPtr kept(first, false);
+  related->Release();
+  EXPECT_EQ(Text(kept, "Item", "Name"), "a.txt") << "the item handed over outlives its collection";
+  EXPECT_EQ(adapter->InternalObjectInstanceCount(), adapters + 1) << "the item never asked for left its adapter";
+  EXPECT_EQ(CItem::live, items + 1);
+  kept = nullptr;
+  EXPECT_EQ(adapter->InternalObjectInstanceCount(), adapters);
+  EXPECT_EQ(CItem::live, items);
+
+  EXPECT_EQ(Related(docs, "Folder", "Listing", "Item").size(), 2u) << "a read whose every item is asked for";
+  EXPECT_EQ(adapter->InternalObjectInstanceCount(), adapters);
+  EXPECT_EQ(CItem::live, items);
+}
+
 // A second adapter instance (made by a core that loads the adapter while
 // the first still lives) is the process-wide one while it lives; when it
 // goes, the first, still living, is the process-wide one again, with its

@@ -1,5 +1,6 @@
 #include "adapters/framework/tests/testadapter.h"
 
+#include <cstdint>
 #include <memory>
 
 #include "adapters/framework/tests/test_helpers.h"
@@ -146,6 +147,31 @@ bool CFolder::GetChildren(FRWArtifactAdapterCollection* result) {
   return true;
 }
 
+namespace {
+
+// The children as objects with their types, added as they are; the read
+// fails as the tool's does at child `failing` (from 0; none past the end).
+bool ListChildren(CFolder& folder, FRWArtifactAdapterCollection* result, size_t failing) {
+  for (size_t i = 0; i < folder.node->children.size(); ++i) {
+    if (i == failing) throw _com_error(RPC_E_DISCONNECTED);
+    Node* child = folder.node->children[i];
+    CItem* object = child->folder ? static_cast<CItem*>(new CFolder) : new CDocument;
+    object->node = child;
+    FRWObjectReference<CItem> hold(object);
+    object->SetTypeByName(child->folder ? u"Folder" : u"Document");
+    result->AddObject(object);
+  }
+  return true;
+}
+
+}  // namespace
+
+bool CFolder::GetListing(FRWArtifactAdapterCollection* result) { return ListChildren(*this, result, SIZE_MAX); }
+
+bool CFolder::GetBrokenListing(FRWArtifactAdapterCollection* result) {
+  return ListChildren(*this, result, node->children.size() - 1);
+}
+
 long CFolder::WriteLocator(FRWInternalObjectReference& reference, FRWLocatorSink& sink) {
   auto* folder = static_cast<CFolder*>(reference.GetObject());
   sink.SetArgumentValue(u"Path", _variant_t(PathOf(folder->node).c_str()));
@@ -154,6 +180,9 @@ long CFolder::WriteLocator(FRWInternalObjectReference& reference, FRWLocatorSink
 
 void CFolder::Register(FRWTypeRegistration& registration) {
   registration.RegisterRelationship<CFolder>(1, u"Children", u"Item", &CFolder::GetChildren, 1, nullptr, nullptr, 0);
+  registration.RegisterRelationship<CFolder>(1, u"Listing", u"Item", &CFolder::GetListing, 1, nullptr, nullptr, 0);
+  registration.RegisterRelationship<CFolder>(1, u"BrokenListing", u"Item", &CFolder::GetBrokenListing, 1, nullptr,
+                                             nullptr, 0);
   registration.RegisterAbsoluteLocator(1, LocateFolder, 0);
   registration.RegisterLocatorArgument(1, 1, u"Path", VT_BSTR, 0, -1, vtMissing, 0);
   registration.RegisterTypeText(1, u"Path", nullptr);

@@ -1,7 +1,9 @@
 // A small adapter built on the framework, for its tests: a tree of folders
 // and documents held in memory (the "tool"). Types: Item (abstract, Name),
 // Folder (an Item: Children, located by Path (locator 1; locator 4 prefers
-// the artifact the core holds); its callback writes the path)
+// the artifact the core holds); its callback writes the path; Listing, the
+// children made with their types and added as they are, and BrokenListing,
+// the same read failing at the last child, once the others are added)
 // and Document (an Item: Text, writable; Size, answered by the object;
 // Parent; a PNG picture; its context is its folder; located by Name inside
 // a Folder (locator 2) or by a request text (locator 3)). Paths are "/"
@@ -35,6 +37,11 @@ std::string PathOf(const Node* node);
 
 class CItem : public FRWInternalObject {
  public:
+  CItem() { ++live; }
+  ~CItem() override { --live; }
+  // The items alive in the process.
+  static inline std::atomic<int> live{0};
+
   Node* node = nullptr;
   HRESULT GetName(VARIANT* value);
   HRESULT GetBroken(VARIANT* value);  // fails as a tool can
@@ -44,6 +51,10 @@ class CItem : public FRWInternalObject {
 class CFolder : public CItem {
  public:
   bool GetChildren(FRWArtifactAdapterCollection* result);
+  bool GetListing(FRWArtifactAdapterCollection* result);
+  // Fails at the last child, as a tool whose connection drops, once the
+  // children before it are added.
+  bool GetBrokenListing(FRWArtifactAdapterCollection* result);
   static void Register(FRWTypeRegistration& registration);
   static long WriteLocator(FRWInternalObjectReference& reference, FRWLocatorSink& sink);
 };

@@ -40,11 +40,14 @@ const char kSample[] =
 class ProfileTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    previous_ = vorm::win::RegistryFolder();
     folder_ = vorm::testing::NewFolder("profile");
     vorm::win::SetRegistryFolder(folder_);
     file_ = folder_ + "/sample.ini";
     WriteFile(file_, kSample);
   }
+  // The tests after these find the process's registry as they would alone.
+  void TearDown() override { vorm::win::SetRegistryFolder(previous_); }
 
   std::string Get(const char* section, const char* key, const char* fallback, DWORD size = 256) {
     std::vector<char> buffer(size, 'x');
@@ -64,6 +67,7 @@ class ProfileTest : public ::testing::Test {
     return items;
   }
 
+  std::string previous_;  // the registry folder before the test
   std::string folder_;
   std::string file_;
 };

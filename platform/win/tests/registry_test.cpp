@@ -26,9 +26,12 @@ using vorm::testing::WriteFile;
 class RegistryTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    previous_ = vorm::win::RegistryFolder();
     folder_ = vorm::testing::NewFolder("registry");
     vorm::win::SetRegistryFolder(folder_);
   }
+  // The tests after these find the process's registry as they would alone.
+  void TearDown() override { vorm::win::SetRegistryFolder(previous_); }
 
   std::string HiveFile(const char* root) const { return folder_ + "/" + root + ".reg"; }
 
@@ -66,6 +69,7 @@ class RegistryTest : public ::testing::Test {
     return rc;
   }
 
+  std::string previous_;  // the registry folder before the test
   std::string folder_;
 };
 

@@ -4,8 +4,11 @@
 #include <algorithm>
 #include <charconv>
 #include <cstddef>
+#include <optional>
+#include <string>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 namespace vorm::word::model {
 
@@ -23,14 +26,15 @@ std::string_view NamedLocal(std::string_view qname, std::initializer_list<std::s
   return std::find(localNames.begin(), localNames.end(), local) != localNames.end() ? local : std::string_view();
 }
 
-// Where the value of the tag's attribute whose local name is "id" stands
-// (from the first character after its quote, its length); kNoMarkup when the
-// tag has none.
-std::pair<size_t, size_t> IdValue(std::string_view tag) {
-  for (size_t at = tag.find("id="); at != kNoMarkup; at = tag.find("id=", at + 1)) {
+// Where the value of the tag's attribute of the local name `attribute`
+// stands (from the first character after its quote, its length); kNoMarkup
+// when the tag has none.
+std::pair<size_t, size_t> AttributeValue(std::string_view tag, std::string_view attribute) {
+  const std::string assigned = std::string(attribute) + "=";
+  for (size_t at = tag.find(assigned); at != kNoMarkup; at = tag.find(assigned, at + 1)) {
     const char before = at > 0 ? tag[at - 1] : ' ';
     if (before != ':' && before != ' ' && before != '\t' && before != '\r' && before != '\n') continue;
-    const size_t open = at + 3;
+    const size_t open = at + assigned.size();
     if (open >= tag.size() || (tag[open] != '"' && tag[open] != '\'')) continue;
     const size_t close = tag.find(tag[open], open + 1);
     if (close == kNoMarkup) return {kNoMarkup, 0};
@@ -38,6 +42,8 @@ std::pair<size_t, size_t> IdValue(std::string_view tag) {
   }
   return {kNoMarkup, 0};
 }
+
+std::pair<size_t, size_t> IdValue(std::string_view tag) { return AttributeValue(tag, "id"); }
 
 // Calls `visit` with the local name, the tag (from '<' to '>') and where it
 // begins, of every element of the markup with one of the local names.
@@ -72,16 +78,62 @@ std::vector<std::string> ElementIdsIn(std::string_view xml, std::initializer_lis
   return ids;
 }
 
-std::string WithElementIds(std::string_view xml, std::initializer_list<std::string_view> localNames,
-                           const std::function<std::string(std::string_view local, std::string_view id)>& renumber) {
+void ForEachElementNamed(std::string_view xml, std::initializer_list<std::string_view> localNames,
+                         const std::function<void(std::string_view local, std::string_view tag)>& visit) {
+  ForEachTagNamed(xml, localNames, [&](std::string_view local, size_t, std::string_view tag) { visit(local, tag); });
+}
+
+std::optional<std::string_view> AttributeIn(std::string_view tag, std::string_view attribute) {
+  const auto [at, length] = AttributeValue(tag, attribute);
+  if (at == kNoMarkup) return std::nullopt;
+  return tag.substr(at, length);
+}
+
+std::string WithAttributeValues(
+    std::string_view xml, std::initializer_list<std::string_view> localNames,
+    std::initializer_list<std::string_view> attributes,
+    const std::function<std::string(std::string_view local, std::string_view attribute, std::string_view value)>& renumber) {
   std::string out;
   size_t copied = 0;
   ForEachTagNamed(xml, localNames, [&](std::string_view local, size_t start, std::string_view tag) {
-    const auto [at, length] = IdValue(tag);
-    if (at == kNoMarkup) return;
-    out.append(xml.substr(copied, start + at - copied));
-    out += renumber(local, tag.substr(at, length));
-    copied = start + at + length;
+    // The tag's values of those attributes, in the order they stand.
+    std::vector<std::pair<std::pair<size_t, size_t>, std::string_view>> values;
+    for (const std::string_view attribute : attributes)
+      if (const auto value = AttributeValue(tag, attribute); value.first != kNoMarkup) values.push_back({value, attribute});
+    std::sort(values.begin(), values.end());
+    for (const auto& [value, attribute] : values) {
+      const auto [at, length] = value;
+      out.append(xml.substr(copied, start + at - copied));
+      out += renumber(local, attribute, tag.substr(at, length));
+      copied = start + at + length;
+    }
+  });
+  out.append(xml.substr(copied));
+  return out;
+}
+
+std::string WithElementIds(std::string_view xml, std::initializer_list<std::string_view> localNames,
+                           const std::function<std::string(std::string_view local, std::string_view id)>& renumber) {
+  return WithAttributeValues(xml, localNames, {"id"}, [&](std::string_view local, std::string_view, std::string_view id) {
+    return renumber(local, id);
+  });
+}
+
+std::string WithoutElements(std::string_view xml, std::initializer_list<std::string_view> localNames,
+                            const std::function<bool(std::string_view local, std::string_view tag)>& drop) {
+  std::string out;
+  size_t copied = 0;
+  ForEachTagNamed(xml, localNames, [&](std::string_view local, size_t start, std::string_view tag) {
+    if (!drop(local, tag)) return;
+    size_t end = start + tag.size();
+    if (tag.size() < 2 || tag[tag.size() - 2] != '/') {
+      // Written with an end tag of its own, right after it.
+      const size_t nameEnd = tag.find_first_of(" \t\r\n/>", 1);
+      const std::string endTag = "</" + std::string(tag.substr(1, nameEnd - 1)) + ">";
+      if (xml.compare(end, endTag.size(), endTag) == 0) end += endTag.size();
+    }
+    out.append(xml.substr(copied, start - copied));
+    copied = end;
   });
   out.append(xml.substr(copied));
   return out;

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <optional>
 #include <set>
@@ -19,6 +20,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/win/asciitext.h"
 #include "platform/word/docx/deflate.h"
 #include "platform/word/docx/package.h"
 #include "platform/word/model/doc_impl.h"
@@ -176,21 +178,76 @@ int CommentMarks(const DocImpl& d) {
   return root ? root->cnt[kCommentMarks] : 0;
 }
 
-// The largest drawing id and bookmark id the parts kept whole (headers,
-// footers, notes) hold; -1 when they hold none.
+// The shapes of the older drawing form (VML), which name themselves by id
+// and spid, and what refers to a shape by its id: an embedded object
+// (o:OLEObject ShapeID) and a control (w:control w:shapeid). The array
+// behind each list lives as long as the list: to the program's end.
+const std::initializer_list<std::string_view> kVmlShapes = {"shape", "rect",  "roundrect", "oval",  "line",
+                                                            "polyline", "arc", "curve",     "image", "group"};
+const std::initializer_list<std::string_view> kVmlShapeIds = {"id", "spid"};
+const std::initializer_list<std::string_view> kShapeReferences = {"OLEObject", "control"};
+const std::initializer_list<std::string_view> kShapeReferenceIds = {"ShapeID", "shapeid"};
+
+// Where the digits an id ends with begin (its size when it ends with none).
+size_t TrailingDigitsAt(std::string_view id) {
+  size_t digits = id.size();
+  while (digits > 0 && id[digits - 1] >= '0' && id[digits - 1] <= '9') --digits;
+  return digits;
+}
+
+// The number an id ends with, -1 when it ends with none or with one of 2^62
+// or more.
+int64_t TrailingNumber(std::string_view id) {
+  const size_t digits = TrailingDigitsAt(id);
+  int64_t n = -1;
+  const auto [end, error] = std::from_chars(id.data() + digits, id.data() + id.size(), n);
+  return error == std::errc() && end == id.data() + id.size() && n < (int64_t{1} << 62) ? n : -1;
+}
+
+// What the parts kept whole (headers, footers, notes) hold of the ids that
+// are the whole document's: the largest drawing and bookmark ids (-1 for
+// none), their bookmark names (lower case, as the word processor compares
+// them) and the ids of their VML shapes.
 struct KeptPartIds {
   int64_t drawing = -1;
   int64_t bookmark = -1;
+  std::set<std::string, std::less<>> bookmarkNames;
+  std::set<std::string, std::less<>> shapeIds;
 };
 KeptPartIds LargestKeptPartIds(const DocImpl& d) {
-  KeptPartIds largest;
+  KeptPartIds kept;
   for (const KeptStoryPart& part : KeptStoryParts(d.pkg, d.mainPart)) {
     if (!d.pkg.has(part.path)) continue;
     const std::string& xml = d.pkg.data(part.path);
-    largest.drawing = std::max(largest.drawing, LargestElementId(xml, {"docPr"}));
-    largest.bookmark = std::max(largest.bookmark, LargestElementId(xml, {"bookmarkStart", "bookmarkEnd"}));
+    kept.drawing = std::max(kept.drawing, LargestElementId(xml, {"docPr"}));
+    kept.bookmark = std::max(kept.bookmark, LargestElementId(xml, {"bookmarkStart", "bookmarkEnd"}));
+    ForEachElementNamed(xml, {"bookmarkStart"}, [&](std::string_view, std::string_view tag) {
+      if (const auto name = AttributeIn(tag, "name")) kept.bookmarkNames.insert(win::AsciiLower(std::string(*name)));
+    });
+    ForEachElementNamed(xml, kVmlShapes, [&](std::string_view, std::string_view tag) {
+      for (const std::string_view attribute : kVmlShapeIds)
+        if (const auto id = AttributeIn(tag, attribute)) kept.shapeIds.emplace(*id);
+    });
   }
-  return largest;
+  return kept;
+}
+
+// The bookmark names the text's bookmarks hold (lower case), and those of
+// the parts kept whole.
+std::set<std::string, std::less<>> HeldBookmarkNames(const DocImpl& d, std::set<std::string, std::less<>> names) {
+  for (const auto& [key, b] : d.bookmarksByName)
+    if (b->start && b->end) names.insert(key);
+  return names;
+}
+
+// Shapes named anew are numbered from past this, as the word processor
+// numbers its shapes (spid "_x0000_s1025" first).
+constexpr int64_t kFirstShapeNumberBefore = 1024;
+
+// The largest number the ids end with, at least `least`.
+int64_t LargestTrailingNumber(const std::set<std::string, std::less<>>& ids, int64_t least) {
+  for (const std::string& id : ids) least = std::max(least, TrailingNumber(id));
+  return least;
 }
 
 // Drawings written anew are numbered from past this, as they always were.
@@ -206,7 +263,10 @@ struct SaveState {
         firstCommentId(LargestPartCommentId(d) + 1),
         nextKeptId(firstCommentId + CommentMarks(d)),
         nextBookmarkId(kept.bookmark + 1),
-        docPrId(std::max(kFirstDrawingIdBefore, kept.drawing)) {}
+        docPrId(std::max(kFirstDrawingIdBefore, kept.drawing)),
+        bookmarkNames(HeldBookmarkNames(d, std::move(kept.bookmarkNames))),
+        lastShapeNumber(LargestTrailingNumber(kept.shapeIds, kFirstShapeNumberBefore)),
+        shapeIds(std::move(kept.shapeIds)) {}
   const DocImpl& d;
   CommentNumbers comments;
   // The comments of the stories are numbered from past the ids the parts
@@ -220,6 +280,11 @@ struct SaveState {
   std::map<const Bookmark*, int64_t> bookmarkIds;
   int64_t nextBookmarkId;
   int64_t docPrId;
+  // The bookmark names given out (lower case), and the ids of the VML
+  // shapes written, with the largest number such an id ends with.
+  std::set<std::string, std::less<>> bookmarkNames;
+  int64_t lastShapeNumber;
+  std::set<std::string, std::less<>> shapeIds;
   std::vector<std::string> runXml;  // by run format id: "<w:r>" and the w:rPr
   std::vector<bool> runDone;
   std::unordered_map<uint64_t, std::string> paraXml;  // by paragraph and mark run format ids
@@ -241,15 +306,16 @@ struct SaveState {
     });
   }
   // A kept object's markup as this copy of it is written: its comments,
-  // drawings and bookmarks under ids of their own. `own` receives the
-  // markup when it differs from the object's.
+  // drawings, bookmarks and shapes under ids of their own. `own` receives
+  // the markup when it differs from the object's.
   const std::string& ownMarkup(const Opaque& o, std::string& own) {
     const std::string* xml = &o.xml;
     if (o.comments) {
       own = withOwnComments(o);
       xml = &own;
     }
-    if (xml->find("docPr") != std::string::npos || xml->find("bookmark") != std::string::npos) {
+    if (xml->find("docPr") != std::string::npos || xml->find("bookmark") != std::string::npos ||
+        xml->find("spid") != std::string::npos || xml->find(" id=") != std::string::npos) {
       own = withOwnIds(*xml);
       xml = &own;
     }
@@ -262,12 +328,75 @@ struct SaveState {
   // and a bookmark id twice for two bookmarks ending where one does.
   std::string withOwnIds(std::string_view xml) {
     std::map<std::string, int64_t, std::less<>> bookmarks;
-    return WithElementIds(xml, {"docPr", "bookmarkStart", "bookmarkEnd"}, [&](std::string_view local, std::string_view id) {
+    const std::string named = withOwnBookmarkNames(xml);
+    const std::string numbered = WithElementIds(named, {"docPr", "bookmarkStart", "bookmarkEnd"},
+                                                [&](std::string_view local, std::string_view id) {
       if (local == "docPr") return std::to_string(++docPrId);
       auto [it, fresh] = bookmarks.try_emplace(std::string(id), 0);
       if (fresh) it->second = nextBookmarkId++;
       return std::to_string(it->second);
     });
+    return withOwnShapeIds(numbered);
+  }
+  // A bookmark's name is the document's once: the word processor keeps one
+  // bookmark of a name. The text's bookmarks and those of the parts kept
+  // whole hold their names first, then the copies of kept markup in the
+  // order they are written; a copy whose bookmark's name is held is written
+  // without that bookmark (its start and end, in both shapes of a box), as
+  // a paste of text leaves out its copy of a bookmark whose name is held.
+  std::string withOwnBookmarkNames(std::string_view xml) {
+    if (xml.find("bookmark") == std::string_view::npos) return std::string(xml);
+    std::set<std::string, std::less<>> held;  // ids of this copy's bookmarks whose names are held
+    std::vector<std::string> taken;           // the names this copy takes
+    ForEachElementNamed(xml, {"bookmarkStart"}, [&](std::string_view, std::string_view tag) {
+      const auto id = AttributeIn(tag, "id");
+      const auto name = AttributeIn(tag, "name");
+      if (!id || !name) return;
+      std::string key = win::AsciiLower(std::string(*name));
+      if (bookmarkNames.count(key)) held.emplace(*id);
+      else taken.push_back(std::move(key));
+    });
+    bookmarkNames.insert(taken.begin(), taken.end());
+    if (held.empty()) return std::string(xml);
+    return WithoutElements(xml, {"bookmarkStart", "bookmarkEnd"}, [&](std::string_view, std::string_view tag) {
+      const auto id = AttributeIn(tag, "id");
+      return id && held.count(*id) != 0;
+    });
+  }
+  // A VML shape (a text box's older shape) names itself by id and spid, each
+  // once in a document. The first copy written keeps the ids as read; a
+  // copy whose id is written already gets a new one, the number it ends
+  // with replaced by one past every shape's, and what in the copy refers to
+  // it (an embedded object, a control) follows.
+  std::string withOwnShapeIds(std::string xml) {
+    std::map<std::string, std::string, std::less<>> ids;  // this copy's ids as read, as written
+    bool renamed = false;
+    std::string out = WithAttributeValues(xml, kVmlShapes, kVmlShapeIds,
+                                          [&](std::string_view, std::string_view, std::string_view id) {
+      auto it = ids.find(id);
+      if (it == ids.end()) {
+        std::string own = shapeIds.count(id) ? freshShapeId(id) : std::string(id);
+        lastShapeNumber = std::max(lastShapeNumber, TrailingNumber(own));
+        shapeIds.insert(own);
+        renamed = renamed || own != id;
+        it = ids.emplace(std::string(id), std::move(own)).first;
+      }
+      return it->second;
+    });
+    if (!renamed) return out;
+    return WithAttributeValues(out, kShapeReferences, kShapeReferenceIds,
+                               [&](std::string_view, std::string_view, std::string_view id) {
+      const auto it = ids.find(id);
+      return it == ids.end() ? std::string(id) : it->second;
+    });
+  }
+  // A shape id no shape written has: the id's number replaced (or one added).
+  std::string freshShapeId(std::string_view id) {
+    const std::string_view stem = id.substr(0, TrailingDigitsAt(id));
+    std::string fresh;
+    do fresh = std::string(stem) + std::to_string(++lastShapeNumber);
+    while (shapeIds.count(fresh));
+    return fresh;
   }
   // A run's start tag and the w:rPr of its format, without its revision
   // wrapper: one piece of markup, made once a format.

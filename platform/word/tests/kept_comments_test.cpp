@@ -29,6 +29,7 @@ const char* const kNamespaces =
     " xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\""
     " xmlns:mc=\"http://schemas.openxmlformats.org/markup-compatibility/2006\""
     " xmlns:v=\"urn:schemas-microsoft-com:vml\""
+    " xmlns:o=\"urn:schemas-microsoft-com:office:office\""
     " xmlns:wps=\"http://schemas.microsoft.com/office/word/2010/wordprocessingShape\"";
 
 std::string Text(const std::string& text) { return "<w:r><w:t xml:space=\"preserve\">" + text + "</w:t></w:r>"; }
@@ -47,7 +48,7 @@ std::string TextBox(const std::string& content, const std::string& drawingId = "
          "microsoft.com/office/word/2010/wordprocessingShape\"><wps:wsp><wps:cNvSpPr txBox=\"1\"/><wps:txbx>"
          "<w:txbxContent>" + content + "</w:txbxContent></wps:txbx><wps:bodyPr/></wps:wsp></a:graphicData>"
          "</a:graphic></wp:anchor></w:drawing></mc:Choice><mc:Fallback><w:pict><v:shape id=\"Text Box 1\" "
-         "style=\"width:216pt;height:72pt\"><v:textbox><w:txbxContent>" + content + "</w:txbxContent></v:textbox>"
+         "o:spid=\"_x0000_s1026\" style=\"width:216pt;height:72pt\"><v:textbox><w:txbxContent>" + content + "</w:txbxContent></v:textbox>"
          "</v:shape></w:pict></mc:Fallback></mc:AlternateContent></w:r>";
 }
 
@@ -225,28 +226,42 @@ std::string Repeated(const std::vector<std::string>& values) {
   return repeated;
 }
 
+// An object embedded in a text box: its shape, and the object naming it.
+std::string Embedded() {
+  return "<w:r><w:object><v:shape id=\"_x0000_i1025\" style=\"width:20pt;height:20pt\"/><o:OLEObject "
+         "Type=\"Embed\" ProgID=\"Package\" ShapeID=\"_x0000_i1025\" DrawAspect=\"Icon\" ObjectID=\"_1\"/>"
+         "</w:object></w:r>";
+}
+
 }  // namespace
 
 // Every drawing of a saved document has an id of its own, the copies of a
 // text box (a block's, once for each record) and a drawing in the header
 // included: the word processor takes a document whose drawings share an id
-// for a damaged one. A bookmark inside a copied box gets an id of its own
-// too, none that a bookmark of the text or of the header has.
-TEST(WordKeptComments, ACopiedTextBoxGivesEachDrawingAndBookmarkAnIdOfItsOwn) {
+// for a damaged one. So has the older shape of each box, by its id and its
+// spid, an object embedded in it naming its shape by the shape's new id. A
+// bookmark inside a copied box gets an id of its own too, none that a
+// bookmark of the text or of the header has; its name stays with the first
+// box, as a copy of text leaves out a bookmark whose name is held, and a
+// name the text holds (in any letter case) stays the text's.
+TEST(WordKeptComments, ACopiedTextBoxGivesEachDrawingShapeAndBookmarkAnIdAndANameOfItsOwn) {
   const std::string folder = vorm::testing::NewFolder("kept-ids");
   const std::string written = WriteDocument(folder);
   {
     docx::Package p = docx::Package::Read(written);
     const std::string bookmarked = "<w:bookmarkStart w:id=\"0\" w:name=\"InBox\"/>" + Text("marked") +
-                                   "<w:bookmarkEnd w:id=\"0\"/>";
+                                   "<w:bookmarkEnd w:id=\"0\"/><w:bookmarkStart w:id=\"1\" w:name=\"TOP\"/>"
+                                   "<w:bookmarkEnd w:id=\"1\"/>";
     std::string main = p.data("word/document.xml");
     const size_t box = main.find("<w:r><mc:AlternateContent>");
     const size_t boxEnd = main.find("</mc:AlternateContent></w:r>") + 28;
-    main.replace(box, boxEnd - box, TextBox("<w:p>" + Text("Boxed ") + Commented("5", "note") + bookmarked + "</w:p>"));
+    main.replace(box, boxEnd - box,
+                 TextBox("<w:p>" + Text("Boxed ") + Commented("5", "note") + bookmarked + Embedded() + "</w:p>"));
     main.replace(main.find("<w:p>"), 5, "<w:p><w:bookmarkStart w:id=\"0\" w:name=\"Top\"/><w:bookmarkEnd w:id=\"0\"/>");
     p.set("word/document.xml", main);
     // The header, kept as read, holds a drawing and a bookmark whose ids
-    // saving would otherwise give the text's first picture and bookmark.
+    // saving would otherwise give the text's first picture and bookmark,
+    // and the box's shape ids as read.
     std::string header = p.data("word/header2.xml");
     header.replace(header.find("</w:p>"), 0,
                    TextBox("<w:p>" + Text("Head box") + "</w:p>", "4001") +
@@ -272,20 +287,40 @@ TEST(WordKeptComments, ACopiedTextBoxGivesEachDrawingAndBookmarkAnIdOfItsOwn) {
   drawings.insert(drawings.end(), headerDrawings.begin(), headerDrawings.end());
   EXPECT_EQ(Repeated(drawings), "");
 
+  // The older shape of each box, by its id and its spid; the header's
+  // box holds the ids the text's box was read with.
+  std::vector<std::string> boxShapes, embedded;
+  for (const std::string& id : Values(main, "v:shape", "id")) (id.rfind("_x0000_i", 0) == 0 ? embedded : boxShapes).push_back(id);
+  std::vector<std::string> spids = Values(main, "v:shape", "o:spid");
+  EXPECT_EQ(boxShapes.size(), 4u);
+  EXPECT_EQ(spids.size(), 4u);
+  EXPECT_EQ(Values(header, "v:shape", "id"), std::vector<std::string>{"Text Box 1"}) << "a part kept whole keeps its ids";
+  EXPECT_EQ(Values(header, "v:shape", "o:spid"), std::vector<std::string>{"_x0000_s1026"});
+  boxShapes.push_back("Text Box 1");
+  spids.push_back("_x0000_s1026");
+  EXPECT_EQ(Repeated(boxShapes), "");
+  EXPECT_EQ(Repeated(spids), "");
+  // The object embedded in a box stands in both its shapes, under one id
+  // a box, and names the shape beside it.
+  ASSERT_EQ(embedded.size(), 8u);
+  for (size_t i = 0; i < embedded.size(); i += 2) EXPECT_EQ(embedded[i], embedded[i + 1]);
+  EXPECT_EQ(std::set<std::string>(embedded.begin(), embedded.end()).size(), 4u);
+  EXPECT_EQ(Values(main, "o:OLEObject", "ShapeID"), embedded);
+
   // A box holds its content twice, as a drawing and as the older shape, and
   // its bookmark under one id in both: each reader reads one of them.
   const std::vector<std::string> starts = Values(main, "w:bookmarkStart", "w:id");
+  const std::vector<std::string> names = Values(main, "w:bookmarkStart", "w:name");
   const std::vector<std::string> ends = Values(main, "w:bookmarkEnd", "w:id");
-  EXPECT_EQ(starts.size(), 9u) << "Top, and InBox twice in each box";
+  EXPECT_EQ(names, (std::vector<std::string>{"Top", "InBox", "InBox"}))
+      << "the first box keeps its bookmark in both shapes; TOP is the text's name";
+  ASSERT_EQ(starts.size(), 3u);
+  EXPECT_EQ(starts[1], starts[2]);
+  EXPECT_NE(starts[0], starts[1]);
   EXPECT_EQ(std::multiset<std::string>(starts.begin(), starts.end()),
             std::multiset<std::string>(ends.begin(), ends.end()))
-      << "each bookmark ends under the id it starts with";
-  std::vector<std::string> distinct(starts.begin(), starts.end());
-  std::sort(distinct.begin(), distinct.end());
-  distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
-  EXPECT_EQ(distinct.size(), 5u) << "Top and one a box";
+      << "each bookmark ends under the id it starts with, and no copy's end is left";
   const std::vector<std::string> headerStarts = Values(header, "w:bookmarkStart", "w:id");
   EXPECT_EQ(headerStarts, std::vector<std::string>{"1"});
-  distinct.insert(distinct.end(), headerStarts.begin(), headerStarts.end());
-  EXPECT_EQ(Repeated(distinct), "");
+  EXPECT_EQ(std::count(starts.begin(), starts.end(), "1"), 0);
 }

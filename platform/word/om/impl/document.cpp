@@ -275,7 +275,10 @@ TextOptions CDocument::viewTextOptions() {
 }
 
 void CDocument::saveTo(const std::string& path, bool webPage, docx::MainKind kind) {
-  if (ReadOnlyFile(path)) Fail(kErrCommandFailed, "Command failed: the file \"" + path + "\" is read-only.");
+  // A web page is refused where it is put in place (SaveAsWebPage), as on
+  // every road that makes a page: a read-only page or folder of pictures,
+  // or one another program holds, in the words all those roads use.
+  if (!webPage && ReadOnlyFile(path)) Fail(kErrCommandFailed, "Command failed: the file \"" + path + "\" is read-only.");
   Document& m = model();
   const std::optional<std::string> lastSaved = m.builtInProperty(kLastSaveTime);
   const docx::MainKind kindBefore = m.kind();
