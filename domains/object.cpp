@@ -42,7 +42,9 @@ bool ReadItems(VormString rest, const KQ_TCollection<VormAttribute>& arguments,
   }
 }
 
-// An item that the image reader would cut apart cannot be stored.
+// An item that the image reader would cut apart cannot be stored: the
+// reader parts items at ",", a name from its value at "=" and the image's
+// fields at ":", and a picture's file name is written unescaped.
 bool ItemReadsBack(const VormAttributeValue& item) {
   if (ContainsAnyOf(item.attribute().getName(), ",=:")) return false;
   return !(item.getType() == VormValue::Graphic && ContainsAnyOf(item.getGraphic().getFilename(), ","));
@@ -406,7 +408,9 @@ VormString VormObject::writeImage(VormStatus& status) const {
   if (!status.isOk()) return "Undefined";
   const VormString domainName = cls.getDomain().getName();
   const VormString className = cls.getName();
-  // Names holding the separator could not be read back.
+  // Names holding the separator could not be read back: the image is
+  // refused (36) rather than stored in a LINK that would later name another
+  // class or none.
   if (domainName.str().find(':') != std::string::npos || className.str().find(':') != std::string::npos) {
     status = VormStatus(kStatusUnwritableValue, "VormObject");
     return VormString();
@@ -429,6 +433,7 @@ VormString VormObject::writeImage(VormStatus& status) const {
     status = VormStatus(kStatusCommandFailed, kMsgNoArgumentsToWrite);
     return ObjectImage(domainName, className, VormString());
   }
+  // So is an argument the reader would cut apart (see ItemReadsBack).
   for (std::uint32_t i = 0; i < arguments.Length(); ++i) {
     if (!ItemReadsBack(*arguments.ItemAt(i))) {
       status = VormStatus(kStatusUnwritableValue, "VormObject");

@@ -287,8 +287,10 @@ VormString VormValue::writeImage(VormStatus& status) const {
     case Boolean:
       return boolean_ ? "T" : "F";
     case Number:
+      // NaN and the infinities have no digits: their texts ("nan", "inf")
+      // would read back as other numbers, so they are refused like a prompt.
       if (std::isfinite(number_)) return FloatToString(number_);
-      break;  // NaN and the infinities have no digits that would read back
+      break;
     case String:
     case Filename:
       return text_;

@@ -1,5 +1,6 @@
 #include "base/system/summaryinformation.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -12,7 +13,8 @@
 
 const GUID SummaryInformationFormatId = vorm::com::GuidLiteral("{F29F85E0-4FF9-1068-AB91-08002B27B3D9}");
 // Earlier builds wrote their summary section under this identifier instead;
-// such files are still read, and written back with the published one.
+// such files are still read, and written back with the published one, so
+// that the summaries of templates saved by those builds are not lost.
 const GUID LegacySummaryFormatId = vorm::com::GuidLiteral("{DA5DC55F-107F-4744-92E3-7ACEC67C98C4}");
 const char SummaryInformationStreamName[] = "\005SummaryInformation";
 
@@ -166,11 +168,15 @@ bool SummaryInformation::setFileTime(std::uint32_t id, std::uint64_t value) {
 
 void SummaryInformation::startEditing() { editingStart_ = Now(); }
 
+// Editing time is counted once: a record starts the count anew, so the
+// next record, and the editing time read after it, add only the time after
+// this one; counting from the first start each time would add the minutes
+// before a record to the total again at every record. Without a start there
+// is no moment to count from, and nothing is recorded.
 bool SummaryInformation::recordEditingTime() {
   if (editingStart_ == 0) return false;
   std::uint64_t now = Now();
   bool set = setFileTime(EditingTime, fileTime(EditingTime) + (now - editingStart_));
-  // Counted once: the next record adds only the time after this one.
   editingStart_ = now;
   return set;
 }
@@ -189,11 +195,13 @@ bool SummaryInformation::recordSavedDate() { return setFileTime(LastSaved, Now()
 
 VormString SummaryInformation::dateText(std::uint32_t id) const {
   std::uint64_t value = fileTime(id);
-  if (value == 0) return VormString();
-  // 100-nanosecond intervals since 1601 to seconds since 1970.
-  const std::uint64_t epoch = 116444736000000000ull;
-  if (value < epoch) return VormString();
-  std::time_t seconds = static_cast<std::time_t>((value - epoch) / 10000000u);
+  // 0 is no date; nor is a value beyond the largest file time (2^63 - 1).
+  if (value == 0 || value > static_cast<std::uint64_t>(INT64_MAX)) return VormString();
+  // 100-nanosecond intervals since 1601 to seconds since 1970, rounded down:
+  // a date before 1970 is a date all the same.
+  const std::int64_t epoch = 116444736000000000ll;
+  const std::int64_t since = static_cast<std::int64_t>(value) - epoch;
+  std::time_t seconds = static_cast<std::time_t>(since / 10000000 - (since % 10000000 < 0 ? 1 : 0));
   std::tm local{};
   if (localtime_r(&seconds, &local) == nullptr) return VormString();
   char buffer[64];

@@ -175,6 +175,39 @@ TEST(SummaryInformation, EditingTimeIsCountedOnce) {
   EXPECT_EQ(summary.getEditingTime().str(), "0 min");
 }
 
+// Dates are read as another program wrote them: one before 1970 is still a
+// date, 0 is none, and a value beyond the largest file time is none.
+TEST(SummaryInformation, DatesBeforeNineteenSeventyAreShown) {
+  auto stored = [](std::uint64_t created, std::uint64_t saved) {
+    PropertySetStore store;
+    PropertySection* section = store.addSection(SummaryInformationFormatId);
+    auto fileTime = [](std::uint64_t value) { return U32(static_cast<std::uint32_t>(value)) + U32(static_cast<std::uint32_t>(value >> 32)); };
+    EXPECT_TRUE(section->setProperty(12, fileTime(created), prop::FileTime));
+    EXPECT_TRUE(section->setProperty(13, fileTime(saved), prop::FileTime));
+    PropertyStream stream;
+    EXPECT_TRUE(store.writeTo(stream));
+    std::string path = NewPath("dates.doc");
+    RootStorage storage;
+    EXPECT_TRUE(storage.create(path));
+    EXPECT_TRUE(storage.writeStream(SummaryInformationStreamName, stream.bytes()));
+    EXPECT_TRUE(storage.commit());
+    return path;
+  };
+  // 1 January 1960 and 1 January 1960 plus a day, in 100-nanosecond units since 1601.
+  const std::uint64_t day = 864000000000ull;
+  const std::uint64_t nineteenSixty = (11644473600ull - 315619200ull) * 10000000ull;
+  struct Case { std::uint64_t created, saved; bool createdShown, savedShown; };
+  for (const Case& c : {Case{nineteenSixty, nineteenSixty + day, true, true}, Case{0, 0x8000000000000000ull, false, false}}) {
+    RootStorage storage;
+    ASSERT_TRUE(storage.open(stored(c.created, c.saved), false));
+    SummaryInformation read;
+    ASSERT_TRUE(read.readFromStorage(storage));
+    EXPECT_EQ(!read.getCreatedDate().isEmpty(), c.createdShown) << c.created;
+    EXPECT_EQ(!read.getSavedDate().isEmpty(), c.savedShown) << c.saved;
+    if (c.createdShown && c.savedShown) EXPECT_NE(read.getCreatedDate().str(), read.getSavedDate().str());
+  }
+}
+
 TEST(PropertySet, WideTextLayoutAndPadding) {
   // Three characters and the zero: count 4, 8 bytes, no padding; two
   // characters: 6 bytes and 2 of padding.

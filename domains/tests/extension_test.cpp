@@ -212,6 +212,9 @@ TEST_F(ExtensionTest, FilesAreFoundInTheHomeFolderFirst) {
 // Deliberately not kept while missing: the failure is reported on every call
 // and a domain registered later is found (no undefined class with a good
 // status).
+// Deliberately not kept while missing: a failed look-up is tried again at
+// every call, so the failure is reported each time and a domain registered
+// later is found.
 TEST_F(ExtensionTest, TheDirectoryClassIsFoundAgainWhileItIsMissing) {
   UnloadDomainByName("Folvan");
   VormStatus status;

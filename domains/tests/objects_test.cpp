@@ -242,6 +242,8 @@ TEST_F(ObjectTest, AnIdThatCannotBeReadFailsTheImageNotItsCaller) {
   EXPECT_EQ(image, "Undefined");
 }
 
+// Deliberately stricter than writing every image: an image the reader
+// would part differently is refused with code 36.
 TEST_F(ObjectTest, WritingRefusesWhatWouldNotReadBack) {
   VormStatus status;
   auto* domain = new FlaggedDomain(status, "Odd", false, false, false);

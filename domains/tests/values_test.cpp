@@ -115,6 +115,7 @@ TEST(VormValueTest, TextFormsAndShortImages) {
       {Number(2.6789f), "2.678", "2.678", kStatusOk},
       {VormValue(1e15), "1000000000000000.000", "1000000000000000.000", kStatusOk},
       {VormValue(-4294967296.0), "-4294967296.000", "-4294967296.000", kStatusOk},
+      // Deliberately refused: a number without digits has no short image.
       {VormValue(std::numeric_limits<double>::quiet_NaN()), "nan", "", kStatusUnwritableValue},
       {VormValue(-std::numeric_limits<double>::infinity()), "-inf", "", kStatusUnwritableValue},
       {Text("a b"), "a b", "a b", kStatusOk},

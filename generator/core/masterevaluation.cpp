@@ -53,7 +53,9 @@ AnnotationCommand* VormDocumentGenerator::repeatOfMaster(AnnotationCommand* mast
 AnnotationCommand& VormDocumentGenerator::matchingEnd(AnnotationCommand* start) {
   // Regions of one text nest when a block holds a section over the objects
   // of its own section (the same object's LINK inside its outer LINK): an
-  // end closes the innermost start open before it.
+  // end closes the innermost start open before it. Taking the first equal
+  // end would close the outer region at the inner one's end, cutting its
+  // block in two.
   int inner = 0;
   for (AnnotationCommand* entry = start->next; entry; entry = entry->next) {
     if (!entry->equals(*start)) continue;

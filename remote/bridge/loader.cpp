@@ -268,7 +268,12 @@ class SchemaLoad {
         cls.setHasConnector(true);
       else
         cls.setHasConstructor(true);
-      // Every segment: the log-in arguments may sit in an inner one.
+      // Every segment, not the template's first alone: a locator of the
+      // bridge is a chain of segments, the artifact's own first and its
+      // containers' after it ("Model(Path=...)|Server(Host=...,UserName=...,
+      // Password=...)"), and the log-in arguments sit in an inner one. Read
+      // from the first segment only, a class that needs a log-in would
+      // neither be marked so nor offer UserName and Password to its OPEN.
       std::vector<IBridgeArgumentPtr> all;
       for (IBridgeLocatorPtr segment = locator; segment; segment = segment->GetNext()) {
         IBridgeArgumentCollectionPtr arguments = segment->GetArguments();

@@ -39,7 +39,11 @@ IArtifactPtr LocateArtifactByID(const VormString& idText);
 
 // The failure of an OPEN of the class: kStatusNotAvailable, the OPEN could
 // not be evaluated for its domain, then `detail` (the cause) when given,
-// then, on the same line, see the log (named) for details.
+// then, on the same line, see the log (named) for details. The sentence
+// names the log's file instead of saying "Please refer Vorm log for
+// details" on a line of its own: the log lies in the user-data folder,
+// which a user does not know to look in, and a caller that shows only a
+// status's last line would drop a second line, the pointer with it.
 VormStatus OpenFailure(const VormClass& cls, const VormString& detail);
 
 // Puts the argument values into a locator template (see the .cpp for the

@@ -134,7 +134,8 @@ VormRemoteDomain* CreateLegacyDomain(VormStatus& status, const VormString& name,
   VormStatus lookup;
   GetDomainRegistry().findDomain(lookup, name);
   // The registry's placeholder answers to "Undefined" without being listed:
-  // a domain of that name would not be registered, and so be nobody's.
+  // a domain of that name would not register itself, and so be made, hold
+  // its classes and be found by nobody. It is refused as a taken name.
   if (lookup.isOk() || name == "Undefined") {
     status = VormStatus(kStatusDomainNotCreated, kMsgDomainExists, name);
     return nullptr;

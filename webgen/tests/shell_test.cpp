@@ -439,6 +439,7 @@ TEST(ErrorReport, TheErrorPageLiesBesideThePage) {
   } cases[] = {
       {"report.htm", "reportERR.htm"},
       {"report", "reportERR"},
+      // Deliberately the file name's "." only, not a folder's.
       {"/pages/a.b/report", "/pages/a.b/reportERR"},
       {"/pages/report.final.html", "/pages/report.finalERR.html"},
       {".htm", ".htmERR"},

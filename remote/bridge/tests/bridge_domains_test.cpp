@@ -102,6 +102,8 @@ TEST_F(BridgeDomainsTest, StartUpRegistersTheBridgesDomainsWithTheirClasses) {
   EXPECT_TRUE(model.needsLogin());
   ASSERT_EQ(model.getConnectorArguments().Length(), 1u);
   EXPECT_EQ(model.getConnectorArguments().ItemAt(0)->getName(), VormString("Path"));
+  // Deliberately read from every segment of the template: UserName and
+  // Password stand in the inner "Server" segment.
   EXPECT_EQ(model.getConstructor2Arguments().Length(), 3u) << "the key, UserName and Password";
   VormStatus status;
   model.findAttribute("Image", status);

@@ -378,6 +378,11 @@ TEST_F(FolvanRoadTest, AContainerLookupThatBreaksOtherwiseThanByACOMErrorFailsTh
   EXPECT_FALSE(container);
   EXPECT_EQ(status.getCode(), kStatusNotAvailable);
   EXPECT_EQ(status.getText(), vorm::kdvi::OpenFailure(file, VormString()).getText());
+  // Deliberately one line that names the log's file, not a second line
+  // "Please refer Vorm log for details".
+  const std::string said = status.getText().str();
+  EXPECT_NE(said.find(" for domain Folvan. " + vorm::base::SeeTheLogText()), std::string::npos) << said;
+  EXPECT_EQ(said.find('\n'), std::string::npos) << said;
   EXPECT_NE(log.text().find("Unable to evaluate OPEN command for domain Folvan in function GetDynamicTypeContainer\n"
                             "Class name : File\n"),
             std::string::npos)

@@ -135,8 +135,9 @@ TEST_F(SchemaReader, RefusalsOfTheDomainAndTheFile) {
   VormStatus status = read("domain X 2\n");
   EXPECT_EQ(status.getCode(), kStatusDomainNotCreated);
   EXPECT_EQ(status.getText(), Message(kMsgDomainExists, "X"));
-  // The registry's placeholder has that name: no domain is made (the leak
-  // check of the sanitizer build sees one made and left unregistered).
+  // Deliberately refused as a taken name: the registry's placeholder has
+  // that name, and no domain is made (the leak check of the sanitizer build
+  // sees one made and left unregistered).
   status = read("domain Undefined 1\nclass A constructor string N end_class\n");
   EXPECT_EQ(status.getCode(), kStatusDomainNotCreated);
   EXPECT_EQ(status.getText(), Message(kMsgDomainExists, "Undefined"));
