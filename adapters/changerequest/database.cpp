@@ -105,9 +105,10 @@ void MurqDatabase::Register(FRWTypeRegistration& registration) {
   const _variant_t none;
   registration.RegisterLocatorKey(kLocator, kArgName, u"Name", none, 1);
   // The core knows a log-in argument by its entry value (6 the user name,
-  // 7 the password): it asks for a missing one and never shows a password.
-  registration.RegisterLocatorArgument(kLocator, kArgUserName, u"UserName", kUserNameEntry, VT_BSTR, -1, _variant_t(""), 0);
-  registration.RegisterLocatorArgument(kLocator, kArgPassword, u"Password", kPasswordEntry, VT_BSTR, -1, _variant_t(""), 0);
+  // 7 the password), which follows the argument's type: it asks for a
+  // missing one and never shows a password.
+  registration.RegisterLocatorArgument(kLocator, kArgUserName, u"UserName", VT_BSTR, kUserNameEntry, -1, _variant_t(""), 0);
+  registration.RegisterLocatorArgument(kLocator, kArgPassword, u"Password", VT_BSTR, kPasswordEntry, -1, _variant_t(""), 0);
   registration.RegisterLocatorKey(kLocator, kArgMinimizeSpace, u"MinimizeSpace", _variant_t(false), 0);
   registration.RegisterLocatorKey(kLocator, kArgDatabaseSet, u"DatabaseSet", _variant_t(""), 0);
   registration.RegisterLocatorKey(kLocator, kArgSessionType, u"SessionType", _variant_t("PRIVATE"), 0);

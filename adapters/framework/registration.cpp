@@ -135,12 +135,12 @@ bool FRWTypeRegistration::RegisterRelativeLocator(long locatorId, const OLECHAR*
   return true;
 }
 
-bool FRWTypeRegistration::RegisterLocatorArgument(long locatorId, long number, const OLECHAR* name, long entryValue,
-                                                  long entryFlags, long further, const VARIANT& defaultValue,
+bool FRWTypeRegistration::RegisterLocatorArgument(long locatorId, long number, const OLECHAR* name, long valueType,
+                                                  long entryValue, long further, const VARIANT& defaultValue,
                                                   BYTE optional) {
   _variant_t copy(defaultValue);
   long accepted = 0;
-  FRWCheck(registrar_->RegisterLocatorArgument(locatorId, typeId_, number, Text(name), entryValue, entryFlags, further,
+  FRWCheck(registrar_->RegisterLocatorArgument(locatorId, typeId_, number, Text(name), valueType, entryValue, further,
                                                copy, optional == 1 ? 1 : 0, &accepted),
            registrar_.GetInterfacePtr());
   return accepted != 0;

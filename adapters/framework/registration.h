@@ -140,7 +140,9 @@ class FRWTypeRegistration {
   bool RegisterAbsoluteLocator(long locatorId, FRWAbsoluteLocator locate, long value);
   // False, sending nothing further, when the context type is not declared.
   bool RegisterRelativeLocator(long locatorId, const OLECHAR* contextTypeName, FRWRelativeLocator locate, long value);
-  bool RegisterLocatorArgument(long locatorId, long number, const OLECHAR* name, long entryValue, long entryFlags,
+  // A plain argument: its VARTYPE, then its entry value (6 a user name, 7 a
+  // password, 0 any other), passed to the core in that order.
+  bool RegisterLocatorArgument(long locatorId, long number, const OLECHAR* name, long valueType, long entryValue,
                                long further, const VARIANT& defaultValue, BYTE optional);
   // False when the type has no property of that name, or the core refuses.
   bool RegisterLocatorKey(long locatorId, long number, const OLECHAR* propertyName, const VARIANT& defaultValue,

@@ -401,11 +401,12 @@ HRESULT Core::RegisterLocatorKey(long locatorId, short typeId, long argumentNumb
   return S_OK;
 }
 
-HRESULT Core::RegisterLocatorArgument(long locatorId, short typeId, long argumentNumber, BSTR name, long, long, long,
-                                      VARIANT, long optional, long* accepted) {
+HRESULT Core::RegisterLocatorArgument(long locatorId, short typeId, long argumentNumber, BSTR name, long valueType,
+                                      long entryValue, long, VARIANT, long optional, long* accepted) {
   *accepted = AddArgument(typeId, locatorId, {argumentNumber, Narrow(name), false, 0, 0, optional == 1 ? 1L : 0L});
   lines.push_back("argument " + TypeName(typeId) + " #" + std::to_string(locatorId) + " position=" +
-                  std::to_string(argumentNumber) + " " + Narrow(name) + " optional=" + std::to_string(optional) +
+                  std::to_string(argumentNumber) + " " + Narrow(name) + " vt=" + std::to_string(valueType) +
+                  " entry=" + std::to_string(entryValue) + " optional=" + std::to_string(optional) +
                   Refused(*accepted));
   return S_OK;
 }

@@ -107,8 +107,8 @@ class Core : public vorm::atl::ObjectRoot, public ITypeRegistrar, public IAdapte
                                   long* accepted) override;
   HRESULT RegisterLocatorKey(long locatorId, short typeId, long argumentNumber, short propertyId, VARIANT defaultValue,
                              long optional, long* accepted) override;
-  HRESULT RegisterLocatorArgument(long locatorId, short typeId, long argumentNumber, BSTR name, long entryValue,
-                                  long entryFlags, long further, VARIANT defaultValue, long optional,
+  HRESULT RegisterLocatorArgument(long locatorId, short typeId, long argumentNumber, BSTR name, long valueType,
+                                  long entryValue, long further, VARIANT defaultValue, long optional,
                                   long* accepted) override;
   HRESULT RegisterRelationship(short typeId, BSTR name, long mode, long multiplicity, long settable,
                                BSTR targetTypeName, long reserved, long lastFlag, short* relationshipId) override;

@@ -54,8 +54,8 @@ bool RegisterLocatorEntry(FRWTypeRegistration& registration, const LocatorEntry&
         return registration.RegisterRelativeLocator(entry.number, entry.contextType, entry.relative, entry.flags);
       return false;
     case kLocatorArgument:
-      return registration.RegisterLocatorArgument(locator, entry.argumentNumber, entry.argumentName, entry.entryValue,
-                                                  entry.valueType, -1, none, entry.optional ? 1 : 0);
+      return registration.RegisterLocatorArgument(locator, entry.argumentNumber, entry.argumentName, entry.valueType,
+                                                  entry.entryValue, -1, none, entry.optional ? 1 : 0);
     case kLocatorKey:
       return registration.RegisterLocatorKey(locator, entry.argumentNumber, entry.argumentName, none,
                                              entry.optional ? 1 : 0);

@@ -156,7 +156,7 @@ struct ITypeRegistrar : IUnknown {
   virtual HRESULT RegisterLocatorKey(long locatorId, short typeId, long argumentNumber, short propertyId,
                                      VARIANT defaultValue, long optional, long* accepted) = 0;  // 17
   virtual HRESULT RegisterLocatorArgument(long locatorId, short typeId, long argumentNumber, BSTR name,
-                                          long entryValue, long entryFlags, long further, VARIANT defaultValue,
+                                          long valueType, long entryValue, long further, VARIANT defaultValue,
                                           long optional, long* accepted) = 0;  // 18
   // `relationshipId` 0: refused.
   virtual HRESULT RegisterRelationship(short typeId, BSTR name, long mode, long multiplicity, long settable,

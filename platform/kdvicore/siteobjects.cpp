@@ -96,7 +96,10 @@ class RegistrarSite : public Object<ITypeRegistrar, IAdapterLog> {
       return model.addArgument(typeId, locatorId, std::move(argument)) ? 1L : 0L;
     });
   }
-  HRESULT RegisterLocatorArgument(long locatorId, short typeId, long argumentNumber, BSTR name, long entryValue, long,
+  // The argument's VARTYPE comes first, its entry value (6 a user name, 7 a
+  // password) after it: the kind is read from the second, so that an
+  // argument of another type (a date is 7) is never taken for a password.
+  HRESULT RegisterLocatorArgument(long locatorId, short typeId, long argumentNumber, BSTR name, long, long entryValue,
                                   long, VARIANT defaultValue, long optional, long* accepted) override {
     return Registering(accepted, [&](TypeModel& model) {
       ArgumentDef argument;

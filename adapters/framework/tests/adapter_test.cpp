@@ -25,9 +25,9 @@ TEST_F(AdapterTest, TheCoreSessionFromConnectionToDetachment) {
       if (line.rfind(kind, 0) == 0) locators.push_back(line);
   }
   EXPECT_EQ(locators, (std::vector<std::string>{
-                          "locator Folder #1 absolute value=0", "argument Folder #1 position=1 Path optional=0",
+                          "locator Folder #1 absolute value=0", "argument Folder #1 position=1 Path vt=8 entry=0 optional=0",
                           "identified Folder 1 by argument Path", "locator Folder #4 absolute value=0",
-                          "locator Document #2 under Folder value=0", "argument Document #2 position=1 Name optional=0",
+                          "locator Document #2 under Folder value=0", "argument Document #2 position=1 Name vt=8 entry=0 optional=0",
                           "locator Document #3 absolute value=0"}));
   const size_t registered = core->lines.size();
   EXPECT_EQ(container->RegisterTypeMembers(2), S_OK);  // a second time registers nothing

@@ -290,7 +290,7 @@ TEST_F(AdapterTest, WhatEachRegistrationMemberSendsToTheCore) {
        [&] { return long(registration.RegisterLocatorKey(5, 3, u"Nothing", none, 0)); }, 0, ""},
       {"optional only when the flag byte is 1",
        [&] { return long(registration.RegisterLocatorArgument(5, 3, u"Kind", VT_BSTR, 0, -1, none, 2)); }, 1,
-       "argument Document #5 position=3 Kind optional=0"},
+       "argument Document #5 position=3 Kind vt=8 entry=0 optional=0"},
       {"a type text with neither text sends nothing",
        [&] { return long(registration.RegisterTypeText(1, nullptr, nullptr)); }, 1, ""},
   };

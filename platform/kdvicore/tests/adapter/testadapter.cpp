@@ -434,8 +434,8 @@ class ShelfAdapter : public vorm::atl::ObjectRoot,
       short name = 0;
       registrar_->LookupProperty(type, _bstr_t("Name"), &name);
       registrar_->RegisterLocatorKey(1, type, 1, name, none, 1, &accepted);
-      registrar_->RegisterLocatorArgument(1, type, 2, _bstr_t("UserName"), 6, 0, -1, none, 0, &accepted);
-      registrar_->RegisterLocatorArgument(1, type, 3, _bstr_t("Password"), 7, 0, -1, none, 0, &accepted);
+      registrar_->RegisterLocatorArgument(1, type, 2, _bstr_t("UserName"), VT_BSTR, 6, -1, none, 0, &accepted);
+      registrar_->RegisterLocatorArgument(1, type, 3, _bstr_t("Password"), VT_BSTR, 7, -1, none, 0, &accepted);
     }
     return S_OK;
   }
