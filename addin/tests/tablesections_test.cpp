@@ -955,42 +955,54 @@ std::string DocumentLinks(const std::string& path) {
   return links;
 }
 
-// The same of a page: the shown texts of its anchors to kLinkAddress. A
-// link's text in pieces (a value in it is an element of its own) is one
-// anchor a piece, side by side: those read as one link.
+// The same of a page: the shown texts of its anchors to kLinkAddress, each
+// anchor one link. Text of a link that stands outside the link's own
+// formatting (its underline) is written in brackets.
 bool LinkAnchor(const MSXML::IXMLDOMNodePtr& node) {
   if (node->GetnodeType() != MSXML::NODE_ELEMENT || vorm::testing::TextOf(node->GetnodeName()) != "a") return false;
   const MSXML::IXMLDOMNodePtr href = node->Getattributes()->getNamedItem(_bstr_t("href"));
   return href && vorm::testing::TextOf(href->Gettext()) == kLinkAddress;
 }
 
-void CollectLinks(const MSXML::IXMLDOMNodePtr& node, std::string& links) {
-  if (node->GetnodeType() != MSXML::NODE_ELEMENT) return;
+std::string StyleOf(const MSXML::IXMLDOMNodePtr& node) {
   const MSXML::IXMLDOMNodePtr style = node->Getattributes()->getNamedItem(_bstr_t("style"));
-  if (style && vorm::testing::TextOf(style->Gettext()).find("display:none") != std::string::npos) return;
-  const MSXML::IXMLDOMNodeListPtr children = node->GetchildNodes();
-  std::string link;
-  const auto endLink = [&] {
-    if (!Words(link).empty()) links += (links.empty() ? "" : "/") + Words(link);
-    link.clear();
-  };
-  for (long i = 0; i < children->Getlength(); ++i) {
-    const MSXML::IXMLDOMNodePtr child = children->Getitem(i);
-    if (LinkAnchor(child)) {
-      CollectShown(child, link);
-      continue;
-    }
-    endLink();
-    CollectLinks(child, links);
+  return style ? vorm::testing::TextOf(style->Gettext()) : "";
+}
+
+void CollectLinkText(const MSXML::IXMLDOMNodePtr& node, bool underlined, std::string& text) {
+  if (node->GetnodeType() == MSXML::NODE_TEXT) {
+    const std::string shown = vorm::testing::TextOf(node->Gettext());
+    text += (underlined ? shown : "(" + shown + ")") + " ";
+    return;
   }
-  endLink();
+  if (node->GetnodeType() != MSXML::NODE_ELEMENT) return;
+  const std::string style = StyleOf(node);
+  if (style.find("display:none") != std::string::npos) return;
+  underlined = underlined || style.find("underline") != std::string::npos;
+  const MSXML::IXMLDOMNodeListPtr children = node->GetchildNodes();
+  for (long i = 0; i < children->Getlength(); ++i) CollectLinkText(children->Getitem(i), underlined, text);
+}
+
+void CollectLinks(const MSXML::IXMLDOMNodePtr& node, std::vector<std::string>& links) {
+  if (node->GetnodeType() != MSXML::NODE_ELEMENT) return;
+  if (StyleOf(node).find("display:none") != std::string::npos) return;
+  if (LinkAnchor(node)) {
+    std::string link;
+    CollectLinkText(node, false, link);
+    links.push_back(Words(link));
+    return;
+  }
+  const MSXML::IXMLDOMNodeListPtr children = node->GetchildNodes();
+  for (long i = 0; i < children->Getlength(); ++i) CollectLinks(children->Getitem(i), links);
 }
 
 std::string PageLinks(const std::string& path) {
   return ReadPage(path, [](const MSXML::IXMLDOMNodePtr& root) {
-    std::string links;
+    std::vector<std::string> links;
     CollectLinks(root, links);
-    return links;
+    std::string shown;
+    for (size_t i = 0; i < links.size(); ++i) shown += (i ? "/" : "") + links[i];
+    return shown;
   });
 }
 

@@ -21,6 +21,7 @@
 #include "domains/value.h"
 #include "webgen/page/bookmarknames.h"
 #include "webgen/page/joinedparagraphs.h"
+#include "webgen/page/linkpieces.h"
 
 namespace vorm::webgen {
 
@@ -602,12 +603,18 @@ bool Discovery::handleDisplay(const std::string& command, const std::string& mar
   NodePtr next = Next(n.reference);
   if (bookmark && !next) next = Next(n.holder);
 
-  const NodePtr element = DisplayElement(next, n.reference, graphic, prefix);
+  NodePtr element = DisplayElement(next, n.reference, graphic, prefix);
+  // A link of the template found as the value's element keeps its place:
+  // the value goes in the span that formats the link's text, so that it
+  // shows in the link and in the link's look instead of replacing them.
+  if (!graphic) element = ValueHolderInLink(element);
   SetAttribute(element, kQueryAttribute, command);
 
   if (StartsWith(command, "X:") || (!graphic && ModifierKindOf(command) != 0))
     Wrap(element, CopyWithout(Previous(n.anchor), "style"));
-  Detach(n.reference);
+  // A mark in a link's text stands between two pieces the word processor
+  // wrote of the link; with the mark gone they are one link again.
+  DetachJoiningLinkPieces(n.reference);
   return true;
 }
 
@@ -630,7 +637,7 @@ void Discovery::removeMark(const MarkNodes& n, bool addBreak) {
   RemoveAnchorWithNeighbours(n.anchor);
   if (HasChildren(n.anchorSpan)) return;
   const NodePtr holder = Parent(n.reference);
-  Detach(n.reference);
+  DetachJoiningLinkPieces(n.reference);
   if (addBreak && holder && !HasChildren(holder) && IsParagraphElement(holder))
     Append(holder, NewElement(holder, "br"));
 }

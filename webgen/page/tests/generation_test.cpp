@@ -8,7 +8,10 @@
 
 #include <ctime>
 #include <functional>
+#include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "base/htmlrules.h"
 #include "base/messageids.h"
@@ -306,6 +309,83 @@ TEST_F(GenerationTest, LineBreaksOfAValueStayInsideTheSpan) {
   xmlXPathFreeObject(found);
   xmlXPathFreeContext(context);
   xmlFreeDoc(html);
+}
+
+namespace {
+
+// The links to `address` a browser shows below `node`, each with its text;
+// text that stands outside the link's own formatting (its underline) is
+// written in brackets.
+void CollectLinkText(const NodePtr& node, bool underlined, std::string& text) {
+  if (IsTextNode(node)) text += underlined ? NodeText(node) : "(" + NodeText(node) + ")";
+  const std::string style = Attribute(node, "style").value_or("");
+  if (!IsElement(node) || style.find("display:none") != std::string::npos) return;
+  underlined = underlined || style.find("underline") != std::string::npos;
+  for (const NodePtr& child : Children(node)) CollectLinkText(child, underlined, text);
+}
+
+void CollectLinks(const NodePtr& node, const std::string& address, std::vector<std::string>& links) {
+  if (!IsElement(node) || Attribute(node, "style").value_or("").find("display:none") != std::string::npos) return;
+  if (IsNamed(node, "a") && Attribute(node, "href") == address) {
+    links.emplace_back();
+    CollectLinkText(node, false, links.back());
+    return;
+  }
+  for (const NodePtr& child : Children(node)) CollectLinks(child, address, links);
+}
+
+}  // namespace
+
+// DISPLAYs in a link of the template: each instance shows one link whose
+// text is the values (and the link's own words), formatted as the link
+// is. The word processor writes a link in pieces around the marks in its
+// text, and a value whose placeholder is the link's whole text takes the
+// place of the link's text, not of the link.
+TEST_F(GenerationTest, ValuesInALinkShowAsOneLinkFormattedAsTheLink) {
+  const char* const address = "https://example.org/stock";
+  const std::string code = "F:r:Shop:Thing::Code:SAAA:";
+  const auto display = [](const std::string& field, const char* placeholder) {
+    return "{DISPLAY|" + field + "}" + placeholder + "{ENDDISP|" + field + "}";
+  };
+  const std::string title = std::string("{DISPLAY|") + kTitle + "}", endTitle = std::string("{ENDDISP|") + kTitle + "}";
+  const struct {
+    const char* what;
+    std::string before, link, after;
+    const char* links;
+  } cases[] = {
+      {"the marks inside the link", "", display(kTitle, "<r.Title>"), "", "Lamp/alpha"},
+      {"words around the value", "", "See " + display(kTitle, "<r.Title>") + " now", "", "See Lamp now/See alpha now"},
+      {"a placeholder of the user's own", "", display(kTitle, "x"), "", "Lamp/alpha"},
+      {"the link as the placeholder", title, "x", endTitle, "Lamp/alpha"},
+      {"two values and words", "", display(kTitle, "<r.Title>") + " is " + display(code, "x"), "",
+       "Lamp is T1/alpha is B1"},
+  };
+  SetStock("T1,B1");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::unique_ptr<vorm::word::Document> doc = vorm::word::Document::New();
+    int32_t at = InsertMarkup(*doc, 0,
+                              std::string("{OPEN|") + kOpenStore + "}Stock\r{MASTER|" + kMasterStock + "}{REPEAT|" +
+                                  kRepeatStock + "}Item " + c.before);
+    const int32_t from = at;
+    at += InsertMarkup(*doc, at, c.link);
+    vorm::word::CharacterFormat linked;
+    linked.underline = 1;
+    linked.color = 0xFF0000;
+    doc->applyCharacterFormat(vorm::word::Story::Main, from, at, linked);
+    const int32_t length = doc->length(vorm::word::Story::Main);
+    doc->addHyperlink(from, at, address, "");
+    at += doc->length(vorm::word::Story::Main) - length;
+    InsertMarkup(*doc, at, c.after + " here\r{ENDREP|" + kRepeatStock + "}{ENDMAST|" + kMasterStock + "}End");
+    LoadDocument(*doc);
+    BuildAndGenerate();
+    EXPECT_TRUE(report_.records.empty()) << report_.records[0];
+    std::vector<std::string> links;
+    CollectLinks(Body(), address, links);
+    std::string shown;
+    for (const std::string& link : links) shown += (shown.empty() ? "" : "/") + link;
+    EXPECT_EQ(shown, c.links);
+  }
 }
 
 // Blanks between the values of an inline REPEAT, and a blank formatted
