@@ -21,10 +21,20 @@ namespace {
 // The data-service servers are built before this program when the build has them.
 #ifdef VORM_FOLVAN
 
-// A part as the run made it: the document properties without the time of
-// the save, which is the only thing two runs may differ in.
-std::string AsMade(const vorm::word::docx::Package& package, const std::string& part) {
-  std::string data = package.data(part);
+// A report and the folder it was generated in.
+struct SampleRun {
+  vorm::word::docx::Package package;
+  std::string folder;
+};
+
+// A part as the run made it: the names of the run's folder (each run has
+// its own, and its blocks' marks name its files) and the document
+// properties without the time of the save, which are all that two runs may
+// differ in.
+std::string AsMade(const SampleRun& run, const std::string& part) {
+  std::string data = run.package.data(part);
+  for (size_t at = data.find(run.folder); at != std::string::npos; at = data.find(run.folder, at + 1))
+    data.replace(at, run.folder.size(), "FOLDER");
   if (part != "docProps/core.xml") return data;
   const size_t start = data.find("<dcterms:modified");
   const std::string end = "</dcterms:modified>";
@@ -51,8 +61,8 @@ class ReportStepsTest : public FolvanShellTest {
 
   // Generates the report of a copy of the sample over a copy of its files,
   // in a folder of its own made the current one (as the word processor
-  // started there finds them); the report's package.
-  vorm::word::docx::Package SampleReport(const std::string& name) {
+  // started there finds them); the report's package and that folder.
+  SampleRun SampleReport(const std::string& name) {
     const std::string folder = vorm::testing::NewFolder(name);
     std::filesystem::copy(SourceFolder("examples/sample.docx"), folder + "/sample.docx");
     std::filesystem::copy(SourceFolder("examples/files"), folder + "/files", std::filesystem::copy_options::recursive);
@@ -67,21 +77,22 @@ class ReportStepsTest : public FolvanShellTest {
     std::filesystem::current_path(before);
     const std::string report = folder + "/sampleRpt.docx";
     EXPECT_TRUE(std::filesystem::exists(report)) << Shown() << LogText();
-    return std::filesystem::exists(report) ? vorm::word::docx::Package::Read(report) : vorm::word::docx::Package();
+    return {std::filesystem::exists(report) ? vorm::word::docx::Package::Read(report) : vorm::word::docx::Package(),
+            folder};
   }
 };
 
 TEST_F(ReportStepsTest, TheSampleReportWithTheStepsRefusedIsTheDefaultRunsPartByPart) {
-  const vorm::word::docx::Package usual = SampleReport("steps");
+  const SampleRun usual = SampleReport("steps");
   vorm::word::om::SetReportStepsOffered(false);
-  const vorm::word::docx::Package refused = SampleReport("refused");
+  const SampleRun refused = SampleReport("refused");
   vorm::word::om::SetReportStepsOffered(true);
 
-  ASSERT_FALSE(usual.partNames().empty());
-  EXPECT_EQ(refused.partNames(), usual.partNames());
-  for (const std::string& part : usual.partNames()) {
+  ASSERT_FALSE(usual.package.partNames().empty());
+  EXPECT_EQ(refused.package.partNames(), usual.package.partNames());
+  for (const std::string& part : usual.package.partNames()) {
     SCOPED_TRACE(part);
-    ASSERT_TRUE(refused.has(part));
+    ASSERT_TRUE(refused.package.has(part));
     EXPECT_EQ(AsMade(refused, part), AsMade(usual, part));
   }
 }

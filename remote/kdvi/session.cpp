@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <exception>
+#include <filesystem>
 #include <iostream>
 #include <set>
 #include <utility>
@@ -31,6 +32,14 @@ ICoreSessionPtr& Session() {
 }
 
 std::string DomainOfKey(const std::string& key) { return key.substr(0, key.find('|')); }
+
+// The process's working folder, against which relative paths of request
+// texts resolve; "" when it cannot be read.
+std::string WorkingFolder() {
+  std::error_code error;
+  const std::filesystem::path folder = std::filesystem::current_path(error);
+  return error ? std::string() : folder.string();
+}
 
 }  // namespace
 
@@ -75,19 +84,28 @@ KDVIObjectCache& KDVIObjectCache::instance() {
 }
 
 void KDVIObjectCache::add(const VormString& key, IArtifact* artifact, bool byRequest) {
+  if (artifact == nullptr) return;
+  if (byRequest) {
+    std::string folder = WorkingFolder();
+    if (folder != requestsFolder_) {
+      // Let go of after the map is empty, as clear() does.
+      const Map located = std::move(requests_);
+      requests_.clear();
+      requestsFolder_ = std::move(folder);
+    }
+  }
   Map& map = byRequest ? requests_ : locators_;
   const std::string& text = key.str();
-  if (artifact == nullptr || map.count(text) != 0 || map.size() >= kCapacity) return;
+  if (map.count(text) != 0 || map.size() >= kCapacity) return;
   if (DomainOfKey(text) == kUncachedDomain) return;
   map.emplace(text, IArtifactPtr(artifact));
 }
 
 IArtifactPtr KDVIObjectCache::find(const VormString& key) const {
-  for (const Map* map : {&locators_, &requests_}) {
-    auto it = map->find(key.str());
-    if (it != map->end()) return it->second;
-  }
-  return IArtifactPtr();
+  if (auto it = locators_.find(key.str()); it != locators_.end()) return it->second;
+  if (requests_.empty() || WorkingFolder() != requestsFolder_) return IArtifactPtr();
+  auto it = requests_.find(key.str());
+  return it != requests_.end() ? it->second : IArtifactPtr();
 }
 
 std::vector<std::string> KDVIObjectCache::keys(bool byRequest) const {

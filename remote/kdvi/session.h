@@ -34,6 +34,13 @@ class KDVIObjectCache {
   // Keeps the artifact under the key (the request map when `byRequest`),
   // unless the key is there already, the map is full, or the key belongs to
   // the test-manager domain, whose artifacts are never cached.
+  //
+  // The request map holds the artifacts of one working folder of the
+  // process: a request text may name a file by a path relative to it (an
+  // OPEN's argument of the string type, which the adapter resolves), so
+  // once the process works in another folder the same text can name
+  // another object. A request added there empties the map first, and the
+  // map answers only in the folder its artifacts were located in.
   void add(const VormString& key, IArtifact* artifact, bool byRequest);
   // The artifact kept under the key (locator map first), or none.
   IArtifactPtr find(const VormString& key) const;
@@ -54,6 +61,7 @@ class KDVIObjectCache {
 
   Map locators_;
   Map requests_;
+  std::string requestsFolder_;  // the working folder the requests were located in
 };
 
 // True when the key is a locator text of that domain: it begins with the

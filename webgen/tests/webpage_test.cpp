@@ -496,4 +496,32 @@ TEST_F(WebGeneration, RendersInAHeadlessBrowser) {
     EXPECT_NE(rendered.find(shown), std::string::npos) << shown << "\n" << rendered.substr(0, 2000);
 }
 
+// One object fills the page of a folder, then the page of another folder
+// whose files hold more records: the paths of the sample are relative to the
+// folder the generator works in, and the second page shows its own folder's
+// records, the last ones included, not those of the folder before.
+TEST_F(WebGeneration, OneObjectFillsThePagesOfTwoFoldersEachFromItsOwnFiles) {
+  SaveTemplateAsWebPage();
+  const std::string other = root + "/other";
+  fs::copy(root + "/examples", other, fs::copy_options::recursive);
+  vorm::testing::WriteFile(other + "/files/data/parts.dat",
+                           vorm::testing::ReadFile(other + "/files/data/parts.dat") + "P-500,Washer,steel,8\n");
+  Generate();
+  const fs::path before = fs::current_path();
+  fs::current_path(other);
+  LONG success = -1;
+  const HRESULT hr =
+      lindel->GenerateFromLink(_bstr_t((other + "/sample.htm").c_str()), _bstr_t(""), _bstr_t(""), &success);
+  fs::current_path(before);
+  ASSERT_EQ(hr, S_OK);
+  EXPECT_EQ(success, 0);
+  HtmlPage html(other + "/sample.htm");
+  ASSERT_TRUE(html.read());
+  const std::vector<std::string> paragraphs = html.paragraphs();
+  const char* const line = "File parts.dat holds P-100 P-200 P-300 P-400 P-500";
+  EXPECT_NE(std::find(paragraphs.begin(), paragraphs.end(), line), paragraphs.end())
+      << line << "\n" << html.visibleText();
+  EXPECT_NE(html.visibleText().find("Part Washer (P-500 ), made of steel"), std::string::npos) << html.visibleText();
+}
+
 }  // namespace

@@ -571,6 +571,26 @@ TEST_F(FolvanRoadTest, AMissingObjectFailsWithItsLocatorNamed) {
 namespace vorm::kdvitest {
 namespace {
 
+// A path relative to the working folder names another file once the
+// process works elsewhere: the same OPEN text then opens that file, not the
+// one located from the folder before, and the first folder's file again
+// when the process comes back to it.
+TEST_F(FolvanRoadTest, ARelativePathOpensTheFileOfTheWorkingFolder) {
+  const std::string first = vorm::testing::NewFolder("first"), second = vorm::testing::NewFolder("second");
+  vorm::testing::WriteFile(first + "/data.txt", "first folder");
+  vorm::testing::WriteFile(second + "/data.txt", "second folder");
+  const fs::path before = fs::current_path();
+  std::vector<std::string> texts;
+  for (const std::string& folder : {first, second, first}) {
+    fs::current_path(folder);
+    VormStatus status;
+    VormObject file = Open(Class("Folvan", "File"), "data.txt", status);
+    texts.push_back(status.isOk() ? Value(file, "Text", status).str() : status.getText().str());
+  }
+  fs::current_path(before);
+  EXPECT_EQ(texts, (std::vector<std::string>{"first folder", "second folder", "first folder"}));
+}
+
 TEST_F(FolvanRoadTest, AnOpensSchemaIsLoadedFromItsContainerOnce) {
   const RemoteSchemaServices& services = GetRemoteSchemaServices();
   ASSERT_NE(services.loadKdviClassSchema, nullptr);
