@@ -683,12 +683,12 @@ unsigned HashObject(const VormObject& object) {
   return static_cast<unsigned>(hash ^ (hash >> 32));
 }
 
-VormObjectIndex::VormObjectIndex(const VormObjectSet& objects) : objects_(objects) {
-  index_.reserve(objects.Length());
-  for (std::uint32_t i = 0; i < objects.Length(); ++i) index_.emplace(HashObject(objects[i]), i);
-}
-
 bool VormObjectIndex::contains(const VormObject& object) const {
+  if (!built_) {
+    index_.reserve(objects_.Length());
+    for (std::uint32_t i = 0; i < objects_.Length(); ++i) index_.emplace(HashObject(objects_[i]), i);
+    built_ = true;
+  }
   const auto range = index_.equal_range(HashObject(object));
   for (auto it = range.first; it != range.second; ++it)
     if (objects_[it->second] == object) return true;

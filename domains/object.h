@@ -193,16 +193,19 @@ VormString ArgumentText(const VormAttributeValue& value);
 unsigned HashObject(const VormObject& object);
 
 // The objects of a set found by their hash: whether the set holds an object
-// equal to one is one lookup instead of a walk over the set. The set must
-// outlive the index, as it is.
+// equal to one is one lookup instead of a walk over the set. The set's
+// objects are hashed when the index is first asked (a hash makes an
+// object's arguments, which the object keeps, so a set nobody looks in costs
+// nothing). The set must outlive the index and stay as it is.
 class VormObjectIndex {
  public:
-  explicit VormObjectIndex(const VormObjectSet& objects);
+  explicit VormObjectIndex(const VormObjectSet& objects) : objects_(objects) {}
   bool contains(const VormObject& object) const;
 
  private:
   const VormObjectSet& objects_;
-  std::unordered_multimap<unsigned, std::uint32_t> index_;
+  mutable std::unordered_multimap<unsigned, std::uint32_t> index_;
+  mutable bool built_ = false;
 };
 void SetCurrentDocumentPath(const VormString& path);
 VormString GetCurrentDocumentPath();

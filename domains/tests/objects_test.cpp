@@ -352,6 +352,21 @@ TEST_F(ObjectTest, EqualObjectsShareTheirHashAndAnIndexFindsThem) {
   EXPECT_TRUE(VormObjectIndex(holdsUndefined).contains(VormObject()));
 }
 
+// An object's hash makes its arguments, which the object then keeps: an
+// index asks for them only when it is first asked, so that a set nobody
+// looks in (a section holding no regions yet) costs no memory, and once.
+TEST_F(ObjectTest, AnIndexMakesItsObjectsArgumentsWhenFirstAsked) {
+  const VormClass book = ClassOf("Shop", "Book");
+  int made = 0;
+  VormObjectSet set;
+  for (const char* code : {"B1", "B2", "B3"}) set.Append(VormObject(CountingObject(book, code, made)));
+  const VormObjectIndex index(set);
+  EXPECT_EQ(made, 0);
+  EXPECT_TRUE(index.contains(ShopObject("B2")));
+  EXPECT_FALSE(index.contains(ShopObject("B4")));
+  EXPECT_EQ(made, 3);
+}
+
 TEST_F(ObjectTest, TheUndefinedObjectAnswersHarmlessly) {
   VormObject undefined;
   VormStatus status;
