@@ -20,7 +20,7 @@
 // reads the same file and fills a template with the same table row and
 // paragraph as docxtemplater loops.
 //
-//   report_build [ours|theirs] [user] [sample] [optimised] [paragraphs] [keep] [inline] [nocheck] [plain] [nomastertables] [runs=N] [records...]
+//   report_build [ours|theirs] [user] [batch] [sample] [optimised] [paragraphs] [keep] [inline] [nocheck] [plain] [nomastertables] [runs=N] [records...]
 //                                      default: both sides, 1000 10000 100000
 //
 // "user" measures the road a user takes: the set-up program installs the
@@ -31,6 +31,16 @@
 // does the same with the flat template of a table row and a paragraph a
 // record, attached to the add-in's template. Both on default settings;
 // the yardstick renders the same shape from the same files.
+//
+// "batch" takes the user's road to Generate Batch instead: the word
+// processor generates within the copy of examples/sample.docx, then a second
+// word processor generates within the result again, over the blocks and
+// LINK marks the first run left (the road of a user who keeps a document up
+// to date). Each run is timed whole; ours alone (docxtemplater has no such
+// road). The check: each run's document shows the condition's text for
+// the records of steel alone, holds a LINK region for each record of each
+// section, and the second run's document shows the same text and holds the
+// same LINK regions as the first's.
 //
 // "paragraphs" leaves the table out of both templates, to measure the
 // paragraph road alone; "keep" leaves the reports in the temporary folder;
@@ -104,6 +114,7 @@ bool g_masterTables = true;  // "nomastertables": the table's rows pasted as row
 bool g_sample = false;  // "sample": the template shaped like the sample's
 bool g_optimised = false;  // "optimised": the sample's shape on the optimised road
 bool g_user = false;  // "user": Generate Report through the word processor with the add-in
+bool g_batch = false;  // "batch": Generate Batch twice through the word processor with the add-in
 int g_runs = 100;  // "runs=N": MaxNumRepeatBlocks of the optimised road
 
 
@@ -483,7 +494,8 @@ void PrepareUser(const fs::path& root, int records) {
   } else {
     WriteOurTemplate(examples / UserDocument(), DataFile(root, records), "../home/vorm.dot");
   }
-  std::ofstream(examples / "generate.script") << "click \"&Vorm\" \"&Generate Report\"\nquit nosave\n";
+  const char* const command = g_batch ? "Generate &Batch" : "&Generate Report";
+  std::ofstream(examples / "generate.script") << "click \"&Vorm\" \"" << command << "\"\nquit nosave\n";
 }
 
 // The word processor with the add-in, as a user starts it, in this (child)
@@ -515,6 +527,48 @@ int CheckUserSample(const fs::path& path, int records) {
     throw std::runtime_error(path.string() + ": " + std::to_string(steel) + " records of steel (" +
                              std::to_string(SteelRecords(records)) + " expected) and " + std::to_string(keys) +
                              " keys in the paragraph of parts.dat for " + std::to_string(records) + " records");
+  return 0;
+}
+
+// What a document generated within itself shows and holds: its text
+// without the hidden sections and marks, and its LINK regions.
+struct BatchResult {
+  std::string shown;
+  int links = 0;
+};
+
+BatchResult ReadBatchResult(const fs::path& path) {
+  using vorm::word::Story;
+  auto doc = vorm::word::Document::Open(path.string());
+  vorm::word::TextOptions shown;
+  shown.includeHidden = false;
+  BatchResult result;
+  result.shown = doc->text(Story::Main, 0, doc->length(Story::Main), shown);
+  for (int32_t i = 1; i <= doc->commentCount(); ++i)
+    if (doc->commentInitials(doc->commentAt(i)) == "LINK") ++result.links;
+  return result;
+}
+
+// The sample generated within itself: the condition's text shown for the
+// records of steel alone and a LINK region for each record of the table's
+// section, of the paragraphs' and of parts.dat's keys nested in its file's
+// block. After the second run, the same text and regions as the copy the
+// run kept of the document before it (the first run's result).
+int CheckBatchDocument(const fs::path& root, int records, bool second) {
+  const fs::path path = UserExamples(root, records) / "sample.docx";
+  const BatchResult result = ReadBatchResult(path);
+  const int steel = Occurrences(result.shown, ", made of steel");
+  if (steel != SteelRecords(records) || result.links < 3 * records)
+    throw std::runtime_error(path.string() + ": " + std::to_string(steel) + " records of steel shown (" +
+                             std::to_string(SteelRecords(records)) + " expected) and " +
+                             std::to_string(result.links) + " LINK regions for " + std::to_string(records) +
+                             " records");
+  if (!second) return 0;
+  const BatchResult first = ReadBatchResult(UserExamples(root, records) / "samplePrev.docx");
+  if (first.shown != result.shown || first.links != result.links)
+    throw std::runtime_error(path.string() + ": the second run changed the document: " +
+                             std::to_string(result.links) + " LINK regions against " + std::to_string(first.links) +
+                             (first.shown == result.shown ? ", the same text" : ", another text"));
   return 0;
 }
 
@@ -586,18 +640,41 @@ void Print(const char* side, int records, const Measure& m) {
               m.seconds, m.seconds / records * 1e6, m.peakMiB, m.peakMiB * 1024.0 / records);
 }
 
+// Generate Batch on the user's road, twice: the second run generates within
+// the first one's result. Each run timed whole and checked; false when one
+// fails.
+bool RunBatchTwice(const fs::path& root, int records) {
+  for (int run = 1; run <= 2; ++run) {
+    std::optional<Measure> measure = InChild([&] { return RunUser(root, records); });
+    if (measure && g_check &&
+        !InChild([&] { return Guarded("check", [&] { return CheckBatchDocument(root, records, run == 2); }); }))
+      measure.reset();
+    const char* const side = run == 1 ? "first" : "second";
+    if (!measure) {
+      std::printf("%-6s %7d records  failed; the end of the word processor's output:\n", side, records);
+      PrintTail(UserFolder(root, records) / "wordhost.log");
+      return false;
+    }
+    Print(side, records, *measure);
+  }
+  return true;
+}
+
 // Said for --help; a call with an option it does not know gets one line.
 constexpr const char* kHelp =
-    "Usage: report_build [ours|theirs] [sample] [optimised] [paragraphs] [keep] [inline]\n"
+    "Usage: report_build [ours|theirs] [user] [batch] [sample] [optimised] [paragraphs] [keep] [inline]\n"
     "                    [nocheck] [plain] [nomastertables] [runs=N] [RECORDS...]\n"
     "\n"
     "Generates the report of a delimited data file of RECORDS records (default 1000\n"
     "10000 100000) through the system's own road (ours) beside the same report\n"
     "rendered by docxtemplater (theirs), default both, and prints the times, the\n"
-    "peak memories and their ratios. benchmarks/README.md tells the words.\n"
+    "peak memories and their ratios. \"batch\" times Generate Batch in the word\n"
+    "processor twice instead, the second run over the first's result (default\n"
+    "1000 3000 10000). benchmarks/README.md tells the words.\n"
     "\n"
-    "Example:\n"
-    "  report_build plain 10000\n";
+    "Examples:\n"
+    "  report_build plain 10000\n"
+    "  report_build batch 3000\n";
 
 }  // namespace
 
@@ -626,18 +703,28 @@ int main(int argc, char** argv) {
     else if (arg == "sample") g_sample = true;
     else if (arg == "optimised") g_optimised = true;
     else if (arg == "user") g_user = true;
+    else if (arg == "batch") g_user = g_batch = true;
     else if (arg.rfind("runs=", 0) == 0) g_runs = std::atoi(arg.c_str() + 5);
     else sizes.push_back(std::atoi(argv[i]));
   }
-  if (sizes.empty()) sizes = {1000, 10000, 100000};
+  if (sizes.empty()) sizes = g_batch ? std::vector<int>{1000, 3000, 10000} : std::vector<int>{1000, 10000, 100000};
   if (g_user) {
-    // The user's road: the sample unless "plain" asks for the flat template.
-    g_sample = !g_plain;
+    // The user's road: the sample unless "plain" asks for the flat template
+    // (Generate Batch always takes the sample).
+    g_sample = g_batch || !g_plain;
     g_plain = true;
     g_optimised = g_inline = false;
   }
   if (g_sample && !g_optimised) g_plain = true;
   if (!ours && !theirs) ours = theirs = true;
+  if (g_batch && !ours) {
+    std::fprintf(stderr, "report_build: batch measures our side alone; leave out \"theirs\"\n");
+    return 2;
+  }
+  if (g_batch && theirs) {
+    std::printf("batch: Generate Batch has no docxtemplater counterpart; ours alone\n");
+    theirs = false;
+  }
   if (theirs && !fs::exists(NodeModules() / "docxtemplater")) {
     std::printf("docxtemplater is not installed in %s (make bench installs it): its side is skipped\n",
                 NodeModules().c_str());
@@ -673,7 +760,10 @@ int main(int argc, char** argv) {
       unsetenv("OptimizeMasterTableGeneration");
       std::printf("ours: plain road (OptimizeReportGeneration off), the default settings\n");
     }
-    if (g_user)
+    if (g_batch)
+      std::printf("ours: the user's road, wordhost with the add-in playing Generate Batch on a copy of "
+                  "examples/sample.docx, then again on its result\n");
+    else if (g_user)
       std::printf("ours: the user's road, wordhost with the add-in playing Generate Report on %s\n",
                   g_sample ? "a copy of examples/sample.docx" : "the flat template");
     else if (g_sample)
@@ -700,7 +790,9 @@ int main(int argc, char** argv) {
     }
     for (int records : sizes) {
       std::optional<Measure> mine, yard;
-      if (ours && g_user) {
+      if (ours && g_batch) {
+        if (!RunBatchTwice(root, records)) rc = 1;
+      } else if (ours && g_user) {
         mine = InChild([&] { return RunUser(root, records); });
         if (mine && g_check && !InChild([&] { return Guarded("check", [&] { return CheckUserReport(root, records); }); }))
           mine.reset();

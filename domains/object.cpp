@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <iostream>
 #include <string>
 #include <string_view>
@@ -666,9 +669,37 @@ VormString ArgumentText(const VormAttributeValue& value) {
   return value.toString();
 }
 
+// Names compare in capitals and values by their type first, as operator==
+// compares them; the class by its definition.
 unsigned HashObject(const VormObject& object) {
-  VormStatus status;
-  return HashString(object.writeImage(status));
+  if (object.isUndefined()) return 0;
+  VormStatus ignored;
+  std::size_t hash = std::hash<const void*>()(object.getClass(ignored).definition());
+  const auto mix = [&hash](std::size_t part) { hash ^= part + 0x9e3779b97f4a7c15ULL + (hash << 6) + (hash >> 2); };
+  KQ_TUnboundedCollection<VormAttributeValue> arguments;
+  object.getConstructorArguments(ignored, arguments);
+  mix(arguments.Length());
+  for (std::uint32_t i = 0; i < arguments.Length(); ++i) {
+    const VormAttributeValue& argument = *arguments.ItemAt(i);
+    mix(HashString(ToUpper(argument.attribute().getName())));
+    const int type = argument.getType();
+    mix(static_cast<std::size_t>(type));
+    if (type == VormValue::Boolean || type == VormValue::String || type == VormValue::Filename)
+      mix(HashString(argument.toString()));
+  }
+  return static_cast<unsigned>(hash ^ (hash >> 32));
+}
+
+bool VormObjectIndex::contains(const VormObject& object) const {
+  if (!built_) {
+    index_.reserve(objects_.Length());
+    for (std::uint32_t i = 0; i < objects_.Length(); ++i) index_.emplace(HashObject(objects_[i]), i);
+    built_ = true;
+  }
+  const auto range = index_.equal_range(HashObject(object));
+  for (auto it = range.first; it != range.second; ++it)
+    if (objects_[it->second] == object) return true;
+  return false;
 }
 
 void SetCurrentDocumentPath(const VormString& path) {

@@ -5,8 +5,10 @@
 // remembered path of the document being processed.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 
 #include "base/kq/collection.h"
@@ -183,7 +185,28 @@ void ConvertFileNameArguments(KQ_TCollection<VormAttributeValue>& list, bool rel
 void ConvertFileNameKindArguments(KQ_TCollection<VormAttributeValue>& list, bool relative);
 VormString ConvertFileName(const VormString& text, bool relative);
 VormString ArgumentText(const VormAttributeValue& value);
+// A hash that equal objects (operator==) share, for tables of objects: of
+// the class and each constructor argument's name, type and value, where the
+// value is a truth value, a text or a file name (numbers are equal within a
+// tolerance, so a number gives its type alone, as a picture does). The
+// undefined object's is 0.
 unsigned HashObject(const VormObject& object);
+
+// The objects of a set found by their hash: whether the set holds an object
+// equal to one is one lookup instead of a walk over the set. The set's
+// objects are hashed when the index is first asked (a hash makes an
+// object's arguments, which the object keeps, so a set nobody looks in costs
+// nothing). The set must outlive the index and stay as it is.
+class VormObjectIndex {
+ public:
+  explicit VormObjectIndex(const VormObjectSet& objects) : objects_(objects) {}
+  bool contains(const VormObject& object) const;
+
+ private:
+  const VormObjectSet& objects_;
+  mutable std::unordered_multimap<unsigned, std::uint32_t> index_;
+  mutable bool built_ = false;
+};
 void SetCurrentDocumentPath(const VormString& path);
 VormString GetCurrentDocumentPath();
 VormString GetCurrentDocumentFolder();

@@ -41,7 +41,7 @@ class DataFile::Reader {
       ::close(fd);
       return nullptr;
     }
-    return std::unique_ptr<Reader>(new Reader(fd, static_cast<std::int64_t>(st.st_size)));
+    return std::unique_ptr<Reader>(new Reader(fd, IdentityOf(st)));
   }
   ~Reader() { ::close(fd_); }
   Reader(const Reader&) = delete;
@@ -72,7 +72,8 @@ class DataFile::Reader {
   bool AtEnd() { return Peek() == kEnd; }
   std::int64_t Offset() const { return bufferOffset_ + static_cast<std::int64_t>(next_); }
   // The file's size when it was opened.
-  std::int64_t Size() const { return size_; }
+  std::int64_t Size() const { return identity_.size; }
+  const FileIdentity& Identity() const { return identity_; }
   // Passes a UTF-8 byte-order mark at the start of the file.
   void SkipByteOrderMark() {
     for (char c : kByteOrderMark) {
@@ -93,7 +94,19 @@ class DataFile::Reader {
  private:
   static constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
-  Reader(int fd, std::int64_t size) : fd_(fd), size_(size) {}
+  Reader(int fd, const FileIdentity& identity) : fd_(fd), identity_(identity) {}
+
+  static FileIdentity IdentityOf(const struct stat& st) {
+    FileIdentity identity;
+    identity.device = static_cast<std::uint64_t>(st.st_dev);
+    identity.inode = static_cast<std::uint64_t>(st.st_ino);
+    identity.size = static_cast<std::int64_t>(st.st_size);
+    identity.modifiedSeconds = st.st_mtim.tv_sec;
+    identity.modifiedNanoseconds = st.st_mtim.tv_nsec;
+    identity.changedSeconds = st.st_ctim.tv_sec;
+    identity.changedNanoseconds = st.st_ctim.tv_nsec;
+    return identity;
+  }
 
   int Peek() {
     if (next_ == filled_ && !Fill()) return failed_ ? kError : kEnd;
@@ -122,7 +135,7 @@ class DataFile::Reader {
   }
 
   int fd_;
-  std::int64_t size_;
+  FileIdentity identity_;
   std::array<char, 65536> buffer_{};
   std::size_t next_ = 0, filled_ = 0;
   std::int64_t bufferOffset_ = 0;
@@ -525,6 +538,19 @@ bool DataFile::FindRecordByKey(const std::string& key) {
     if (current_.GetUniqueKey() == key) return true;
   }
   return false;
+}
+
+std::int64_t DataFile::NextRecordOffset() const { return open_ ? reader_->Offset() : 0; }
+
+bool DataFile::ReadRecordAt(std::int64_t offset, int position) {
+  if (!open_ || position < 1 || !reader_->Seek(offset)) return false;
+  recordCounter_ = position - 1;
+  return ReadNextRecord();
+}
+
+const FileIdentity& DataFile::Identity() const {
+  static const FileIdentity closed;
+  return open_ ? reader_->Identity() : closed;
 }
 
 bool DataFile::FindRecordByPosition(int position) {

@@ -190,6 +190,18 @@ class RecordTable {
   std::vector<FieldSpan> fields_;
 };
 
+// Which file a reader opened and how it stood then: the same file,
+// unchanged since, as long as all of these read the same (a write changes
+// the change time, which no program can set back).
+struct FileIdentity {
+  std::uint64_t device = 0, inode = 0;
+  std::int64_t size = 0;
+  std::int64_t modifiedSeconds = 0, modifiedNanoseconds = 0;
+  std::int64_t changedSeconds = 0, changedNanoseconds = 0;
+
+  bool operator==(const FileIdentity&) const = default;
+};
+
 class DataFile {
  public:
   // Opens the file (see Open); a file that cannot be opened leaves the
@@ -222,6 +234,16 @@ class DataFile {
   // Reads `position` records (right after Open: the record at that
   // position); false for a position below 1 or beyond the last record.
   bool FindRecordByPosition(int position);
+  // Where the next record's text begins in the file, and that record's
+  // position less one: what ReadRecordAt needs to read it again.
+  std::int64_t NextRecordOffset() const;
+  int RecordsRead() const { return recordCounter_; }
+  // Reads the record whose text begins at `offset` as the current one, at
+  // `position`, as NextRecordOffset and RecordsRead told them for the file
+  // open now; false when it cannot be read.
+  bool ReadRecordAt(std::int64_t offset, int position);
+  // The file open now as it stood when it was opened; empty when closed.
+  const FileIdentity& Identity() const;
 
   const std::string& FileName() const { return fileName_; }
   const DataSettings& Settings() const { return settings_; }

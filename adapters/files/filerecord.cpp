@@ -8,6 +8,7 @@
 #include <string>
 #include <utility>
 
+#include "adapters/files/keyindex.h"
 #include "adapters/files/messages.h"
 #include "adapters/files/pathtext.h"
 #include "adapters/files/typetable.h"
@@ -78,7 +79,7 @@ bool LocateRecordByKey(FRWInternalObject* context, FRWArguments& arguments, FRWI
   const _bstr_t key = ArgumentText(arguments, kKeyPosition, "UniqueKey", &file.Path());
   const char* keyText = key;
   DataFile data(DataFilePath(file));
-  if (!data.FindRecordByKey(keyText ? keyText : ""))
+  if (!KeyIndexes::Shared().Find(data, keyText ? keyText : ""))
     throw FRWException(kMsgNoRecordWithKey, key, file.Path());
   FRWObjectReference<CFileRecord> record = MakeFileRecord(file, data);
   record->SetNativeObject(file.RuntimeFile());

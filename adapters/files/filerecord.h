@@ -3,7 +3,9 @@
 // relative to a File by its unique key or its position; each keeps the
 // record as it was read and its File as its context artifact.
 //
-// The file is read anew for every request. A reading through Records keeps
+// The file is read anew for every request (a record located by key in a
+// file looked up in before and unchanged since is read where the file's key
+// index says it begins: keyindex.h). A reading through Records keeps
 // its records in one table (RecordTable) and makes a record's object only
 // when the core asks for that item; the object holds the table. It hands
 // out the object of a record still held from an earlier reading when the

@@ -73,11 +73,15 @@ TEST_F(ObjectTest, ImagesReadBackIntoEqualObjects) {
   EXPECT_NE(VormObject(), ShopObject("B1"));
 }
 
-// An object of a class whose one argument is its code; counts into
-// `made` how often its arguments are made.
+// An object of a class whose one argument is its code, or the argument
+// given; counts into `made` how often its arguments are made.
 class CountingObject : public VormAbstractObject {
  public:
-  CountingObject(const VormClass& cls, const char* code, int& made) : cls_(cls), code_(code), made_(&made) {}
+  CountingObject(const VormClass& cls, const char* code, int& made)
+      : cls_(cls),
+        argument_(*cls.getConstructorArguments().ItemAt(0), VormValue(VormString(code), false)),
+        made_(&made) {}
+  CountingObject(const VormClass& cls, const VormAttributeValue& argument) : cls_(cls), argument_(argument) {}
   VormClass getClass(VormStatus& status) override {
     status = OkStatus();
     return cls_;
@@ -86,15 +90,15 @@ class CountingObject : public VormAbstractObject {
   VormAbstractObject* castTo(const VormClass&) override { return this; }
   void display(VormStatus& status) override { status = OkStatus(); }
   void makeConstructorArguments(VormStatus& status, KQ_TCollection<VormAttributeValue>& list) override {
-    ++*made_;
+    if (made_) ++*made_;
     status = OkStatus();
-    list.Append(VormAttributeValue(*cls_.getConstructorArguments().ItemAt(0), VormValue(code_, false)));
+    list.Append(argument_);
   }
 
  private:
   VormClass cls_;
-  VormString code_;
-  int* made_;
+  VormAttributeValue argument_;
+  int* made_ = nullptr;
 };
 
 // The status of an object's making and its arguments, made once, go with
@@ -302,6 +306,67 @@ TEST_F(ObjectTest, AttributesOfFileSystemClassesReachExternalObjectsThroughTheir
   remote.getAttributeValue(title, status);
   EXPECT_EQ(status.getCode(), kStatusNotAvailable);
   EXPECT_EQ(status.getText(), "class Thing is not a file-system class");
+}
+
+// Objects equal by their arguments share their hash also where their images
+// differ (numbers within the comparison's tolerance written as 6.999 and
+// 7.000), so that an index of a set finds every object an equality would
+// find.
+TEST_F(ObjectTest, EqualObjectsShareTheirHashAndAnIndexFindsThem) {
+  const VormClass book = ClassOf("Shop", "Book");
+  const VormAttribute code = *book.getConstructorArguments().ItemAt(0);
+  const VormAttribute number("Number", VormValue::Number, book), prompt("Prompt", VormValue::Prompt, book);
+  const auto with = [&](const VormValue& value) {
+    const VormAttribute& argument = value.getType() == VormValue::Number   ? number
+                                    : value.getType() == VormValue::Prompt ? prompt
+                                                                           : code;
+    return VormObject(CountingObject(book, VormAttributeValue(argument, value)));
+  };
+  const struct {
+    const char* what;
+    VormObject stored, asked;
+  } cases[] = {
+      {"the same text", with(VormValue(VormString("B7"), false)), with(VormValue(VormString("B7"), false))},
+      {"numbers within the tolerance, written alike", with(VormValue(7.0)), with(VormValue(7.00001))},
+      {"numbers within the tolerance, written apart", with(VormValue(6.99999)), with(VormValue(7.00001))},
+      {"prompts", with(VormValue(VormString("which?"))), with(VormValue(VormString("what?")))},
+      {"an image read back", ShopObject("B1"), [] {
+         VormStatus status;
+         return VormObject(VormString("Shop:Book:Code=B1"), status);
+       }()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(c.stored, c.asked);
+    VormStatus ignored;
+    EXPECT_EQ(HashObject(c.stored), HashObject(c.asked))
+        << c.stored.writeImage(ignored).c_str() << " " << c.asked.writeImage(ignored).c_str();
+    VormObjectSet set;
+    set.Append(ShopObject("N1"));
+    set.Append(c.stored);
+    const VormObjectIndex index(set);
+    EXPECT_TRUE(index.contains(c.asked));
+    EXPECT_FALSE(index.contains(with(VormValue(VormString("B8"), false))));
+    EXPECT_FALSE(index.contains(VormObject()));
+  }
+  VormObjectSet holdsUndefined;
+  holdsUndefined.Append(VormObject());
+  EXPECT_TRUE(VormObjectIndex(holdsUndefined).contains(VormObject()));
+}
+
+// An object's hash makes its arguments, which the object then keeps: an
+// index asks for them only when it is first asked, so that a set nobody
+// looks in (a section holding no regions yet) costs no memory, and once.
+TEST_F(ObjectTest, AnIndexMakesItsObjectsArgumentsWhenFirstAsked) {
+  const VormClass book = ClassOf("Shop", "Book");
+  int made = 0;
+  VormObjectSet set;
+  for (const char* code : {"B1", "B2", "B3"}) set.Append(VormObject(CountingObject(book, code, made)));
+  const VormObjectIndex index(set);
+  EXPECT_EQ(made, 0);
+  EXPECT_TRUE(index.contains(ShopObject("B2")));
+  EXPECT_FALSE(index.contains(ShopObject("B4")));
+  EXPECT_EQ(made, 3);
 }
 
 TEST_F(ObjectTest, TheUndefinedObjectAnswersHarmlessly) {

@@ -11,7 +11,6 @@
 
 #include "base/messageids.h"
 #include "base/resources.h"
-#include "base/stringfunctions.h"
 #include "base/system/timers.h"
 #include "domains/domainhandle.h"
 #include "generator/core/generator.h"
@@ -19,12 +18,6 @@
 namespace vorm::generator {
 
 namespace {
-
-bool Contains(const VormObjectSet& set, const VormObject& object) {
-  for (std::uint32_t i = 0; i < set.Length(); ++i)
-    if (set[i] == object) return true;
-  return false;
-}
 
 bool IsLinkStart(const AnnotationCommand& entry) { return entry.isLink() && !entry.isEnd; }
 
@@ -84,29 +77,28 @@ bool VormDocumentGenerator::isCancelled() {
 // A MASTER section while it is evaluated: its entries, its REPEAT read, the
 // objects of the REPEAT and the LINK regions the section already holds.
 struct VormDocumentGenerator::MasterEvaluation {
-  // Objects to the LINK start that holds them, hashed on the image text so
-  // the per-object loop makes one lookup instead of walking the section.
+  // Objects to the LINK start that holds them, hashed so the per-object
+  // loop makes one lookup instead of walking the section.
   class LinkTable {
    public:
-    // Report sections hold no LINK regions: no image is made for them.
+    // Report sections hold no LINK regions: no hash is made for them.
     AnnotationCommand* find(const VormObject& object) const {
-      if (buckets_.empty()) return nullptr;
-      auto range = buckets_.equal_range(hash(object));
+      return buckets_.empty() ? nullptr : find(object, HashObject(object));
+    }
+    // The first region of an object is the one it keeps.
+    void bind(const VormObject& object, AnnotationCommand* start) {
+      const unsigned hash = HashObject(object);
+      if (!find(object, hash)) buckets_.emplace(hash, std::make_pair(object, start));
+    }
+
+   private:
+    AnnotationCommand* find(const VormObject& object, unsigned hash) const {
+      auto range = buckets_.equal_range(hash);
       for (auto it = range.first; it != range.second; ++it)
         if (it->second.first == object) return it->second.second;
       return nullptr;
     }
-    // The first region of an object is the one it keeps.
-    void bind(const VormObject& object, AnnotationCommand* start) {
-      if (!find(object)) buckets_.emplace(hash(object), std::make_pair(object, start));
-    }
-
-   private:
-    static std::uint32_t hash(const VormObject& object) {
-      VormStatus status;
-      return HashString(object.writeImage(status)) % 1023;
-    }
-    std::unordered_multimap<std::uint32_t, std::pair<VormObject, AnnotationCommand*>> buckets_;
+    std::unordered_multimap<unsigned, std::pair<VormObject, AnnotationCommand*>> buckets_;
   };
 
   explicit MasterEvaluation(AnnotationCommand* start)
@@ -228,8 +220,9 @@ bool VormDocumentGenerator::walkMasterLinks(const MasterEvaluation& section, con
 bool VormDocumentGenerator::keepUniqueLinks(MasterEvaluation& section) {
   if (!section.uniqueKeys) return true;
   VormObjectSet kept;
+  const VormObjectIndex evaluated(section.objects);
   const bool walked = walkMasterLinks(section, [&](AnnotationCommand&, AnnotationCommand&, const VormObject& object) {
-    if (!object.isUndefined() && Contains(section.objects, object)) kept.Append(object);
+    if (!object.isUndefined() && evaluated.contains(object)) kept.Append(object);
   });
   if (!walked) return false;
   KeyList keys = section.command->getKeys();
@@ -247,9 +240,10 @@ bool VormDocumentGenerator::bindMasterLinks(MasterEvaluation& section) {
   if (isCancelled()) return false;
   setCurrentSource(section.master, section.repeat, *section.command);
   section.master->objectCount = static_cast<int>(section.objects.Length());
+  const VormObjectIndex evaluated(section.objects);
   const bool walked =
       walkMasterLinks(section, [&](AnnotationCommand& link, AnnotationCommand& end, const VormObject& object) {
-        if (object.isUndefined() || !Contains(section.objects, object)) {
+        if (object.isUndefined() || !evaluated.contains(object)) {
           markUnmatched(&link, &end);
           return;
         }

@@ -45,24 +45,6 @@ class RepeatMark {
   bool set_ = false;
 };
 
-// The objects of an evaluated set, found by their image's hash.
-class ObjectIndex {
- public:
-  explicit ObjectIndex(const VormObjectSet& objects) : objects_(objects) {
-    for (std::uint32_t i = 0; i < objects.Length(); ++i) index_.emplace(HashObject(objects[i]), i);
-  }
-  bool contains(const VormObject& object) const {
-    const auto range = index_.equal_range(HashObject(object));
-    for (auto it = range.first; it != range.second; ++it)
-      if (objects_[it->second] == object) return true;
-    return false;
-  }
-
- private:
-  const VormObjectSet& objects_;
-  std::unordered_multimap<unsigned, std::uint32_t> index_;
-};
-
 // "<source>.<first relation>" of a REPEAT, for the line that says it failed.
 VormString RelationText(const Replicator& replicator) {
   VormString text = replicator.getSourceName();
@@ -174,7 +156,7 @@ VormObject VormAbstractDocumentProcess::sectionObject(VormNodeElement& link) {
 
 void VormAbstractDocumentProcess::compareSections(VormElement current, const VormObjectSet& objects,
                                                   VormNodeElement& repeatNode, SectionTable& table) {
-  const ObjectIndex index(objects);
+  const VormObjectIndex index(objects);
   while (!current.isNull()) {
     if (checkStop()) return;
     if (current.isLink()) {
