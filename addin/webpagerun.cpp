@@ -9,8 +9,12 @@
 #include "base/messageids.h"
 #include "base/resources.h"
 #include "base/status.h"
+#include "document/wordoperation.h"
+#include "generator/core/annotationcommand.h"
 #include "generator/core/annotationcommandlist.h"
 #include "generator/core/commandsoutside.h"
+#include "generator/core/commandwords.h"
+#include "generator/core/sectionsacrosscells.h"
 #include "platform/com/comdef.h"
 #include "platform/com/errorinfo.h"
 #include "platform/win/webpagefiles.h"
@@ -34,6 +38,19 @@ bool HoldsGeneratedBlocks() {
   return false;
 }
 
+// Why a section written as text whose REPEAT reaches across table cells
+// refuses the page, as it refuses a report: the page would write every
+// block into the cells of the one row (generator/core/sectionsacrosscells.h).
+std::optional<VormString> SectionAcrossCells() {
+  Word::CommentsPtr comments;
+  GetActiveDocumentComments(comments);
+  WordOperation operation(true, false);
+  AnnotationCommandList list(comments, true);
+  const AnnotationCommand* repeat = vorm::generator::RepeatAcrossCells(list);
+  if (!repeat) return std::nullopt;
+  return FormatResourceString(kMsgRepeatAcrossCells, vorm::generator::CommandAndPlace(*repeat));
+}
+
 }  // namespace
 
 std::optional<VormString> WebPageRefusal() {
@@ -41,11 +58,10 @@ std::optional<VormString> WebPageRefusal() {
     ShowWarning(kMsgWebPageFromGeneratedBlocks);
     return LoadResourceString(kMsgWebPageFromGeneratedBlocks);
   }
-  if (std::optional<VormString> refused = vorm::generator::CommandOutsideTextRefusal()) {
-    ShowWarning(*refused);
-    return refused;
-  }
-  return std::nullopt;
+  std::optional<VormString> refused = vorm::generator::CommandOutsideTextRefusal();
+  if (!refused) refused = SectionAcrossCells();
+  if (refused) ShowWarning(*refused);
+  return refused;
 }
 
 WorkingWebPage::WorkingWebPage(const VormString& file) : page_(WebPageNameOf(file)) {

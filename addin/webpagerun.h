@@ -22,7 +22,10 @@ namespace vorm::addin {
 // generator wraps no LINK region, so such a document gives no page, only a
 // MASTER whose REPEAT it cannot find (kMsgWebPageFromGeneratedBlocks); and a
 // template with a command in a text box, a header, a footer or a note, whose
-// placeholders the page would show as data (generator/core/commandsoutside.h).
+// placeholders the page would show as data (generator/core/commandsoutside.h);
+// and a template with a section written as text whose REPEAT reaches across
+// table cells, whose blocks the page would write into the one row
+// (generator/core/sectionsacrosscells.h).
 std::optional<VormString> WebPageRefusal();
 
 // One page being made. The working folder goes with this object when the

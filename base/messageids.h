@@ -965,3 +965,6 @@ inline constexpr unsigned kResPlaceEndnote = 62029;
 inline constexpr unsigned kResPlaceHeader = 62030;
 inline constexpr unsigned kResPlaceFooter = 62031;
 inline constexpr unsigned kResPlaceKeptObject = 62032;
+// A template refused because a section written as text has its REPEAT
+// across table cells (%1: the REPEAT and where it stands).
+inline constexpr unsigned kMsgRepeatAcrossCells = 62033;

@@ -318,7 +318,12 @@ VormFieldElement::VormFieldElement(VormStatus& status, const VormString& command
   if (status.isOk()) wordElement_->insertPlaceholder(status, size);
   if (status.isOk()) {
     kind_ = Graphic;
-    MoveCursorTo(status, wordElement_->endPosition() + 2);
+    // Right after the end mark, as for a text DISPLAY, not one character
+    // further: the element is read again after the placeholder went in, so
+    // its end is where the mark stands now, and one further would take the
+    // character after it (in a line, its first letter) into the paragraph
+    // that the add-in ends at the cursor (document/README.md).
+    MoveCursorTo(status, wordElement_->endPosition() + 1);
   } else {
     VormStatus cleanup;
     wordElement_->erase(cleanup);

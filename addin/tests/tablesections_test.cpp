@@ -818,6 +818,26 @@ TEST_F(TableSections, PageOverARecordTheDomainRefusesShowsNoPlaceholders) {
   EXPECT_NE(shown.find("End"), std::string::npos) << shown;
 }
 
+// A section over a table row whose MASTER has no table description (as a
+// template written by hand may have it): every road refuses the template
+// before it writes anything, naming the REPEAT, and the template stays as
+// it was.
+TEST_F(TableSections, ARowSectionWithoutItsTableDescriptionIsRefusedOnEveryRoad) {
+  for (const Road& road : kRoads) {
+    SCOPED_TRACE(road.what);
+    const std::string folder = root + "/undescribed " + road.what;
+    const vorm::testing::ProgramRun run = Generate(road, folder, 1, [](size_t, Document& doc) {
+      BuildShape(doc, "Parts<O>\nTable<M>\n[Key|Name/<R>{K}|{N}<r>]<m>End", "data");
+    });
+    EXPECT_NE(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("The REPEAT reaches across the cells of a table"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("(REPEAT row over FileRecord along parts.Records"), std::string::npos) << run.output;
+    for (const char* made : {"shape0Rpt.docx", "shape0.htm", "shape0Prev.docx", "shape0RptFailed.docx", "shape0Failed.htm"})
+      EXPECT_FALSE(std::filesystem::exists(folder + "/" + made)) << made;
+    EXPECT_EQ(ShownDocumentText(folder + "/shape0.docx"), "Parts Table Key Name x x End");
+  }
+}
+
 // Writes into a saved template what the document model keeps as it reads
 // it and has no call for: the direction of its tables (right to left), and
 // the shading of each cell whose text holds "@RRGGBB@" (the marker goes).

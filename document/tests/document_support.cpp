@@ -44,6 +44,8 @@ void DocumentTest::LoadMessageTexts() {
   const char* const kKeptInserts[] = {" %1", " %1 %2", " %1 %2", " %1 %2", " %1 %2 %3", " %1 %2", " %1", ""};
   for (unsigned id = 62810; id <= 62817; ++id)
     lines += std::to_string(id) + "\tM" + std::to_string(id) + kKeptInserts[id - 62810] + "\n";
+  // A section across table cells without its table's description (the REPEAT).
+  lines += "62033\tM62033 %1\n";
   // What a failed run whose report was cut short says.
   lines += "62820\tM62820 %1 %2 %3\n62821\tM62821 %1 %2\n";
   // The names and values the library reads from its resources, and a

@@ -206,7 +206,8 @@ TEST_F(HandlesTest, CommandsAreMadeAtTheCursorThroughTheirElements) {
   EXPECT_TRUE(picture.isGraphic());
   EXPECT_EQ(MainText(), "a{C}b{C}the value{C}{C}{P}{C}c/");
   const long end = picture.wordElement()->endPosition();
-  EXPECT_EQ(Selected(), std::make_pair(end + 2, end + 2)) << "two past the end mark";
+  // Deliberately right after the end mark, as for a text, not two past it.
+  EXPECT_EQ(Selected(), std::make_pair(end + 1, end + 1)) << "after the end mark";
 }
 
 TEST_F(HandlesTest, TheDocumentHandle) {

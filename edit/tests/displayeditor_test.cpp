@@ -18,8 +18,10 @@
 #include "platform/word/model/document.h"
 #include "platform/word/om/application.h"
 #include "platform/word/om/document.h"
+#include "platform/word/om/fields.h"
 #include "platform/word/om/inlineshapes.h"
 #include "platform/word/om/options.h"
+#include "platform/word/om/range.h"
 
 namespace edittest {
 namespace {
@@ -218,6 +220,23 @@ TEST_F(DisplayEditorTest, ARelationPathIsWalkedInTheTreeAndStoredAsItsSteps) {
   EXPECT_EQ(Control(*driver, kDisplayTree).selection >= 0, true);
   const auto tree = Control(*driver, kDisplayTree);
   EXPECT_EQ(tree.items[static_cast<size_t>(tree.selection)], "b > Writer > Name");
+}
+
+// A picture DISPLAY added in the middle of a line ends its paragraph right
+// after its end mark, as a text DISPLAY does: the text after the cursor
+// starts the next paragraph whole, and the placeholder's field code holds
+// no paragraph mark.
+TEST_F(DisplayEditorTest, APictureDisplayEndsItsParagraphRightAfterItsEndMark) {
+  UsePlaceholderPicture();
+  Build(std::string(kStore) + kStockStart + "item\r" + kStockEnd + "\r");
+  Select(4, 4);
+  EXPECT_EQ(Add("dialog 404\n  tree 1608 r Picture\n  click ok\n"), 1);
+  EXPECT_EQ(MainText(), "{C}{C}it{C}{P}{C}/em/{C}//");
+  Word::FieldsPtr fields = app->GetActiveDocument()->GetFields();
+  ASSERT_EQ(fields->GetCount(), 1);
+  const std::string code = vorm::testing::TextOf(fields->Item(1)->GetCode()->GetText());
+  EXPECT_NE(code.find("INCLUDEPICTURE"), std::string::npos) << code;
+  EXPECT_EQ(code.find('\r'), std::string::npos) << code;
 }
 
 TEST_F(DisplayEditorTest, ABadPictureSizeIsRefusedAndTheDialogStays) {

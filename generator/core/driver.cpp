@@ -26,10 +26,13 @@
 #include "domains/domainhandle.h"
 #include "generator/core/activesections.h"
 #include "generator/core/bridgereload.h"
+#include "generator/core/annotationcommand.h"
 #include "generator/core/commandsoutside.h"
+#include "generator/core/commandwords.h"
 #include "generator/core/dynamicschemas.h"
 #include "generator/core/generator.h"
 #include "generator/core/messagereportadapter.h"
+#include "generator/core/sectionsacrosscells.h"
 #include "generator/reports/changereports.h"
 #include "generator/reports/messagereport.h"
 #include "generator/core/wordstate.h"
@@ -329,6 +332,14 @@ void VormDocumentGenerator::readCommandsAndGenerate(int start, int end) {
   RememberCommentInRange(status_, start, end);
   commandList_ = std::make_unique<AnnotationCommandList>(RememberedComments(), true);
   NumberMasterTables(*commandList_, savedTables_);
+  // A section written as text whose REPEAT reaches across table cells could
+  // not be written: the run ends before anything is (sectionsacrosscells.h).
+  if (AnnotationCommand* across = RepeatAcrossCells(*commandList_)) {
+    status_ = VormStatus(kStatusDocumentNotGenerated, FormatResourceString(kMsgRepeatAcrossCells, CommandAndPlace(*across)));
+    commandList_->setCurrent(across);
+    failBeforePasses();
+    return;
+  }
   if (!SettingIsTrue("NoMinimizeOnGenerate")) {
     hideWord_ = true;
     CurrentWordApplication()->PutVisible(VARIANT_FALSE);

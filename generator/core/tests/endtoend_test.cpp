@@ -961,6 +961,57 @@ TEST_F(EndToEndTest, CommandsInTheCellsOfATableAreWrittenCellByCell) {
   }
 }
 
+// A section whose MASTER has no table description (TABLEINFO, which Add
+// Command writes for a REPEAT over a row) is written as text. Its REPEAT
+// across cells (a whole row, two cells of a row, from before a table into
+// it) refuses the template before anything is written, in a report and in
+// the document, naming the REPEAT; a REPEAT in one cell, or around a whole
+// table, is written as text.
+TEST_F(EndToEndTest, ASectionWithoutTheTableDescriptionAcrossCellsRefusesTheTemplate) {
+  const std::string repeat = "r:Shop:Thing:shop:Shop:Store:N=Stock:";
+  const std::string start = "<MASTER|M:" + repeat + "><REPEAT|R:" + repeat + ">";
+  const std::string end = "<ENDREP|R:" + repeat + "><ENDMAST|M:" + repeat + ">";
+  const std::string title = Display("F:r:Shop:Thing::Title:SAAA:"), price = Display("F:r:Shop:Thing::Price:NIA:");
+  const std::string open = "Stock" + kOpenMain + "\r";
+  struct Case {
+    const char* what;
+    std::string before;
+    std::vector<std::vector<std::string>> cells;
+    std::string after;
+    const char* report;  // nullptr: refused
+  } cases[] = {
+      {"a row", open + "Things<MASTER|M:" + repeat + ">\r",
+       {{"Title", "Price"}, {"<REPEAT|R:" + repeat + ">" + title, price + "<ENDREP|R:" + repeat + ">"}},
+       "<ENDMAST|M:" + repeat + ">End\r", nullptr},
+      {"two cells of three", open, {{"Title", "Price", "Note"}, {start + title, price + end, "z"}}, "End\r", nullptr},
+      {"into a table", open + start + "Things\r", {{"Title", "Price"}, {title, price + end}}, "End\r", nullptr},
+      {"one cell", open, {{"Items", "Note"}, {start + title + " " + price + "; " + end, "z"}}, "End\r",
+       "Stock{C}/Items#Note##{C}Lamp 12; {C}alpha 10; {C}Beta 8; {C}Gamma 10; #z##End//"},
+      {"a whole table", open + start + "Things\r", {{title, price}}, end + "End\r",
+       "Stock{C}/{C}Things/Lamp#12##{C}Things/alpha#10##{C}Things/Beta#8##{C}Things/Gamma#10##End//"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CloseAll();
+    BuildTable(c.before, c.cells, c.after);
+    const std::string text = GenerateBuilt(c.report ? "" : "messagebox ok text \"M62810 M62033 REPEAT r\"\n");
+    if (c.report) {
+      EXPECT_TRUE(result.isOk()) << result.getText().str();
+      EXPECT_EQ(text, c.report);
+      continue;
+    }
+    EXPECT_EQ(text, "<no report>");
+    EXPECT_EQ(result.getCode(), kStatusDocumentNotGenerated);
+    EXPECT_EQ(endText.rfind("M62810 M62033 REPEAT r, ", 0), 0u) << endText;
+    // In the document: nothing written, the document as it was.
+    const std::string saved = MainText();
+    auto dialogs = GenerateActive(kModeDocument, "messagebox ok text \"M62813 Stock.docx M62033 REPEAT r\"\n");
+    EXPECT_EQ(dialogs->RemainingAnswers(), 0u) << dialogs->TranscriptText();
+    EXPECT_EQ(result.getCode(), kStatusDocumentNotGenerated);
+    EXPECT_EQ(MainText(), saved);
+  }
+}
+
 // The active document's text, one character a position, hidden text
 // included.
 std::string TextWithHidden(Word::_ApplicationPtr app) {
