@@ -216,7 +216,7 @@ int VormDocumentGenerator::finishMasterRow(const AnnotationCommand& master) {
   // the block being started put the copy position (at its REPEAT).
   copyPosition_ = master.position + 1;
   // Up to the mark of the row's last cell.
-  copyTo(rowEnd - 2, false);
+  copyTo(rowEnd - 2);
   report_->enterNamedReport();
   const int sectionStart = PositionAfterRow(Cursor());
   MoveTo(sectionStart);
@@ -241,8 +241,7 @@ void VormDocumentGenerator::endTableSection(const AnnotationCommand& master, boo
   if (!anyBlock) {
     // No object: nothing of the table, but the text before it stays (the
     // row that holds a MASTER in the table).
-    if (finishMasterRow(master) < 0) copyTo(TableStartAt(master.repeatStart), pendingSecond_);
-    pendingSecond_ = false;
+    if (finishMasterRow(master) < 0) copyTo(TableStartAt(master.repeatStart));
     return;
   }
   if (!reportMode_) {
@@ -260,7 +259,7 @@ void VormDocumentGenerator::endTableSection(const AnnotationCommand& master, boo
     copyPosition_ = master.repeatStart;
     // The section's end mark in the last row goes with it, and the rest of
     // that row's last cell.
-    copyTo(EndMarkInLastRow(master) >= 0 ? PositionAfterRow(master.repeatEnd) - 2 : master.repeatEnd + 1, false);
+    copyTo(EndMarkInLastRow(master) >= 0 ? PositionAfterRow(master.repeatEnd) - 2 : master.repeatEnd + 1);
     const int tail = anyShown ? SectionTailLength(master) : 0;
     report_->enterNamedReport();
     tableBlockEnd_ = Cursor();
@@ -326,12 +325,12 @@ void VormDocumentGenerator::keepSectionRest(const AnnotationCommand& master, int
   const int from = std::max(copyPosition_, PositionAfterRow(master.repeatEnd));
   if (from >= endMark) {
     copyPosition_ = endMark;
-    copyTo(endMark + 1, false);
+    copyTo(endMark + 1);
     return;
   }
   const int reportFrom = noteReportMark().cursor;
   copyPosition_ = from;
-  copyTo(endMark + 1, false);
+  copyTo(endMark + 1);
   hideReportSince(reportFrom);
 }
 
@@ -377,7 +376,7 @@ void VormDocumentGenerator::copyTextBeforeBlocks(const AnnotationCommand& master
     AnnotationCommand& after = entryAfterRegion(entry);
     entry = after.isEmpty() ? nullptr : &after;
   }
-  if (copyPosition_ < end) copyTo(end, pendingFirst_);
+  if (copyPosition_ < end) copyTo(end);
 }
 
 // In the document a new block is framed by the marks of its REPEAT,
@@ -394,11 +393,10 @@ void VormDocumentGenerator::openLinkRegion(const AnnotationCommand& link, int re
 }
 
 void VormDocumentGenerator::closeLinkRegion(const AnnotationCommand& link, int repeatEnd) {
-  if (copyPosition_ < repeatEnd) copyTo(repeatEnd, false);
+  if (copyPosition_ < repeatEnd) copyTo(repeatEnd);
   setCopyDepth(copyDepth_ - 1);
   copyPosition_ = repeatEnd;
   retagCopiedMark(repeatEnd, "ENDLINK", link.textString());
-  pendingFirst_ = false;
   if (fieldChangeLines_ && copyDepth_ == 0) SetActiveDocumentFlag(false);
 }
 
@@ -408,7 +406,7 @@ void VormDocumentGenerator::setCopyDepth(int depth) {
 }
 
 void VormDocumentGenerator::retagCopiedMark(int mark, const char* initials, const VormString& text) {
-  if (!copyTo(mark + 1, false)) return;
+  if (!copyTo(mark + 1)) return;
   report_->enterNamedReport();
   SetCommentAtCursor(VormString(initials), text);
   report_->switchToTemplate();
@@ -456,7 +454,7 @@ void VormDocumentGenerator::carryOverLeftRange(const AnnotationCommand& link, in
     copyPosition_ = after;
     return;
   }
-  if (copyPosition_ < link.position) copyTo(link.position, pendingFirst_);
+  if (copyPosition_ < link.position) copyTo(link.position);
   // The region keeps its paragraphs' list format as it stands: hidden, its
   // paragraphs show no number, and when its object comes back the region
   // is shown again as the user left it.
@@ -479,7 +477,7 @@ void VormDocumentGenerator::carryOverLeftRow(const AnnotationCommand& master, co
   firstBlock = false;
   copyPosition_ = link.position;
   const int rowStart = tableBlockEnd_;
-  trackedInReport(leftRegionTracked(), [&] { copyTo(link.position + link.repeatExtent, false); });
+  trackedInReport(leftRegionTracked(), [&] { copyTo(link.position + link.repeatExtent); });
   noteTableBlockEnd();
   report_->enterNamedReport();
   HideRows(rowStart, tableBlockEnd_, true);
@@ -511,7 +509,7 @@ void VormDocumentGenerator::markCommand(unsigned message, const AnnotationComman
   markText(WithCommand(message, entry), entry.position);
 }
 
-bool VormDocumentGenerator::copyTo(int end, bool hideFirstParagraph, CopiedValue* value) {
+bool VormDocumentGenerator::copyTo(int end, CopiedValue* value) {
   if (end <= copyPosition_) return true;
   const int from = copyPosition_;
   const int at = errorReport_.hasMarkersToMove() ? reportCursor() : -1;
@@ -519,7 +517,7 @@ bool VormDocumentGenerator::copyTo(int end, bool hideFirstParagraph, CopiedValue
   // A new block in the document is shown, whatever the REPEAT region it is
   // written from looks like.
   report_->setShowCopies(!reportMode_ && (copyDepth_ > 0 || showingReturned_));
-  report_->copyTemplateRange(copied, copyPosition_, end, hideFirstParagraph, at < 0 ? value : nullptr);
+  report_->copyTemplateRange(copied, copyPosition_, end, false, at < 0 ? value : nullptr);
   copyPosition_ = end;
   if (at >= 0) moveMarkersIntoReport(from, end, at);
   if (!copied.isOk()) {
@@ -604,7 +602,6 @@ bool VormDocumentGenerator::expandCommand(int& count) {
   if (entry->isLink()) return expandLinkCommand(*entry, mark);
   if (entry->isDisplay()) {
     expandDisplay();
-    pendingSecond_ = false;
     return true;
   }
   if (entry->isOpen()) {
@@ -625,8 +622,7 @@ bool VormDocumentGenerator::copyBeforeCommand(AnnotationCommand& entry) {
   if (!entry.isMaster() && !entry.isLimit()) return true;
   const int end = reportMode_ ? mark : mark + (entry.isMaster() ? 1 : 0);
   if (end > copyPosition_) {
-    if (!transferTo(entry, end, reportMode_ ? pendingSecond_ : pendingFirst_)) return false;
-    (reportMode_ ? pendingSecond_ : pendingFirst_) = false;
+    if (!transferTo(entry, end)) return false;
   }
   // In place the report's copy of the mark goes, as a copy leaves it out.
   if (inPlace(entry)) dropReportCopyTo(mark + 1);
@@ -666,17 +662,15 @@ void VormDocumentGenerator::leaveOmittedLimit(const AnnotationCommand& entry, in
     // The document keeps the region, hidden, marks and all: a later run in
     // which its condition holds shows it again.
     CopyHidden(*report_, mark, end.position + 1 - mark, 0);
-    pendingFirst_ = false;
   } else if (!reportMode_) {
     // Across cells and rows it is copied as a kept one is, and then
     // hidden, whatever rows it spans.
     const int from = reportCursor();
-    copyTo(end.position + 1, pendingFirst_);
-    pendingFirst_ = false;
+    copyTo(end.position + 1);
     changeReportTextSince(from, false);
   } else if (acrossCells) {
     const int from = reportCursor();
-    copyTo(end.position + 1, false);
+    copyTo(end.position + 1);
     changeReportTextSince(from, true);
   }
   copyPosition_ = end.position + 1;
@@ -725,8 +719,7 @@ void VormDocumentGenerator::markLinkTarget(const AnnotationCommand& link) {
 void VormDocumentGenerator::leaveLeadingLink(const AnnotationCommand& entry, int mark) {
   const AnnotationCommand* end = entry.partner;
   const int after = end ? end->position + 1 : mark + entry.repeatExtent;
-  if (copyPosition_ < mark) copyTo(mark, pendingFirst_);
-  pendingFirst_ = false;
+  if (copyPosition_ < mark) copyTo(mark);
   carryOverLeftRange(entry, after);
   commandList_->skipRegion(true);
 }
@@ -748,17 +741,16 @@ bool VormDocumentGenerator::finishBlockBeforeLevel(AnnotationCommand& master) {
   } else {
     const int from = reportMode_ ? 0 : noteReportMark().cursor;
     const int before = copyPosition_;
-    if (!copyTo(end, pendingFirst_)) return false;
+    if (!copyTo(end)) return false;
     writeBlockParagraphEnd(&master, end, false, 0, copyPosition_ - before);
     if (recursionIndent_) deeperLevelStart_ = noteReportMark();
     if (!reportMode_) {
       // The document keeps the level's MASTER mark, with the level's text.
       copyPosition_ = master.position;
-      if (!copyTo(master.position + 1, false)) return false;
+      if (!copyTo(master.position + 1)) return false;
       rewritePastedComments(from, master);
     }
   }
-  pendingFirst_ = false;
   copyPosition_ = master.position;
   return true;
 }
@@ -873,13 +865,12 @@ void VormDocumentGenerator::expandOpen(int& count) {
                                          !open.hasComputedArguments());
   const int end = keepMark ? mark + 1 : mark;
   const bool markTransferred = keepMark && copyPosition_ < end;
-  if (copyPosition_ < end && !transferTo(*entry, end, pendingFirst_)) {
+  if (copyPosition_ < end && !transferTo(*entry, end)) {
     markText(LoadResourceString(kMsgSaveRefused), 0);
     return;
   }
   if (inPlace(*entry) && !keepMark) dropReportCopyTo(mark + 1);
   if (bridge && bound && markTransferred) NameBridgeOpenMark(*report_);
-  pendingFirst_ = false;
   copyPosition_ = mark + 1;
   list.next(true);
 }
@@ -898,7 +889,7 @@ void VormDocumentGenerator::expandLimit() {
   bindings_.pop(count);
   AnnotationCommand& end = list.current();
   if (!end.isEmpty() && status_.isOk()) {
-    transferTo(*start, reportMode_ ? end.position : end.position + 1, false);
+    transferTo(*start, reportMode_ ? end.position : end.position + 1);
     if (inPlace(*start)) dropReportCopyTo(end.position + 1);
     copyPosition_ = end.position + 1;
     if (spareParagraphAfterLimit(start->position, end.position, false)) skipSpareParagraph(*start, end.position + 2);
@@ -1001,7 +992,6 @@ bool VormDocumentGenerator::expandLinkBody(int start, int length, bool existingR
     if (!ended) return true;
   }
   list.next(true);
-  if (existingRegion) pendingFirst_ = false;
   return true;
 }
 
@@ -1034,7 +1024,7 @@ void VormDocumentGenerator::copyBlockRest(AnnotationCommand* master, int end, bo
   } else if (!cancelled_ && copyPosition_ < end + (existingRegion ? 1 : 0)) {
     // A cancelled block ends where the run stopped: the rest of its
     // template, placeholders and all, stays out of the report.
-    copyTo(end, false);
+    copyTo(end);
   }
   if (!pastesBlocks() && !existingRegion && !ended && status_.isOk())
     writeBlockParagraphEnd(master, end, nested, nestedLevel, copyPosition_ > before ? copyPosition_ - before : 0);
@@ -1065,7 +1055,7 @@ void VormDocumentGenerator::expandDisplay() {
   // A value written into the copy of the fields around its region leaves
   // the copy position behind them.
   copyPosition_ = std::max(copyPosition_, reportMode_ ? q + 1 : q);
-  if (ownText && copyTo(q + 1, false)) rewritePastedComments(from, *end);
+  if (ownText && copyTo(q + 1)) rewritePastedComments(from, *end);
   list.next(true);
   reportPassProgress(displayProgress_, 1);
 }
@@ -1082,8 +1072,7 @@ void VormDocumentGenerator::leaveUnreadDisplay(const AnnotationCommand& start, c
   const int q = end.isEmpty() ? p + 1 : end.position;
   const bool ownText = !reportMode_ && paired && start.recursionLevel > 0;
   const int from = ownText ? noteReportMark().cursor : 0;
-  transferTo(start, reportMode_ ? p : p + 1, pendingFirst_);
-  pendingFirst_ = false;
+  transferTo(start, reportMode_ ? p : p + 1);
   markInReport(parse, WithCommand(kMsgFieldNotReadable, start));
   if (!paired) {
     // What follows is not its end: that entry is expanded next.
@@ -1093,7 +1082,7 @@ void VormDocumentGenerator::leaveUnreadDisplay(const AnnotationCommand& start, c
   }
   if (inPlace(start)) dropReportCopyTo(q + 1);
   copyPosition_ = reportMode_ ? q + 1 : q;
-  if (ownText && copyTo(q + 1, false)) rewritePastedComments(from, end);
+  if (ownText && copyTo(q + 1)) rewritePastedComments(from, end);
   commandList_->next(true);
 }
 
@@ -1114,8 +1103,7 @@ void VormDocumentGenerator::rewritePastedComments(int from, const AnnotationComm
 // own, which goes into the report in place of the region.
 void VormDocumentGenerator::writeFieldPicture(const AnnotationCommand& entry, const Field& field, int start,
                                               int regionEnd) {
-  transferTo(entry, reportMode_ ? start : start + 1, pendingFirst_);
-  pendingFirst_ = false;
+  transferTo(entry, reportMode_ ? start : start + 1);
   const bool inPlaceRegion = inPlace(entry);
   VormString text = RangeText(start + 1, regionEnd);
   if (text.length() == 1) text = PlaceholderPicturePath();
@@ -1172,7 +1160,7 @@ int VormDocumentGenerator::PlaceholderLength(int start, int regionEnd) {
 // it is copied, so that it can go into the report with that copy: its
 // placeholder is then never copied and deleted (copyTemplateRange).
 bool VormDocumentGenerator::readsValueBeforeCopy(const AnnotationCommand& entry, const Field& field, int placeholder) {
-  return reportMode_ && !inPlace(entry) && placeholder == 2 && !pendingFirst_ && !errorReport_.hasMarkersToMove() &&
+  return reportMode_ && !inPlace(entry) && placeholder == 2 && !errorReport_.hasMarkersToMove() &&
          field.getClass().getDomain().isKdviDomain();
 }
 
@@ -1185,7 +1173,7 @@ bool VormDocumentGenerator::copiedWithValue(const VormValue& value, const VormSt
     text = report_->valueWithCopy(evaluation.isOk() ? value.toString() : VormString(), false, html, inTableMaster,
                                   link);
   if (text) copied.text = *text;
-  copyTo(end, false, text ? &copied : nullptr);
+  copyTo(end, text ? &copied : nullptr);
   return copied.written;
 }
 
@@ -1223,9 +1211,8 @@ void VormDocumentGenerator::writeFieldValue(AnnotationCommand* entry, const Fiel
     read = field.evaluate(evaluation, bindings_.bindings(), nullptr, link);
     if (copiedWithValue(*read, evaluation, link, html, entry->inTableMaster != 0, start + d)) return;
   } else {
-    transferTo(*entry, start + d, pendingFirst_);
+    transferTo(*entry, start + d);
   }
-  pendingFirst_ = false;
   // The clipboard holds the template's copy now: emptied, it holds only
   // what the domain puts there.
   if (formatted) EmptyClipboardForValue();
@@ -1280,7 +1267,7 @@ void VormDocumentGenerator::finishExpansion() {
   if (discardsReport()) return discardReport();
   if (!failed_ && !cancelled_ && status_.isOk()) {
     const int tail = report_->templateTextEnd();
-    if (tail > copyPosition_) copyTo(tail, pendingFirst_);
+    if (tail > copyPosition_) copyTo(tail);
     if (!userTablesKept()) return discardReport();
   }
   report_->enterNamedReport();

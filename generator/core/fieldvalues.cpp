@@ -87,8 +87,7 @@ int VormDocumentGenerator::reportFieldsAroundValue(const AnnotationCommand& entr
   const int reached = wholeFieldsEnd(copyPosition_, start + placeholder);
   if (reached == start + placeholder) return 0;
   const int end = wholeFieldsEnd(copyPosition_, std::max(reached, regionEnd + 1));
-  transferTo(entry, end, pendingFirst_);
-  pendingFirst_ = false;
+  transferTo(entry, end);
   fieldsCopyEnd_ = end;
   return end;
 }

@@ -268,7 +268,7 @@ class VormDocumentGenerator : public VormAbstractGenerator {
   // `end` (at the insertion range); the copy position becomes `end`.
   void dropReportCopyTo(int end);
   // The text before a command: stepped over in place, copied otherwise.
-  bool transferTo(const AnnotationCommand& entry, int end, bool hideFirstParagraph);
+  bool transferTo(const AnnotationCommand& entry, int end);
   // The regions of a section that become blocks.
   int newBlockCount(AnnotationCommand& master);
   // Pastes the blocks of the section that starts at `master` (the report's
@@ -563,7 +563,7 @@ class VormDocumentGenerator : public VormAbstractGenerator {
   // the copy position follows.
   // With a value (the DISPLAY's whose placeholder ends at `end`) it may go
   // into the report with the copy (VormReportDocument::copyTemplateRange).
-  bool copyTo(int end, bool hideFirstParagraph, CopiedValue* value = nullptr);
+  bool copyTo(int end, CopiedValue* value = nullptr);
   // Where the report's cursor stands.
   int reportCursor();
   // The markers of the template before `to` go into the report, where
@@ -692,8 +692,6 @@ class VormDocumentGenerator : public VormAbstractGenerator {
   std::vector<AnnotationCommand*> tableMasters_;
   std::unique_ptr<VormReportDocument> report_;
   int copyPosition_ = 0;
-  bool pendingFirst_ = false;
-  bool pendingSecond_ = false;
   int copyDepth_ = 0;
   // A block written again whose object had left the set and is back.
   bool showingReturned_ = false;

@@ -139,8 +139,8 @@ void VormDocumentGenerator::clearReportCopyTo(int end) {
   copyPosition_ = end;
 }
 
-bool VormDocumentGenerator::transferTo(const AnnotationCommand& entry, int end, bool hideFirstParagraph) {
-  if (!inPlace(entry)) return copyTo(end, hideFirstParagraph);
+bool VormDocumentGenerator::transferTo(const AnnotationCommand& entry, int end) {
+  if (!inPlace(entry)) return copyTo(end);
   stepReportTo(end);
   return true;
 }
@@ -177,7 +177,7 @@ void VormDocumentGenerator::writeTextBeforeBlocks(AnnotationCommand& master) {
     stepReportTo(master.repeatStart);
     return;
   }
-  copyTo(master.repeatStart, false);
+  copyTo(master.repeatStart);
   // Blocks in a table cell go into the report's copy of its row, though
   // the text before them ended where the table begins.
   report_->enterRowOfCell(master.repeatStart);
@@ -245,7 +245,7 @@ int VormDocumentGenerator::pasteSectionRows(AnnotationCommand& master) {
   if (master.insideMaster) {
     stepReportTo(rowStart);
   } else {
-    if (!copyTo(rowEnd, false)) return rowStart;
+    if (!copyTo(rowEnd)) return rowStart;
     report_->shiftReportRange(rowStart - rowEnd);
     copiedTo = rowEnd;
   }

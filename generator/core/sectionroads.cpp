@@ -131,7 +131,7 @@ class VormDocumentGenerator::Paragraphs final : public SectionLayout {
 
 void VormDocumentGenerator::Paragraphs::keepForNextRun() {
   const int repeatStart = master_.repeatStart;
-  if (g_.copyPosition_ < repeatStart) g_.copyTo(repeatStart, g_.pendingFirst_);
+  if (g_.copyPosition_ < repeatStart) g_.copyTo(repeatStart);
   const int from = g_.noteReportMark().cursor;
   // The section kept for the next run is the user's text: it goes as it
   // stands, its paragraphs' list numbers included.
