@@ -99,10 +99,11 @@ void NameBridgeOpenMark(VormReportDocument& report) {
 
 // A LIMIT region that ends with a paragraph mark of its own and has its end
 // mark on a paragraph by itself (as the LIMIT editor writes it) holds that
-// paragraph's end: in the report the paragraph mark after the end mark is
-// spare. An omitted region that began a paragraph leaves none either.
+// paragraph's end: where the end mark goes (a report), the paragraph mark
+// after it is spare. An omitted region that began a paragraph leaves none
+// either.
 bool VormDocumentGenerator::spareParagraphAfterLimit(int start, int endMark, bool omitted) {
-  if (!reportMode_ || !IsParagraphMark(endMark - 1) || !IsParagraphMark(endMark + 1)) return false;
+  if (runRoad_->keepsCommandMarks() || !IsParagraphMark(endMark - 1) || !IsParagraphMark(endMark + 1)) return false;
   return !omitted || start == 0 || IsParagraphMark(start - 1);
 }
 
@@ -515,8 +516,9 @@ bool VormDocumentGenerator::copyTo(int end, CopiedValue* value) {
   const int at = errorReport_.hasMarkersToMove() ? reportCursor() : -1;
   VormStatus copied;
   // A new block in the document is shown, whatever the REPEAT region it is
-  // written from looks like.
-  report_->setShowCopies(!reportMode_ && (copyDepth_ > 0 || showingReturned_));
+  // written from looks like. (Only the document writes LINK regions and
+  // shows regions that come back.)
+  report_->setShowCopies(copyDepth_ > 0 || showingReturned_);
   report_->copyTemplateRange(copied, copyPosition_, end, false, at < 0 ? value : nullptr);
   copyPosition_ = end;
   if (at >= 0) moveMarkersIntoReport(from, end, at);
@@ -620,17 +622,16 @@ bool VormDocumentGenerator::copyBeforeCommand(AnnotationCommand& entry) {
   const int mark = entry.position;
   if (entry.isMaster() && mark < copyPosition_ && recursionLevelOf(entry) > 0) return finishBlockBeforeLevel(entry);
   if (!entry.isMaster() && !entry.isLimit()) return true;
-  const int end = reportMode_ ? mark : mark + (entry.isMaster() ? 1 : 0);
-  if (end > copyPosition_) {
-    if (!transferTo(entry, end)) return false;
-  }
+  // A LIMIT's mark goes with its region (expandLimitCommand).
+  const int end = entry.isMaster() ? runRoad_->copyUpToMark(mark) : mark;
+  if (end > copyPosition_ && !transferTo(entry, end)) return false;
   // In place the report's copy of the mark goes, as a copy leaves it out.
   if (inPlace(entry)) dropReportCopyTo(mark + 1);
   return true;
 }
 
 bool VormDocumentGenerator::expandLimitCommand(AnnotationCommand* entry, int mark) {
-  copyPosition_ = reportMode_ ? mark + 1 : mark;
+  copyPosition_ = runRoad_->resumeAtMark(mark);
   AnnotationCommand& end = matchingEnd(entry);
   if (end.isEmpty()) {
     status_ = VormStatus(kStatusDocumentNotGenerated, "");
@@ -655,27 +656,37 @@ void VormDocumentGenerator::leaveOmittedLimit(const AnnotationCommand& entry, in
   // that what follows stays in its own cell.
   const bool acrossCells = (!InOneCell(mark, end.position) && InOneTable(mark, end.position)) ||
                            acrossTextCells(mark, end.position);
-  if (inPlace(entry)) {
-    if (acrossCells) clearReportCopyTo(end.position + 1);
-    else dropReportCopyTo(end.position + 1);
-  } else if (!reportMode_ && InOneCell(mark, end.position)) {
-    // The document keeps the region, hidden, marks and all: a later run in
-    // which its condition holds shows it again.
-    CopyHidden(*report_, mark, end.position + 1 - mark, 0);
-  } else if (!reportMode_) {
-    // Across cells and rows it is copied as a kept one is, and then
-    // hidden, whatever rows it spans.
-    const int from = reportCursor();
-    copyTo(end.position + 1);
-    changeReportTextSince(from, false);
-  } else if (acrossCells) {
-    const int from = reportCursor();
-    copyTo(end.position + 1);
-    changeReportTextSince(from, true);
-  }
+  if (runRoad_->keepsLeftOutHidden()) hideOmittedLimit(mark, end.position);
+  else dropOmittedLimit(entry, end.position, acrossCells);
   copyPosition_ = end.position + 1;
   if (spareParagraphAfterLimit(mark, end.position, true)) skipSpareParagraph(entry, end.position + 2);
   commandList_->skipRegion(true);
+}
+
+// The document keeps the region, hidden, marks and all: a later run in
+// which its condition holds shows it again. Across cells and rows it is
+// copied as a kept one is, and then hidden, whatever rows it spans.
+void VormDocumentGenerator::hideOmittedLimit(int mark, int endMark) {
+  if (InOneCell(mark, endMark)) {
+    CopyHidden(*report_, mark, endMark + 1 - mark, 0);
+    return;
+  }
+  const int from = reportCursor();
+  copyTo(endMark + 1);
+  changeReportTextSince(from, false);
+}
+
+// A report leaves the region out: its pasted copy goes, and a region
+// across cells leaves their text out of the report.
+void VormDocumentGenerator::dropOmittedLimit(const AnnotationCommand& entry, int endMark, bool acrossCells) {
+  if (inPlace(entry)) {
+    if (acrossCells) clearReportCopyTo(endMark + 1);
+    else dropReportCopyTo(endMark + 1);
+  } else if (acrossCells) {
+    const int from = reportCursor();
+    copyTo(endMark + 1);
+    changeReportTextSince(from, true);
+  }
 }
 
 bool VormDocumentGenerator::expandMasterCommand(const AnnotationCommand& entry, int mark) {
@@ -734,24 +745,29 @@ int VormDocumentGenerator::recursionLevelOf(AnnotationCommand& master) {
 // copy position, at the mark of the section it repeats. The rest of the
 // block goes first; the copy position then returns to that mark.
 bool VormDocumentGenerator::finishBlockBeforeLevel(AnnotationCommand& master) {
-  const int end = master.repeatEnd;
   if (inPlace(master)) {
-    stepOverPastedBlock(&master, end, false, 0);
+    stepOverPastedBlock(&master, master.repeatEnd, false, 0);
     if (recursionIndent_) deeperLevelStart_ = noteReportMark();
-  } else {
-    const int from = reportMode_ ? 0 : noteReportMark().cursor;
-    const int before = copyPosition_;
-    if (!copyTo(end)) return false;
-    writeBlockParagraphEnd(&master, end, false, 0, copyPosition_ - before);
-    if (recursionIndent_) deeperLevelStart_ = noteReportMark();
-    if (!reportMode_) {
-      // The document keeps the level's MASTER mark, with the level's text.
-      copyPosition_ = master.position;
-      if (!copyTo(master.position + 1)) return false;
-      rewritePastedComments(from, master);
-    }
+  } else if (!copyBlockBeforeLevel(master)) {
+    return false;
   }
   copyPosition_ = master.position;
+  return true;
+}
+
+// The rest of the block, copied. The document keeps the level's MASTER
+// mark, with the level's text, where a report leaves the mark out.
+bool VormDocumentGenerator::copyBlockBeforeLevel(AnnotationCommand& master) {
+  const bool keepsMark = runRoad_->keepsCommandMarks();
+  const int from = keepsMark ? noteReportMark().cursor : 0;
+  const int before = copyPosition_;
+  if (!copyTo(master.repeatEnd)) return false;
+  writeBlockParagraphEnd(&master, master.repeatEnd, false, 0, copyPosition_ - before);
+  if (recursionIndent_) deeperLevelStart_ = noteReportMark();
+  if (!keepsMark) return true;
+  copyPosition_ = master.position;
+  if (!copyTo(master.position + 1)) return false;
+  rewritePastedComments(from, master);
   return true;
 }
 
@@ -861,8 +877,8 @@ void VormDocumentGenerator::expandOpen(int& count) {
     status_ = OkStatus();
   }
   // A report keeps an OPEN's mark only when nothing in it was asked for.
-  const bool keepMark = !reportMode_ || (local.isOk() && open.countEmptyTextArguments() == 0 &&
-                                         !open.hasComputedArguments());
+  const bool keepMark = runRoad_->keepsCommandMarks() ||
+                        (local.isOk() && open.countEmptyTextArguments() == 0 && !open.hasComputedArguments());
   const int end = keepMark ? mark + 1 : mark;
   const bool markTransferred = keepMark && copyPosition_ < end;
   if (copyPosition_ < end && !transferTo(*entry, end)) {
@@ -889,7 +905,7 @@ void VormDocumentGenerator::expandLimit() {
   bindings_.pop(count);
   AnnotationCommand& end = list.current();
   if (!end.isEmpty() && status_.isOk()) {
-    transferTo(*start, reportMode_ ? end.position : end.position + 1);
+    transferTo(*start, runRoad_->copyUpToMark(end.position));
     if (inPlace(*start)) dropReportCopyTo(end.position + 1);
     copyPosition_ = end.position + 1;
     if (spareParagraphAfterLimit(start->position, end.position, false)) skipSpareParagraph(*start, end.position + 2);
@@ -907,7 +923,7 @@ void VormDocumentGenerator::expandLimit() {
 // and row marks shown.)
 bool VormDocumentGenerator::limitRegionReturned(AnnotationCommand& start) {
   const AnnotationCommand& limitEnd = matchingEnd(&start);
-  if (reportMode_ || limitEnd.isEmpty()) return false;
+  if (!runRoad_->keepsLeftOutHidden() || limitEnd.isEmpty()) return false;
   return InOneCell(start.position, limitEnd.position)
              ? HiddenRange(start.position, limitEnd.position + 1)
              : TextBetweenCellMarksHidden(start.position, limitEnd.position + 1);
@@ -1048,13 +1064,13 @@ void VormDocumentGenerator::expandDisplay() {
   }
   // In the document a deeper recursion level's DISPLAY takes its end mark
   // along, and both marks get the level's own command text.
-  const bool ownText = !reportMode_ && start->recursionLevel > 0;
+  const bool ownText = runRoad_->keepsCommandMarks() && start->recursionLevel > 0;
   const int from = ownText ? noteReportMark().cursor : 0;
   if (field->getAttribute().getType() == VormValue::Graphic) writeFieldPicture(*start, *field, p, q);
   else writeFieldValue(start, *field, p, q);
   // A value written into the copy of the fields around its region leaves
   // the copy position behind them.
-  copyPosition_ = std::max(copyPosition_, reportMode_ ? q + 1 : q);
+  copyPosition_ = std::max(copyPosition_, runRoad_->resumeAtMark(q));
   if (ownText && copyTo(q + 1)) rewritePastedComments(from, *end);
   list.next(true);
   reportPassProgress(displayProgress_, 1);
@@ -1070,9 +1086,9 @@ void VormDocumentGenerator::leaveUnreadDisplay(const AnnotationCommand& start, c
   const int p = start.position;
   const bool paired = end.equals(start);
   const int q = end.isEmpty() ? p + 1 : end.position;
-  const bool ownText = !reportMode_ && paired && start.recursionLevel > 0;
+  const bool ownText = runRoad_->keepsCommandMarks() && paired && start.recursionLevel > 0;
   const int from = ownText ? noteReportMark().cursor : 0;
-  transferTo(start, reportMode_ ? p : p + 1);
+  transferTo(start, runRoad_->copyUpToMark(p));
   markInReport(parse, WithCommand(kMsgFieldNotReadable, start));
   if (!paired) {
     // What follows is not its end: that entry is expanded next.
@@ -1081,7 +1097,7 @@ void VormDocumentGenerator::leaveUnreadDisplay(const AnnotationCommand& start, c
     return;
   }
   if (inPlace(start)) dropReportCopyTo(q + 1);
-  copyPosition_ = reportMode_ ? q + 1 : q;
+  copyPosition_ = runRoad_->resumeAtMark(q);
   if (ownText && copyTo(q + 1)) rewritePastedComments(from, end);
   commandList_->next(true);
 }
@@ -1103,7 +1119,7 @@ void VormDocumentGenerator::rewritePastedComments(int from, const AnnotationComm
 // own, which goes into the report in place of the region.
 void VormDocumentGenerator::writeFieldPicture(const AnnotationCommand& entry, const Field& field, int start,
                                               int regionEnd) {
-  transferTo(entry, reportMode_ ? start : start + 1);
+  transferTo(entry, runRoad_->copyUpToMark(start));
   const bool inPlaceRegion = inPlace(entry);
   VormString text = RangeText(start + 1, regionEnd);
   if (text.length() == 1) text = PlaceholderPicturePath();
@@ -1158,9 +1174,11 @@ int VormDocumentGenerator::PlaceholderLength(int start, int regionEnd) {
 // On the plain road of a report, a value of a data-service domain (which
 // reads nothing of the document) is read before the template's text up to
 // it is copied, so that it can go into the report with that copy: its
-// placeholder is then never copied and deleted (copyTemplateRange).
+// placeholder is then never copied and deleted (copyTemplateRange). The
+// value takes the place of the placeholder with its DISPLAY's mark, which
+// only a report leaves out.
 bool VormDocumentGenerator::readsValueBeforeCopy(const AnnotationCommand& entry, const Field& field, int placeholder) {
-  return reportMode_ && !inPlace(entry) && placeholder == 2 && !errorReport_.hasMarkersToMove() &&
+  return !runRoad_->keepsCommandMarks() && !inPlace(entry) && placeholder == 2 && !errorReport_.hasMarkersToMove() &&
          field.getClass().getDomain().isKdviDomain();
 }
 
@@ -1183,7 +1201,7 @@ bool VormDocumentGenerator::copiedWithValue(const VormValue& value, const VormSt
 // change lines it goes in as a revision. Whether it goes in as one.
 bool VormDocumentGenerator::noteValueChange(const AnnotationCommand& entry, int start, int regionEnd,
                                             const VormString& text) {
-  if (reportMode_ || (!traceReport_ && !fieldChangeLines_) || copyDepth_ != 0) return false;
+  if (!runRoad_->keepsCommandMarks() || (!traceReport_ && !fieldChangeLines_) || copyDepth_ != 0) return false;
   const VormString old = RangeText(start + 1, regionEnd);
   if (old == text) return false;
   if (traceReport_) traceReport_->writeValueChange(&entry, old, text);
@@ -1226,6 +1244,9 @@ void VormDocumentGenerator::writeFieldValue(AnnotationCommand* entry, const Fiel
   };
   VormString text;
   if (evaluation.isOk()) text = value.toString();
+  // The value replaces its placeholder with the DISPLAY's mark where the
+  // marks go (a report), behind the mark where they stay.
+  const bool markGoes = !runRoad_->keepsCommandMarks();
   const bool changed = !failed && noteValueChange(*entry, start, regionEnd, text);
   ValueCommandFacts facts;
   facts.inTableMaster = entry->inTableMaster != 0;
@@ -1236,7 +1257,7 @@ void VormDocumentGenerator::writeFieldValue(AnnotationCommand* entry, const Fiel
     // placeholder goes and a marker says why.
     facts.insideMaster = false;
     const auto write = [&](int placeholder) {
-      report_->writeValueText(failed ? VormString() : text, formatted && !failed, html && !failed, reportMode_, changed,
+      report_->writeValueText(failed ? VormString() : text, formatted && !failed, html && !failed, markGoes, changed,
                               failed ? VormString() : link, placeholder, facts, regionEnd);
     };
     writeValueAmongFields(start, regionEnd, d, fieldsEnd, write, failed ? markFailure : std::function<void(int)>());
@@ -1254,11 +1275,11 @@ void VormDocumentGenerator::writeFieldValue(AnnotationCommand* entry, const Fiel
     return;
   }
   // Most values are written without the two switches of the selection.
-  if (report_->writeValueFromTemplate(text, formatted, html, reportMode_, changed, link, inGap ? 1 : d, facts,
+  if (report_->writeValueFromTemplate(text, formatted, html, markGoes, changed, link, inGap ? 1 : d, facts,
                                       regionEnd))
     return;
   report_->enterNamedReport();
-  report_->writeValueText(text, formatted, html, reportMode_, changed, link, inGap ? 1 : d, facts, regionEnd);
+  report_->writeValueText(text, formatted, html, markGoes, changed, link, inGap ? 1 : d, facts, regionEnd);
   report_->switchToTemplate();
 }
 
@@ -1279,7 +1300,7 @@ void VormDocumentGenerator::finishExpansion() {
     SetActiveDocumentFlag(false);
     copyDepth_ = 0;
   }
-  if (reportMode_ && !failed_ && !cancelled_) fixLinkComments();
+  if (runRoad_->namesBlocksAtEnd() && !failed_ && !cancelled_) fixLinkComments();
   // Nothing reads the command list from here on. Its entries (a copy of the
   // REPEAT region per object, with the objects they hold) go before the
   // saved report is opened again, so the two never take memory together.

@@ -34,6 +34,7 @@
 #include "generator/core/fieldreadings.h"
 #include "generator/core/generatorseams.h"
 #include "generator/core/notedreport.h"
+#include "generator/core/runroad.h"
 #include "generator/output/blockcache.h"
 #include "generator/tables/mastertables.h"
 
@@ -485,6 +486,8 @@ class VormDocumentGenerator : public VormAbstractGenerator {
   // `mark` is where the command's mark stood before the text up to it went.
   bool expandLimitCommand(AnnotationCommand* entry, int mark);
   void leaveOmittedLimit(const AnnotationCommand& entry, int mark, const AnnotationCommand& end);
+  void hideOmittedLimit(int mark, int endMark);
+  void dropOmittedLimit(const AnnotationCommand& entry, int endMark, bool acrossCells);
   bool expandMasterCommand(const AnnotationCommand& entry, int mark);
   bool expandLinkCommand(const AnnotationCommand& entry, int mark);
   // A block of a link-target REPEAT: a bookmark named after its object at
@@ -512,6 +515,7 @@ class VormDocumentGenerator : public VormAbstractGenerator {
   // The recursion level of the REPEAT of the section at `master`.
   int recursionLevelOf(AnnotationCommand& master);
   bool finishBlockBeforeLevel(AnnotationCommand& master);
+  bool copyBlockBeforeLevel(AnnotationCommand& master);
   // With ParaMarkerAfterRepeat, the template's paragraph end after a block
   // (ending at `end`) goes behind it in the report.
   void writeBlockParagraphEnd(const AnnotationCommand* master, int end, bool nested, int nestedLevel, int copied);
@@ -667,6 +671,9 @@ class VormDocumentGenerator : public VormAbstractGenerator {
   std::vector<const AnnotationCommand*> openBlocks_;  // innermost last
   int mode_ = kModeReport;
   bool reportMode_ = true;
+  // What differs between a report and a run within the document, command
+  // by command (runroad.h).
+  const RunRoad* runRoad_ = &RunRoad::Of(true);
   bool remoteMode_ = false;
   int unmatchedMode_ = 0;
   bool fieldChangeLines_ = false;
