@@ -2,7 +2,9 @@
 // template text before each command transferred into the report once, and
 // each command expanded by its kind: LIMIT regions kept or dropped, MASTER
 // sections written block by block by the road each takes (sectionroads.cpp),
-// DISPLAY values written, OPEN commands bound.
+// DISPLAY values written, OPEN commands bound. What a report and the
+// document generated within itself do differently at a command is the
+// run's road's to say (runroad.h).
 //
 // A section that repeats table rows gets its rows per block, from the
 // REPEAT's row to the row of its end. With optimised report generation
@@ -34,6 +36,7 @@
 #include "generator/core/commandlookups.h"
 #include "generator/core/generator.h"
 #include "generator/core/packedtexts.h"
+#include "generator/core/sectionroads.h"
 #include "generator/reports/changereports.h"
 #include "generator/output/blockcache.h"
 #include "generator/output/blockend.h"
@@ -83,6 +86,13 @@ bool InOneTable(int start, int end) {
 
 bool IsParagraphMark(int position) { return position >= 0 && RangeText(position, position + 1).str() == "\r"; }
 
+// The LINK region holds a section of its own.
+bool HoldsSection(const AnnotationCommand& link) {
+  for (const AnnotationCommand* entry = link.next; entry && !entry->equals(link); entry = entry->next)
+    if (entry->isMaster()) return true;
+  return false;
+}
+
 // The report's copy of a bridge OPEN's mark, the comment just before the
 // report cursor, reads "<DUMMY_WOA_OPEN>": the bridge binds that OPEN again
 // through its session, not from the text.
@@ -115,269 +125,6 @@ void VormDocumentGenerator::skipSpareParagraph(const AnnotationCommand& limit, i
   } else {
     copyPosition_ = end;
   }
-}
-
-VormDocumentGenerator::TableSection VormDocumentGenerator::TableSectionOf(const AnnotationCommand& master) {
-  TableSection table;
-  // Read in place: every block of a section asks.
-  const std::string_view text = master.text() ? std::string_view(master.text()) : std::string_view();
-  const TableInfoPart info = TableInfoIn(text);
-  if (!info.found()) return table;
-  table.rowForm = info.twoRows;
-  // A block of whole rows: the REPEAT begins and ends in rows of one table.
-  table.rowInTable = TableColumnAt(master.repeatStart) > 0 && TableColumnAt(master.repeatEnd) > 0 &&
-                     TableStartAt(master.repeatStart) == TableStartAt(master.repeatEnd);
-  return table;
-}
-
-int VormDocumentGenerator::BlockRowCount(const AnnotationCommand& master) {
-  return RowNumberAt(master.repeatEnd) - RowNumberAt(master.repeatStart) + 1;
-}
-
-// The rows an earlier run wrote into the document above the template's
-// row: from the first LINK region the document holds to that row.
-int VormDocumentGenerator::RowsWrittenBefore(const AnnotationCommand& master) {
-  for (AnnotationCommand* entry = master.next; entry && !entry->equals(master); entry = entry->next) {
-    if (entry->isRepeat()) break;
-    if (!entry->isLinkStart() || !(entry->matched || entry->unmatchedMark0 || entry->unmatchedMark1)) continue;
-    if (TableColumnAt(entry->position) <= 0) break;
-    return RowNumberAt(master.repeatStart) - RowNumberAt(entry->position);
-  }
-  return 0;
-}
-
-// A block of a table section is copied into a row of its own, cell by
-// cell. The first block brings the text before the table, the heading rows
-// and the template's row, emptied; every later one appends an empty row
-// after the previous block's. (The word processor's own way pastes and
-// deletes rows around the cursor and leans on how its paste joins rows to
-// a table; emptying and appending rows reaches the same report.)
-void VormDocumentGenerator::startTableBlock(const AnnotationCommand& master, bool first, int oldRows) {
-  const int repeatStart = master.repeatStart;
-  if (first) {
-    const int rowEnd = PositionAfterRow(repeatStart);
-    const int sectionStart = finishMasterRow(master);
-    Select(sectionStart >= 0 ? PositionAfterRow(master.position) : master.position + 1, rowEnd);
-    CopySelection();
-    report_->enterNamedReport();
-    Paste();
-    // The cursor stands after the pasted table; two back is the last
-    // cell's mark of the template's row. The rows an earlier run wrote
-    // above it are written again block by block.
-    tableBlockEnd_ = DeleteRowsAbove(ClearRowAt(Cursor() - 2), oldRows);
-    // In the document that row is the one the run before kept hidden, with
-    // the heading rows above it when that run found no object.
-    // The section's own rows begin at its heading rows: at the table's
-    // start, or below the row that holds its MASTER.
-    tableSectionStart_ = sectionStart >= 0 ? RowStartAt(sectionStart) : TableStartAt(tableBlockEnd_);
-    if (!reportMode_) HideRows(tableSectionStart_, tableBlockEnd_, false);
-  } else if (BlockRowCount(master) > 1) {
-    tableBlockEnd_ = appendBlockFirstRow(master);
-  } else {
-    report_->enterNamedReport();
-    // The row before may be one kept hidden; this one is shown.
-    tableBlockEnd_ = AppendShownRowAfter(tableBlockEnd_);
-  }
-  MoveTo(tableBlockEnd_);
-  report_->switchToTemplate();
-  copyPosition_ = repeatStart;
-}
-
-// A block of several rows begins with a row of the form of the block's
-// first row in the template, not of the row above it (the last row of the
-// block before): a cell merged down over the block starts its merge anew,
-// and a first row whose cells are merged across keeps its cells. The
-// template's row is pasted below the row of the report that holds
-// `tableBlockEnd_`, emptied and shown; the report is current afterwards,
-// and the start of the new row's first cell is returned.
-int VormDocumentGenerator::appendBlockFirstRow(const AnnotationCommand& master) {
-  Select(RowStartAt(master.repeatStart), PositionAfterRow(master.repeatStart));
-  CopySelection();
-  report_->enterNamedReport();
-  MoveTo(PositionAfterRow(tableBlockEnd_));
-  Paste();
-  // The cursor stands after the pasted row; two back is its last cell's mark.
-  const int start = ClearRowAt(Cursor() - 2);
-  HideRows(start, start, false);
-  return start;
-}
-
-bool VormDocumentGenerator::MasterInSectionTable(const AnnotationCommand& master) {
-  return TableColumnAt(master.position) > 0 && TableStartAt(master.position) == TableStartAt(master.repeatStart);
-}
-
-// A MASTER that stands in a row of its section's table (below the rows of
-// another section, say) has that row in the report up to its mark: the
-// rest of the row goes first, and the report goes on behind it, where the
-// section's rows begin (returned). -1 for a MASTER before the table.
-int VormDocumentGenerator::finishMasterRow(const AnnotationCommand& master) {
-  if (!MasterInSectionTable(master)) return -1;
-  const int rowEnd = PositionAfterRow(master.position);
-  // The row after the mark: nothing of it is in the report yet, wherever
-  // the block being started put the copy position (at its REPEAT).
-  copyPosition_ = master.position + 1;
-  // Up to the mark of the row's last cell.
-  copyTo(rowEnd - 2);
-  report_->enterNamedReport();
-  const int sectionStart = PositionAfterRow(Cursor());
-  MoveTo(sectionStart);
-  report_->switchToTemplate();
-  copyPosition_ = rowEnd;
-  return sectionStart;
-}
-
-void VormDocumentGenerator::noteTableBlockEnd() {
-  report_->enterNamedReport();
-  tableBlockEnd_ = Cursor();
-  report_->switchToTemplate();
-}
-
-// After the last block the report goes on after its table.
-void VormDocumentGenerator::endTableSection(const AnnotationCommand& master, bool anyBlock, bool anyShown,
-                                            int oldRows) {
-  if (!anyBlock && !reportMode_) {
-    keepEmptyTableSection(master, oldRows);
-    return;
-  }
-  if (!anyBlock) {
-    // No object: nothing of the table, but the text before it stays (the
-    // row that holds a MASTER in the table).
-    if (finishMasterRow(master) < 0) copyTo(TableStartAt(master.repeatStart));
-    return;
-  }
-  if (!reportMode_) {
-    // The document keeps the template's rows, hidden, below the blocks, for
-    // the next run.
-    int first = 0;
-    if (BlockRowCount(master) > 1) {
-      first = appendBlockFirstRow(master);
-    } else {
-      report_->enterNamedReport();
-      first = AppendRowAfter(tableBlockEnd_);
-    }
-    MoveTo(first);
-    report_->switchToTemplate();
-    copyPosition_ = master.repeatStart;
-    // The section's end mark in the last row goes with it, and the rest of
-    // that row's last cell.
-    copyTo(EndMarkInLastRow(master) >= 0 ? PositionAfterRow(master.repeatEnd) - 2 : master.repeatEnd + 1);
-    const int tail = anyShown ? SectionTailLength(master) : 0;
-    report_->enterNamedReport();
-    tableBlockEnd_ = Cursor();
-    // Rows of objects that left the set only: the section shows nothing,
-    // its heading rows neither; the rows of the table above them stay.
-    HideRows(anyShown ? first : tableSectionStart_, tableBlockEnd_, true);
-    // The text after the end mark is the user's, after the section: shown
-    // where it stands, with its cell's and row's marks.
-    if (tail > 0) {
-      Select(tableBlockEnd_ - tail, tableBlockEnd_ + 2);
-      SetSelectionHidden(false);
-      MoveTo(tableBlockEnd_);
-    }
-    report_->switchToTemplate();
-  }
-  report_->enterNamedReport();
-  MoveTo(PositionAfterRow(tableBlockEnd_));
-  report_->switchToTemplate();
-}
-
-int VormDocumentGenerator::SectionTailLength(const AnnotationCommand& master) {
-  const int endMark = EndMarkInLastRow(master);
-  if (endMark < 0) return 0;
-  // The last cell's mark stands before the row's.
-  const int cellMark = PositionAfterRow(master.repeatEnd) - 2;
-  if (endMark + 1 >= cellMark) return 0;
-  // Only the text of the last cell: an end mark in an earlier cell has
-  // cells after it, which go with the blocks' rows.
-  const std::string tail = RangeText(endMark + 1, cellMark).str();
-  return tail.find('\a') == std::string::npos ? cellMark - (endMark + 1) : 0;
-}
-
-// A report writes the text after the section's end mark in the last cell
-// of its rows once, behind the last block's text in that cell, where the
-// section ends. The report cursor stands behind the last block's row.
-void VormDocumentGenerator::writeSectionTail(const AnnotationCommand& master) {
-  const int tail = SectionTailLength(master);
-  if (tail == 0) return;
-  const int from = master.partner->position + 1;
-  Select(from, from + tail);
-  CopySelection();
-  report_->enterNamedReport();
-  MoveTo(Cursor() - 2);
-  Paste();
-  MoveTo(Cursor() + 2);
-  report_->switchToTemplate();
-}
-
-int VormDocumentGenerator::EndMarkInLastRow(const AnnotationCommand& master) {
-  if (!master.partner) return -1;
-  const int endMark = master.partner->position;
-  if (TableColumnAt(endMark) <= 0 || TableStartAt(endMark) != TableStartAt(master.repeatEnd)) return -1;
-  return RowStartAt(endMark) == RowStartAt(master.repeatEnd) ? endMark : -1;
-}
-
-// In the document, what stands between the rows of a table section's
-// REPEAT and its end mark (rows below them, the text after the table up to
-// the mark) stays, hidden with the REPEAT region: a report shows none of
-// it.
-void VormDocumentGenerator::keepSectionRest(const AnnotationCommand& master, int endMark) {
-  // Copied with the rows already (an end mark in their last row).
-  if (copyPosition_ > endMark) return;
-  const int from = std::max(copyPosition_, PositionAfterRow(master.repeatEnd));
-  if (from >= endMark) {
-    copyPosition_ = endMark;
-    copyTo(endMark + 1);
-    return;
-  }
-  const int reportFrom = noteReportMark().cursor;
-  copyPosition_ = from;
-  copyTo(endMark + 1);
-  hideReportSince(reportFrom);
-}
-
-// A document whose table section found no object keeps the table up to the
-// template's rows, hidden (heading rows and all, as a report writes nothing
-// of it), for the next run; the rows an earlier run wrote above them go.
-void VormDocumentGenerator::keepEmptyTableSection(const AnnotationCommand& master, int oldRows) {
-  const int rowEnd = PositionAfterRow(master.repeatEnd);
-  const int blockRows = BlockRowCount(master);
-  const int sectionStart = finishMasterRow(master);
-  Select(sectionStart >= 0 ? PositionAfterRow(master.position) : master.position + 1, rowEnd);
-  CopySelection();
-  report_->enterNamedReport();
-  Paste();
-  // Two back is the last cell's mark of the template's last row.
-  const int last = Cursor() - 2;
-  const int first = DeleteRowsAbove(RowStartBelow(last, 1 - blockRows), oldRows);
-  const int lastRow = RowStartBelow(first, blockRows - 1);
-  HideRows(sectionStart >= 0 ? RowStartAt(sectionStart) : TableStartAt(first), lastRow, true);
-  MoveTo(PositionAfterRow(lastRow));
-  report_->switchToTemplate();
-  copyPosition_ = rowEnd;
-}
-
-// In the document the text between a section's MASTER and its blocks (or
-// its REPEAT, before the first run) is the user's: it goes as it stands,
-// before the first block. A block of an object new to the set is no part of
-// the document yet: the text reaches to the first region the document holds.
-// A report copied block by block gives the same text: what stands between
-// the MASTER and the REPEAT (a paragraph mark that ends the MASTER's
-// paragraph, a heading) goes once, before the first block (or where the
-// blocks would be, when the section has none), not before every block and
-// not never, so that every road shows what the user's own document shows.
-void VormDocumentGenerator::copyTextBeforeBlocks(const AnnotationCommand& master) {
-  int end = master.repeatStart;
-  // A report's regions are all new: no walk over them (which counts steps).
-  for (AnnotationCommand* entry = reportMode_ ? nullptr : master.next;
-       entry && !entry->isEmpty() && entry->isLinkStart();) {
-    if (entry->matched || entry->unmatchedMark0 || entry->unmatchedMark1) {
-      end = entry->position;
-      break;
-    }
-    AnnotationCommand& after = entryAfterRegion(entry);
-    entry = after.isEmpty() ? nullptr : &after;
-  }
-  if (copyPosition_ < end) copyTo(end);
 }
 
 // In the document a new block is framed by the marks of its REPEAT,
@@ -441,6 +188,10 @@ void VormDocumentGenerator::trackedInReport(bool tracked, const std::function<vo
   untrack();
 }
 
+void VormDocumentGenerator::copyLeftRegion(const std::function<void()>& copy) {
+  trackedInReport(leftRegionTracked(), copy);
+}
+
 // A left region reaches from its LINK mark up to the command after its
 // ENDLINK mark (the next block's LINK mark, or the section's REPEAT mark),
 // which is not part of it: the next block or the REPEAT region copies that
@@ -461,28 +212,6 @@ void VormDocumentGenerator::carryOverLeftRange(const AnnotationCommand& link, in
   // is shown again as the user left it.
   trackedInReport(leftRegionTracked(), [&] { CopyHidden(*report_, link.position, after - link.position, 0); });
   copyPosition_ = after;
-}
-
-// The same for a region that is a row of a table section: the row stays
-// among the section's rows, in list order, with its text hidden and its
-// paragraphs' list format as the user left it (the rows after it take
-// theirs from it, and the region is shown again as it stands when its
-// object comes back).
-void VormDocumentGenerator::carryOverLeftRow(const AnnotationCommand& master, const AnnotationCommand& link,
-                                             bool& firstBlock, int oldRows) {
-  if (!keepsLeftRegion(link)) {
-    copyPosition_ = link.position + link.repeatExtent + 1;
-    return;
-  }
-  startTableBlock(master, firstBlock, oldRows);
-  firstBlock = false;
-  copyPosition_ = link.position;
-  const int rowStart = tableBlockEnd_;
-  trackedInReport(leftRegionTracked(), [&] { copyTo(link.position + link.repeatExtent); });
-  noteTableBlockEnd();
-  report_->enterNamedReport();
-  HideRows(rowStart, tableBlockEnd_, true);
-  report_->switchToTemplate();
 }
 
 // The bar stands at the share of the list walked so far, between the
@@ -826,7 +555,7 @@ void VormDocumentGenerator::hideReportSince(int from) {
   report_->switchToTemplate();
 }
 
-VormDocumentGenerator::ReportMark VormDocumentGenerator::noteReportMark() {
+ReportMark VormDocumentGenerator::noteReportMark() {
   ReportMark mark;
   report_->enterNamedReport();
   mark.cursor = Cursor();
@@ -972,6 +701,52 @@ VormObject VormDocumentGenerator::objectOfCommandText(const VormString& text, in
     return VormObject();
   }
   return object;
+}
+
+bool VormDocumentGenerator::expandMaster() {
+  AnnotationCommandList& list = *commandList_;
+  AnnotationCommand* master = &list.current();
+  AnnotationCommand* repeat = repeatOfMaster(master);
+  // Kept while a failure unwinds past it, so that it can be named.
+  struct SectionWriting {
+    std::vector<const AnnotationCommand*>& open;
+    const int unwinding = std::uncaught_exceptions();
+    ~SectionWriting() {
+      if (std::uncaught_exceptions() == unwinding && !open.empty()) open.pop_back();
+    }
+  } writing{sectionsWriting_};
+  sectionsWriting_.push_back(master);
+  list.next(true);
+  const std::unique_ptr<SectionRoad> road = runRoad_->sectionRoad(*this, *master, repeat, pastesBlocks());
+  road->pasteAhead();
+  if (road->atBlockStart() && !road->writeBlocks()) return false;
+  return road->finish();
+}
+
+BlockLevel VormDocumentGenerator::enterBlockLevel(int indent) {
+  BlockLevel level;
+  level.indent = indent;
+  if (indent > 0) level.start = noteReportMark();
+  level.outer = std::exchange(deeperLevelStart_, std::nullopt);
+  return level;
+}
+
+bool VormDocumentGenerator::writeBlockBody(const BlockLevel& level, int start, int length, AnnotationCommand& master,
+                                           AnnotationCommand* repeat) {
+  const bool written = expandLinkBody(start, length, false, &master, repeat);
+  if (written && level.indent > 0) indentBlock(level.start, level.indent);
+  deeperLevelStart_ = level.outer;
+  return written;
+}
+
+// A block whose object left the set in an earlier run was kept there,
+// hidden; now that the object is back, so is its block.
+bool VormDocumentGenerator::writeBlockAgain(AnnotationCommand& link, AnnotationCommand& master) {
+  const ShowingReturned shown(showingReturned_, HiddenRange(link.position, link.position + link.repeatExtent));
+  const bool holdsSection = HoldsSection(link);
+  const bool written = expandLinkBody(link.position, link.repeatExtent, true, &master);
+  if (written && showingReturned_ && !holdsSection) hideReturnedParagraphEnd(master);
+  return written;
 }
 
 bool VormDocumentGenerator::expandLinkBody(int start, int length, bool existingRegion, AnnotationCommand* master,

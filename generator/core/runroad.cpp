@@ -1,6 +1,11 @@
 // The two roads of a run (runroad.h).
 #include "generator/core/runroad.h"
 
+#include <memory>
+
+#include "generator/core/annotationcommand.h"
+#include "generator/core/sectionroads.h"
+
 namespace vorm::generator {
 
 namespace {
@@ -14,6 +19,12 @@ class IntoReport final : public RunRoad {
   bool keepsCommandMarks() const override { return false; }
   bool keepsLeftOutHidden() const override { return false; }
   bool namesBlocksAtEnd() const override { return true; }
+  std::unique_ptr<SectionRoad> sectionRoad(SectionContext& run, AnnotationCommand& master, AnnotationCommand* repeat,
+                                           bool pastes) const override {
+    if (!pastes) return std::make_unique<ReportRoad>(run, master, repeat);
+    if (master.tableMaster) return std::make_unique<MasterTableRoad>(run, master, repeat);
+    return std::make_unique<PastedRoad>(run, master, repeat);
+  }
 };
 
 // The document generated within itself: generated again by the next run,
@@ -24,6 +35,10 @@ class WithinDocument final : public RunRoad {
   bool keepsCommandMarks() const override { return true; }
   bool keepsLeftOutHidden() const override { return true; }
   bool namesBlocksAtEnd() const override { return false; }
+  std::unique_ptr<SectionRoad> sectionRoad(SectionContext& run, AnnotationCommand& master, AnnotationCommand* repeat,
+                                           bool) const override {
+    return std::make_unique<DocumentRoad>(run, master, repeat);
+  }
 };
 
 }  // namespace

@@ -1,10 +1,18 @@
 // The road a run takes: a report written from the template, or the
 // document generated within itself. What differs between the two at a
 // single command is asked of it, each difference by its name; each MASTER
-// section then takes a road of its own (sectionroads.h).
+// section then takes a road of its own (sectionroads.h), which the run's
+// road chooses.
 #pragma once
 
+#include <memory>
+
+class AnnotationCommand;
+
 namespace vorm::generator {
+
+class SectionContext;
+class SectionRoad;
 
 class RunRoad {
  public:
@@ -29,6 +37,10 @@ class RunRoad {
   // the LINK texts of their objects once the report is written; in the
   // document each block's LINK mark got its text as the block was written.
   virtual bool namesBlocksAtEnd() const = 0;
+  // The road of the MASTER section at `master`; `pastes`: optimised report
+  // generation is on.
+  virtual std::unique_ptr<SectionRoad> sectionRoad(SectionContext& run, AnnotationCommand& master,
+                                                   AnnotationCommand* repeat, bool pastes) const = 0;
 };
 
 }  // namespace vorm::generator
