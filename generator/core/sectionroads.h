@@ -16,7 +16,6 @@
 #pragma once
 
 #include <memory>
-#include <optional>
 
 #include "generator/core/sectioncontext.h"
 #include "generator/core/sectionlayouts.h"
