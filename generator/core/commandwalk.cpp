@@ -328,6 +328,11 @@ void VormDocumentGenerator::fail(int code, unsigned message, int position) {
   mark(message, position);
 }
 
+void VormDocumentGenerator::failWith(const VormStatus& status, const VormString& text, int position) {
+  status_ = status;
+  markText(text, position);
+}
+
 // --- structure check ---
 
 void VormDocumentGenerator::checkStructure() {

@@ -182,6 +182,7 @@ void VormDocumentGenerator::setCommandList(std::unique_ptr<AnnotationCommandList
 void VormDocumentGenerator::setReportMode(int mode) {
   mode_ = mode;
   reportMode_ = mode != kModeDocument;
+  runRoad_ = &RunRoad::Of(reportMode_);
   remoteMode_ = mode == kModeRemoteReport;
 }
 

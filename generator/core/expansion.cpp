@@ -2,7 +2,9 @@
 // template text before each command transferred into the report once, and
 // each command expanded by its kind: LIMIT regions kept or dropped, MASTER
 // sections written block by block by the road each takes (sectionroads.cpp),
-// DISPLAY values written, OPEN commands bound.
+// DISPLAY values written, OPEN commands bound. What a report and the
+// document generated within itself do differently at a command is the
+// run's road's to say (runroad.h).
 //
 // A section that repeats table rows gets its rows per block, from the
 // REPEAT's row to the row of its end. With optimised report generation
@@ -34,6 +36,7 @@
 #include "generator/core/commandlookups.h"
 #include "generator/core/generator.h"
 #include "generator/core/packedtexts.h"
+#include "generator/core/sectionroads.h"
 #include "generator/reports/changereports.h"
 #include "generator/output/blockcache.h"
 #include "generator/output/blockend.h"
@@ -83,6 +86,13 @@ bool InOneTable(int start, int end) {
 
 bool IsParagraphMark(int position) { return position >= 0 && RangeText(position, position + 1).str() == "\r"; }
 
+// The LINK region holds a section of its own.
+bool HoldsSection(const AnnotationCommand& link) {
+  for (const AnnotationCommand* entry = link.next; entry && !entry->equals(link); entry = entry->next)
+    if (entry->isMaster()) return true;
+  return false;
+}
+
 // The report's copy of a bridge OPEN's mark, the comment just before the
 // report cursor, reads "<DUMMY_WOA_OPEN>": the bridge binds that OPEN again
 // through its session, not from the text.
@@ -99,10 +109,11 @@ void NameBridgeOpenMark(VormReportDocument& report) {
 
 // A LIMIT region that ends with a paragraph mark of its own and has its end
 // mark on a paragraph by itself (as the LIMIT editor writes it) holds that
-// paragraph's end: in the report the paragraph mark after the end mark is
-// spare. An omitted region that began a paragraph leaves none either.
+// paragraph's end: where the end mark goes (a report), the paragraph mark
+// after it is spare. An omitted region that began a paragraph leaves none
+// either.
 bool VormDocumentGenerator::spareParagraphAfterLimit(int start, int endMark, bool omitted) {
-  if (!reportMode_ || !IsParagraphMark(endMark - 1) || !IsParagraphMark(endMark + 1)) return false;
+  if (runRoad_->keepsCommandMarks() || !IsParagraphMark(endMark - 1) || !IsParagraphMark(endMark + 1)) return false;
   return !omitted || start == 0 || IsParagraphMark(start - 1);
 }
 
@@ -114,270 +125,6 @@ void VormDocumentGenerator::skipSpareParagraph(const AnnotationCommand& limit, i
   } else {
     copyPosition_ = end;
   }
-}
-
-VormDocumentGenerator::TableSection VormDocumentGenerator::TableSectionOf(const AnnotationCommand& master) {
-  TableSection table;
-  // Read in place: every block of a section asks.
-  const std::string_view text = master.text() ? std::string_view(master.text()) : std::string_view();
-  const TableInfoPart info = TableInfoIn(text);
-  if (!info.found()) return table;
-  table.rowForm = info.twoRows;
-  // A block of whole rows: the REPEAT begins and ends in rows of one table.
-  table.rowInTable = TableColumnAt(master.repeatStart) > 0 && TableColumnAt(master.repeatEnd) > 0 &&
-                     TableStartAt(master.repeatStart) == TableStartAt(master.repeatEnd);
-  return table;
-}
-
-int VormDocumentGenerator::BlockRowCount(const AnnotationCommand& master) {
-  return RowNumberAt(master.repeatEnd) - RowNumberAt(master.repeatStart) + 1;
-}
-
-// The rows an earlier run wrote into the document above the template's
-// row: from the first LINK region the document holds to that row.
-int VormDocumentGenerator::RowsWrittenBefore(const AnnotationCommand& master) {
-  for (AnnotationCommand* entry = master.next; entry && !entry->equals(master); entry = entry->next) {
-    if (entry->isRepeat()) break;
-    if (!entry->isLinkStart() || !(entry->matched || entry->unmatchedMark0 || entry->unmatchedMark1)) continue;
-    if (TableColumnAt(entry->position) <= 0) break;
-    return RowNumberAt(master.repeatStart) - RowNumberAt(entry->position);
-  }
-  return 0;
-}
-
-// A block of a table section is copied into a row of its own, cell by
-// cell. The first block brings the text before the table, the heading rows
-// and the template's row, emptied; every later one appends an empty row
-// after the previous block's. (The word processor's own way pastes and
-// deletes rows around the cursor and leans on how its paste joins rows to
-// a table; emptying and appending rows reaches the same report.)
-void VormDocumentGenerator::startTableBlock(const AnnotationCommand& master, bool first, int oldRows) {
-  const int repeatStart = master.repeatStart;
-  if (first) {
-    const int rowEnd = PositionAfterRow(repeatStart);
-    const int sectionStart = finishMasterRow(master);
-    Select(sectionStart >= 0 ? PositionAfterRow(master.position) : master.position + 1, rowEnd);
-    CopySelection();
-    report_->enterNamedReport();
-    Paste();
-    // The cursor stands after the pasted table; two back is the last
-    // cell's mark of the template's row. The rows an earlier run wrote
-    // above it are written again block by block.
-    tableBlockEnd_ = DeleteRowsAbove(ClearRowAt(Cursor() - 2), oldRows);
-    // In the document that row is the one the run before kept hidden, with
-    // the heading rows above it when that run found no object.
-    // The section's own rows begin at its heading rows: at the table's
-    // start, or below the row that holds its MASTER.
-    tableSectionStart_ = sectionStart >= 0 ? RowStartAt(sectionStart) : TableStartAt(tableBlockEnd_);
-    if (!reportMode_) HideRows(tableSectionStart_, tableBlockEnd_, false);
-  } else if (BlockRowCount(master) > 1) {
-    tableBlockEnd_ = appendBlockFirstRow(master);
-  } else {
-    report_->enterNamedReport();
-    // The row before may be one kept hidden; this one is shown.
-    tableBlockEnd_ = AppendShownRowAfter(tableBlockEnd_);
-  }
-  MoveTo(tableBlockEnd_);
-  report_->switchToTemplate();
-  copyPosition_ = repeatStart;
-}
-
-// A block of several rows begins with a row of the form of the block's
-// first row in the template, not of the row above it (the last row of the
-// block before): a cell merged down over the block starts its merge anew,
-// and a first row whose cells are merged across keeps its cells. The
-// template's row is pasted below the row of the report that holds
-// `tableBlockEnd_`, emptied and shown; the report is current afterwards,
-// and the start of the new row's first cell is returned.
-int VormDocumentGenerator::appendBlockFirstRow(const AnnotationCommand& master) {
-  Select(RowStartAt(master.repeatStart), PositionAfterRow(master.repeatStart));
-  CopySelection();
-  report_->enterNamedReport();
-  MoveTo(PositionAfterRow(tableBlockEnd_));
-  Paste();
-  // The cursor stands after the pasted row; two back is its last cell's mark.
-  const int start = ClearRowAt(Cursor() - 2);
-  HideRows(start, start, false);
-  return start;
-}
-
-bool VormDocumentGenerator::MasterInSectionTable(const AnnotationCommand& master) {
-  return TableColumnAt(master.position) > 0 && TableStartAt(master.position) == TableStartAt(master.repeatStart);
-}
-
-// A MASTER that stands in a row of its section's table (below the rows of
-// another section, say) has that row in the report up to its mark: the
-// rest of the row goes first, and the report goes on behind it, where the
-// section's rows begin (returned). -1 for a MASTER before the table.
-int VormDocumentGenerator::finishMasterRow(const AnnotationCommand& master) {
-  if (!MasterInSectionTable(master)) return -1;
-  const int rowEnd = PositionAfterRow(master.position);
-  // The row after the mark: nothing of it is in the report yet, wherever
-  // the block being started put the copy position (at its REPEAT).
-  copyPosition_ = master.position + 1;
-  // Up to the mark of the row's last cell.
-  copyTo(rowEnd - 2, false);
-  report_->enterNamedReport();
-  const int sectionStart = PositionAfterRow(Cursor());
-  MoveTo(sectionStart);
-  report_->switchToTemplate();
-  copyPosition_ = rowEnd;
-  return sectionStart;
-}
-
-void VormDocumentGenerator::noteTableBlockEnd() {
-  report_->enterNamedReport();
-  tableBlockEnd_ = Cursor();
-  report_->switchToTemplate();
-}
-
-// After the last block the report goes on after its table.
-void VormDocumentGenerator::endTableSection(const AnnotationCommand& master, bool anyBlock, bool anyShown,
-                                            int oldRows) {
-  if (!anyBlock && !reportMode_) {
-    keepEmptyTableSection(master, oldRows);
-    return;
-  }
-  if (!anyBlock) {
-    // No object: nothing of the table, but the text before it stays (the
-    // row that holds a MASTER in the table).
-    if (finishMasterRow(master) < 0) copyTo(TableStartAt(master.repeatStart), pendingSecond_);
-    pendingSecond_ = false;
-    return;
-  }
-  if (!reportMode_) {
-    // The document keeps the template's rows, hidden, below the blocks, for
-    // the next run.
-    int first = 0;
-    if (BlockRowCount(master) > 1) {
-      first = appendBlockFirstRow(master);
-    } else {
-      report_->enterNamedReport();
-      first = AppendRowAfter(tableBlockEnd_);
-    }
-    MoveTo(first);
-    report_->switchToTemplate();
-    copyPosition_ = master.repeatStart;
-    // The section's end mark in the last row goes with it, and the rest of
-    // that row's last cell.
-    copyTo(EndMarkInLastRow(master) >= 0 ? PositionAfterRow(master.repeatEnd) - 2 : master.repeatEnd + 1, false);
-    const int tail = anyShown ? SectionTailLength(master) : 0;
-    report_->enterNamedReport();
-    tableBlockEnd_ = Cursor();
-    // Rows of objects that left the set only: the section shows nothing,
-    // its heading rows neither; the rows of the table above them stay.
-    HideRows(anyShown ? first : tableSectionStart_, tableBlockEnd_, true);
-    // The text after the end mark is the user's, after the section: shown
-    // where it stands, with its cell's and row's marks.
-    if (tail > 0) {
-      Select(tableBlockEnd_ - tail, tableBlockEnd_ + 2);
-      SetSelectionHidden(false);
-      MoveTo(tableBlockEnd_);
-    }
-    report_->switchToTemplate();
-  }
-  report_->enterNamedReport();
-  MoveTo(PositionAfterRow(tableBlockEnd_));
-  report_->switchToTemplate();
-}
-
-int VormDocumentGenerator::SectionTailLength(const AnnotationCommand& master) {
-  const int endMark = EndMarkInLastRow(master);
-  if (endMark < 0) return 0;
-  // The last cell's mark stands before the row's.
-  const int cellMark = PositionAfterRow(master.repeatEnd) - 2;
-  if (endMark + 1 >= cellMark) return 0;
-  // Only the text of the last cell: an end mark in an earlier cell has
-  // cells after it, which go with the blocks' rows.
-  const std::string tail = RangeText(endMark + 1, cellMark).str();
-  return tail.find('\a') == std::string::npos ? cellMark - (endMark + 1) : 0;
-}
-
-// A report writes the text after the section's end mark in the last cell
-// of its rows once, behind the last block's text in that cell, where the
-// section ends. The report cursor stands behind the last block's row.
-void VormDocumentGenerator::writeSectionTail(const AnnotationCommand& master) {
-  const int tail = SectionTailLength(master);
-  if (tail == 0) return;
-  const int from = master.partner->position + 1;
-  Select(from, from + tail);
-  CopySelection();
-  report_->enterNamedReport();
-  MoveTo(Cursor() - 2);
-  Paste();
-  MoveTo(Cursor() + 2);
-  report_->switchToTemplate();
-}
-
-int VormDocumentGenerator::EndMarkInLastRow(const AnnotationCommand& master) {
-  if (!master.partner) return -1;
-  const int endMark = master.partner->position;
-  if (TableColumnAt(endMark) <= 0 || TableStartAt(endMark) != TableStartAt(master.repeatEnd)) return -1;
-  return RowStartAt(endMark) == RowStartAt(master.repeatEnd) ? endMark : -1;
-}
-
-// In the document, what stands between the rows of a table section's
-// REPEAT and its end mark (rows below them, the text after the table up to
-// the mark) stays, hidden with the REPEAT region: a report shows none of
-// it.
-void VormDocumentGenerator::keepSectionRest(const AnnotationCommand& master, int endMark) {
-  // Copied with the rows already (an end mark in their last row).
-  if (copyPosition_ > endMark) return;
-  const int from = std::max(copyPosition_, PositionAfterRow(master.repeatEnd));
-  if (from >= endMark) {
-    copyPosition_ = endMark;
-    copyTo(endMark + 1, false);
-    return;
-  }
-  const int reportFrom = noteReportMark().cursor;
-  copyPosition_ = from;
-  copyTo(endMark + 1, false);
-  hideReportSince(reportFrom);
-}
-
-// A document whose table section found no object keeps the table up to the
-// template's rows, hidden (heading rows and all, as a report writes nothing
-// of it), for the next run; the rows an earlier run wrote above them go.
-void VormDocumentGenerator::keepEmptyTableSection(const AnnotationCommand& master, int oldRows) {
-  const int rowEnd = PositionAfterRow(master.repeatEnd);
-  const int blockRows = BlockRowCount(master);
-  const int sectionStart = finishMasterRow(master);
-  Select(sectionStart >= 0 ? PositionAfterRow(master.position) : master.position + 1, rowEnd);
-  CopySelection();
-  report_->enterNamedReport();
-  Paste();
-  // Two back is the last cell's mark of the template's last row.
-  const int last = Cursor() - 2;
-  const int first = DeleteRowsAbove(RowStartBelow(last, 1 - blockRows), oldRows);
-  const int lastRow = RowStartBelow(first, blockRows - 1);
-  HideRows(sectionStart >= 0 ? RowStartAt(sectionStart) : TableStartAt(first), lastRow, true);
-  MoveTo(PositionAfterRow(lastRow));
-  report_->switchToTemplate();
-  copyPosition_ = rowEnd;
-}
-
-// In the document the text between a section's MASTER and its blocks (or
-// its REPEAT, before the first run) is the user's: it goes as it stands,
-// before the first block. A block of an object new to the set is no part of
-// the document yet: the text reaches to the first region the document holds.
-// A report copied block by block gives the same text: what stands between
-// the MASTER and the REPEAT (a paragraph mark that ends the MASTER's
-// paragraph, a heading) goes once, before the first block (or where the
-// blocks would be, when the section has none), not before every block and
-// not never, so that every road shows what the user's own document shows.
-void VormDocumentGenerator::copyTextBeforeBlocks(const AnnotationCommand& master) {
-  int end = master.repeatStart;
-  // A report's regions are all new: no walk over them (which counts steps).
-  for (AnnotationCommand* entry = reportMode_ ? nullptr : master.next;
-       entry && !entry->isEmpty() && entry->isLinkStart();) {
-    if (entry->matched || entry->unmatchedMark0 || entry->unmatchedMark1) {
-      end = entry->position;
-      break;
-    }
-    AnnotationCommand& after = entryAfterRegion(entry);
-    entry = after.isEmpty() ? nullptr : &after;
-  }
-  if (copyPosition_ < end) copyTo(end, pendingFirst_);
 }
 
 // In the document a new block is framed by the marks of its REPEAT,
@@ -394,11 +141,10 @@ void VormDocumentGenerator::openLinkRegion(const AnnotationCommand& link, int re
 }
 
 void VormDocumentGenerator::closeLinkRegion(const AnnotationCommand& link, int repeatEnd) {
-  if (copyPosition_ < repeatEnd) copyTo(repeatEnd, false);
+  if (copyPosition_ < repeatEnd) copyTo(repeatEnd);
   setCopyDepth(copyDepth_ - 1);
   copyPosition_ = repeatEnd;
   retagCopiedMark(repeatEnd, "ENDLINK", link.textString());
-  pendingFirst_ = false;
   if (fieldChangeLines_ && copyDepth_ == 0) SetActiveDocumentFlag(false);
 }
 
@@ -408,7 +154,7 @@ void VormDocumentGenerator::setCopyDepth(int depth) {
 }
 
 void VormDocumentGenerator::retagCopiedMark(int mark, const char* initials, const VormString& text) {
-  if (!copyTo(mark + 1, false)) return;
+  if (!copyTo(mark + 1)) return;
   report_->enterNamedReport();
   SetCommentAtCursor(VormString(initials), text);
   report_->switchToTemplate();
@@ -442,6 +188,10 @@ void VormDocumentGenerator::trackedInReport(bool tracked, const std::function<vo
   untrack();
 }
 
+void VormDocumentGenerator::copyLeftRegion(const std::function<void()>& copy) {
+  trackedInReport(leftRegionTracked(), copy);
+}
+
 // A left region reaches from its LINK mark up to the command after its
 // ENDLINK mark (the next block's LINK mark, or the section's REPEAT mark),
 // which is not part of it: the next block or the REPEAT region copies that
@@ -456,34 +206,12 @@ void VormDocumentGenerator::carryOverLeftRange(const AnnotationCommand& link, in
     copyPosition_ = after;
     return;
   }
-  if (copyPosition_ < link.position) copyTo(link.position, pendingFirst_);
+  if (copyPosition_ < link.position) copyTo(link.position);
   // The region keeps its paragraphs' list format as it stands: hidden, its
   // paragraphs show no number, and when its object comes back the region
   // is shown again as the user left it.
   trackedInReport(leftRegionTracked(), [&] { CopyHidden(*report_, link.position, after - link.position, 0); });
   copyPosition_ = after;
-}
-
-// The same for a region that is a row of a table section: the row stays
-// among the section's rows, in list order, with its text hidden and its
-// paragraphs' list format as the user left it (the rows after it take
-// theirs from it, and the region is shown again as it stands when its
-// object comes back).
-void VormDocumentGenerator::carryOverLeftRow(const AnnotationCommand& master, const AnnotationCommand& link,
-                                             bool& firstBlock, int oldRows) {
-  if (!keepsLeftRegion(link)) {
-    copyPosition_ = link.position + link.repeatExtent + 1;
-    return;
-  }
-  startTableBlock(master, firstBlock, oldRows);
-  firstBlock = false;
-  copyPosition_ = link.position;
-  const int rowStart = tableBlockEnd_;
-  trackedInReport(leftRegionTracked(), [&] { copyTo(link.position + link.repeatExtent, false); });
-  noteTableBlockEnd();
-  report_->enterNamedReport();
-  HideRows(rowStart, tableBlockEnd_, true);
-  report_->switchToTemplate();
 }
 
 // The bar stands at the share of the list walked so far, between the
@@ -511,15 +239,16 @@ void VormDocumentGenerator::markCommand(unsigned message, const AnnotationComman
   markText(WithCommand(message, entry), entry.position);
 }
 
-bool VormDocumentGenerator::copyTo(int end, bool hideFirstParagraph, CopiedValue* value) {
+bool VormDocumentGenerator::copyTo(int end, CopiedValue* value) {
   if (end <= copyPosition_) return true;
   const int from = copyPosition_;
   const int at = errorReport_.hasMarkersToMove() ? reportCursor() : -1;
   VormStatus copied;
   // A new block in the document is shown, whatever the REPEAT region it is
-  // written from looks like.
-  report_->setShowCopies(!reportMode_ && (copyDepth_ > 0 || showingReturned_));
-  report_->copyTemplateRange(copied, copyPosition_, end, hideFirstParagraph, at < 0 ? value : nullptr);
+  // written from looks like. (Only the document writes LINK regions and
+  // shows regions that come back.)
+  report_->setShowCopies(copyDepth_ > 0 || showingReturned_);
+  report_->copyTemplateRange(copied, copyPosition_, end, false, at < 0 ? value : nullptr);
   copyPosition_ = end;
   if (at >= 0) moveMarkersIntoReport(from, end, at);
   if (!copied.isOk()) {
@@ -604,7 +333,6 @@ bool VormDocumentGenerator::expandCommand(int& count) {
   if (entry->isLink()) return expandLinkCommand(*entry, mark);
   if (entry->isDisplay()) {
     expandDisplay();
-    pendingSecond_ = false;
     return true;
   }
   if (entry->isOpen()) {
@@ -623,18 +351,16 @@ bool VormDocumentGenerator::copyBeforeCommand(AnnotationCommand& entry) {
   const int mark = entry.position;
   if (entry.isMaster() && mark < copyPosition_ && recursionLevelOf(entry) > 0) return finishBlockBeforeLevel(entry);
   if (!entry.isMaster() && !entry.isLimit()) return true;
-  const int end = reportMode_ ? mark : mark + (entry.isMaster() ? 1 : 0);
-  if (end > copyPosition_) {
-    if (!transferTo(entry, end, reportMode_ ? pendingSecond_ : pendingFirst_)) return false;
-    (reportMode_ ? pendingSecond_ : pendingFirst_) = false;
-  }
+  // A LIMIT's mark goes with its region (expandLimitCommand).
+  const int end = entry.isMaster() ? runRoad_->copyUpToMark(mark) : mark;
+  if (end > copyPosition_ && !transferTo(entry, end)) return false;
   // In place the report's copy of the mark goes, as a copy leaves it out.
   if (inPlace(entry)) dropReportCopyTo(mark + 1);
   return true;
 }
 
 bool VormDocumentGenerator::expandLimitCommand(AnnotationCommand* entry, int mark) {
-  copyPosition_ = reportMode_ ? mark + 1 : mark;
+  copyPosition_ = runRoad_->resumeAtMark(mark);
   AnnotationCommand& end = matchingEnd(entry);
   if (end.isEmpty()) {
     status_ = VormStatus(kStatusDocumentNotGenerated, "");
@@ -659,29 +385,37 @@ void VormDocumentGenerator::leaveOmittedLimit(const AnnotationCommand& entry, in
   // that what follows stays in its own cell.
   const bool acrossCells = (!InOneCell(mark, end.position) && InOneTable(mark, end.position)) ||
                            acrossTextCells(mark, end.position);
-  if (inPlace(entry)) {
-    if (acrossCells) clearReportCopyTo(end.position + 1);
-    else dropReportCopyTo(end.position + 1);
-  } else if (!reportMode_ && InOneCell(mark, end.position)) {
-    // The document keeps the region, hidden, marks and all: a later run in
-    // which its condition holds shows it again.
-    CopyHidden(*report_, mark, end.position + 1 - mark, 0);
-    pendingFirst_ = false;
-  } else if (!reportMode_) {
-    // Across cells and rows it is copied as a kept one is, and then
-    // hidden, whatever rows it spans.
-    const int from = reportCursor();
-    copyTo(end.position + 1, pendingFirst_);
-    pendingFirst_ = false;
-    changeReportTextSince(from, false);
-  } else if (acrossCells) {
-    const int from = reportCursor();
-    copyTo(end.position + 1, false);
-    changeReportTextSince(from, true);
-  }
+  if (runRoad_->keepsLeftOutHidden()) hideOmittedLimit(mark, end.position);
+  else dropOmittedLimit(entry, end.position, acrossCells);
   copyPosition_ = end.position + 1;
   if (spareParagraphAfterLimit(mark, end.position, true)) skipSpareParagraph(entry, end.position + 2);
   commandList_->skipRegion(true);
+}
+
+// The document keeps the region, hidden, marks and all: a later run in
+// which its condition holds shows it again. Across cells and rows it is
+// copied as a kept one is, and then hidden, whatever rows it spans.
+void VormDocumentGenerator::hideOmittedLimit(int mark, int endMark) {
+  if (InOneCell(mark, endMark)) {
+    CopyHidden(*report_, mark, endMark + 1 - mark, 0);
+    return;
+  }
+  const int from = reportCursor();
+  copyTo(endMark + 1);
+  changeReportTextSince(from, false);
+}
+
+// A report leaves the region out: its pasted copy goes, and a region
+// across cells leaves their text out of the report.
+void VormDocumentGenerator::dropOmittedLimit(const AnnotationCommand& entry, int endMark, bool acrossCells) {
+  if (inPlace(entry)) {
+    if (acrossCells) clearReportCopyTo(endMark + 1);
+    else dropReportCopyTo(endMark + 1);
+  } else if (acrossCells) {
+    const int from = reportCursor();
+    copyTo(endMark + 1);
+    changeReportTextSince(from, true);
+  }
 }
 
 bool VormDocumentGenerator::expandMasterCommand(const AnnotationCommand& entry, int mark) {
@@ -725,8 +459,7 @@ void VormDocumentGenerator::markLinkTarget(const AnnotationCommand& link) {
 void VormDocumentGenerator::leaveLeadingLink(const AnnotationCommand& entry, int mark) {
   const AnnotationCommand* end = entry.partner;
   const int after = end ? end->position + 1 : mark + entry.repeatExtent;
-  if (copyPosition_ < mark) copyTo(mark, pendingFirst_);
-  pendingFirst_ = false;
+  if (copyPosition_ < mark) copyTo(mark);
   carryOverLeftRange(entry, after);
   commandList_->skipRegion(true);
 }
@@ -741,25 +474,29 @@ int VormDocumentGenerator::recursionLevelOf(AnnotationCommand& master) {
 // copy position, at the mark of the section it repeats. The rest of the
 // block goes first; the copy position then returns to that mark.
 bool VormDocumentGenerator::finishBlockBeforeLevel(AnnotationCommand& master) {
-  const int end = master.repeatEnd;
   if (inPlace(master)) {
-    stepOverPastedBlock(&master, end, false, 0);
+    stepOverPastedBlock(&master, master.repeatEnd, false, 0);
     if (recursionIndent_) deeperLevelStart_ = noteReportMark();
-  } else {
-    const int from = reportMode_ ? 0 : noteReportMark().cursor;
-    const int before = copyPosition_;
-    if (!copyTo(end, pendingFirst_)) return false;
-    writeBlockParagraphEnd(&master, end, false, 0, copyPosition_ - before);
-    if (recursionIndent_) deeperLevelStart_ = noteReportMark();
-    if (!reportMode_) {
-      // The document keeps the level's MASTER mark, with the level's text.
-      copyPosition_ = master.position;
-      if (!copyTo(master.position + 1, false)) return false;
-      rewritePastedComments(from, master);
-    }
+  } else if (!copyBlockBeforeLevel(master)) {
+    return false;
   }
-  pendingFirst_ = false;
   copyPosition_ = master.position;
+  return true;
+}
+
+// The rest of the block, copied. The document keeps the level's MASTER
+// mark, with the level's text, where a report leaves the mark out.
+bool VormDocumentGenerator::copyBlockBeforeLevel(AnnotationCommand& master) {
+  const bool keepsMark = runRoad_->keepsCommandMarks();
+  const int from = keepsMark ? noteReportMark().cursor : 0;
+  const int before = copyPosition_;
+  if (!copyTo(master.repeatEnd)) return false;
+  writeBlockParagraphEnd(&master, master.repeatEnd, false, 0, copyPosition_ - before);
+  if (recursionIndent_) deeperLevelStart_ = noteReportMark();
+  if (!keepsMark) return true;
+  copyPosition_ = master.position;
+  if (!copyTo(master.position + 1)) return false;
+  rewritePastedComments(from, master);
   return true;
 }
 
@@ -818,7 +555,7 @@ void VormDocumentGenerator::hideReportSince(int from) {
   report_->switchToTemplate();
 }
 
-VormDocumentGenerator::ReportMark VormDocumentGenerator::noteReportMark() {
+ReportMark VormDocumentGenerator::noteReportMark() {
   ReportMark mark;
   report_->enterNamedReport();
   mark.cursor = Cursor();
@@ -869,17 +606,16 @@ void VormDocumentGenerator::expandOpen(int& count) {
     status_ = OkStatus();
   }
   // A report keeps an OPEN's mark only when nothing in it was asked for.
-  const bool keepMark = !reportMode_ || (local.isOk() && open.countEmptyTextArguments() == 0 &&
-                                         !open.hasComputedArguments());
+  const bool keepMark = runRoad_->keepsCommandMarks() ||
+                        (local.isOk() && open.countEmptyTextArguments() == 0 && !open.hasComputedArguments());
   const int end = keepMark ? mark + 1 : mark;
   const bool markTransferred = keepMark && copyPosition_ < end;
-  if (copyPosition_ < end && !transferTo(*entry, end, pendingFirst_)) {
+  if (copyPosition_ < end && !transferTo(*entry, end)) {
     markText(LoadResourceString(kMsgSaveRefused), 0);
     return;
   }
   if (inPlace(*entry) && !keepMark) dropReportCopyTo(mark + 1);
   if (bridge && bound && markTransferred) NameBridgeOpenMark(*report_);
-  pendingFirst_ = false;
   copyPosition_ = mark + 1;
   list.next(true);
 }
@@ -898,7 +634,7 @@ void VormDocumentGenerator::expandLimit() {
   bindings_.pop(count);
   AnnotationCommand& end = list.current();
   if (!end.isEmpty() && status_.isOk()) {
-    transferTo(*start, reportMode_ ? end.position : end.position + 1, false);
+    transferTo(*start, runRoad_->copyUpToMark(end.position));
     if (inPlace(*start)) dropReportCopyTo(end.position + 1);
     copyPosition_ = end.position + 1;
     if (spareParagraphAfterLimit(start->position, end.position, false)) skipSpareParagraph(*start, end.position + 2);
@@ -916,7 +652,7 @@ void VormDocumentGenerator::expandLimit() {
 // and row marks shown.)
 bool VormDocumentGenerator::limitRegionReturned(AnnotationCommand& start) {
   const AnnotationCommand& limitEnd = matchingEnd(&start);
-  if (reportMode_ || limitEnd.isEmpty()) return false;
+  if (!runRoad_->keepsLeftOutHidden() || limitEnd.isEmpty()) return false;
   return InOneCell(start.position, limitEnd.position)
              ? HiddenRange(start.position, limitEnd.position + 1)
              : TextBetweenCellMarksHidden(start.position, limitEnd.position + 1);
@@ -967,6 +703,52 @@ VormObject VormDocumentGenerator::objectOfCommandText(const VormString& text, in
   return object;
 }
 
+bool VormDocumentGenerator::expandMaster() {
+  AnnotationCommandList& list = *commandList_;
+  AnnotationCommand* master = &list.current();
+  AnnotationCommand* repeat = repeatOfMaster(master);
+  // Kept while a failure unwinds past it, so that it can be named.
+  struct SectionWriting {
+    std::vector<const AnnotationCommand*>& open;
+    const int unwinding = std::uncaught_exceptions();
+    ~SectionWriting() {
+      if (std::uncaught_exceptions() == unwinding && !open.empty()) open.pop_back();
+    }
+  } writing{sectionsWriting_};
+  sectionsWriting_.push_back(master);
+  list.next(true);
+  const std::unique_ptr<SectionRoad> road = runRoad_->sectionRoad(*this, *master, repeat, pastesBlocks());
+  road->pasteAhead();
+  if (road->atBlockStart() && !road->writeBlocks()) return false;
+  return road->finish();
+}
+
+BlockLevel VormDocumentGenerator::enterBlockLevel(int indent) {
+  BlockLevel level;
+  level.indent = indent;
+  if (indent > 0) level.start = noteReportMark();
+  level.outer = std::exchange(deeperLevelStart_, std::nullopt);
+  return level;
+}
+
+bool VormDocumentGenerator::writeBlockBody(const BlockLevel& level, int start, int length, AnnotationCommand& master,
+                                           AnnotationCommand* repeat) {
+  const bool written = expandLinkBody(start, length, false, &master, repeat);
+  if (written && level.indent > 0) indentBlock(level.start, level.indent);
+  deeperLevelStart_ = level.outer;
+  return written;
+}
+
+// A block whose object left the set in an earlier run was kept there,
+// hidden; now that the object is back, so is its block.
+bool VormDocumentGenerator::writeBlockAgain(AnnotationCommand& link, AnnotationCommand& master) {
+  const ShowingReturned shown(showingReturned_, HiddenRange(link.position, link.position + link.repeatExtent));
+  const bool holdsSection = HoldsSection(link);
+  const bool written = expandLinkBody(link.position, link.repeatExtent, true, &master);
+  if (written && showingReturned_ && !holdsSection) hideReturnedParagraphEnd(master);
+  return written;
+}
+
 bool VormDocumentGenerator::expandLinkBody(int start, int length, bool existingRegion, AnnotationCommand* master,
                                            AnnotationCommand* repeat) {
   AnnotationCommandList& list = *commandList_;
@@ -1001,7 +783,6 @@ bool VormDocumentGenerator::expandLinkBody(int start, int length, bool existingR
     if (!ended) return true;
   }
   list.next(true);
-  if (existingRegion) pendingFirst_ = false;
   return true;
 }
 
@@ -1034,7 +815,7 @@ void VormDocumentGenerator::copyBlockRest(AnnotationCommand* master, int end, bo
   } else if (!cancelled_ && copyPosition_ < end + (existingRegion ? 1 : 0)) {
     // A cancelled block ends where the run stopped: the rest of its
     // template, placeholders and all, stays out of the report.
-    copyTo(end, false);
+    copyTo(end);
   }
   if (!pastesBlocks() && !existingRegion && !ended && status_.isOk())
     writeBlockParagraphEnd(master, end, nested, nestedLevel, copyPosition_ > before ? copyPosition_ - before : 0);
@@ -1058,14 +839,14 @@ void VormDocumentGenerator::expandDisplay() {
   }
   // In the document a deeper recursion level's DISPLAY takes its end mark
   // along, and both marks get the level's own command text.
-  const bool ownText = !reportMode_ && start->recursionLevel > 0;
+  const bool ownText = runRoad_->keepsCommandMarks() && start->recursionLevel > 0;
   const int from = ownText ? noteReportMark().cursor : 0;
   if (field->getAttribute().getType() == VormValue::Graphic) writeFieldPicture(*start, *field, p, q);
   else writeFieldValue(start, *field, p, q);
   // A value written into the copy of the fields around its region leaves
   // the copy position behind them.
-  copyPosition_ = std::max(copyPosition_, reportMode_ ? q + 1 : q);
-  if (ownText && copyTo(q + 1, false)) rewritePastedComments(from, *end);
+  copyPosition_ = std::max(copyPosition_, runRoad_->resumeAtMark(q));
+  if (ownText && copyTo(q + 1)) rewritePastedComments(from, *end);
   list.next(true);
   reportPassProgress(displayProgress_, 1);
 }
@@ -1080,10 +861,9 @@ void VormDocumentGenerator::leaveUnreadDisplay(const AnnotationCommand& start, c
   const int p = start.position;
   const bool paired = end.equals(start);
   const int q = end.isEmpty() ? p + 1 : end.position;
-  const bool ownText = !reportMode_ && paired && start.recursionLevel > 0;
+  const bool ownText = runRoad_->keepsCommandMarks() && paired && start.recursionLevel > 0;
   const int from = ownText ? noteReportMark().cursor : 0;
-  transferTo(start, reportMode_ ? p : p + 1, pendingFirst_);
-  pendingFirst_ = false;
+  transferTo(start, runRoad_->copyUpToMark(p));
   markInReport(parse, WithCommand(kMsgFieldNotReadable, start));
   if (!paired) {
     // What follows is not its end: that entry is expanded next.
@@ -1092,8 +872,8 @@ void VormDocumentGenerator::leaveUnreadDisplay(const AnnotationCommand& start, c
     return;
   }
   if (inPlace(start)) dropReportCopyTo(q + 1);
-  copyPosition_ = reportMode_ ? q + 1 : q;
-  if (ownText && copyTo(q + 1, false)) rewritePastedComments(from, end);
+  copyPosition_ = runRoad_->resumeAtMark(q);
+  if (ownText && copyTo(q + 1)) rewritePastedComments(from, end);
   commandList_->next(true);
 }
 
@@ -1114,8 +894,7 @@ void VormDocumentGenerator::rewritePastedComments(int from, const AnnotationComm
 // own, which goes into the report in place of the region.
 void VormDocumentGenerator::writeFieldPicture(const AnnotationCommand& entry, const Field& field, int start,
                                               int regionEnd) {
-  transferTo(entry, reportMode_ ? start : start + 1, pendingFirst_);
-  pendingFirst_ = false;
+  transferTo(entry, runRoad_->copyUpToMark(start));
   const bool inPlaceRegion = inPlace(entry);
   VormString text = RangeText(start + 1, regionEnd);
   if (text.length() == 1) text = PlaceholderPicturePath();
@@ -1170,9 +949,11 @@ int VormDocumentGenerator::PlaceholderLength(int start, int regionEnd) {
 // On the plain road of a report, a value of a data-service domain (which
 // reads nothing of the document) is read before the template's text up to
 // it is copied, so that it can go into the report with that copy: its
-// placeholder is then never copied and deleted (copyTemplateRange).
+// placeholder is then never copied and deleted (copyTemplateRange). The
+// value takes the place of the placeholder with its DISPLAY's mark, which
+// only a report leaves out.
 bool VormDocumentGenerator::readsValueBeforeCopy(const AnnotationCommand& entry, const Field& field, int placeholder) {
-  return reportMode_ && !inPlace(entry) && placeholder == 2 && !pendingFirst_ && !errorReport_.hasMarkersToMove() &&
+  return !runRoad_->keepsCommandMarks() && !inPlace(entry) && placeholder == 2 && !errorReport_.hasMarkersToMove() &&
          field.getClass().getDomain().isKdviDomain();
 }
 
@@ -1185,7 +966,7 @@ bool VormDocumentGenerator::copiedWithValue(const VormValue& value, const VormSt
     text = report_->valueWithCopy(evaluation.isOk() ? value.toString() : VormString(), false, html, inTableMaster,
                                   link);
   if (text) copied.text = *text;
-  copyTo(end, false, text ? &copied : nullptr);
+  copyTo(end, text ? &copied : nullptr);
   return copied.written;
 }
 
@@ -1195,7 +976,7 @@ bool VormDocumentGenerator::copiedWithValue(const VormValue& value, const VormSt
 // change lines it goes in as a revision. Whether it goes in as one.
 bool VormDocumentGenerator::noteValueChange(const AnnotationCommand& entry, int start, int regionEnd,
                                             const VormString& text) {
-  if (reportMode_ || (!traceReport_ && !fieldChangeLines_) || copyDepth_ != 0) return false;
+  if (!runRoad_->keepsCommandMarks() || (!traceReport_ && !fieldChangeLines_) || copyDepth_ != 0) return false;
   const VormString old = RangeText(start + 1, regionEnd);
   if (old == text) return false;
   if (traceReport_) traceReport_->writeValueChange(&entry, old, text);
@@ -1223,9 +1004,8 @@ void VormDocumentGenerator::writeFieldValue(AnnotationCommand* entry, const Fiel
     read = field.evaluate(evaluation, bindings_.bindings(), nullptr, link);
     if (copiedWithValue(*read, evaluation, link, html, entry->inTableMaster != 0, start + d)) return;
   } else {
-    transferTo(*entry, start + d, pendingFirst_);
+    transferTo(*entry, start + d);
   }
-  pendingFirst_ = false;
   // The clipboard holds the template's copy now: emptied, it holds only
   // what the domain puts there.
   if (formatted) EmptyClipboardForValue();
@@ -1239,6 +1019,9 @@ void VormDocumentGenerator::writeFieldValue(AnnotationCommand* entry, const Fiel
   };
   VormString text;
   if (evaluation.isOk()) text = value.toString();
+  // The value replaces its placeholder with the DISPLAY's mark where the
+  // marks go (a report), behind the mark where they stay.
+  const bool markGoes = !runRoad_->keepsCommandMarks();
   const bool changed = !failed && noteValueChange(*entry, start, regionEnd, text);
   ValueCommandFacts facts;
   facts.inTableMaster = entry->inTableMaster != 0;
@@ -1249,7 +1032,7 @@ void VormDocumentGenerator::writeFieldValue(AnnotationCommand* entry, const Fiel
     // placeholder goes and a marker says why.
     facts.insideMaster = false;
     const auto write = [&](int placeholder) {
-      report_->writeValueText(failed ? VormString() : text, formatted && !failed, html && !failed, reportMode_, changed,
+      report_->writeValueText(failed ? VormString() : text, formatted && !failed, html && !failed, markGoes, changed,
                               failed ? VormString() : link, placeholder, facts, regionEnd);
     };
     writeValueAmongFields(start, regionEnd, d, fieldsEnd, write, failed ? markFailure : std::function<void(int)>());
@@ -1267,11 +1050,11 @@ void VormDocumentGenerator::writeFieldValue(AnnotationCommand* entry, const Fiel
     return;
   }
   // Most values are written without the two switches of the selection.
-  if (report_->writeValueFromTemplate(text, formatted, html, reportMode_, changed, link, inGap ? 1 : d, facts,
+  if (report_->writeValueFromTemplate(text, formatted, html, markGoes, changed, link, inGap ? 1 : d, facts,
                                       regionEnd))
     return;
   report_->enterNamedReport();
-  report_->writeValueText(text, formatted, html, reportMode_, changed, link, inGap ? 1 : d, facts, regionEnd);
+  report_->writeValueText(text, formatted, html, markGoes, changed, link, inGap ? 1 : d, facts, regionEnd);
   report_->switchToTemplate();
 }
 
@@ -1280,7 +1063,7 @@ void VormDocumentGenerator::finishExpansion() {
   if (discardsReport()) return discardReport();
   if (!failed_ && !cancelled_ && status_.isOk()) {
     const int tail = report_->templateTextEnd();
-    if (tail > copyPosition_) copyTo(tail, pendingFirst_);
+    if (tail > copyPosition_) copyTo(tail);
     if (!userTablesKept()) return discardReport();
   }
   report_->enterNamedReport();
@@ -1292,7 +1075,7 @@ void VormDocumentGenerator::finishExpansion() {
     SetActiveDocumentFlag(false);
     copyDepth_ = 0;
   }
-  if (reportMode_ && !failed_ && !cancelled_) fixLinkComments();
+  if (runRoad_->namesBlocksAtEnd() && !failed_ && !cancelled_) fixLinkComments();
   // Nothing reads the command list from here on. Its entries (a copy of the
   // REPEAT region per object, with the objects they hold) go before the
   // saved report is opened again, so the two never take memory together.

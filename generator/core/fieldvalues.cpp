@@ -87,8 +87,7 @@ int VormDocumentGenerator::reportFieldsAroundValue(const AnnotationCommand& entr
   const int reached = wholeFieldsEnd(copyPosition_, start + placeholder);
   if (reached == start + placeholder) return 0;
   const int end = wholeFieldsEnd(copyPosition_, std::max(reached, regionEnd + 1));
-  transferTo(entry, end, pendingFirst_);
-  pendingFirst_ = false;
+  transferTo(entry, end);
   fieldsCopyEnd_ = end;
   return end;
 }
@@ -104,7 +103,7 @@ void VormDocumentGenerator::writeValueAmongFields(int start, int regionEnd, int 
   const int copyEnd = Cursor();
   const auto at = [&](int position) { return copyEnd - (fieldsEnd - position); };
   // The document keeps the DISPLAY's marks around its value.
-  const int kept = reportMode_ ? 0 : 1;
+  const int kept = runRoad_->keepsCommandMarks() ? 1 : 0;
   const int markEnd = regionEnd + 1 - kept;
   // From the back, so that the places in front stay where they are: what
   // follows the slot in the region, the slot's text but its first

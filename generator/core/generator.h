@@ -34,6 +34,8 @@
 #include "generator/core/fieldreadings.h"
 #include "generator/core/generatorseams.h"
 #include "generator/core/notedreport.h"
+#include "generator/core/runroad.h"
+#include "generator/core/sectioncontext.h"
 #include "generator/output/blockcache.h"
 #include "generator/tables/mastertables.h"
 
@@ -44,8 +46,6 @@ class VormReportDocument;
 struct CopiedValue;
 
 namespace vorm::generator {
-
-class ReportExpansion;
 
 // The generation modes: the generator dialog and batch generation work in
 // the document itself; a report is written into a report document; a
@@ -72,7 +72,9 @@ class VormAbstractGenerator {
   virtual void setInsertionPoint(AnnotationCommand* entry) = 0;
 };
 
-class VormDocumentGenerator : public VormAbstractGenerator {
+// The generator is the context its sections' roads write them in
+// (sectioncontext.h): that interface is all a road reaches of it.
+class VormDocumentGenerator : public VormAbstractGenerator, private SectionContext {
  public:
   // `report` receives the run's markers; not owned.
   VormDocumentGenerator(const VormGenDoc& document, ErrorReport& report, bool trace = false);
@@ -103,13 +105,13 @@ class VormDocumentGenerator : public VormAbstractGenerator {
   // The object a stored OPEN or LIMIT text, or an object image, names in
   // the current bindings; undefined when it names none. A text that does
   // not read, or an image of no object, is marked at `position`.
-  VormObject objectOfCommandText(const VormString& text, int position);
-  BindingContext& bindings() { return bindings_; }
+  VormObject objectOfCommandText(const VormString& text, int position) override;
+  BindingContext& bindings() override { return bindings_; }
   void checkStructure();
   bool anchorLeadingLink();
   void evaluateCommands();
   void evaluateMaster();
-  bool isCancelled();
+  bool isCancelled() override;
   void setMaxRecursionLevel(int level) { maxRecursionLevel_ = level; }
   int unmatchedMode() const { return unmatchedMode_; }
 
@@ -120,14 +122,14 @@ class VormDocumentGenerator : public VormAbstractGenerator {
   // regions in front of it (MaxNumRepeatBlocks of them, when set), the
   // first one current; the number made (0 when none waits, or when a
   // block's LINK text cannot be written: the run then fails).
-  int makePendingBlocks(AnnotationCommand& master);
+  int makePendingBlocks(AnnotationCommand& master) override;
   void setMaxNumRepeatBlocks(int blocks) { maxNumRepeatBlocks_ = blocks; }
 
   // Command-list navigation shared by evaluation and expansion; each keeps
   // the current entry.
   AnnotationCommand* repeatOfMaster(AnnotationCommand* master);
   AnnotationCommand& matchingEnd(AnnotationCommand* start);
-  AnnotationCommand& entryAfterRegion(AnnotationCommand* start);
+  AnnotationCommand& entryAfterRegion(AnnotationCommand* start) override;
 
   // The operations of the passes.
   void setCurrentSource(AnnotationCommand* master, AnnotationCommand* repeat, const Replicator& repeatCommand) override;
@@ -186,20 +188,25 @@ class VormDocumentGenerator : public VormAbstractGenerator {
   void promptForConditions(AnnotationCommandList& list, VormStatus& status);
 
  private:
-  friend class ReportExpansion;
-  // What a MASTER's text and marks say of its table: the repeated rows
-  // lie in a table (the REPEAT begins and ends in rows of one table); the
-  // TABLEINFO form is that of a table of two rows.
-  struct TableSection {
-    bool rowInTable = false;
-    bool rowForm = false;
-  };
-  static TableSection TableSectionOf(const AnnotationCommand& master);
-  // The rows a block of a table section spans: from the REPEAT's row to its
-  // end's.
-  static int BlockRowCount(const AnnotationCommand& master);
-  void startTableBlock(const AnnotationCommand& master, bool first, int oldRows);
-  int appendBlockFirstRow(const AnnotationCommand& master);
+  // The operations of the context of the sections' roads (sectioncontext.h)
+  // that no other part of the run calls.
+  AnnotationCommandList& commands() override { return *commandList_; }
+  bool stopped() const override { return !status_.isOk() || cancelled_; }
+  void failWith(const VormStatus& status, const VormString& text, int position) override;
+  VormReportDocument& report() override { return *report_; }
+  int copyPosition() const override { return copyPosition_; }
+  void copyFrom(int position) override { copyPosition_ = position; }
+  bool copyTo(int end) override { return copyTo(end, nullptr); }
+  void copyLeftRegion(const std::function<void()>& copy) override;
+  bool indentsLevels() const override { return recursionIndent_; }
+  BlockLevel enterBlockLevel(int indent) override;
+  bool writeBlockBody(const BlockLevel& level, int start, int length, AnnotationCommand& master,
+                      AnnotationCommand* repeat) override;
+  bool writeBlockAgain(AnnotationCommand& link, AnnotationCommand& master) override;
+  void dropLinkRegion() override { setCopyDepth(copyDepth_ - 1); }
+  void openBlockGaps(AnnotationCommand& master, int key, bool rows) override;
+  void closeBlockGaps() override { openGaps_.pop_back(); }
+
   // The MASTER sections being written, innermost last; a failure that
   // unwinds leaves them for noteFailurePlace.
   std::vector<const AnnotationCommand*> sectionsWriting_;
@@ -208,48 +215,29 @@ class VormDocumentGenerator : public VormAbstractGenerator {
   void clearReportCopyTo(int end);
   bool acrossTextCells(int start, int end) const;
   static bool RowBelowLeftOut(const AnnotationCommand& master);
-  static bool MasterInSectionTable(const AnnotationCommand& master);
-  int finishMasterRow(const AnnotationCommand& master);
-  static int RowsWrittenBefore(const AnnotationCommand& master);
-  void noteTableBlockEnd();
-  void openLinkRegion(const AnnotationCommand& link, int repeatStart);
-  void closeLinkRegion(const AnnotationCommand& link, int repeatEnd);
+  void openLinkRegion(const AnnotationCommand& link, int repeatStart) override;
+  void closeLinkRegion(const AnnotationCommand& link, int repeatEnd) override;
   // Sets the depth of LINK regions being written: while inside one, the
   // template's bookmarks stay where they are (a section's go with the
   // section kept for the next run).
   void setCopyDepth(int depth);
   void retagCopiedMark(int mark, const char* initials, const VormString& text);
-  bool keepsLeftRegion(const AnnotationCommand& link) const;
+  bool keepsLeftRegion(const AnnotationCommand& link) const override;
   bool leftRegionTracked() const;
   // Runs `work` with the report's revision tracking on when `tracked`.
   void trackedInReport(bool tracked, const std::function<void()>& work);
-  void carryOverLeftRegion(AnnotationCommand& link);
+  void carryOverLeftRegion(AnnotationCommand& link) override;
   // The region from `link`'s mark up to `after`, carried over hidden when
   // it is kept (keepsLeftRegion); the copy goes on at `after`.
   void carryOverLeftRange(const AnnotationCommand& link, int after);
-  void carryOverLeftRow(const AnnotationCommand& master, const AnnotationCommand& link, bool& firstBlock, int oldRows);
   void reportPassProgress(int& last, int gap);
-  void reportSectionProgress();
+  void reportSectionProgress() override;
   void writeFieldPicture(const AnnotationCommand& entry, const Field& field, int start, int regionEnd);
   // The picture files the domains drew for this run into the user-data
   // folder's temp folder: the report holds or links to its own copies, so
   // they go when the run ends, with those that killed runs left there.
   std::vector<VormString> domainPictures_;
   void removeDomainPictures();
-  void endTableSection(const AnnotationCommand& master, bool anyBlock, bool anyShown, int oldRows);
-  void keepEmptyTableSection(const AnnotationCommand& master, int oldRows);
-  // The position of the section's end mark when it stands in the row of
-  // the REPEAT's end; -1 otherwise.
-  static int EndMarkInLastRow(const AnnotationCommand& master);
-  // The length of the text after such an end mark in the last cell.
-  static int SectionTailLength(const AnnotationCommand& master);
-  void writeSectionTail(const AnnotationCommand& master);
-  void copyTextBeforeBlocks(const AnnotationCommand& master);
-  void keepSectionRest(const AnnotationCommand& master, int endMark);
-  // The report position where the last block of a table section ended.
-  int tableBlockEnd_ = 0;
-  // Where the rows of the table section being written begin in the report.
-  int tableSectionStart_ = 0;
 
   // Optimised report generation (OptimizeReportGeneration in a report
   // mode): a MASTER section's blocks are pasted into the report in runs
@@ -268,22 +256,22 @@ class VormDocumentGenerator : public VormAbstractGenerator {
   // `end` (at the insertion range); the copy position becomes `end`.
   void dropReportCopyTo(int end);
   // The text before a command: stepped over in place, copied otherwise.
-  bool transferTo(const AnnotationCommand& entry, int end, bool hideFirstParagraph);
+  bool transferTo(const AnnotationCommand& entry, int end);
   // The regions of a section that become blocks.
   int newBlockCount(AnnotationCommand& master);
   // Pastes the blocks of the section that starts at `master` (the report's
   // insertion range at its mark); a section inside a block loses the copy
   // of its own template that the block brought along.
-  void pasteSectionBlocks(AnnotationCommand& master);
+  void pasteSectionBlocks(AnnotationCommand& master) override;
   // The same for a section that repeats table rows; the template start of
   // the block's first row (each block's start).
-  int pasteSectionRows(AnnotationCommand& master);
+  int pasteSectionRows(AnnotationCommand& master) override;
   // After a pasted block's inner commands: moves over the rest of it.
   void stepOverPastedBlock(AnnotationCommand* master, int end, bool nestedSection, int nestedLevel);
   // Pastes `count` blocks of the section at the report's cursor; the cursor
   // stays in front of them. The first run of a section inside a block
   // takes the section's template that the block brought along.
-  void pasteBlockRun(AnnotationCommand& master, int count, bool first);
+  void pasteBlockRun(AnnotationCommand& master, int count, bool first) override;
   // A section inside a block: drops the copy of its own template that the
   // block brought along, `pasted` characters behind the report's cursor.
   void dropSectionTemplateBehind(AnnotationCommand& master, int pasted);
@@ -323,7 +311,7 @@ class VormDocumentGenerator : public VormAbstractGenerator {
   // pasted a run at a time too, a section inside a block's as well: the
   // report then never holds a section's pasted blocks and their objects at
   // once.
-  bool pastesRunByRun(const AnnotationCommand& master, bool rows) const;
+  bool pastesRunByRun(const AnnotationCommand& master, bool rows) const override;
   // Inserts a LINK region after `after` that walks `repeat`'s region;
   // counted, unless the section counted it ahead. Its start.
   AnnotationCommand* insertWalkingRegion(AnnotationCommand* after, const AnnotationCommand& link, bool counted);
@@ -347,7 +335,7 @@ class VormDocumentGenerator : public VormAbstractGenerator {
   const SavedTable* savedTable(int number) const;
   // Pastes the blocks of a prepared section behind the text before its
   // table and its heading rows; the template start of the block's rows.
-  int pasteSectionTextRows(AnnotationCommand& master);
+  int pasteSectionTextRows(AnnotationCommand& master) override;
   int pasteSectionTextRowsInPlace(AnnotationCommand& master, const SavedTable& saved);
   // Pastes `count` blocks of the prepared section at the report's cursor.
   void pasteTextRowBlocks(AnnotationCommand& master, const SavedTable& saved, int count);
@@ -450,10 +438,10 @@ class VormDocumentGenerator : public VormAbstractGenerator {
 
   void mark(unsigned message, int position);
   void markText(const VormString& text, int position);
-  void fail(int code, unsigned message, int position);
+  void fail(int code, unsigned message, int position) override;
   // A failure of the template's structure at `entry`: the message names the
   // command as its writer sees it and the text near its mark.
-  void failAt(int code, unsigned message, const AnnotationCommand& entry);
+  void failAt(int code, unsigned message, const AnnotationCommand& entry) override;
   void evaluateCommand(int& count);
   // Evaluates the commands of the region that starts at `start` up to its
   // end entry (left current); the number of bindings they pushed.
@@ -485,53 +473,41 @@ class VormDocumentGenerator : public VormAbstractGenerator {
   // `mark` is where the command's mark stood before the text up to it went.
   bool expandLimitCommand(AnnotationCommand* entry, int mark);
   void leaveOmittedLimit(const AnnotationCommand& entry, int mark, const AnnotationCommand& end);
+  void hideOmittedLimit(int mark, int endMark);
+  void dropOmittedLimit(const AnnotationCommand& entry, int endMark, bool acrossCells);
   bool expandMasterCommand(const AnnotationCommand& entry, int mark);
   bool expandLinkCommand(const AnnotationCommand& entry, int mark);
   // A block of a link-target REPEAT: a bookmark named after its object at
   // the report cursor.
-  void markLinkTarget(const AnnotationCommand& link);
+  void markLinkTarget(const AnnotationCommand& link) override;
   // A LINK region that opens the list and whose object is gone: no block.
   void leaveLeadingLink(const AnnotationCommand& entry, int mark);
-  // A report position, with the report's start at the time: the block
-  // cache's scratch area before the report's text may grow after it.
-  struct ReportMark {
-    int cursor = 0;
-    int reportStart = 0;
-  };
-  ReportMark noteReportMark();
+  // Where the report stands (ReportMark, sectioncontext.h).
+  ReportMark noteReportMark() override;
   int reportPositionOf(const ReportMark& mark) const;
   // The comments pasted into the report from `from` to its cursor get the
   // texts of the command list's entries: the last one `last`'s, each one
   // before it the text of the entry before.
-  void rewritePastedComments(int from, const AnnotationCommand& last);
+  void rewritePastedComments(int from, const AnnotationCommand& last) override;
   // Indents the block written since `blockStart` by `levels`.
   void indentBlock(const ReportMark& blockStart, int levels);
   // Where the report stood when the block being written finished its own
   // text and a deeper recursion level began behind it.
   std::optional<ReportMark> deeperLevelStart_;
   // The recursion level of the REPEAT of the section at `master`.
-  int recursionLevelOf(AnnotationCommand& master);
+  int recursionLevelOf(AnnotationCommand& master) override;
   bool finishBlockBeforeLevel(AnnotationCommand& master);
+  bool copyBlockBeforeLevel(AnnotationCommand& master);
   // With ParaMarkerAfterRepeat, the template's paragraph end after a block
   // (ending at `end`) goes behind it in the report.
   void writeBlockParagraphEnd(const AnnotationCommand* master, int end, bool nested, int nestedLevel, int copied);
   void hideReturnedParagraphEnd(const AnnotationCommand& master);
   // Hides what the report got from `from` up to its cursor.
-  void hideReportSince(int from);
-  // One MASTER section (sectionroads.h): its road is chosen when it
-  // begins, then its blocks are written one by one and the section
-  // finished. The layouts are those of a table section's rows and of
-  // paragraphs.
-  class SectionLayout;
-  class TableRows;
-  class Paragraphs;
-  class SectionRoad;
-  class DocumentRoad;
-  class ReportRoad;
-  class PastedRoad;
-  class MasterTableRoad;
+  void hideReportSince(int from) override;
+  // One MASTER section: the run's road chooses the section's road when it
+  // begins (sectionroads.h), which writes its blocks one by one and
+  // finishes the section.
   bool expandMaster();
-  std::unique_ptr<SectionRoad> sectionRoadOf(AnnotationCommand& master, AnnotationCommand* repeat);
   // Writes the block of the current LINK start; `repeat` is the section's
   // REPEAT start, whose region a block that holds no copy of it walks.
   bool expandLinkBody(int start, int length, bool existingRegion, AnnotationCommand* master,
@@ -563,7 +539,7 @@ class VormDocumentGenerator : public VormAbstractGenerator {
   // the copy position follows.
   // With a value (the DISPLAY's whose placeholder ends at `end`) it may go
   // into the report with the copy (VormReportDocument::copyTemplateRange).
-  bool copyTo(int end, bool hideFirstParagraph, CopiedValue* value = nullptr);
+  bool copyTo(int end, CopiedValue* value);
   // Where the report's cursor stands.
   int reportCursor();
   // The markers of the template before `to` go into the report, where
@@ -667,6 +643,9 @@ class VormDocumentGenerator : public VormAbstractGenerator {
   std::vector<const AnnotationCommand*> openBlocks_;  // innermost last
   int mode_ = kModeReport;
   bool reportMode_ = true;
+  // What differs between a report and a run within the document, command
+  // by command (runroad.h).
+  const RunRoad* runRoad_ = &RunRoad::Of(true);
   bool remoteMode_ = false;
   int unmatchedMode_ = 0;
   bool fieldChangeLines_ = false;
@@ -692,8 +671,6 @@ class VormDocumentGenerator : public VormAbstractGenerator {
   std::vector<AnnotationCommand*> tableMasters_;
   std::unique_ptr<VormReportDocument> report_;
   int copyPosition_ = 0;
-  bool pendingFirst_ = false;
-  bool pendingSecond_ = false;
   int copyDepth_ = 0;
   // A block written again whose object had left the set and is back.
   bool showingReturned_ = false;

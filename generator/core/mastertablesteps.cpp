@@ -158,8 +158,7 @@ int VormDocumentGenerator::pasteSectionTextRows(AnnotationCommand& master) {
   // The text before the table goes as any template text; the heading rows
   // are pasted as they are, since a copy of text holding the field
   // separator would hop cells.
-  copyTo(saved.tableStart, pendingSecond_);
-  pendingSecond_ = false;
+  copyTo(saved.tableStart);
   const int count = newBlockCount(master);
   if (count == 0) return saved.rowStart;
   if (saved.rowStart > saved.tableStart) {

@@ -16,6 +16,7 @@
 #include "commands/field.h"
 #include "document/commentcommands.h"
 #include "generator/core/generator.h"
+#include "generator/core/sectionlayouts.h"
 #include "generator/output/blockcache.h"
 #include "generator/output/blockend.h"
 #include "generator/output/reportdocument.h"
@@ -64,6 +65,10 @@ const BlockGaps& VormDocumentGenerator::gapsOf(AnnotationCommand& master, int ke
   return gaps;
 }
 
+void VormDocumentGenerator::openBlockGaps(AnnotationCommand& master, int key, bool rows) {
+  openGaps_.push_back(&gapsOf(master, key, rows));
+}
+
 void VormDocumentGenerator::addValueGaps(BlockGaps& gaps, AnnotationCommand& repeat) {
   for (AnnotationCommand* entry = repeat.next; entry && !entry->equals(repeat); entry = entry->next) {
     // A nested section's commands belong to its own blocks.
@@ -103,7 +108,7 @@ void VormDocumentGenerator::AddRowGaps(BlockGaps& gaps, const AnnotationCommand&
       RangeText(master.repeatEnd + 1, endMark).str().find('\a') == std::string::npos)
     gaps.emplace_back(master.repeatEnd + 1, endMark);
   // The text after the section's end mark in the last cell goes once,
-  // after the blocks (writeSectionTail), not with each.
+  // after the blocks (TableRows::writeSectionTail), not with each.
   if (const int tail = SectionTailLength(master); tail > 0) {
     const int from = master.partner->position + 1;
     gaps.emplace_back(from, from + tail);
@@ -139,8 +144,8 @@ void VormDocumentGenerator::clearReportCopyTo(int end) {
   copyPosition_ = end;
 }
 
-bool VormDocumentGenerator::transferTo(const AnnotationCommand& entry, int end, bool hideFirstParagraph) {
-  if (!inPlace(entry)) return copyTo(end, hideFirstParagraph);
+bool VormDocumentGenerator::transferTo(const AnnotationCommand& entry, int end) {
+  if (!inPlace(entry)) return copyTo(end);
   stepReportTo(end);
   return true;
 }
@@ -166,7 +171,7 @@ int VormDocumentGenerator::newBlockCount(AnnotationCommand& master) {
 
 // The text between the MASTER and the REPEAT goes once, before the first
 // block (or where the blocks would be), as on the plain road and in the
-// document (copyTextBeforeBlocks).
+// document (SectionLayout::copyTextBeforeRepeat).
 // (The word processor's own optimised road never writes it; a paragraph
 // mark that ends the MASTER's paragraph would be lost, joining the text
 // before the section to the first block.)
@@ -177,7 +182,7 @@ void VormDocumentGenerator::writeTextBeforeBlocks(AnnotationCommand& master) {
     stepReportTo(master.repeatStart);
     return;
   }
-  copyTo(master.repeatStart, false);
+  copyTo(master.repeatStart);
   // Blocks in a table cell go into the report's copy of its row, though
   // the text before them ended where the table begins.
   report_->enterRowOfCell(master.repeatStart);
@@ -245,7 +250,7 @@ int VormDocumentGenerator::pasteSectionRows(AnnotationCommand& master) {
   if (master.insideMaster) {
     stepReportTo(rowStart);
   } else {
-    if (!copyTo(rowEnd, false)) return rowStart;
+    if (!copyTo(rowEnd)) return rowStart;
     report_->shiftReportRange(rowStart - rowEnd);
     copiedTo = rowEnd;
   }
@@ -276,7 +281,7 @@ int VormDocumentGenerator::pasteSectionRows(AnnotationCommand& master) {
 
 void VormDocumentGenerator::stepOverPastedBlock(AnnotationCommand* master, int end, bool nestedSection,
                                                 int nestedLevel) {
-  if (master && TableSectionOf(*master).rowInTable) {
+  if (master && RepeatsTableRows(*master)) {
     // The rest of the row, without the REPEAT's end mark.
     stepReportTo(PositionAfterRow(master->repeatEnd));
     return;

@@ -1,5 +1,5 @@
 // The roads a MASTER section is written by (sectionroads.h): the section's
-// steps in order on each road, and the two layouts of its blocks.
+// steps in order on each road.
 //
 // Every road: the section's blocks, one per LINK region of the section in
 // list order, each bound to its object; the section's REPEAT active while
@@ -21,23 +21,22 @@
 #include "generator/core/sectionroads.h"
 
 #include <algorithm>
-#include <exception>
 #include <memory>
 #include <utility>
-#include <vector>
 
 #include "base/messageids.h"
-#include "base/resources.h"
 #include "base/status.h"
 #include "commands/replicator.h"
+#include "commands/source.h"
+#include "commands/tableinfotext.h"
+#include "domains/object.h"
 #include "generator/core/activesections.h"
-#include "generator/core/commandlookups.h"
+#include "generator/core/annotationcommand.h"
+#include "generator/core/annotationcommandlist.h"
+#include "generator/core/bindingcontext.h"
 #include "generator/core/commandwords.h"
-#include "generator/core/generator.h"
-#include "generator/output/blockcache.h"
-#include "generator/output/reportdocument.h"
-#include "generator/output/tablerows.h"
-#include "generator/output/wordsteps.h"
+#include "generator/core/sectioncontext.h"
+#include "generator/core/sectionlayouts.h"
 
 namespace vorm::generator {
 
@@ -48,151 +47,48 @@ bool LeftTheSet(const AnnotationCommand& link) {
   return !link.matched && (link.unmatchedMark0 || link.unmatchedMark1);
 }
 
-// The LINK region holds a section of its own.
-bool HoldsSection(const AnnotationCommand& link) {
-  for (const AnnotationCommand* entry = link.next; entry && !entry->equals(link); entry = entry->next)
-    if (entry->isMaster()) return true;
-  return false;
-}
-
 }  // namespace
 
-// The blocks of a section that repeats table rows: each is copied into a
-// row of its own (startTableBlock), the rows an earlier run wrote above the
-// template's row are written again block by block.
-class VormDocumentGenerator::TableRows final : public SectionLayout {
- public:
-  TableRows(VormDocumentGenerator& generator, AnnotationCommand& master)
-      : SectionLayout(generator, master), oldRows_(RowsWrittenBefore(master)) {}
-
-  bool rows() const override { return true; }
-  void startBlock() override {
-    g_.startTableBlock(master_, first_, oldRows_);
-    first_ = false;
-    blockStart_ = g_.tableBlockEnd_;
-  }
-  void endBlock() override;
-  // The region stays a row among the section's rows, its text hidden.
-  void carryOverLeftRegion(AnnotationCommand& link) override {
-    g_.carryOverLeftRow(master_, link, first_, oldRows_);
-  }
-  // After the last block the report goes on after the table; without a
-  // block the text before the table still goes in.
-  void endSection(bool anyShown) override { g_.endTableSection(master_, !first_, anyShown, oldRows_); }
-  void writeSectionTail() override { g_.writeSectionTail(master_); }
-  void keepForNextRun() override;
-  // An end mark in the last row of the section: the report goes on behind
-  // the section's rows, and so does the copy.
-  void passSectionEnd() override {
-    if (EndMarkInLastRow(master_) >= 0) g_.copyPosition_ = PositionAfterRow(master_.repeatEnd);
-  }
-
- private:
-  // No row of the section was written yet.
-  bool first_ = true;
-  // The rows an earlier run wrote into the document above the template's.
-  const int oldRows_;
-  // Where the block being written begins in the report.
-  int blockStart_ = 0;
-};
-
-// In the document a block's later rows are pasted from the rows kept
-// hidden for the next run, and their cells' text copied in shown: the
-// marks that end those rows are shown with the block.
-void VormDocumentGenerator::TableRows::endBlock() {
-  g_.noteTableBlockEnd();
-  if (g_.reportMode_ || BlockRowCount(master_) < 2) return;
-  g_.report_->enterNamedReport();
-  ShowRowMarks(blockStart_, g_.tableBlockEnd_);
-  g_.report_->switchToTemplate();
-}
-
-// The rows of the REPEAT region stay with the section's end mark, hidden,
-// and what stands between them (keepSectionRest).
-void VormDocumentGenerator::TableRows::keepForNextRun() {
-  AnnotationCommandList& list = *g_.commandList_;
-  AnnotationCommand* repeatEntry = &list.current();
-  list.skipRegion(true);
-  g_.keepSectionRest(master_, list.current().position);
-  list.setCurrent(repeatEntry);
-}
-
-// The blocks of a section of paragraphs follow one another where the
-// section stands.
-class VormDocumentGenerator::Paragraphs final : public SectionLayout {
- public:
-  using SectionLayout::SectionLayout;
-
-  bool rows() const override { return false; }
-  void copyTextBeforeBlocks() override { g_.copyTextBeforeBlocks(master_); }
-  void carryOverLeftRegion(AnnotationCommand& link) override { g_.carryOverLeftRegion(link); }
-  void keepForNextRun() override;
-};
-
-void VormDocumentGenerator::Paragraphs::keepForNextRun() {
-  const int repeatStart = master_.repeatStart;
-  if (g_.copyPosition_ < repeatStart) g_.copyTo(repeatStart, g_.pendingFirst_);
-  const int from = g_.noteReportMark().cursor;
-  // The section kept for the next run is the user's text: it goes as it
-  // stands, its paragraphs' list numbers included.
-  CopyHidden(*g_.report_, repeatStart, master_.repeatExtent, 1);
-  // A deeper recursion level's REPEAT region carries that level's texts.
-  if (g_.recursionLevelOf(master_) > 0)
-    g_.rewritePastedComments(from, g_.entryAfterRegion(&g_.commandList_->current()));
-}
-
-std::unique_ptr<VormDocumentGenerator::SectionLayout> VormDocumentGenerator::SectionLayout::Of(
-    VormDocumentGenerator& generator, AnnotationCommand& master) {
-  if (TableSectionOf(master).rowInTable) return std::make_unique<TableRows>(generator, master);
-  return std::make_unique<Paragraphs>(generator, master);
-}
-
-VormDocumentGenerator::SectionRoad::SectionRoad(VormDocumentGenerator& generator, AnnotationCommand& master,
-                                                AnnotationCommand* repeat)
-    : g_(generator),
+SectionRoad::SectionRoad(SectionContext& run, AnnotationCommand& master, AnnotationCommand* repeat)
+    : run_(run),
       master_(master),
       repeat_(repeat),
       repeatStart_(master.repeatStart),
-      layout_(SectionLayout::Of(generator, master)),
+      layout_(SectionLayout::Of(run, master)),
       // Every block of the section goes as deep as its REPEAT's level: read
       // once, not by a walk over the section's regions per block.
-      indent_(generator.recursionIndent_ && repeat ? repeat->recursionLevel : 0) {}
+      indent_(run.indentsLevels() && repeat ? repeat->recursionLevel : 0) {}
 
-VormDocumentGenerator::SectionRoad::~SectionRoad() = default;
+SectionRoad::~SectionRoad() = default;
 
-bool VormDocumentGenerator::SectionRoad::atBlockStart() {
-  if (g_.commandList_->current().isLinkStart()) return true;
+bool SectionRoad::atBlockStart() {
+  if (run_.commands().current().isLinkStart()) return true;
   return makeNextBlocks() > 0;
 }
 
-int VormDocumentGenerator::SectionRoad::makeNextBlocks() { return g_.makePendingBlocks(master_); }
+int SectionRoad::makeNextBlocks() { return run_.makePendingBlocks(master_); }
 
-bool VormDocumentGenerator::SectionRoad::writeBlocks() {
-  AnnotationCommandList& list = *g_.commandList_;
+bool SectionRoad::writeBlocks() {
+  AnnotationCommandList& list = run_.commands();
   VormStatus parse;
   auto section = std::make_unique<Replicator>(parse, MasterAsRepeatText(master_.textString()));
   if (!parse.isOk()) {
-    g_.status_ = parse;
-    g_.markText(WithCommand(kMsgRepeatNotRead, master_),
-                repeat_ ? repeat_->position : master_.position);
+    run_.failWith(parse, WithCommand(kMsgRepeatNotRead, master_), repeat_ ? repeat_->position : master_.position);
     return false;
   }
   PushActiveSection(std::move(section));
   const Replicator& active = *InnermostActiveSection();
   beforeBlocks();
   while (atBlockStart()) {
-    if (g_.isCancelled()) return false;
+    if (run_.isCancelled()) return false;
     if (!writeBlock(list.current(), active)) return false;
-    g_.reportSectionProgress();
+    run_.reportSectionProgress();
   }
-  if (!PopActiveSection()) {
-    g_.status_ = VormStatus(kStatusInvalidCommandContext, "");
-    g_.mark(kMsgNoActiveSection, list.current().position);
-  }
+  if (!PopActiveSection()) run_.fail(kStatusInvalidCommandContext, kMsgNoActiveSection, list.current().position);
   return true;
 }
 
-bool VormDocumentGenerator::SectionRoad::writeBlock(AnnotationCommand& link, const Replicator& active) {
+bool SectionRoad::writeBlock(AnnotationCommand& link, const Replicator& active) {
   if (LeftTheSet(link)) {
     leaveLeftBlock(link);
     return true;
@@ -200,22 +96,22 @@ bool VormDocumentGenerator::SectionRoad::writeBlock(AnnotationCommand& link, con
   return writeNewBlock(link, active);
 }
 
-void VormDocumentGenerator::SectionRoad::leaveLeftBlock(AnnotationCommand& link) {
-  g_.commandList_->skipRegion(true);
-  g_.logSourceLeft(link.textString(), &link);
+void SectionRoad::leaveLeftBlock(AnnotationCommand& link) {
+  run_.commands().skipRegion(true);
+  run_.logSourceLeft(link.textString(), &link);
 }
 
-bool VormDocumentGenerator::SectionRoad::writeNewBlock(AnnotationCommand& link, const Replicator& active) {
+bool SectionRoad::writeNewBlock(AnnotationCommand& link, const Replicator& active) {
   const VormObject object = link.textString() == kDummyLinkText || !link.boundObject().isUndefined()
                                 ? link.boundObject()
-                                : g_.objectOfCommandText(link.textString(), master_.position);
-  g_.bindings_.push(SourceBinding(active, object, 0));
+                                : run_.objectOfCommandText(link.textString(), master_.position);
+  run_.bindings().push(SourceBinding(active, object, 0));
   startNewBlock();
-  if (repeat_ && repeat_->isSecondForm()) g_.markLinkTarget(link);
+  if (repeat_ && repeat_->isSecondForm()) run_.markLinkTarget(link);
   const bool written = writeBlockFromRepeat(link);
-  g_.logSourceEntered(object, &link);
-  g_.bindings_.pop(1);
-  if (!written && (!g_.status_.isOk() || g_.cancelled_)) return false;
+  run_.logSourceEntered(object, &link);
+  run_.bindings().pop(1);
+  if (!written && run_.stopped()) return false;
   anyShown_ = true;
   if (written) blockWritten(link);
   return true;
@@ -223,32 +119,21 @@ bool VormDocumentGenerator::SectionRoad::writeNewBlock(AnnotationCommand& link, 
 
 // A report's blocks hold a copy of the REPEAT region and an object each:
 // they go as they are written, not all at the end.
-void VormDocumentGenerator::SectionRoad::blockWritten(AnnotationCommand& link) {
-  g_.commandList_->releaseWritten(&link, link.partner);
+void SectionRoad::blockWritten(AnnotationCommand& link) {
+  run_.commands().releaseWritten(&link, link.partner);
   // Only its text is read again, at the end of the run.
-  if (link.namesReportBlock()) g_.commandList_->retireWrittenLink(&link);
+  if (link.namesReportBlock()) run_.commands().retireWrittenLink(&link);
 }
 
-VormDocumentGenerator::SectionRoad::BlockLevel VormDocumentGenerator::SectionRoad::enterBlockLevel() {
-  BlockLevel level;
-  if (indent_ > 0) level.start = g_.noteReportMark();
-  level.outer = std::exchange(g_.deeperLevelStart_, std::nullopt);
-  return level;
+bool SectionRoad::writeReportBlock() {
+  return run_.writeBlockBody(run_.enterBlockLevel(indent_), repeatStart_, master_.repeatEnd - repeatStart_, master_,
+                             repeat_);
 }
 
-bool VormDocumentGenerator::SectionRoad::writeBlockBody(const BlockLevel& level, int start, int length) {
-  const bool written = g_.expandLinkBody(start, length, false, &master_, repeat_);
-  if (written && indent_ > 0) g_.indentBlock(level.start, indent_);
-  g_.deeperLevelStart_ = level.outer;
-  return written;
-}
-
-int VormDocumentGenerator::SectionRoad::reportBlockLength() const { return master_.repeatEnd - repeatStart_; }
-
-bool VormDocumentGenerator::SectionRoad::finish() {
-  AnnotationCommandList& list = *g_.commandList_;
+bool SectionRoad::finish() {
+  AnnotationCommandList& list = run_.commands();
   if (!list.current().isRepeat() || list.current().isEnd) {
-    g_.failAt(kStatusDocumentNotGenerated, kMsgMasterEndMissing, master_);
+    run_.failAt(kStatusDocumentNotGenerated, kMsgMasterEndMissing, master_);
     return false;
   }
   afterBlocks();
@@ -256,35 +141,17 @@ bool VormDocumentGenerator::SectionRoad::finish() {
   // The text after the end mark, its paragraph mark first, is the user's
   // and goes as it stands: hidden, it would join the text after the
   // section to the last block where the end marks close the block's line.
-  g_.copyPosition_ = list.current().position + 1;
+  run_.copyFrom(list.current().position + 1);
   layout_->passSectionEnd();
   if (!list.current().isEmpty()) list.next(true);
   return true;
 }
 
-// The document generated within itself: a block an earlier run wrote is
-// written again where it stands, a new one is framed by LINK marks that
-// name its object, and the REPEAT region stays for the next run.
-class VormDocumentGenerator::DocumentRoad final : public SectionRoad {
- public:
-  using SectionRoad::SectionRoad;
+// The text between the MASTER and the REPEAT is the user's: it goes as it
+// stands, before the first block the document holds.
+void DocumentRoad::beforeBlocks() { layout_->copyTextBeforeHeldBlocks(); }
 
- private:
-  // The text between the MASTER and the REPEAT is the user's: it goes as
-  // it stands, before the first block.
-  void beforeBlocks() override { layout_->copyTextBeforeBlocks(); }
-  bool writeBlock(AnnotationCommand& link, const Replicator& active) override;
-  void leaveLeftBlock(AnnotationCommand& link) override;
-  bool rewriteBlockInPlace(AnnotationCommand& link, const Replicator& active);
-  void startNewBlock() override;
-  bool writeBlockFromRepeat(AnnotationCommand& link) override;
-  // The document reads its levels' regions again later: a written block's
-  // region stays in the list.
-  void blockWritten(AnnotationCommand&) override {}
-  void afterBlocks() override;
-};
-
-bool VormDocumentGenerator::DocumentRoad::writeBlock(AnnotationCommand& link, const Replicator& active) {
+bool DocumentRoad::writeBlock(AnnotationCommand& link, const Replicator& active) {
   if (LeftTheSet(link)) {
     leaveLeftBlock(link);
     return true;
@@ -294,7 +161,7 @@ bool VormDocumentGenerator::DocumentRoad::writeBlock(AnnotationCommand& link, co
 }
 
 // The region of an object that left the set stays, hidden, when asked to.
-void VormDocumentGenerator::DocumentRoad::leaveLeftBlock(AnnotationCommand& link) {
+void DocumentRoad::leaveLeftBlock(AnnotationCommand& link) {
   layout_->carryOverLeftRegion(link);
   SectionRoad::leaveLeftBlock(link);
 }
@@ -302,70 +169,64 @@ void VormDocumentGenerator::DocumentRoad::leaveLeftBlock(AnnotationCommand& link
 // A block an earlier run wrote into this document: written again where it
 // stands. A block whose object left the set in an earlier run was kept
 // there, hidden; now that the object is back, so is its block.
-bool VormDocumentGenerator::DocumentRoad::rewriteBlockInPlace(AnnotationCommand& link, const Replicator& active) {
-  const VormObject object = g_.objectOfCommandText(link.textString(), link.position);
-  g_.bindings_.push(SourceBinding(active, object, 0));
-  layout_->startBlock();
-  g_.copyPosition_ = link.position;
-  bool written = false;
-  {
-    const ShowingReturned shown(g_.showingReturned_, HiddenRange(link.position, link.position + link.repeatExtent));
-    const bool holdsSection = HoldsSection(link);
-    written = g_.expandLinkBody(link.position, link.repeatExtent, true, &master_);
-    if (written && g_.showingReturned_ && !holdsSection) g_.hideReturnedParagraphEnd(master_);
-  }
-  layout_->endBlock();
-  g_.bindings_.pop(1);
+bool DocumentRoad::rewriteBlockInPlace(AnnotationCommand& link, const Replicator& active) {
+  const VormObject object = run_.objectOfCommandText(link.textString(), link.position);
+  run_.bindings().push(SourceBinding(active, object, 0));
+  startBlock();
+  run_.copyFrom(link.position);
+  const bool written = run_.writeBlockAgain(link, master_);
+  endBlock();
+  run_.bindings().pop(1);
   if (!written) return false;
   anyShown_ = true;
   return true;
 }
 
 // A new block's copy begins behind the REPEAT's mark, which becomes its LINK mark.
-void VormDocumentGenerator::DocumentRoad::startNewBlock() {
-  g_.copyPosition_ = repeatStart_ + 1;
-  layout_->startBlock();
+void DocumentRoad::startNewBlock() {
+  run_.copyFrom(repeatStart_ + 1);
+  startBlock();
 }
 
-bool VormDocumentGenerator::DocumentRoad::writeBlockFromRepeat(AnnotationCommand& link) {
-  const BlockLevel level = enterBlockLevel();
-  g_.openLinkRegion(link, repeatStart_);
-  const bool written = writeBlockBody(level, repeatStart_ + 1, master_.repeatEnd - repeatStart_ - 1);
-  if (written) g_.closeLinkRegion(link, master_.repeatEnd);
-  else g_.setCopyDepth(g_.copyDepth_ - 1);
-  layout_->endBlock();
+bool DocumentRoad::writeBlockFromRepeat(AnnotationCommand& link) {
+  const BlockLevel level = run_.enterBlockLevel(indent_);
+  run_.openLinkRegion(link, repeatStart_);
+  const bool written =
+      run_.writeBlockBody(level, repeatStart_ + 1, master_.repeatEnd - repeatStart_ - 1, master_, repeat_);
+  if (written) run_.closeLinkRegion(link, master_.repeatEnd);
+  else run_.dropLinkRegion();
+  endBlock();
   return written;
 }
 
 // The REPEAT region is kept, hidden, with the section's end mark, for the
 // next run.
-void VormDocumentGenerator::DocumentRoad::afterBlocks() {
-  layout_->endSection(anyShown_);
-  layout_->keepForNextRun();
+void DocumentRoad::afterBlocks() { layout_->keepForNextRun(anyShown_); }
+
+// A table section's first row in the document is the template's row the
+// run before kept hidden: shown again with the block.
+void DocumentRoad::startBlock() {
+  if (layout_->startBlock()) layout_->showRowsKeptHidden();
 }
 
-// The report copied from the template block by block.
-class VormDocumentGenerator::ReportRoad final : public SectionRoad {
- public:
-  using SectionRoad::SectionRoad;
+void DocumentRoad::endBlock() {
+  layout_->endBlock();
+  layout_->showBlockRowMarks();
+}
 
- private:
-  void beforeBlocks() override { layout_->copyTextBeforeBlocks(); }
-  void startNewBlock() override;
-  bool writeBlockFromRepeat(AnnotationCommand& link) override;
-  void afterBlocks() override;
-};
+// The text before the REPEAT goes once, before the first block, where the
+// word processor's own report copies it again before every block.
+void ReportRoad::beforeBlocks() { layout_->copyTextBeforeRepeat(); }
 
-// A report's block begins at the REPEAT: the text before it went once,
-// before the first block (copyTextBeforeBlocks), where the word processor's
-// own report copies it again before every block.
-void VormDocumentGenerator::ReportRoad::startNewBlock() {
-  g_.copyPosition_ = std::max(master_.position + 1, repeatStart_);
+// A report's block begins at the REPEAT: the text before it went before
+// the first block (beforeBlocks).
+void ReportRoad::startNewBlock() {
+  run_.copyFrom(std::max(master_.position + 1, repeatStart_));
   layout_->startBlock();
 }
 
-bool VormDocumentGenerator::ReportRoad::writeBlockFromRepeat(AnnotationCommand&) {
-  const bool written = writeBlockBody(enterBlockLevel(), repeatStart_, reportBlockLength());
+bool ReportRoad::writeBlockFromRepeat(AnnotationCommand&) {
+  const bool written = writeReportBlock();
   layout_->endBlock();
   return written;
 }
@@ -373,152 +234,134 @@ bool VormDocumentGenerator::ReportRoad::writeBlockFromRepeat(AnnotationCommand&)
 // A report writes nothing of the REPEAT region itself. The text before the
 // REPEAT of a section without blocks shows in the document, and so in a
 // report.
-void VormDocumentGenerator::ReportRoad::afterBlocks() {
-  layout_->endSection(anyShown_);
+void ReportRoad::afterBlocks() {
+  layout_->endSection();
   if (anyShown_) layout_->writeSectionTail();
-  layout_->copyTextBeforeBlocks();
+  layout_->copyTextBeforeRepeat();
 }
 
-// The optimised report: every block of the section is in the report before
-// the first is written, and each block's commands are written where they
-// stand in its copy. The section's blocks are read through their gaps
-// while it is written.
-class VormDocumentGenerator::PastedRoad : public SectionRoad {
+// How the optimised roads paste a section's blocks ahead of writing them:
+// all at once, a run at a time as the blocks are made, as table rows, or as
+// a master table's paragraphs.
+class BlockPasting {
  public:
-  PastedRoad(VormDocumentGenerator& generator, AnnotationCommand& master, AnnotationCommand* repeat)
-      : PastedRoad(generator, master, repeat, false) {}
-  ~PastedRoad() override;
-  PastedRoad(const PastedRoad&) = delete;
-  PastedRoad& operator=(const PastedRoad&) = delete;
-
-  void pasteAhead() override;
-
- protected:
-  // `paragraphRows`: the rows of the section's table are paragraphs while
-  // it is written.
-  PastedRoad(VormDocumentGenerator& generator, AnnotationCommand& master, AnnotationCommand* repeat,
-             bool paragraphRows);
-  // Pastes the section's blocks (or the first run of them); the template
-  // start of every block.
-  virtual int pasteBlocks();
-  int makeNextBlocks() override;
-  void startNewBlock() override;
-  bool writeBlockFromRepeat(AnnotationCommand& link) override;
-  void afterBlocks() override;
-  // A table section without blocks: pasted rows leave the report behind
-  // the table; with none, the text before the table still goes in.
-  void endWithoutBlocks();
-
- private:
-  // A block is a row, or a run of rows.
-  const bool rowBlocks_;
-  // Blocks whose LINK regions are made a run at a time are pasted with them.
-  const bool runByRun_;
-  bool firstRun_ = true;
-  // Where each block's copy begins in the template.
-  int rowStart_;
-  bool pastedAny_ = false;
-  bool gapsOpen_ = false;
+  virtual ~BlockPasting() = default;
+  // The blocks are rows (or a master table's paragraphs of rows): their
+  // gaps take the rows' own in.
+  virtual bool rows() const = 0;
+  // Pastes the blocks before the first is written; the template start of
+  // every block's copy.
+  virtual int pasteAhead(SectionContext& run, AnnotationCommand& master) = 0;
+  // The next run of `made` blocks was made.
+  virtual void pasteMade(SectionContext& run, AnnotationCommand& master, int made) {}
 };
 
-VormDocumentGenerator::PastedRoad::PastedRoad(VormDocumentGenerator& generator, AnnotationCommand& master,
-                                              AnnotationCommand* repeat, bool paragraphRows)
-    : SectionRoad(generator, master, repeat),
-      rowBlocks_(layout_->rows() || paragraphRows),
-      runByRun_(generator.pastesRunByRun(master, rowBlocks_)),
-      rowStart_(repeatStart_) {}
+namespace {
 
-VormDocumentGenerator::PastedRoad::~PastedRoad() {
-  if (gapsOpen_) g_.openGaps_.pop_back();
+class PastedAtOnce final : public BlockPasting {
+ public:
+  bool rows() const override { return false; }
+  int pasteAhead(SectionContext& run, AnnotationCommand& master) override {
+    run.pasteSectionBlocks(master);
+    return master.repeatStart;
+  }
+};
+
+// Blocks made as they are written are pasted a run at a time, as each
+// run is made: the report never holds the section's pasted blocks and
+// their objects at once. The first run brings the text before the blocks.
+class PastedRunByRun final : public BlockPasting {
+ public:
+  bool rows() const override { return false; }
+  int pasteAhead(SectionContext& run, AnnotationCommand& master) override {
+    if (!run.commands().current().isLinkStart()) pasteMade(run, master, run.makePendingBlocks(master));
+    return master.repeatStart;
+  }
+  void pasteMade(SectionContext& run, AnnotationCommand& master, int made) override {
+    run.pasteBlockRun(master, made, std::exchange(first_, false));
+  }
+
+ private:
+  bool first_ = true;
+};
+
+class PastedRows final : public BlockPasting {
+ public:
+  bool rows() const override { return true; }
+  int pasteAhead(SectionContext& run, AnnotationCommand& master) override { return run.pasteSectionRows(master); }
+};
+
+class PastedTextRows final : public BlockPasting {
+ public:
+  bool rows() const override { return true; }
+  int pasteAhead(SectionContext& run, AnnotationCommand& master) override {
+    return run.pasteSectionTextRows(master);
+  }
+};
+
+// A section's blocks as the optimised road pastes them: as rows for a table
+// section, a run at a time where the blocks are made as they are written.
+std::unique_ptr<BlockPasting> PastingOf(SectionContext& run, const AnnotationCommand& master,
+                                        const SectionLayout& layout) {
+  if (layout.rows()) return std::make_unique<PastedRows>();
+  if (run.pastesRunByRun(master, false)) return std::make_unique<PastedRunByRun>();
+  return std::make_unique<PastedAtOnce>();
 }
 
-void VormDocumentGenerator::PastedRoad::pasteAhead() {
-  rowStart_ = pasteBlocks();
-  g_.openGaps_.push_back(&g_.gapsOf(master_, rowStart_, rowBlocks_));
-  gapsOpen_ = true;
+}  // namespace
+
+class PastedRoad::OpenGaps {
+ public:
+  OpenGaps(SectionContext& run, AnnotationCommand& master, int key, bool rows) : run_(run) {
+    run.openBlockGaps(master, key, rows);
+  }
+  ~OpenGaps() { run_.closeBlockGaps(); }
+  OpenGaps(const OpenGaps&) = delete;
+  OpenGaps& operator=(const OpenGaps&) = delete;
+
+ private:
+  SectionContext& run_;
+};
+
+PastedRoad::PastedRoad(SectionContext& run, AnnotationCommand& master, AnnotationCommand* repeat)
+    : SectionRoad(run, master, repeat), pasting_(PastingOf(run, master, *layout_)), rowStart_(repeatStart_) {}
+
+PastedRoad::PastedRoad(SectionContext& run, AnnotationCommand& master, AnnotationCommand* repeat,
+                       std::unique_ptr<BlockPasting> pasting)
+    : SectionRoad(run, master, repeat), pasting_(std::move(pasting)), rowStart_(repeatStart_) {}
+
+PastedRoad::~PastedRoad() = default;
+
+void PastedRoad::pasteAhead() {
+  rowStart_ = pasting_->pasteAhead(run_, master_);
+  gaps_ = std::make_unique<OpenGaps>(run_, master_, rowStart_, pasting_->rows());
 }
 
-// As rows, a run at a time, or all at once.
-int VormDocumentGenerator::PastedRoad::pasteBlocks() {
-  if (layout_->rows()) return g_.pasteSectionRows(master_);
-  if (runByRun_) atBlockStart();
-  else g_.pasteSectionBlocks(master_);
-  return repeatStart_;
-}
-
-int VormDocumentGenerator::PastedRoad::makeNextBlocks() {
+int PastedRoad::makeNextBlocks() {
   const int made = SectionRoad::makeNextBlocks();
-  if (runByRun_) g_.pasteBlockRun(master_, made, std::exchange(firstRun_, false));
+  pasting_->pasteMade(run_, master_, made);
   return made;
 }
 
-void VormDocumentGenerator::PastedRoad::startNewBlock() {
-  g_.copyPosition_ = rowStart_;
-  pastedAny_ = true;
-}
+// The block's copy is in the report already: the expansion steps over it
+// from its start.
+void PastedRoad::startNewBlock() { run_.copyFrom(rowStart_); }
 
-bool VormDocumentGenerator::PastedRoad::writeBlockFromRepeat(AnnotationCommand&) {
-  return writeBlockBody(enterBlockLevel(), repeatStart_, reportBlockLength());
-}
+bool PastedRoad::writeBlockFromRepeat(AnnotationCommand&) { return writeReportBlock(); }
 
-void VormDocumentGenerator::PastedRoad::afterBlocks() {
+void PastedRoad::afterBlocks() {
   endWithoutBlocks();
   if (anyShown_) layout_->writeSectionTail();
 }
 
-void VormDocumentGenerator::PastedRoad::endWithoutBlocks() {
-  // No row was written through the layout: its end is that of a section
-  // without blocks.
-  if (!pastedAny_ && !master_.insideMaster) layout_->endSection(anyShown_);
+// No block was written through the layout: its end is that of a section
+// without blocks. (A block started is a block written by the time the
+// section ends: a block that fails ends the run.)
+void PastedRoad::endWithoutBlocks() {
+  if (!anyShown_ && !master_.insideMaster) layout_->endSection();
 }
 
-// The master tables of the optimised road: a prepared section's rows are
-// pasted as paragraphs, one a block, behind the text before its table and
-// its heading rows.
-class VormDocumentGenerator::MasterTableRoad final : public PastedRoad {
- public:
-  MasterTableRoad(VormDocumentGenerator& generator, AnnotationCommand& master, AnnotationCommand* repeat)
-      : PastedRoad(generator, master, repeat, true) {}
-
- private:
-  int pasteBlocks() override { return g_.pasteSectionTextRows(master_); }
-  // The paragraphs of the rows keep the text after the section's end mark
-  // in its last row: no tail goes behind them.
-  void afterBlocks() override { endWithoutBlocks(); }
-};
-
-std::unique_ptr<VormDocumentGenerator::SectionRoad> VormDocumentGenerator::sectionRoadOf(AnnotationCommand& master,
-                                                                                         AnnotationCommand* repeat) {
-  if (!reportMode_) return std::make_unique<DocumentRoad>(*this, master, repeat);
-  if (!pastesBlocks()) return std::make_unique<ReportRoad>(*this, master, repeat);
-  if (master.tableMaster) return std::make_unique<MasterTableRoad>(*this, master, repeat);
-  return std::make_unique<PastedRoad>(*this, master, repeat);
-}
-
-bool VormDocumentGenerator::expandMaster() {
-  AnnotationCommandList& list = *commandList_;
-  AnnotationCommand* master = &list.current();
-  AnnotationCommand* repeat = repeatOfMaster(master);
-  // Kept while a failure unwinds past it, so that it can be named.
-  struct SectionWriting {
-    std::vector<const AnnotationCommand*>& open;
-    const int unwinding = std::uncaught_exceptions();
-    ~SectionWriting() {
-      if (std::uncaught_exceptions() == unwinding && !open.empty()) open.pop_back();
-    }
-  } writing{sectionsWriting_};
-  sectionsWriting_.push_back(master);
-  list.next(true);
-  // A table section written inside a block of this one has rows of its own.
-  struct KeptSectionStart {
-    int& start;
-    const int kept;
-    ~KeptSectionStart() { start = kept; }
-  } keptSectionStart{tableSectionStart_, tableSectionStart_};
-  const std::unique_ptr<SectionRoad> road = sectionRoadOf(*master, repeat);
-  road->pasteAhead();
-  if (road->atBlockStart() && !road->writeBlocks()) return false;
-  return road->finish();
-}
+MasterTableRoad::MasterTableRoad(SectionContext& run, AnnotationCommand& master, AnnotationCommand* repeat)
+    : PastedRoad(run, master, repeat, std::make_unique<PastedTextRows>()) {}
 
 }  // namespace vorm::generator

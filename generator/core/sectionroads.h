@@ -1,71 +1,35 @@
-// The roads a MASTER section is written by. Its road is chosen once, when
-// the section begins (VormDocumentGenerator::sectionRoadOf): the report
-// copied from the template block by block, the document generated within
-// itself, the optimised report whose blocks are pasted from the block
-// cache, and that road's master tables, whose rows are paragraphs while
-// the section is written. Each road takes the section's steps in order:
-// what goes into the report before the first block; each block, by what
-// its LINK region holds (an object that left the set, a block an earlier
-// run wrote into the document, an object new to the section); and what
-// follows the last block, up to the section's end. Steps that are the same
-// on every road are the base's.
+// The roads a MASTER section is written by. The run's road chooses one
+// when the section begins (RunRoad::sectionRoad): the document generated
+// within itself, the report copied from the template block by block, the
+// optimised report whose blocks are pasted from the block cache, and that
+// road's master tables, whose rows are paragraphs while the section is
+// written. Each road takes the section's steps in order: what goes into the
+// report before the first block; each block, by what its LINK region holds
+// (an object that left the set, a block an earlier run wrote into the
+// document, an object new to the section); and what follows the last
+// block, up to the section's end. Steps that are the same on every road
+// are the base's.
 //
 // Whether a section's blocks are rows of a table or paragraphs is its
-// layout, which the roads ask where the two differ: a table section's
-// blocks each begin and end a row, a region that left the set stays a row,
-// and the rows end with the table.
+// layout (sectionlayouts.h), whose steps each road takes as it needs them.
+// A road reaches the run through its context (sectioncontext.h) alone.
 #pragma once
 
 #include <memory>
-#include <optional>
 
-#include "commands/replicator.h"
-#include "generator/core/annotationcommand.h"
-#include "generator/core/generator.h"
+#include "generator/core/sectioncontext.h"
+#include "generator/core/sectionlayouts.h"
+
+class AnnotationCommand;
+class Replicator;
 
 namespace vorm::generator {
 
-// What differs between a section of table rows and one of paragraphs.
-class VormDocumentGenerator::SectionLayout {
- public:
-  // The layout of the section at `master`, read from its marks.
-  static std::unique_ptr<SectionLayout> Of(VormDocumentGenerator& generator, AnnotationCommand& master);
-  SectionLayout(VormDocumentGenerator& generator, AnnotationCommand& master)
-      : g_(generator), master_(master) {}
-  virtual ~SectionLayout() = default;
-  SectionLayout(const SectionLayout&) = delete;
-  SectionLayout& operator=(const SectionLayout&) = delete;
-
-  // The blocks are whole rows of one table.
-  virtual bool rows() const = 0;
-  // The text between the MASTER and the REPEAT, copied before the first
-  // block (a table section's first row brings it along).
-  virtual void copyTextBeforeBlocks() {}
-  // Around each block copied from the template or written again where it
-  // stands: a table section's block gets a row of its own.
-  virtual void startBlock() {}
-  virtual void endBlock() {}
-  // Within the document: a region whose object left the set.
-  virtual void carryOverLeftRegion(AnnotationCommand& link) = 0;
-  // After the last block: a table section's rows end with the table.
-  virtual void endSection(bool anyShown) {}
-  // A report: the text after the section's end mark in its last row.
-  virtual void writeSectionTail() {}
-  // Within the document: the REPEAT region kept, hidden, for the next run.
-  virtual void keepForNextRun() = 0;
-  // Past the section's end mark: where the copy of the template goes on.
-  virtual void passSectionEnd() {}
-
- protected:
-  VormDocumentGenerator& g_;
-  AnnotationCommand& master_;
-};
-
 // A section's road: the steps that are the same on every road, and those
 // each road takes its own way.
-class VormDocumentGenerator::SectionRoad {
+class SectionRoad {
  public:
-  SectionRoad(VormDocumentGenerator& generator, AnnotationCommand& master, AnnotationCommand* repeat);
+  SectionRoad(SectionContext& run, AnnotationCommand& master, AnnotationCommand* repeat);
   virtual ~SectionRoad();
   SectionRoad(const SectionRoad&) = delete;
   SectionRoad& operator=(const SectionRoad&) = delete;
@@ -101,20 +65,11 @@ class VormDocumentGenerator::SectionRoad {
   // After the last block, before the REPEAT region is passed.
   virtual void afterBlocks() {}
 
-  // Where a block begins in the report, for the indent of its recursion
-  // level, and where the level around it had its deeper level begin.
-  struct BlockLevel {
-    ReportMark start;
-    std::optional<ReportMark> outer;
-  };
-  BlockLevel enterBlockLevel();
-  // The block's body from the template's `start` over `length`, indented to
-  // its level; whether it was written.
-  bool writeBlockBody(const BlockLevel& level, int start, int length);
-  // The part of the REPEAT region a report's block is copied from.
-  int reportBlockLength() const;
+  // A report's block: the part of the REPEAT region it is copied from,
+  // indented to the section's recursion level.
+  bool writeReportBlock();
 
-  VormDocumentGenerator& g_;
+  SectionContext& run_;
   AnnotationCommand& master_;
   AnnotationCommand* const repeat_;
   const int repeatStart_;
@@ -123,6 +78,92 @@ class VormDocumentGenerator::SectionRoad {
   const int indent_;
   // A block of an object in the set was written (not only left ones).
   bool anyShown_ = false;
+};
+
+// The document generated within itself: a block an earlier run wrote is
+// written again where it stands, a new one is framed by LINK marks that
+// name its object, a region whose object left the set may stay, hidden,
+// and the REPEAT region stays, hidden, for the next run.
+class DocumentRoad final : public SectionRoad {
+ public:
+  using SectionRoad::SectionRoad;
+
+ private:
+  void beforeBlocks() override;
+  bool writeBlock(AnnotationCommand& link, const Replicator& active) override;
+  void leaveLeftBlock(AnnotationCommand& link) override;
+  bool rewriteBlockInPlace(AnnotationCommand& link, const Replicator& active);
+  void startNewBlock() override;
+  bool writeBlockFromRepeat(AnnotationCommand& link) override;
+  // The document reads its levels' regions again later: a written block's
+  // region stays in the list.
+  void blockWritten(AnnotationCommand&) override {}
+  void afterBlocks() override;
+  // Around each block: its rows in a table section, and what the run
+  // before kept hidden of them shown.
+  void startBlock();
+  void endBlock();
+};
+
+// The report copied from the template block by block.
+class ReportRoad final : public SectionRoad {
+ public:
+  using SectionRoad::SectionRoad;
+
+ private:
+  void beforeBlocks() override;
+  void startNewBlock() override;
+  bool writeBlockFromRepeat(AnnotationCommand& link) override;
+  void afterBlocks() override;
+};
+
+// How an optimised road pastes the section's blocks into the report
+// before they are written (sectionroads.cpp).
+class BlockPasting;
+
+// The optimised report: every block of the section is in the report before
+// it is written, and each block's commands are written where they stand in
+// its copy. The section's blocks are read through their gaps while it is
+// written.
+class PastedRoad : public SectionRoad {
+ public:
+  PastedRoad(SectionContext& run, AnnotationCommand& master, AnnotationCommand* repeat);
+  ~PastedRoad() override;
+
+  void pasteAhead() override;
+
+ protected:
+  PastedRoad(SectionContext& run, AnnotationCommand& master, AnnotationCommand* repeat,
+             std::unique_ptr<BlockPasting> pasting);
+  // A section without blocks ends as the layout ends it; a section inside
+  // a block has its text from the block's copy.
+  void endWithoutBlocks();
+
+ private:
+  int makeNextBlocks() override;
+  void startNewBlock() override;
+  bool writeBlockFromRepeat(AnnotationCommand& link) override;
+  void afterBlocks() override;
+
+  const std::unique_ptr<BlockPasting> pasting_;
+  // Where each block's copy begins in the template.
+  int rowStart_;
+  // The gaps of the section's blocks, open while it is written.
+  class OpenGaps;
+  std::unique_ptr<OpenGaps> gaps_;
+};
+
+// The master tables of the optimised road: a prepared section's rows are
+// pasted as paragraphs, one a block, behind the text before its table and
+// its heading rows.
+class MasterTableRoad final : public PastedRoad {
+ public:
+  MasterTableRoad(SectionContext& run, AnnotationCommand& master, AnnotationCommand* repeat);
+
+ private:
+  // The paragraphs of the rows keep the text after the section's end mark
+  // in its last row: no tail goes behind them.
+  void afterBlocks() override { endWithoutBlocks(); }
 };
 
 }  // namespace vorm::generator
