@@ -255,6 +255,12 @@ std::unique_ptr<CharacterHandler> MakeCharacterHandler(const std::string& langua
   codeset.erase(std::remove(codeset.begin(), codeset.end(), '_'), codeset.end());
   if (code.empty()) {
     // A locale in a double-byte code set speaks for a user without a setting.
+    // A language set to another code (say "ENU") does not take it: the user
+    // has said that the language is not a double-byte one, and since the
+    // process code page follows the handler, the document texts are then
+    // converted to UTF-8, which holds every character; the double-byte
+    // handler would instead give such a user the other language's
+    // character steps (and its code page) that the setting turned down.
     std::unique_ptr<CharacterHandler> fromLocale;
     if (codeset == "SJIS" || codeset == "SHIFTJIS" || codeset == "CP932" || codeset == "WINDOWS31J")
       fromLocale = std::make_unique<JapaneseCharacterHandler>("JPN");

@@ -32,6 +32,10 @@ const char* KindOf(const CharacterHandler& handler) {
 
 }  // namespace
 
+// Deliberate: without one of the four double-byte languages the handler
+// follows the locale's code set (UTF-8 by default) rather than always being
+// the single-byte one, since the texts here are UTF-8 unless the locale says
+// otherwise.
 TEST(CharacterHandlerSelection, LanguageAndLocaleDecideTheHandler) {
   const SelectionCase cases[] = {
       {"jpn", "", "JPN", "jpn", 932, 2},          // case ignored, kept as written
@@ -40,7 +44,7 @@ TEST(CharacterHandlerSelection, LanguageAndLocaleDecideTheHandler) {
       {"CHT", "", "DBCS", "CHT", 950, 2},
       {"JPNX", "", "JPN", "JPN", 932, 2},         // only the first three count
       {"Jap", "", "UTF8", "C", 65001, 4},         // "Japanese" as read: not a code
-      {"ENU", "SJIS", "UTF8", "C", 65001, 4},     // a language set: the locale's DBCS is not used
+      {"ENU", "SJIS", "UTF8", "C", 65001, 4},     // deliberate: a language set turns the locale's DBCS down
       {"", "", "UTF8", "C", 65001, 4},
       {"", "UTF-8", "UTF8", "C", 65001, 4},
       {"", "SJIS", "JPN", "JPN", 932, 2},

@@ -20,6 +20,7 @@
 #include "edit/context/commandtextstore.h"
 #include "platform/word/om/comments.h"
 #include "platform/word/om/range.h"
+#include "wordops/wordcursor.h"
 #include "wordops/worddocuments.h"
 #include "wordops/wordhelpers.h"
 
@@ -563,7 +564,11 @@ void EditorContext::getDynamicSchema(VormStatus& status) {
   status = OkStatus();
   if (!HasWordDocument()) return;
   const bool saved = KeepSelection("getDynamicSchema");
-  RememberAllComments();
+  // The OPENs up to the cursor, and the command a selection starts with: an
+  // OPEN further down is in scope of nothing the editor works on.
+  const int start = GetSelectionStart();
+  VormStatus remembered;
+  RememberCommentInRange(remembered, 0, GetSelectionEnd() > start ? start + 1 : start);
   Word::CommentsPtr comments = RememberedComments();
   const LONG count = comments ? vorm::wordops::CountOrZero([&] { return comments->GetCount(); }) : 0;
   for (LONG i = 1; i <= count && status.isOk(); ++i) {

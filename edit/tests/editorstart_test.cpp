@@ -96,5 +96,29 @@ TEST_F(EditorStartTest, EveryEditorClosesWhenTheSchemasDoNotLoadAndSaysWhyUnless
   }
 }
 
+// Only the OPENs up to the cursor are read: one further down that does not
+// load stops none of the editors working before it.
+TEST_F(EditorStartTest, AnOpenAfterTheCursorIsNotRead) {
+  const std::string layout =
+      "Stock<OPEN|C:shop:Shop:Store:StoreName=^SMain>\rLabel\rData<OPEN|C:d:Data:Root:Filename=^S.>\r";
+  const struct {
+    const char* name;
+    unsigned dialog;
+    std::function<int(EditorLauncher&)> run;
+  } editors[] = {
+      {"DISPLAY", 404, [](EditorLauncher& l) { return l.addDisplayCommand(nullptr); }},
+      {"LIMIT", 429, [](EditorLauncher& l) { return l.addLimitCommand(nullptr); }},
+  };
+  for (const auto& editor : editors) {
+    SCOPED_TRACE(editor.name);
+    Build(layout);
+    Select(7, 12);
+    SchemaAnswer() = VormStatus(kStatusNotAvailable, kMsgLoginRefused);
+    EditorLauncher launcher;
+    Edit(kEditorModeAdding, "dialog " + std::to_string(editor.dialog) + "\n  click cancel\n",
+         [&] { EXPECT_EQ(editor.run(launcher), 0); });
+  }
+}
+
 }  // namespace
 }  // namespace edittest

@@ -832,6 +832,10 @@ void VormDocumentGenerator::expandDisplay() {
   const Field* field = fieldReadings_.read(parse, start->text() != nullptr ? start->text() : "");
   if (field == nullptr) return leaveUnreadDisplay(*start, *end, parse);
   if (!end->equals(*start)) {
+    // The command list ends at an end mark that closes no open start
+    // (annotationcommandlist.cpp build), so a DISPLAY whose next mark is
+    // another DISPLAY's end reaches here with no entry after it and is told
+    // as a DISPLAY without end; a stray end mark never reaches here.
     status_ = VormStatus(kStatusDocumentNotGenerated, "");
     mark(end->isDisplay() && end->isEnd ? kMsgDisplayEndsAnother : kMsgDisplayWithoutEnd, p);
     copyPosition_ = q;

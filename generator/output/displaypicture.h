@@ -30,6 +30,9 @@ bool IsPlaceholderPicture(const VormString& text);
 // value, then the picture's text, or, for a picture the template shows as
 // itself (the placeholder stands in for its text), the DISPLAY's source and
 // attribute, since the placeholder's file has nothing to do with the fault.
+// Not the command's stored text: that is the tagged form the user never
+// wrote, while the picture's text is what the template shows between the
+// marks, so the user finds the DISPLAY by it.
 VormString PictureErrorName(const VormString& pictureText, const VormString& sourceName,
                             const VormString& attributeName);
 

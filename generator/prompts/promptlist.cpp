@@ -81,6 +81,8 @@ void VormPromptList::endEdit() {
   edit->ShowWindow(SW_HIDE);
 }
 
+// Any column of a row begins the edit of its value (promptlist.h): an answers
+// file or the keyboard picks a row by its label.
 void VormPromptList::OnLButtonDown(UINT, CPoint point) {
   LVHITTESTINFO hit{};
   hit.pt = point;

@@ -2,6 +2,8 @@
 // names, line breaks of values, and HTML values made safe.
 #include <gtest/gtest.h>
 
+#include "base/messageids.h"
+#include "base/resources.h"
 #include "generator/output/displaypicture.h"
 #include "generator/output/htmlsanitizer.h"
 #include "generator/output/linebreaks.h"
@@ -211,6 +213,15 @@ TEST(DisplayPictures, BaseNamesDropTheSuffixOfTheFileNameOnly) {
       {"/rpt/plan.doc", "Rpt", "/rpt/plan.doc.9987"},
   };
   for (const Case& c : cases) EXPECT_EQ(PictureBaseName(c.path, c.suffix).str(), c.base) << c.path;
+}
+
+// Deliberate: a picture's error mark names the picture's text (or, for the
+// placeholder, the DISPLAY's source and attribute), not the command's
+// stored text.
+TEST(DisplayPictures, AnErrorMarkNamesThePictureAsTheTemplateShowsIt) {
+  const VormString message = LoadResourceString(kMsgPictureNotEvaluated);
+  EXPECT_EQ(PictureErrorName("/pictures/chart.png", "r", "Picture").str(), message.str() + " /pictures/chart.png");
+  EXPECT_EQ(PictureErrorName("/home/placehld.wmf", "r", "Picture").str(), message.str() + " r.Picture");
 }
 
 TEST(DisplayPictures, FlagsPlaceholdersAndProgress) {

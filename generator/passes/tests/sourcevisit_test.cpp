@@ -79,7 +79,8 @@ TEST_F(VisitTest, EachKindOfCommandShowsItsObjectOrSaysWhyItHasNone) {
       // The command whose mark the cursor touches, as one character later.
       {"just before the OPEN's mark: its first object", 5, "0:", {"S1"}},
       {"just before a LINK's mark: its object", 8, "0:", {"B1"}},
-      // Nothing is there: the user is told so.
+      // Deliberate: nothing is there, and the user is told so rather than
+      // answered with a success that shows nothing.
       {"plain text that no command encloses", 2, "63:M61204", {}},
   };
   for (const Case& c : cases) {
@@ -89,7 +90,7 @@ TEST_F(VisitTest, EachKindOfCommandShowsItsObjectOrSaysWhyItHasNone) {
   }
   EXPECT_EQ(GetCurrentDocumentPath(), "");
   // A MASTER section that no LINK encloses, with text of its own before its
-  // REPEAT: the walk up finds nothing, and says so.
+  // REPEAT: the walk up finds nothing, and says so (deliberate, as above).
   const std::string master = std::string("Stock") + kOpen + "\r<MASTER|" + kMaster + ">Head <REPEAT|" + kRepeat +
                              ">Item\r<ENDREP|" + kRepeat + "><ENDMAST|" + kMaster + ">End\r";
   ShopDomain::displayed().clear();
@@ -97,6 +98,8 @@ TEST_F(VisitTest, EachKindOfCommandShowsItsObjectOrSaysWhyItHasNone) {
   EXPECT_TRUE(ShopDomain::displayed().empty());
 }
 
+// Deliberate: the reason the commands around it cannot be bound, not "no
+// binding for its source".
 TEST_F(VisitTest, ADisplayInATemplatesRepeatSaysToChooseItInAGeneratedSection) {
   const std::string layout = std::string("Stock") + kOpen + "\r<MASTER|" + kMaster + "><REPEAT|" + kRepeat +
                              ">Item <DISPLAY|" + kTitle + ">T<ENDDISP|" + kTitle + ">\r<ENDREP|" + kRepeat +
@@ -105,6 +108,7 @@ TEST_F(VisitTest, ADisplayInATemplatesRepeatSaysToChooseItInAGeneratedSection) {
   EXPECT_TRUE(ShopDomain::displayed().empty());
 }
 
+// Deliberate: the visit ends at the cancelled log-in, as cancelled.
 TEST_F(VisitTest, ACancelledLogInIsWhatTheVisitSays) {
   // A domain whose schema loading asks for a log-in, which the user cancels.
   VormStatus made;

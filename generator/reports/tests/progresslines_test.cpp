@@ -81,7 +81,8 @@ TEST_F(ProgressLinesTest, LongLinesAreCutAndARefusedLineGoesToTheLog) {
   VormProgressLines lines("VormDocumentProcess", &window, report);
   lines.logProgress(VormString(std::string(127, 'a')), nullptr);
   lines.logProgress(VormString(std::string(128, 'b')), nullptr);
-  // A character of two bytes across the cut goes whole.
+  // Deliberate: a character of two bytes across the cut is left out whole,
+  // not cut in two.
   vorm::base::InstallCharacterHandler(vorm::base::MakeCharacterHandler("", "UTF-8"));
   lines.logProgress(VormString(std::string(126, 'c') + "\xC3\xA9"), nullptr);
   vorm::base::ResetCharacterHandler();

@@ -493,9 +493,9 @@ TEST_F(BridgeClientTest, PicturesAreWrittenInsideOurFolderAndAnswersAreChecked) 
             ::getpid());
   EXPECT_GT(std::filesystem::file_size(picture.getFilename().c_str()), 0u);
 
-  // Answers that name a file elsewhere, or give no or a zero units-per-inch:
-  // refused, and the file made for them is gone, with the domain's folder
-  // that held nothing else.
+  // Deliberately refused: answers that name a file elsewhere, or give no or a
+  // zero units-per-inch; the file made for them is gone, with the domain's
+  // folder that held nothing else.
   const std::string folder = userData + "/temp/Archive/plan.images";
   const struct {
     const char* box;

@@ -97,6 +97,8 @@ TEST_F(SchemaReader, TheLanguageIsReadWordByWord) {
   EXPECT_EQ(token.displayText(), "a.b.c*");
 }
 
+// Deliberate: a parse error's status names the file, the line and what was
+// expected there, beside the message.
 TEST_F(SchemaReader, FaultsNameTheFileAndTheLine) {
   const struct {
     const char* text;

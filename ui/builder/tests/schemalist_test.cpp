@@ -68,7 +68,9 @@ TEST_F(SchemaListTest, ResolvingFollowsThePathOrFailsWithItsMessage) {
     const char* name;
     const char* message;
   } cases[] = {
-      {{"Nobody"}, "Heading", "M55210 Nobody"},  // Book has a Heading: the wrong path must not be taken
+      // Deliberate: a step that is no single-valued relation refuses the command
+      // (Book has a Heading: the wrong path must not be taken).
+      {{"Nobody"}, "Heading", "M55210 Nobody"},
       {{"Writer"}, "Nothing", "M40036 Nothing"},
   };
   for (const Case& c : cases) {

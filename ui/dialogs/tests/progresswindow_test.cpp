@@ -100,6 +100,7 @@ TEST(ProgressWindowTest, ALongRunReportsUntilTheAnswersFileCancelsIt) {
   EXPECT_EQ(transcript[0].answer, std::to_string(IDCANCEL));
 }
 
+// Deliberate: closing ends the window's loop and thread, not only hides it.
 TEST(ProgressWindowTest, ClosingEndsTheWindowsLoopAndThread) {
   auto driver = vorm::testing::ScriptDialogs();
   ProgressReporter progress;
@@ -133,6 +134,7 @@ TEST(ProgressWindowTest, OpeningAndClosingAtOnceNeverHangsOrLeaksAWindow) {
   EXPECT_FALSE(vorm::ui::ProgressWindowOpen());
 }
 
+// Deliberate: a reporter that goes away closes its window.
 TEST(ProgressWindowTest, AReporterThatGoesAwayTakesItsWindowAlong) {
   auto driver = vorm::testing::ScriptDialogs();
   {
@@ -231,6 +233,8 @@ class WatchingDriver : public vorm::win::NonInteractiveDriver {
   }
 };
 
+// Deliberate: the window shows the latest report a few times a second, not
+// every report as it comes.
 TEST(ProgressWindowTest, TheWindowHearsOnlyOfChangesAndAFewTimesASecond) {
   vorm::win::SetDialogDriver(std::make_shared<WatchingDriver>());
   ::testing::internal::CaptureStderr();
