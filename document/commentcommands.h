@@ -31,7 +31,11 @@ void InsertComment(const VormString& text);
 // the text as body (revision tracking off for the change).
 void ReplaceCommandComment(VormStatus& status, int position, int type, bool isEnd, const VormString& text);
 // Replaces the body of the comment whose mark stands at `position`; the
-// cursor ends at the position.
+// cursor ends at the position. Upgrade and the link converter rewrite
+// commands with it rather than deleting the comment and adding a new one at
+// its mark: a new comment would take the user's initials instead of the
+// mark's keyword and number, by which a region's start and END are paired,
+// and its mark would show in the text.
 void SetCommentTextAt(VormStatus& status, int position, const VormString& text);
 // The body of the comment whose mark stands at the cursor, "" when none; the
 // cursor is put back.

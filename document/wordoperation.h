@@ -68,6 +68,11 @@ void StoreUserInitials(VormStatus& status);
 // Gives the active window back the field-code setting the outermost bracket
 // found, when the window's differs; the bracket's close then leaves it.
 // Nothing without an open bracket.
+// Show-all has no such call: the window a generation's bracket switched it
+// on in is the template's, which the run finishes as the report (saved
+// under the report's name, the display then switched off) or closes, the
+// template opening again in a window of its own; a restore before that
+// would show nowhere, and the bracket's close restores it where it stands.
 void RestoreSavedFieldCodes();
 // The field pass at the end of a generation. A report (`report` true) gets
 // its window's field-code setting back (RestoreSavedFieldCodes) and every

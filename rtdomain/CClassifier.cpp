@@ -181,7 +181,10 @@ void AnswerAllRelationships(CDomainObject& element, const ToolObject& level, Que
 }
 
 // The diagram of the classifier's state machine and whether it shows
-// anything; null without state machine or diagram.
+// anything; null without state machine or diagram. A diagram that gives no
+// collection of its model elements is a failed tool call (6106) here, as in
+// the state machine's own "Diagram", not a "False": the tool broke, and the
+// classifier and its machine must not answer the same diagram differently.
 ToolObject StateDiagramOf(const ToolObject& classifier, bool& showsSomething) {
   showsSomething = false;
   const ToolObject machine = classifier.Object(ck::StateMachine);

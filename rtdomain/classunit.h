@@ -222,8 +222,12 @@ bool EmitElement(std::string_view className, CDomainObject* model, const ToolObj
 // Each item of the collection (from 1, null items passed over) as an
 // element of the class its tool kind calls for. An item that fails writes
 // its failure line and ends the list; the reply then ends as a failure.
-// The items after a failed one are not tried: with the reply failed they
-// could add nothing but failure lines of their own.
+// The items after a failed one are not tried, though each item is answered
+// with a fresh status and could be keyed: older versions walked on, but
+// with the reply failed every later attach failed and wrote nothing, and a
+// failed reply reaches the add-in as its failure text alone, which takes
+// no element from it; keys after the failure would only lengthen the text
+// the user reads below the failure that matters.
 // An item of a kind no class wraps is left out and fails nothing.
 void WrapEachItem(CElement& element, CDomainObject* model, const ToolObject& collection, QueryResult& result);
 

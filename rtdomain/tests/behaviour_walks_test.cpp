@@ -181,6 +181,17 @@ TEST_F(Behaviour, StateMachines) {
   const Answer failed = Attribute("Diagram", Make("CStateMachine", "PR-1"));
   EXPECT_FALSE(failed.ok);
   EXPECT_EQ(failed.text, Message(kMsgToolCallFailed, "CStateMachine"));
+  // The classifier reads its machine's diagram by the same rule: the same
+  // diagram answered, the same failure (not "False") for the diagram that
+  // gives no collection. Deliberate: the classes' shorter description has
+  // "HasStateDiagram" answer "False" when anything is missing.
+  EXPECT_EQ(Attribute("StateDiagram", Make("CCapsule", "K-1")).text, Key("CStateDiagram", "D-4"));
+  EXPECT_EQ(Attribute("HasStateDiagram", Make("CCapsule", "K-1")).text, "True");
+  for (const char* name : {"HasStateDiagram", "StateDiagram"}) {
+    const Answer protocol = Attribute(name, Make("CProtocol", "PR-1"));
+    EXPECT_FALSE(protocol.ok) << name;
+    EXPECT_EQ(protocol.text.substr(0, protocol.text.find('\n')), Message(kMsgToolCallFailed, "CProtocol")) << name;
+  }
   // The machine without diagram among the states fails; the states after it are written.
   const Answer states = Attribute("AllStates", machine);
   EXPECT_FALSE(states.ok);

@@ -108,6 +108,8 @@ class ProgressReporter {
  private:
   VormString text_;
   std::shared_ptr<vorm::ui::ProgressShared> shared_;
+  // No child process is held here: no operation hands a reporter one, so
+  // there would be none to clean up when it goes.
 };
 
 namespace vorm::ui {
