@@ -1,6 +1,7 @@
 // Building the command list from comments and walking it.
 #include "generator/core/annotationcommandlist.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -108,11 +109,25 @@ void AnnotationCommandList::build(Word::CommentsPtr comments, bool readMarks) {
     auto entry = std::make_unique<AnnotationCommand>(text.c_str());
     if (entry->isEmpty()) continue;
     // An END that closes no open region of its own ends the list; the
-    // selection stays at its mark.
-    if (readMarks && !PairByMark(*entry, ReadMark(comment, *entry), text.str(), pairing)) return;
+    // selection stays at its mark. The END is kept aside, so that a run can
+    // tell that the commands after it were never read (strayEnd).
+    if (readMarks && !PairByMark(*entry, ReadMark(comment, *entry), text.str(), pairing)) {
+      keepStrayEnd(std::move(entry), pairing.open);
+      return;
+    }
     append(entry.release());
   }
   if (readMarks) RestoreOperationSelection();
+}
+
+void AnnotationCommandList::keepStrayEnd(std::unique_ptr<AnnotationCommand> end,
+                                         const std::vector<AnnotationCommand*>& open) {
+  end->isEnd = true;
+  // An END of a region around the innermost open one: that one's end is
+  // what is missing.
+  if (std::any_of(open.begin(), open.end(), [&](const AnnotationCommand* start) { return end->equals(*start); }))
+    unendedRegion_ = std::make_unique<AnnotationCommand>(*open.back());
+  strayEnd_ = std::move(end);
 }
 
 void AnnotationCommandList::append(AnnotationCommand* entry) {

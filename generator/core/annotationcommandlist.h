@@ -6,8 +6,13 @@
 //
 // Failure: a collection that cannot be counted gives an empty list; a word
 // processor failure while reading an item is raised (_com_error); an END
-// whose start is missing or differs ends the list there silently.
+// whose start is missing or differs ends the list there, and the list keeps
+// that END aside (strayEnd) for a caller that must not take a list cut
+// short for the template's whole commands.
 #pragma once
+
+#include <memory>
+#include <vector>
 
 #include "generator/core/annotationcommand.h"
 #include "generator/core/packedtexts.h"
@@ -85,6 +90,18 @@ class AnnotationCommandList {
   // the walk's steps over them do.
   void countWalkedRegion(int entries, int displays);
 
+  // The END mark that closed no open region of its own (none was open, or
+  // the innermost open one has another text) and so ended the list while it
+  // was paired through the marks: not in the list, its position its mark's.
+  // Null when the list holds every command comment. The editors and windows
+  // work on the list up to there; a generation run refuses the template.
+  const AnnotationCommand* strayEnd() const { return strayEnd_.get(); }
+  // With a strayEnd that ends a region around the innermost open one (the
+  // END of an outer region met while an inner one is still open): a copy of
+  // that innermost open start, whose own end is what is missing. Null when
+  // the END ends no open region at all.
+  const AnnotationCommand* unendedRegion() const { return unendedRegion_.get(); }
+
   // Entries of the list, and those released behind the walk.
   int count() const { return count_; }
   int steps() const { return steps_; }
@@ -92,6 +109,9 @@ class AnnotationCommandList {
 
  private:
   void build(Word::CommentsPtr comments, bool readMarks);
+  // The END that ended the list, with the region starts open at that point
+  // (innermost last).
+  void keepStrayEnd(std::unique_ptr<AnnotationCommand> end, const std::vector<AnnotationCommand*>& open);
   void unlink(AnnotationCommand* entry);
   void linkAfter(AnnotationCommand* anchor, AnnotationCommand* entry);
   // Steps to the first later entry equal to `start`; false at the list's end.
@@ -104,6 +124,8 @@ class AnnotationCommandList {
   int steps_ = 0;
   int displayCount_ = 0;
   PackedTexts writtenLinks_;
+  std::unique_ptr<AnnotationCommand> strayEnd_;
+  std::unique_ptr<AnnotationCommand> unendedRegion_;
 };
 
 // An entry "<DUMMY>" or "<DUMMY_WOA_OPEN>", letter case aside.

@@ -69,6 +69,28 @@ StructureFault EndWithoutStart(const AnnotationCommand& end) {
   return {kStatusDocumentNotGenerated, end.isLink() ? kMsgEndLinkWithoutLink : kMsgEndLimitWithoutLimit, end.position};
 }
 
+// The command list ended at an END mark that closed no region of its own
+// (AnnotationCommandList::strayEnd): the commands after it were never read,
+// so the run would copy them as plain text and call that a success. Where
+// the END ends a region around one still open, that region's end is what
+// is missing: its start is marked, as a region without its end is marked.
+// Otherwise the END has no start: it is marked with the message of an end
+// mark of its kind that has none. Either is named as the template shows it.
+StructureFault ListEndedEarly(const AnnotationCommandList& list) {
+  if (const AnnotationCommand* open = list.unendedRegion()) {
+    const unsigned message = open->isDisplay() ? kMsgDisplayWithoutEnd
+                             : open->isLimit() ? kMsgLimitEndMissing
+                                               : kMsgRegionEndMissing;
+    return {kStatusDocumentNotGenerated, message, open->position, open};
+  }
+  const AnnotationCommand& end = *list.strayEnd();
+  const unsigned message = end.isDisplay() ? kMsgStrayDisplayEnd
+                           : end.isLink()  ? kMsgEndLinkWithoutLink
+                           : end.isLimit() ? kMsgEndLimitWithoutLimit
+                                           : kMsgMissingStart;
+  return {kStatusDocumentNotGenerated, message, end.position, &end};
+}
+
 // A table section whose format is not captured yet: its description has
 // no kind.
 bool IsTableMaster(const AnnotationCommand& entry) {
@@ -348,6 +370,14 @@ void VormDocumentGenerator::checkStructure() {
       return fail(fault->code, fault->message, fault->position);
     }
     if (IsTableMaster(*entry)) tableMasters_.push_back(entry);
+  }
+  // The list may have ended before the template's last command, at an END
+  // that closed no region of its own. The walk above took it for the whole
+  // list: the commands after that END would be copied as plain text by a
+  // run that says it succeeded.
+  if (list.strayEnd()) {
+    const StructureFault fault = ListEndedEarly(list);
+    failAt(fault.code, fault.message, *fault.at);
   }
 }
 

@@ -83,6 +83,23 @@ TEST_F(ListTest, AnEndThatDiffersEndsTheListAndLeavesTheSelectionThere) {
   auto list = ListOfDocument(true);
   EXPECT_EQ(Entries(*list), std::vector<std::string>{"R:x"});
   EXPECT_EQ(Selected(), (std::pair<long, long>{3, 3}));
+  // The END that ended it is kept aside, at its mark, for a run to report.
+  const AnnotationCommand* stray = list->strayEnd();
+  ASSERT_NE(stray, nullptr);
+  EXPECT_EQ(stray->textString().str(), "R:y");
+  EXPECT_TRUE(stray->isEnd);
+  EXPECT_EQ(stray->position, 3);
+  EXPECT_EQ(list->unendedRegion(), nullptr);
+  EXPECT_EQ(ListOfDocument(false)->strayEnd(), nullptr);
+  Build("a<REPEAT|R:x>b<ENDREP|R:x>c");
+  EXPECT_EQ(ListOfDocument(true)->strayEnd(), nullptr);
+  // An END of the region around the open one: the open one lacks its end.
+  Build("a<REPEAT|R:x>b<REPEAT|R:y>c<ENDREP|R:x>d");
+  list = ListOfDocument(true);
+  ASSERT_NE(list->strayEnd(), nullptr);
+  ASSERT_NE(list->unendedRegion(), nullptr);
+  EXPECT_EQ(list->unendedRegion()->textString().str(), "R:y");
+  EXPECT_EQ(list->unendedRegion()->position, 3);
 }
 
 TEST_F(ListTest, WithoutMarksEveryCommandIsKeptUnpaired) {

@@ -1012,6 +1012,76 @@ TEST_F(EndToEndTest, ASectionWithoutTheTableDescriptionAcrossCellsRefusesTheTemp
   }
 }
 
+// An end mark that closes no region of its own (none is open, or the open
+// one has another text) ends the command list where it stands; the commands
+// after it were never read. The run does not copy them as plain text and
+// call that a success: the end mark is marked where it stands, named as the
+// template shows it (or, where it ends a region around one still open, that
+// one's start, as a region without its end), and the run fails before it
+// writes anything, in a report (the earlier report kept as it was) and in
+// the document (left as it was). The list ends there as before; the run
+// reports it.
+TEST_F(EndToEndTest, AnEndMarkWithoutItsStartRefusesTheTemplateWhereItStands) {
+  const std::string repeat = "r:Shop:Thing:shop:Shop:Store:N=Stock:";
+  const std::string section = Section(repeat, "Item " + Display("F:r:Shop:Thing::Title:SAAA:") + "\r");
+  const std::string open = "Stock" + kOpenMain + "\r";
+  const std::string cheap = "S:l:Shop:Thing:r:Shop:Thing::<A:Shop:Thing::Price:N10";
+  struct Case {
+    const char* what;
+    std::string layout;
+    const char* stray;   // where the end mark begins in the layout
+    const char* marker;  // how the marker begins
+  } cases[] = {
+      {"an ENDDISP without a DISPLAY", open + section + "Note<ENDDISP|F:r:Shop:Thing::Price:NIA:>\r" + section + "End\r",
+       "<ENDDISP|F:r:Shop:Thing::Price", "M40342 (ENDDISP DISPLAY"},
+      {"an ENDREP whose text differs from the open REPEAT's",
+       open + "<MASTER|M:" + repeat + "><REPEAT|R:" + repeat + ">Item\r<ENDREP|R:q:Shop:Thing:shop:Shop:Store:N=Stock:>" +
+           "<ENDMAST|M:" + repeat + ">" + section + "End\r",
+       "<ENDREP|R:q:", "M40265 (ENDREP REPEAT q"},
+      {"an ENDLIM without a LIMIT", open + section + "<ENDLIM|" + cheap + ">Note\r" + section + "End\r", "<ENDLIM|",
+       "M40348 (ENDLIM"},
+      // The ENDMAST ends the section around the REPEAT whose end is
+      // missing: the REPEAT is marked, as a region without its end.
+      {"an ENDMAST while its REPEAT is open",
+       open + "<MASTER|M:" + repeat + "><REPEAT|R:" + repeat + ">Item\r<ENDMAST|M:" + repeat + ">" + section + "End\r",
+       "<REPEAT|", "M40347 (REPEAT r"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CloseAll();
+    report.clearEntries();
+    Build(c.layout);
+    {
+      // The structure check marks the end mark where it stands.
+      VormDocumentGenerator check(VormGenDoc(), report);
+      check.setReportMode(kModeReport);
+      check.setCommandList(ListOfDocument(true));
+      check.checkStructure();
+      EXPECT_EQ(check.status().getCode(), kStatusDocumentNotGenerated);
+      EXPECT_EQ(report.markers.size(), 1u);
+      const std::string marker = report.markers.empty() ? "" : report.markers.front();
+      const std::string at = std::to_string(PositionIn(c.layout, c.stray));
+      EXPECT_EQ(marker.rfind(at + ":" + c.marker, 0), 0u) << marker;
+    }
+    folder = vorm::testing::NewFolder("stray-end");
+    ASSERT_TRUE(SaveActiveDocumentAs((folder + "/Stock.docx").c_str(), 0).isOk());
+    const std::string earlier = folder + "/StockRpt.docx";
+    vorm::testing::WriteFile(earlier, "an earlier report");
+    const std::string told = std::string("messagebox ok text \"M62811 StockRpt.docx ") + c.marker + "\"\n";
+    auto dialogs = GenerateActive(kModeReport, told.c_str());
+    EXPECT_EQ(dialogs->RemainingAnswers(), 0u) << dialogs->TranscriptText();
+    EXPECT_EQ(result.getCode(), kStatusDocumentNotGenerated);
+    EXPECT_EQ(vorm::testing::ReadFile(earlier), "an earlier report");
+    // In the document: nothing written, the document as it was.
+    const std::string saved = MainText();
+    const std::string toldInPlace = std::string("messagebox ok text \"M62813 Stock.docx ") + c.marker + "\"\n";
+    dialogs = GenerateActive(kModeDocument, toldInPlace.c_str());
+    EXPECT_EQ(dialogs->RemainingAnswers(), 0u) << dialogs->TranscriptText();
+    EXPECT_EQ(result.getCode(), kStatusDocumentNotGenerated);
+    EXPECT_EQ(MainText(), saved);
+  }
+}
+
 // The active document's text, one character a position, hidden text
 // included.
 std::string TextWithHidden(Word::_ApplicationPtr app) {
@@ -1548,19 +1618,20 @@ TEST_P(BadCommands, TheSummaryLeadsToEachMarkerInTheSavedReport) {
 
 INSTANTIATE_TEST_SUITE_P(EndToEnd, BadCommands, ::testing::Values(0, 1, 2, 3));
 
+// The ENDREP of another text ends the command list where it stands: the
+// run is refused there, at the end mark that has no start of its own (not
+// at the REPEAT left open, which the list never closes).
 TEST_F(EndToEndTest, CommandsThatDoNotPairFailTheRunAndLeaveTheTemplateAsItWas) {
   const std::string unended = With(kTemplate, "<ENDREP|R:r:Shop:Thing:shop:Shop:Store:N=Stock:>", "<ENDREP|R:other>");
-  const std::string master = "<MASTER|M:r:Shop:Thing:shop:Shop:Store:N=Stock:>";
   const struct {
     std::string layout;
     const char* said;  // which command, and the text near its mark
   } cases[] = {
-      {unended, "M62810 M40347 (REPEAT r, before \"Item title costs 0\")."},
+      {unended, "M62810 M40265 (ENDREP REPEAT, before \"End of list\")."},
       // Nothing follows the mark in its paragraph: the text before it, its
       // end when it is long.
-      {With(With(unended, master, "Each of the things in the store, one by one" + master),
-            "N=Stock:>Item ", "N=Stock:>\rItem "),
-       "M62810 M40347 (REPEAT r, after \"...of the things in the store, one by one\")."},
+      {With(unended, "<ENDREP|R:other>", "Each of the things in the store, one by one<ENDREP|R:other>\r"),
+       "M62810 M40265 (ENDREP REPEAT, after \"...of the things in the store, one by one\")."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.said);
