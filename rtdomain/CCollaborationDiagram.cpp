@@ -56,7 +56,10 @@ void CCollaborationDiagram::Connect(CDomainObject* model, const QueryRequest& re
 
 // A package or classifier the tool gives no collaborations collection has
 // no collaborations: it is walked as empty, and a diagram not found in the
-// others is reported as not found (6521, 6522), not as a failed tool call.
+// others is reported as not found (6521, 6522), not as a failed tool call
+// (6106): that would say the tool broke where it merely has nothing, and
+// would end the search before the packages and classifiers after it, which
+// may hold the diagram asked for.
 bool ForEachPackageCollaboration(const ToolObject& package, const std::function<bool(const ToolObject&)>& visit) {
   if (!ForEachItem(package.Object(k::logicalpackage::Collaborations),
                    [&](const ToolObject& collaboration, short) { return visit(collaboration); }))

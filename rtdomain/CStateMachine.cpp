@@ -51,7 +51,9 @@ void CStateMachine::Construct(CDomainObject* model, const QueryRequest& request,
 std::string CStateMachine::GetId(QueryResult& result) {
   if (!level_) throw ToolError(E_POINTER, std::string());
   // A machine is keyed by its state diagram's owner: without a diagram it
-  // has no key, and the reply says why.
+  // has no key, and the reply says why (6524) rather than failing as a tool
+  // call (6106 without a description), which would say the tool broke where
+  // the model merely has no diagram for the machine.
   const ToolObject diagram = level_.Object(k::statemachine::Diagram);
   if (!diagram) {
     ReportElementFailure(*this, kMsgStateMachineWithoutDiagram, result);

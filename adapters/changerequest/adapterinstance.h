@@ -9,7 +9,8 @@
 // first, and so does the core's Disconnect. It logs on with the token of
 // the database's own log-on, which the tracker takes in place of the
 // password; the token is not kept either: a keyed hash of it tells whether
-// a later request logs on the same way.
+// a later request logs on the same way, and serves no log-on to whoever
+// reads the process's memory.
 #pragma once
 
 #include <mutex>

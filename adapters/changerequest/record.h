@@ -153,7 +153,8 @@ class MurqUser : public MurqRecord {
  public:
   static void Register(FRWTypeRegistration& registration);
   static bool Locate(FRWInternalObject* context, FRWArguments& arguments, FRWInternalObjectReference& result);
-  // A user's password hash is never served.
+  // A user's password hash is never served: a report is read by others, and
+  // a hash in it could be broken at leisure to the password.
   HRESULT GetEncryptedPassword(VARIANT* value);
 };
 

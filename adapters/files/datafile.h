@@ -22,11 +22,13 @@
 // record) begins after it, or its "#" would not start the line and the
 // mark would begin the first record's first field. In a quoted field two
 // quote characters in a row stand for one quote character of the value
-// ("He said ""hi""").
+// ("He said ""hi"""), so that a value can hold the quote character, which
+// the format had no other way to write.
 //
 // A header line or a record holds at most kMaxRecordLength characters
-// (UTF-8 characters: a byte that begins no character of valid UTF-8 counts
-// as one); a longer one, or a failed read, closes the file and raises
+// (UTF-8 characters, so that a record in a script of multi-byte characters
+// may be as long as one in ASCII; a byte that begins no character of valid
+// UTF-8 counts as one); a longer one, or a failed read, closes the file and raises
 // FRWException kMsgRecordTooLong. So it is at most kMaxRecordBytes bytes.
 // A record that holds a zero byte closes the file and raises
 // kMsgZeroByteInRecord with its position: no value can hold the byte, and a

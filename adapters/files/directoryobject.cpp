@@ -72,6 +72,9 @@ FRWObjectReference<CDirectoryObject> ResolvePath(const _bstr_t& path) {
   if (!service) _com_issue_error(E_POINTER);
   if (service->FileExists(path)) return MakeFile(service->GetFile(path));
   if (service->FolderExists(path)) return MakeDirectory(service->GetFolder(path));
+  // A path that exists as something else (a pipe, a device, a socket) is
+  // said to be that: "does not exist" would send the user looking for a
+  // mistyped path.
   if (const char* kind = OtherKindAt(path)) throw FRWException(kMsgNeitherFileNorFolder, path, kind);
   throw FRWException(kMsgNoSuchPath, path);
 }

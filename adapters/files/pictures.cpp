@@ -14,7 +14,8 @@ namespace {
 using Export = _bstr_t (FRWGraphicsExport::*)(const _bstr_t& target, const _bstr_t& arguments);
 
 // A file the imaging control reads no picture from gets a message that
-// names it, instead of the exporter's bare "Generic error occurred".
+// names it, instead of the exporter's bare "Generic error occurred", which
+// names nothing and leaves the user guessing which file failed.
 _bstr_t Render(const _bstr_t& path, Export write, const _bstr_t& target, const _bstr_t& arguments) {
   FRWGraphicsExport exporter;
   try {
@@ -30,7 +31,8 @@ _bstr_t Render(const _bstr_t& path, Export write, const _bstr_t& target, const _
 
 // A file the exporter cannot load is no picture, whether the imaging
 // control refuses it with a COM error or answers that it holds no picture
-// (the exporter's message 514): the question has an answer either way.
+// (the exporter's message 514): the question has an answer either way, and
+// a failure would end the template's section over the folder.
 HRESULT CFile::GetIsGraphic(VARIANT* value) {
   if (!value) return E_POINTER;
   if (!file_) return E_POINTER;

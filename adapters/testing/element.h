@@ -249,7 +249,10 @@ bool MakeOne(IUnknown* item, FRWInternalObject* context, FRWInternalObjectRefere
 }
 
 // The tool objects a walk has met, by COM identity; each is held while
-// the walk lasts, so that no other object can take its address.
+// the walk lasts, so that no other object can take its address. A walk
+// along the tool's links (events, children, siblings, linked packages)
+// ends at an object it met before: data that leads round would otherwise
+// keep it going for ever, and each item stands once, where first met.
 class SeenObjects {
  public:
   // True the first time an object is met.

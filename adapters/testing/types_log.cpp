@@ -20,6 +20,10 @@ const TypeEntry kBuildMembers[] = {
     Relationship(u"Iteration", u"Iteration", 3, false, &Single<CIteration, 16, DISPATCH_METHOD, Context::kSelf>),
     EndOfMembers(),
 };
+// Both keys are optional, as every locator key is: one registration walk
+// registers all keys alike, and these locators have the shape of those of
+// test plans, iterations and scripts. A key left out is looked up as the
+// empty text and finds nothing (515), as a key that names nothing does.
 const LocatorEntry kBuildLocators[] = {
     Locator(1, u"UID", u"Project", 5, &LocateInProject<CBuild, From::kAutomation, 62, kArgUID>),
     Key(2, u"UID"),

@@ -165,8 +165,10 @@ std::vector<std::string> FolderEntries(const std::string& folder) {
 }
 
 // The versions of a directory version's entries, each found by the
-// directory's path, a backslash and its name (paths are UTF-8 throughout);
-// entries the tool does not know or refuses to look up are left out.
+// directory's path, a backslash and its name; entries the tool does not
+// know or refuses to look up are left out. The names are taken as UTF-8,
+// the file system's bytes here, not converted to another code page, which
+// would lose every name outside it.
 void VersionsInDirectory(CVcObject& object, const MemberRow&, FRWArtifactAdapterCollection* result) {
   ToolInterface file = object.Tool(kFil);
   if (!file.Flag("IsDirectory")) return;

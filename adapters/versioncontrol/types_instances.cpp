@@ -67,7 +67,9 @@ bool RegionListed(const std::string& name) {
 bool LocateRegion(FRWArguments& arguments, FRWInternalObjectReference& result) {
   std::string name = Narrow(ArgumentText(arguments, 1));
   if (!name.empty()) {
-    // A failing list is the tool's failure, not a region it does not know.
+    // A failing list is the tool's failure, not a region it does not know
+    // (515): a broken tool or store must not send the template's writer
+    // looking for a misspelt region name.
     if (!RegionListed(name)) return false;
   } else {
     name = DefaultRegion();

@@ -128,8 +128,9 @@ TEST_F(AnalysisActivity, ToolFailuresAreDescribed) {
 }
 
 // One related element: its key (the same key, and the cached element, when
-// asked again); one the tool does not give is an empty answer, and under the
-// legacy setting message 6011 with the related class, except a
+// asked again); one the tool does not give is deliberately an empty answer
+// (it is absent, nothing failed), and under the legacy setting message 6011
+// with the related class, except a
 // synchronization's owner, which answers nothing either way.
 TEST_F(AnalysisActivity, RelatedElements) {
   struct Case {

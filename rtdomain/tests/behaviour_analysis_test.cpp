@@ -37,8 +37,9 @@ TEST_F(Behaviour, AnalysisUnitsAndTruthValues) {
 }
 
 // An element the tool gives is answered by its key; one it does not give
-// (no use case, no owner, no parent vertex, no trigger) is an empty answer,
-// and, under the legacy setting, message 6011 naming the related class.
+// (no use case, no owner, no parent vertex, no trigger) is deliberately an
+// empty answer, not message 6011: the element is absent, nothing failed. The
+// legacy setting brings message 6011 naming the related class back.
 TEST_F(Behaviour, AnalysisElementsTheToolGivesOrNot) {
   struct Case {
     const char* className;

@@ -102,10 +102,13 @@ TEST_F(Behaviour, ConstructionFindsItsClassOrSaysWhy) {
     std::string answer;  // the key, or the failure lines
   };
   const Construction cases[] = {
-      // A leaf vertex is an element of the model: its key goes back to the same element.
+      // Deliberately, a leaf vertex is keyed and built from the model, not
+      // through a state vertex of the same key: its key goes back to the
+      // same element whichever answer gave it.
       {"CFinalState", "FS-1", Key("CFinalState", "FS-1")},
       {"CInitialPoint", "IP-1", Key("CInitialPoint", "IP-1")},
-      // A choice point has the initial point's interface but is none.
+      // A choice point has the initial point's interface but is none:
+      // deliberately refused by its kind.
       {"CInitialPoint", "CP-1", Message(kMsgNoToolObject, "CInitialPoint") + "\n" + refused + " - CInitialPoint"},
       {"CChoicePoint", "CP-1", Key("CChoicePoint", "CP-1")},
       {"CCoregion", "A-1", Message(kMsgNoToolObject, "CCoregion") + "\n" + refused + " - CCoregion"},
@@ -115,11 +118,13 @@ TEST_F(Behaviour, ConstructionFindsItsClassOrSaysWhy) {
       // A state machine is named by its classifier and keyed by its diagram's owner.
       {"CStateMachine", "C-1", Key("CStateMachine", "C-1")},
       {"CStateMachine", "C-0", Message(kMsgNoToolObject, "CStateMachine") + "\n" + refused + " - CStateMachine"},
-      // One without a state diagram has no key, and the reply says so.
+      // One without a state diagram has no key, and the reply deliberately
+      // says so (6524) rather than failing as a tool call.
       {"CStateMachine", "C-2",
        Message(kMsgStateMachineWithoutDiagram, "CStateMachine") + "\n" + refused + " - CStateMachine"},
       {"CStateDiagram", "D-4", Key("CStateDiagram", "D-4")},
-      // A composite state's sub-diagram is found by its id too.
+      // A composite state's sub-diagram is deliberately found by its id too,
+      // so that its key builds it again after "#Clean#".
       {"CStateDiagram", "D-2", Key("CStateDiagram", "D-2")},
       {"CStateDiagram", "nothing", Message(kMsgNoToolObject, "CStateDiagram") + "\n" + refused + " - CStateDiagram"},
   };
@@ -153,7 +158,8 @@ TEST_F(Behaviour, StateDiagramsByPackageAndClassifierName) {
       {"Ctl", "Pump", Key("CStateDiagram", "D-1")},
       {"Ctl", "OnlyProto", Key("CStateDiagram", "D-5")},
       {"Ctl", "pump", Message(kMsgNoDiagramAtPath, "pump", "Ctl") + "\n" + refused},
-      // A classifier whose machine has no diagram: that is what is said.
+      // A classifier whose machine has no diagram: deliberately that is what
+      // is said, not the bare "no tool object" failure.
       {"Ctl", "NoDiag", Message(kMsgStateMachineWithoutDiagram, "CStateDiagram") + "\n" + refused},
       // An unknown package leaves the element without a tool object.
       {"Nowhere", "Pump", Message(kMsgNoPackageAtPath, "Nowhere") + "\n" + noToolObject + refused},
@@ -163,6 +169,8 @@ TEST_F(Behaviour, StateDiagramsByPackageAndClassifierName) {
     SCOPED_TRACE(std::string(c.path) + " " + c.name);
     EXPECT_EQ(Request("#Connect#", "CStateDiagram", kBehaviour, c.path, c.name).text, c.answer);
   }
+  // Deliberately the diagram's machine, where older versions answered
+  // nothing and "False" for every diagram.
   ExpectAnswers({{"CStateDiagram", "D-1", "HasStateMachine", true, "True"},
                  {"CStateDiagram", "D-1", "StateMachine", true, Key("CStateMachine", "C-1")},
                  {"CStateDiagram", "D-5", "StateMachine", true, Key("CStateMachine", "PR-1")}});

@@ -412,7 +412,10 @@ TEST_F(Searches, KeysBuildTheSameElementsAgain) {
       {"CEnvironment", "EN-1", true},
       {"CCollaborationDiagram", "CD-1", true},
       {"CSequenceDiagram", "SD-2", true},
-      // An element of another kind is never taken for one of the class.
+      // An element of another kind is never taken for one of the class, and a
+      // key that names nothing of the tool builds nothing: deliberately "no
+      // tool object" and "no element of this class", not the unexpected
+      // failure, which would say the library broke.
       {"CCapsule", "PRO-1", false},
       {"CProtocol", "CA-1", false},
       {"CEnvironment", "II-1", false},

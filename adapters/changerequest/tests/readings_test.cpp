@@ -178,7 +178,8 @@ TEST_F(ReadingsTest, StoredQueriesListRunAndShowOnlyPlaceholders) {
 
 // A stored query that cannot be built is left out of Queries, and each
 // listing says so once, whether or not it read the database's schema on
-// its way (which leaves the query out too).
+// its way (which leaves the query out too). Deliberately logged: a query
+// that vanished without a word would leave the user nothing to go on.
 TEST_F(ReadingsTest, AStoredQueryLeftOutIsLoggedOncePerListing) {
   sqlite3* db = nullptr;
   ASSERT_EQ(sqlite3_open((folder_ + "/Defects.db").c_str(), &db), SQLITE_OK);
@@ -331,7 +332,8 @@ TEST_F(ReadingsTest, ComparisonFiltersGoToTheTrackerWhenItGivesWhatTheCoreKeeps)
   }
 }
 
-// Only a user's password hash is kept from templates: a field of another
+// Only a user's password hash is deliberately kept from templates (no
+// value, where the tracker would give it): a field of another
 // record whose name speaks of passwords is the database's data and reads.
 TEST_F(ReadingsTest, OnlyTheUsersPasswordHashIsASecret) {
   const std::string sql =

@@ -111,7 +111,8 @@ TEST(DataFileTest, HeaderValues) {
       {"#FIELD_DELIMITER \\", ' ', '\n', '"'},
       {"#FIELD_DELIMITER \\\\", '\\', '\n', '"'},
       {"#FIELD_DELIMITER", ' ', '\n', '"'},
-      {"#FIELD_DELIMITER \xC3\xA9", ' ', '\n', '"'},  // one byte of a character is none
+      // Deliberately kept: one byte of a character outside ASCII is none.
+      {"#FIELD_DELIMITER \xC3\xA9", ' ', '\n', '"'},
       {"  #FIELD_DELIMITER ;;", ';', '\n', '"'},
       {"#FIELD_DELIMITERS :", ':', '\n', '"'},        // the word begins the token
       {"#RECORD_DELIMITER ;", ' ', ';', '"'},
@@ -157,7 +158,8 @@ TEST(DataFileTest, SplittingAndKeys) {
       {"\xEF\xBB\xBF", {}},
       {"\xEF\xBB" "a b\n", {{{"\xEF\xBB" "a", "b"}, "\xEF\xBB" "a", 1}}},
       {"a \xEF\xBB\xBF" "b\n", {{{"a", "\xEF\xBB\xBF" "b"}, "a", 1}}},
-      // Two quote characters in a quoted field stand for one.
+      // Two quote characters in a quoted field deliberately stand for one, so
+      // that a value can hold the quote character.
       {"#FIELD_DELIMITER ,\n\"He said \"\"hi\"\"\",x\n", {{{"He said \"hi\"", "x"}, "He said \"hi\"", 1}}},
       {"#FIELD_DELIMITER ,\n\"\"\"\",\"a\"\"\"\"b \",\"\"\n", {{{"\"", "a\"\"b", ""}, "\"", 1}}},
       {"#FIELD_DELIMITER ,\nplain\"\"text,\"open \"\"\n", {{{"plain\"\"text", "open \""}, "plain\"\"text", 1}}},
@@ -240,7 +242,8 @@ TEST(DataFileTest, LongestRecordIsReadALongerOneClosesTheFileWithMessage1009) {
   EXPECT_EQ(CodeOf([&] { DataFile file(Write("#KEY_FIELDS 1 " + longest + "\nx\n")); }), kMsgRecordTooLong);
 }
 
-// The limit counts characters, not bytes: 8,191 characters of three bytes
+// The limit deliberately counts characters, not bytes, so that a record in
+// a script of multi-byte characters is as long as one in ASCII: 8,191 characters of three bytes
 // each (a CJK text) read whole, with every field where it stands, on both
 // ways of reading; one character more is too long. A byte that begins no
 // character counts as one, so no record is longer than 4 bytes a character.
@@ -275,7 +278,7 @@ TEST(DataFileTest, TheLimitCountsCharactersNotBytes) {
   }
 }
 
-// A zero byte in a record cannot reach a value whole (values are
+// Deliberate: a zero byte in a record cannot reach a value whole (values are
 // zero-ended on their way to the document): the record is refused with its
 // position and the file's name, on both ways of reading, and is not cut
 // short in silence.

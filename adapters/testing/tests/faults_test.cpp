@@ -35,6 +35,8 @@ TEST_F(Faults, AUseCaseWhoseParentsHoldEachOtherNamesEachOnce) {
   EXPECT_EQ(Value(useCase, "QualifiedName"), "Top package::Inner package::Start the engine");
 }
 
+// Deliberately nothing found: the item taken last was never compared with
+// the name asked for, and handing it over would answer another group.
 TEST_F(Faults, ASearchThatBreaksOffFindsNothingRatherThanTheLastItemTaken) {
   // G2's name cannot be read (an interface-specific failure of the tool).
   Remake("INSERT INTO fault(obj, dispid, hresult, description) VALUES (92, 4, -2147220731, 'Name not readable');");
@@ -123,6 +125,8 @@ TEST_F(Faults, AnItemTheToolCannotNameIsPassedOverInASearchByName) {
   }
 }
 
+// Deliberately refused (101) rather than handed out: such a project would
+// fail every property and relationship with E_POINTER.
 TEST_F(Faults, AProjectWithoutItsRepositoryIsNotHandedOut) {
   Remake("DELETE FROM rel WHERE owner = 1 AND rel = 'Repository';");
   std::string description;

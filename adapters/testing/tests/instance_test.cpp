@@ -112,7 +112,8 @@ TEST_F(Instance, AProjectIsListedWhileItLivesAndClosedInTheToolWhenItEnds) {
 
 // The adapter instance may end while the core still holds a project: the
 // project is closed in the tool and lets go of the tool's objects, but it
-// lives on for those who hold it.
+// deliberately lives on for those who hold it (destroyed under them, it
+// would leave them a dangling pointer).
 TEST_F(Instance, AnInstanceEndingFirstClosesItsProjectsButLeavesThemToTheirHolders) {
   FRWObjectReference<CProject> project = Open();
   ASSERT_TRUE(project);
@@ -173,7 +174,8 @@ TEST_F(Instance, ARefusedWriteFailsWhereARefusedReadGivesNoValue) {
 }
 
 // A test manager that is not there fails the locate with the adapter's
-// message and the system's reason, instead of a success without a project.
+// message and the system's reason, deliberately instead of a success without
+// a project, which the error switch would make of the failure.
 TEST_F(Instance, AMissingTestManagerFailsTheLocateWithItsReason) {
   ASSERT_EQ(RegDeleteTreeA(HKEY_CLASSES_ROOT, "CLSID\\{A2C92DCE-E277-4626-81E9-97A1D95C9250}"), ERROR_SUCCESS);
   HRESULT failure = S_OK;

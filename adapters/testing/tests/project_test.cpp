@@ -17,9 +17,13 @@ TEST_F(ProjectRoad, AProjectIsLocatedWithALogInAndAnswersItsProperties) {
   EXPECT_EQ(TypeOf(project), "Project");
   EXPECT_EQ(Value(project, "Name"), "Demo");
   EXPECT_EQ(Value(project, "Path"), path_);
+  // Deliberately cut at the last slash as well as a backslash: this
+  // system's paths use slashes.
   EXPECT_EQ(Value(project, "Directory"), path_.substr(0, path_.rfind('/') + 1));
 }
 
+// A refused log-in is deliberately access denied carrying the tool's reason,
+// so that the add-in's new log-in prompt can say why.
 TEST_F(ProjectRoad, ARefusedOrMissingLogInIsAccessDeniedAndAWrongPathIsNamed) {
   const struct {
     const char* user;

@@ -103,6 +103,8 @@ TEST_F(Files, AttributesTriggersAndHyperlinksKeepTheObjectTheyWereFoundOn) {
   EXPECT_EQ(Value(hyperlink, "Name"), "DependsOn");
   EXPECT_EQ(Value(hyperlink, "ToText"), "lib");
   EXPECT_TRUE(Related(hyperlink, "ToObject").empty());
+  // Deliberately File, the first kind in the fixed order, not the most
+  // specific type: the TypeName values templates compare stay as they are.
   EXPECT_EQ(TypeOf(One(hyperlink, "FromObject")), "File");
   EXPECT_EQ(RawValue(hyperlink, "Master").vt, VT_EMPTY);
   IArtifactPtr found = Resolve("Kestrove|Hyperlink(IDString='hlink:hl1@R')");
@@ -144,7 +146,8 @@ TEST_F(Files, HistoryRecordsGiveTheirDatesWithEnglishWeekdays) {
 
 // An object's history the tool answers E_FAIL for is no history: the
 // relationship is empty and a record of it cannot be located (6812); any
-// other failure of the tool reaches the caller, for both alike.
+// other failure of the tool deliberately reaches the caller, for both alike:
+// a tool that cannot answer must not read as an object without history.
 TEST_F(Files, AHistoryTheToolDoesNotHaveIsEmptyAndOtherFailuresReachTheCaller) {
   UseFixture("INSERT INTO faults VALUES ('e1', 'HistoryRecords', 0x80004005), ('R', 'HistoryRecords', 0x80070005);");
   const std::string record =

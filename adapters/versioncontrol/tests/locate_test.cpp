@@ -132,7 +132,9 @@ TEST_F(Locate, InstancesAreFoundOnTheirParentAndLocksOnlyWhereTheyCanBe) {
   Missing(element + "|Trigger(TypeName='other')", "Trigger not found: other");
   EXPECT_TRUE(Resolve(version + "|Label(TypeName='REL1')"));
   Missing(version + "|Label(TypeName='BETA')", R"(No label of type BETA exists on version \src\parser.c.)");
-  // An element is not a repository: it has no list of locks; an unlocked one no lock.
+  // An element is not a repository: it has no list of locks; an unlocked one
+  // no lock. (A project repository deliberately has one: see
+  // LocksAndHistoryRecordsAreFoundAgainByTheirKeys.)
   Missing(element + "|Lock(Selector='Locks', Index=1)", "Invalid parent class \"Element\"");
   Missing(element + "|Lock(Selector='Lock', Index=0)", "");
   // A version is of no kind that can be locked.

@@ -59,6 +59,8 @@ TEST_F(Locators, NamesAndValuesHoldTheTextTheyWereGiven) {
 }
 
 TEST_F(Locators, LocksAndHistoryRecordsAreFoundAgainByTheirKeys) {
+  // Deliberately found under a project repository too: the core writes the
+  // locator of a lock it listed there under that repository.
   IArtifactPtr lock = Resolve("Kestrove|ProjectDYX(TagName='R')|Lock(Selector='AllLocks', Index=1)");
   ASSERT_TRUE(lock);
   EXPECT_EQ(Value(lock, "Selector"), "AllLocks");

@@ -36,6 +36,8 @@ TEST(KestroveTexts, PathLeavesAndEnumerationWords) {
   for (long unlisted : {0L, 4L, 28L, 31L, 34L, 43L, 45L}) EXPECT_EQ(OperationKindText(unlisted), "") << unlisted;
 }
 
+// Deliberately English, not the locale's weekday: a Date key written on one
+// machine must find the record on another.
 TEST(KestroveTexts, DatesCarryEnglishWeekdaysWhateverTheLocale) {
   DATE date = 0;
   ASSERT_TRUE(vorm::com::TextToDate("2026-03-04 11:30:05", date));
@@ -64,6 +66,8 @@ class KestrovePrograms : public ::testing::Test {
   }
 };
 
+// Deliberately an argument vector, never a command line: the object's text
+// is the repository users' and must not change what runs.
 TEST_F(KestrovePrograms, AnObjectsTextArrivesAsOneArgumentAndRunsNothing) {
   const std::string folder = vorm::testing::NewFolder("injection");
   const std::string text = "x; touch " + folder + "/semicolon $(touch " + folder + "/substituted) \"quoted\" 'single'\n"
