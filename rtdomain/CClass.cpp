@@ -44,7 +44,9 @@ void AnswerPersistence(CDomainObject&, const ToolObject& level, QueryResult& res
 }
 
 // The classes nested in a class at any depth, each before those nested in
-// it; the model is their parent.
+// it; the model is their parent. A class met again inside itself ends the
+// walk with a failure line (6508), rather than descending until the process
+// runs out of stack.
 class NestedClasses {
  public:
   NestedClasses(CDomainObject& element, CDomainObject& model, QueryResult& result)

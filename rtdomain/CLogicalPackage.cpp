@@ -133,7 +133,8 @@ void AnswerImports(CDomainObject& element, const ToolObject& level, QueryResult&
 
 // Climbs from the package through its parents until `stop` holds for one;
 // that package, or null when the parents run out. A parent chain that comes
-// back on itself writes a failure line and gives null with `looped` set.
+// back on itself writes a failure line and gives null with `looped` set,
+// rather than climbing round for ever on data that loops.
 template <class Stop>
 ToolObject ClimbParents(CDomainObject& element, const ToolObject& start, Stop&& stop, QueryResult& result,
                         bool& looped) {

@@ -108,7 +108,8 @@ void AnswerAllClasses(CDomainObject& element, const ToolObject& level, QueryResu
 }
 
 // A class, then its nested classes depth first. A class met again inside
-// itself ends the walk with a failure line.
+// itself ends the walk with a failure line (6508), rather than descending
+// until the process runs out of stack.
 class NestedClassWalk {
  public:
   NestedClassWalk(CDomainObject& model, QueryResult& result) : model_(model), result_(result) {}

@@ -66,7 +66,9 @@ bool CDomainObject::GetAttributeStrict(const std::string& name, QueryResult& res
 }
 
 // An unknown attribute writes its message once, whichever level of a class
-// (a class variant's included) looked it up last: one failure, one line.
+// (a class variant's included) looked it up last, where older versions
+// wrote it at each level that looked: one failure, one line, and the tool
+// property is asked for once.
 bool CDomainObject::GetAttribute(const QueryRequest& request, QueryResult& result) {
   const std::string name = request.Argument(0);
   if (const AttributeMap::Entry* entry = Attributes().Find(name)) {

@@ -239,6 +239,9 @@ HRESULT FRWArtifactAdapter::GetProperty(short typeId, short propertyId, VARIANT*
       FRWInternalObjectType* declaring = TypeContainer()->GetTypeById(typeId);
       if (!declaring) return E_FAIL;
       const _bstr_t name = declaring->GetPropertyName(propertyId);
+      // No router and no fallback answer: the property exists and has no
+      // value, which the core shows as empty (S_FALSE, never E_FAIL, the
+      // answer every adapter of this framework has always had).
       if (!object_->GetProperty(name, typeId, propertyId, &fresh)) return S_FALSE;
       ConvertToRegisteredType(fresh, declaring->FindPropertyType(typeId, propertyId));
     }
@@ -279,7 +282,9 @@ HRESULT FRWArtifactAdapter::GetRelatedArtifact(short typeId, short relationshipI
 HRESULT FRWArtifactAdapter::SetRelatedArtifact(short typeId, short relationshipId, long value, IUnknown* other) {
   return FRWComMethod([&]() -> HRESULT {
     FRWArtifactAdapter* target = FRWArtifactAdapterFromUnknown(other);
-    if (!target) return E_INVALIDARG;  // not one of this library's artifacts
+    // Not one of this library's artifacts: the argument itself is unusable,
+    // which E_INVALIDARG says, where E_FAIL would blame the object.
+    if (!target) return E_INVALIDARG;
     FRWInternalObjectType* type = object_->GetType();
     if (FRWRelatedArtifactRouter* router = type ? type->FindRelationship(typeId, relationshipId) : nullptr) {
       router->SetRelated(object_, target->GetObject(), value);
@@ -409,7 +414,9 @@ HRESULT FRWArtifactAdapter::InvokeMethod(short typeId, short methodId, IUnknown*
     reference.SetContainerPointer(TypeContainer());
     FRWInternalObjectType* type = object_->GetType();
     FRWMethodRouter* router = type ? type->FindMethod(typeId, methodId) : nullptr;
-    if (!router) return E_INVALIDARG;  // the type has no such method
+    // The type has no such method: the id the caller passed names nothing,
+    // as an unknown type id does, so both answer E_INVALIDARG.
+    if (!router) return E_INVALIDARG;
     _variant_t fresh;
     router->Invoke(wrapped, reference, &fresh, object_);
     if (!reference.GetType()) return fresh.vt == VT_EMPTY ? S_OK : CopyOut(result, fresh);
@@ -422,6 +429,7 @@ HRESULT FRWArtifactAdapter::InvokeMethod(short typeId, short methodId, IUnknown*
     IArtifactAdapter* face = nullptr;
     const HRESULT hr = QueryArtifact(adapter, &face);
     if (FAILED(hr)) return hr;
+    // VT_UNKNOWN, not VT_DISPATCH: artifact adapters offer no IDispatch.
     result->vt = VT_UNKNOWN;
     result->punkVal = face;
     return S_OK;

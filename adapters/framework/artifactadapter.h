@@ -80,7 +80,9 @@ class FRWArtifactAdapter : public vorm::atl::ObjectRoot,
   HRESULT InterfaceSupportsErrorInfo(REFIID riid) override;
   // IFRWArtifactAdapterPrivate
   FRWArtifactAdapter* FrameworkAdapter(const void* library) override;
-  // IArtifactAdapterText: the text of a property whose router reads one.
+  // IArtifactAdapterText: the text of a property whose router reads one, in
+  // UTF-8 for a core in this process: a report reads most values as texts,
+  // and a BSTR made for each only to be converted back cost time and memory.
   HRESULT GetPropertyUtf8(short typeId, short propertyId, std::string* text) override;
 
   // The container slots.

@@ -39,7 +39,7 @@ namespace {
 // The description of a failure raised without one because something the
 // request needs was missing or could not be converted: what is missing, in
 // place of whatever error information the thread still holds from an
-// earlier call.
+// earlier, unrelated call, which would name another failure.
 const char* MissingThingText(HRESULT hr) {
   switch (hr) {
     case E_POINTER:
@@ -56,6 +56,10 @@ const char* MissingThingText(HRESULT hr) {
 
 }  // namespace
 
+// A tool's COM error that no adapter code wrapped keeps its own HRESULT and
+// description, not rewritten as message 501: the user reads the tool's own
+// words, and 501 stays for where an adapter puts a message of its own in
+// front (FromComError, WithCode).
 vorm::atl::ErrorAnswer FRWComErrorAnswer(const _com_error& error) {
   _bstr_t description = error.Description();
   if (description.length() == 0)

@@ -293,6 +293,8 @@ _bstr_t FRWGraphicsExport::GetTargetFileName(CStringParam& parameters) {
     if (!frw::NameStaysInFolder(dir, name, &target)) CannotSave(_bstr_t((dir + "/" + name).c_str()));
     return _bstr_t(target.c_str());
   }
+  // No target named: a new temporary file rather than a refusal, so that the
+  // caller always learns from the result where the picture went.
   char folder[MAX_PATH];
   if (!hasDir) GetTempPathA(MAX_PATH, folder);
   char name[MAX_PATH];

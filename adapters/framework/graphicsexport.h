@@ -23,18 +23,25 @@
 //   - a target taken from the argument text stays in the folder it names:
 //     a ".." component, an absolute Name beside a Dir, or a symbolic link
 //     leading out of that folder is refused with 504 before anything is
-//     written;
+//     written, since the text comes from outside and must not write
+//     elsewhere;
+//   - a request that names no target file (no Path, no Dir and Name) is
+//     written to a new temporary file, not refused, so that the caller
+//     always learns from the result where the picture went;
 //   - the result's Type is the kind of the written file as its content
 //     shows (WMF, EMF, JPG, PNG, BMP, GIF, else "Unlisted"), so a picture
 //     the control could not read (a metafile, passed on unchanged) is named
-//     for what it is;
+//     for what it is, not "GIF" whatever it was, and the report shows it as
+//     what it is;
 //   - PNG and BMP are written with 24 bits per pixel, as JPEG is (four
 //     bits, sixteen colours, would turn a diagram's fills, shades and
 //     smoothed text into blotches);
 //   - a metafile frame beyond the placeable header's 16 bits is refused
-//     (504), never wrapped;
+//     (504), never wrapped: wrapped, the header would give a wrong size;
 //   - "ASIS" passes the current picture file on by copying it to the target
-//     when that is another file (504 when there is no file to pass on).
+//     when that is another file (504 when there is no file to pass on),
+//     where writing nothing would answer the name of a file that does not
+//     exist.
 #pragma once
 
 #include "adapters/framework/stringparam.h"

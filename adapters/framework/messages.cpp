@@ -59,7 +59,11 @@ std::string FormatInsert(const FRWInsert& insert, const InsertType& type) {
 }
 
 // Reads the insert at `format[i]` (just after the '%'), appends it and
-// answers the position after it; false when it is no insert.
+// answers the position after it; false when it is no insert. An insert
+// whose type is not closed or is no printf type, or whose number was not
+// given, is no insert and stays as written, where the system's formatter
+// gave an empty text: a message with a fault in its format still tells the
+// user something.
 bool AppendInsert(std::string_view format, size_t& i, FRWInserts inserts, std::string& out) {
   const size_t start = i;
   unsigned number = static_cast<unsigned>(format[i] - '0');

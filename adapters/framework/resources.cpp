@@ -132,6 +132,8 @@ std::string FRWLoadString(unsigned long id) {
   return framework ? framework : std::string();
 }
 
+// No registry fallback for old systems that had no user-interface language:
+// the platform always answers one.
 LANGID FRWGetUILanguage() {
   const LANGID language = GetUserDefaultUILanguage();
   return language != 0 ? language : kDefaultLanguage;

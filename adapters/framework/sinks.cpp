@@ -1,5 +1,7 @@
 // The sink wrappers. Failed calls into the core are raised (FRWCheck), so
-// that the COM method that asked reports them to the core.
+// that the COM method that asked reports them to the core, where a sink that
+// went on after a failure would leave a locator with a key unwritten, which
+// finds another artifact than the one asked for, or none, with no word why.
 #include "adapters/framework/sinks.h"
 
 #include "adapters/framework/artifactadapter.h"

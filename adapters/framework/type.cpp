@@ -104,7 +104,9 @@ bool FRWInternalObjectType::CheckLocatorArguments(long locatorId, FRWArguments& 
 }
 
 // A locator id without a router locates nothing (false, which the container
-// answers S_FALSE); 515 is for a locator that ran and found nothing.
+// answers S_FALSE, as for an id past the type's table); 515 is for a locator
+// that ran and found nothing. The framework has always answered an unrouted id
+// so, and every adapter built on it must see the same answer.
 bool FRWInternalObjectType::CallLocator(long locatorId, FRWArguments& arguments, FRWInternalObjectReference& result) {
   FRWLocatorRouter* router = At(locators_, locatorId);
   if (!router) return false;

@@ -82,7 +82,8 @@ void CZeltPaskAdapterInstance::FindRunningTool() {
 }
 
 // The setting StartTool starts the tool in this process, as a user starts
-// the real one; the tool enters itself in the running-object table.
+// the real one, so that the programs that make reports can draw diagrams;
+// the tool enters itself in the running-object table.
 void CZeltPaskAdapterInstance::StartTool() {
   if (!StartToolSetting()) return;
   CLSID clsid{};
@@ -133,7 +134,8 @@ void CZeltPaskAdapterInstance::InitializeServer() {
     IUnknownPtr session = InvokeForObject(server, IID_ModelServer, slot::kServerOpenSession,
                                           vorm::com::Raw(_bstr_t(kClientName)), vorm::com::Raw(_bstr_t(kClientName)),
                                           vorm::com::Raw(_bstr_t(u"")), kSessionFlags);
-    // A server without a session is not a connection: the next request tries again.
+    // A server without a session is not kept: a connected adapter always
+    // has a session, and the next request tries again.
     if (!session) return;
     server_ = server;
     session_ = session;
@@ -162,7 +164,9 @@ void CZeltPaskAdapterInstance::DropConnection() {
   models_.clear();
   if (depth_ > 0) {
     depth_ = 0;
-    // The server may already be gone; the connection is dropped all the same.
+    // The server may already be gone; the connection is dropped all the
+    // same: a disconnect that stopped here would keep the dead connection,
+    // and every later request would take the adapter for connected and fail.
     if (session_ && FAILED(CallSlot(session_, slot::kSessionEndAction)) && IsTracing())
       TraceError(u"Ending the open model-server action failed while disconnecting.");
   }
@@ -254,7 +258,8 @@ long CZeltPaskAdapterInstance::AccessDepth() {
 namespace {
 
 // The server's refusal to open a model: its own words when it gave any (what
-// is wrong in the file, and where), else its error code.
+// is wrong in the file, and where; message 62606), else its error code. The
+// generic text with a code would not tell the user what to mend in the file.
 FRWException ModelNotOpened(const _com_error& error) {
   const _bstr_t reason = error.Description();
   if (reason.length() == 0) return FRWException::FromComError(error);
@@ -277,6 +282,9 @@ IUnknownPtr CZeltPaskAdapterInstance::OpenModel(const _bstr_t& path) {
   return document;
 }
 
+// Models are keyed by COM identity: the server may hand out another
+// interface pointer of the same model each time, which must find the same
+// model object.
 IUnknown* CZeltPaskAdapterInstance::Identity(IUnknown* model) {
   const IUnknownPtr identity = QueryOptional(model, IUnknown::iid);
   return identity.GetInterfacePtr();  // the object lives on in the caller's hands

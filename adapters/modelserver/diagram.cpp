@@ -4,6 +4,10 @@
 // drawing on as it is, "WMF" (and "ASIS", its other name) is written as a
 // placeable Windows metafile, and "JPG", "PNG" and "BMP" through the imaging
 // control. A diagram the renderer cannot draw gives a blank picture.
+// "WMF" is drawn into a temporary file and converted, never drawn into its
+// target: the word processor reads a picture by its content, so a file
+// asked for as a Windows metafile must be one, not an enhanced metafile
+// under that name.
 //
 // The renderer is called outside the data-access bracket (suspended around
 // it). Every temporary drawing is removed on every way out, so that no
@@ -165,7 +169,8 @@ _bstr_t CDiagram::GetDiagram(const char* format, _bstr_t file, const _bstr_t& pa
       graphics.LoadPicture(drawing, false);
     } else {
       // The blank takes the format asked for: an enhanced metafile for
-      // "EMF", a real Windows metafile for "WMF", as a drawn one would be.
+      // "EMF", a real Windows metafile for "WMF", as a drawn one would be
+      // (a blank enhanced metafile in a ".wmf" file would be mislabelled).
       graphics.CreateBlankPicture();
       if (direct) code = FRWGraphicsExport::kTypeEmf;
     }

@@ -248,7 +248,10 @@ bool CElement::LocateByGuid(FRWInternalObject* context, FRWArguments& arguments,
   } catch (const _com_error& error) {
     if (error.Error() != kNotAGuid) return false;
     // Not a GUID to the server: looked up as a qualified name, whose own
-    // failures (285 none, 286 several) tell more than "cannot locate".
+    // failures (285 none, 286 several) are raised rather than answering
+    // "not found": they name the prefixed name looked up and tell the user
+    // what to change, where the framework's bare "Cannot locate artifact"
+    // would not.
     element = AsUmlElement(CNamedModelElement::FindNamedElement(native, guid));
   }
   return element && Located(element, result);
@@ -257,6 +260,10 @@ bool CElement::LocateByGuid(FRWInternalObject* context, FRWArguments& arguments,
 // CExtensibleElement
 
 HRESULT CExtensibleElement::SetNativeObject(IUnknown* object) {
+  // Not bound without the extensible-element interface, although other
+  // types' descriptions allow it missing: every member at this level and
+  // below (stereotype, tagged values, the model reference) reads through
+  // it, so an object bound without it would fail on each of them.
   IUnknownPtr own = QueryOptional(object, IID_ExtensibleElement);
   if (!own) _com_issue_error(E_POINTER);
   const IUnknownPtr uml = QueryOptional(object, IID_UMLElement);
@@ -300,6 +307,9 @@ IUnknownPtr CNamedModelElement::FindNamedElement(IUnknown* model, const _bstr_t&
   return QueryOptional(CollectionItem(found, 1), IID_NamedModelElement);
 }
 
+// The name lookup's failures (285 no such element, 286 several) reach the
+// caller rather than a "not found" answer, for the same reason as in
+// LocateByGuid: they name the prefixed name and what to change.
 bool CNamedModelElement::LocateByFullyQualifiedName(FRWInternalObject* context, FRWArguments& arguments,
                                                     FRWInternalObjectReference& result) {
   QYXReadActionCreator bracket;

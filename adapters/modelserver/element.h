@@ -130,7 +130,9 @@ class CElement : public FRWInternalCOMObject {
     const IUnknownPtr reference = InvokeForObject(Level<C>(), C::kOwnIid, Slot);
     return ResolveElementInto(AsUmlElement(ResolveReference(reference)), result);
   }
-  // One element, kept only when its object is of class K or derives from it.
+  // One element, kept only when its object is of class K or derives from it;
+  // one of another class is left out without failing: the relationship
+  // promises K, and the element that points elsewhere is itself readable.
   template <class C, int Slot, class K>
   bool ReadElementOfClass(FRWArtifactAdapterCollection* result) {
     const IUnknownPtr element = InvokeForObject(Level<C>(), C::kOwnIid, Slot);

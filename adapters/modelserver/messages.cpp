@@ -30,6 +30,8 @@ const FRWStringEntry kStrings[] = {
     {275, "JOINANDFORK"}, {276, "JOIN"}, {277, "FORK"},
     {kStrUnknownValue, "Unknown"},
     {kMsgDiagramFailed, "Error getting Diagram."},
+    // Names the tool, not the domain, and what starts it: the reader must
+    // know which program to start or which setting to set.
     {kMsgToolNotRunning,
      "The Halvern Zelt modelling tool is not running.  This functionality is not available unless Zelt is running "
      "(the setting StartTool of the Mox adapter starts it)."},

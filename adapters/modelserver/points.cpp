@@ -10,7 +10,9 @@
 // which the point answers as its property "Index". The core writes a
 // point's locator from that key, as it writes every artifact's, so a
 // report can list the points of a connector and name each of them (the
-// server counts the index from 1, as "Points" walks its collection).
+// server counts the index from 1, as "Points" walks its collection). With
+// x and y alone and a plain locator argument, no point handed out by
+// "Points" could be named, and a REPEAT over them ended the report.
 #include "adapters/framework/arguments.h"
 #include "adapters/modelserver/classtree.h"
 #include "adapters/modelserver/serverids.h"

@@ -69,7 +69,9 @@ void WalkElements(IUnknown* collection, const IID* filter, FRWArtifactAdapterCol
 // given). Items that are no views, and views that show nothing (no model
 // reference, or one that designates nothing), are passed over: a free
 // shape is part of a drawn diagram, and one must not cost the list every
-// element the other views show.
+// element the other views show. The elements are found by resolving the
+// views' references, as every reference is, so that an element of a model
+// unit not loaded yet is loaded and listed rather than missed.
 void WalkViewedElements(IUnknown* views, const IID& want, const IID* without, FRWArtifactAdapterCollection* result);
 
 }  // namespace zeltpask

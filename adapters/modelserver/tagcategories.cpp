@@ -67,7 +67,9 @@ std::u16string LogText(IUnknown* object, REFIID iid, int slot) {
 }
 
 // The tagged value's interface, with its tag definition in `definition`; or
-// nothing, written to the log, when the item lacks either.
+// nothing, written to the log, when the item lacks either: skipped rather
+// than failing the request with E_POINTER, so that one broken value does not
+// cost the element all its other categories.
 IUnknownPtr TaggedValueWithDefinition(IUnknown* item, long position, IUnknown* owner, IUnknownPtr& definition) {
   const IUnknownPtr value = QueryOptional(item, IID_TaggedValue);
   if (!value) {
@@ -169,7 +171,10 @@ void BuildTaggedValueCategories(CExtensibleElement* element, TaggedValueCategory
     const IUnknownPtr value = TaggedValueWithDefinition(CollectionItem(values, i), i, own, definition);
     if (!value || !IsCachedTagDefinition(definition)) continue;
     const _bstr_t name = cache->GetCategoryName(definition);
-    if (name.length() == 0) continue;  // not in the cache: in no category, never in a nameless one
+    // Not in the cache (a definition added after the cache was read): in no
+    // category, never in a nameless one, which would put a heading without
+    // text into a report; the cache's trace line names the definition.
+    if (name.length() == 0) continue;
     FRWObjectReference<CTaggedValueCategory>& category = categories[TextOf(name)];
     if (!category) category = new CTaggedValueCategory(FRWObjectReference<CExtensibleElement>(element), name);
     category->AddTaggedValue(value);

@@ -141,7 +141,9 @@ int VormDocumentGenerator::makePendingBlocks(AnnotationCommand& master) {
     const bool nameless = !auxStatus_.isOk() || text.isEmpty() || named.isEmpty();
     if (nameless) {
       // An object that cannot be named is marked at the REPEAT, as a
-      // section of regions made ahead marks it, and the section goes on.
+      // section of regions made ahead marks it, and the section goes on:
+      // each object's name is its own, so one unreadable artifact costs a
+      // marker, as one unreadable value does, not the whole run.
       mark(kMsgLinkImageNotWritten, repeat->position);
       if (!pending.pastedAhead) {
         // No block of it: the list does not walk the region it counted.

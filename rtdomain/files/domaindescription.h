@@ -80,7 +80,9 @@ class DomainDescription {
   // opened or read to its end fails (the classes read before that stay).
   FileStatus Read(const std::string& path);
   // Replaces the file by the description; its folder is made when only the
-  // folder itself is missing. On failure the file stays as it was.
+  // folder itself is missing (a fresh user-data folder has no Temp). On
+  // failure the file stays as it was: the add-in reads its domain again from
+  // this file, and a half-written one would leave it a broken domain.
   FileStatus Write(const std::string& path) const;
   // The description as the file holds it.
   std::string Text(std::string_view fileName) const;

@@ -50,7 +50,10 @@ FileStatus ExportPicture(const std::vector<unsigned char>& metafile, PicturePlan
 std::string PictureReplyText(const std::string& escapedPath, const PicturePlan& plan,
                              const std::string& unitArgument);
 
-// The identifier as a file's base name of the picture folder.
+// The identifier as a file's base name of the picture folder: "/", "\", ":",
+// wildcards, control characters and leading dots become "_", and the name
+// is cut to 200 bytes. The identifier comes from the model file, and a
+// picture must never be written outside the folder the request names.
 std::string SafePictureName(std::string_view elementId);
 
 }  // namespace vorm::rt

@@ -3,7 +3,9 @@
 //
 // The canvas is the metafile's frame in screen pixels, a third larger to the
 // right and below as the library has always made it, then fitted into the
-// wanted box; the metafile's frame is mapped onto the whole canvas. What the
+// wanted box as a metafile picture is (one scale for both sides, so never
+// distorted), and the reply gives the size in the request's unit, so that
+// the template reads it in the unit it asked for; the metafile's frame is mapped onto the whole canvas. What the
 // tools of this platform record is drawn: bitmaps (24-bit, uncompressed)
 // and fills with the stock brushes; other records are passed over. A
 // metafile with nothing to draw is refused rather than saved blank.

@@ -224,6 +224,8 @@ TEST_F(ClassAttributes, AFailingToolCallIsDescribedWhereTheAttributeAnswersIt) {
   }
 }
 
+// On purpose once for a class variant too (older versions wrote the message
+// once per level that looked the name up): one failure, one line.
 TEST_F(ClassAttributes, AnAttributeNoOneKnowsIsRefusedOnceForEveryClassKind) {
   for (const char* className : {"CClass", "CMetaClass"}) {
     SCOPED_TRACE(className);

@@ -30,6 +30,9 @@ class Lists : public ModelTest {
   }
 };
 
+// On purpose every list ends at its failed item, "ModelElements" and the
+// lists of mixed classes too, which older versions walked on (answering
+// nothing more, the reply having failed).
 TEST_F(Lists, AListEndsAtItsFailedItem) {
   struct Case {
     const char* className;

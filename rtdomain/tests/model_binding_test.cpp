@@ -95,7 +95,8 @@ TEST_F(ModelBinding, AModelFileTheToolCannotReadIsToldWithTheLine) {
 }
 
 // A model whose path the tool cannot give has no key: the tool's reason is
-// the answer, and without one the failed call is named.
+// the answer, and without one the failed call is named. On purpose: an
+// empty key part would make every such model the same one.
 TEST_F(ModelBinding, AModelWhosePathTheToolCannotGiveIsNotKeyed) {
   const struct {
     const char* failure;
@@ -163,7 +164,8 @@ TEST_F(ModelBinding, ConstructAndConnectOfAModelAreTheSame) {
   EXPECT_FALSE(twice.ok);
   EXPECT_THAT(twice.text, StartsWith(Message(kMsgNoConstruct2, "CModel")));
   // The cache answers before the class is asked to build anything: the
-  // model the cache holds under the request's key is "#Construct2#"'s too.
+  // model the cache holds under the request's key is "#Construct2#"'s too,
+  // on purpose, although the class itself gives "#Construct2#" only 6107.
   ASSERT_TRUE(Request("#Connect#", "CModel", kWalks).ok);
   const Answer cached = Request("#Construct2#", "CModel", kWalks);
   EXPECT_TRUE(cached.ok) << cached.text;

@@ -79,6 +79,8 @@ TEST_F(LogicalPackage, PathsNameAPackageFromARootDown) {
   }
 }
 
+// The settings file is "vorm.ini", on purpose spelled as the installation
+// spells it: file names are case-sensitive here.
 TEST_F(LogicalPackage, DiagramFiltersFollowTheSetting) {
   struct Case {
     const char* name;

@@ -142,6 +142,7 @@ TEST_F(AdapterTest, BadInputGivesTheAdaptersMessageAndTheSessionGoesOn) {
   IArtifactAdapter* found = reinterpret_cast<IArtifactAdapter*>(0x1);
   EXPECT_EQ(container->LocateArtifact(4711, 1, nullptr, &found), E_INVALIDARG);  // unknown type
   EXPECT_EQ(found, nullptr);
+  // On purpose: an unknown locator id locates nothing (S_FALSE), not message 515.
   EXPECT_EQ(container->LocateArtifact(TypeId("Folder"), 9, nullptr, &found), S_FALSE);  // unknown locator
   EXPECT_EQ(found, nullptr);
   EXPECT_EQ(ITypeContainer2Ptr(container)->CheckLocatorArguments(TypeId("Folder"), 1, nullptr), S_OK);
@@ -156,7 +157,8 @@ TEST_F(AdapterTest, BadInputGivesTheAdaptersMessageAndTheSessionGoesOn) {
   EXPECT_EQ(docs->GetProperty(TypeId("Document"), 1, &value), S_FALSE);  // a type the folder is not
   EXPECT_EQ(docs->PutProperty(TypeId("Item"), PropertyId("Item", "Name"), _variant_t("x")), E_FAIL);  // read-only
   IArtifactAdapterPtr a = LocateInFolder(docs, "a.txt");
-  // No router, and the fallback does not answer.
+  // No router, and the fallback does not answer: on purpose an empty value
+  // (S_FALSE), not E_FAIL.
   EXPECT_EQ(a->GetProperty(TypeId("Document"), UnroutedProperty(), &value), S_FALSE);
 }
 

@@ -31,6 +31,7 @@ TEST_F(ErrorsTest, FrameworkExceptionGivesItsMessage) {
   EXPECT_EQ(TakeErrorDescription(), "Cannot locate artifact Folder");
 }
 
+// On purpose an unwrapped COM error is not rewritten as message 501.
 TEST_F(ErrorsTest, ComErrorKeepsItsHResultAndDescription) {
   // Without any description: the HRESULT and an empty text.
   HRESULT hr = FRWComMethod([]() -> HRESULT { _com_issue_error(E_ACCESSDENIED); });

@@ -56,7 +56,8 @@ TEST_F(AdapterTest, ArtifactsHandedBackByTheCoreAreRecognisedThroughTheirInterfa
 }
 
 // A failure the core reports while a locator is written into its sink
-// reaches the core's caller.
+// reaches the core's caller: on purpose, where the old sink went on with a
+// locator short of a key.
 TEST_F(AdapterTest, LocatorSinkFailuresArePassedOn) {
   Connect();
   core->sinkFailure = E_ACCESSDENIED;
@@ -173,7 +174,8 @@ TEST_F(AdapterTest, ItemsARelationshipGatheredGoWithItsCollection) {
 // A second adapter instance (made by a core that loads the adapter while
 // the first still lives) is the process-wide one while it lives; when it
 // goes, the first, still living, is the process-wide one again, with its
-// types and messages, rather than no instance at all.
+// types and messages, rather than no instance at all (on purpose: the old
+// framework cleared the process-wide instance).
 TEST_F(AdapterTest, ASecondInstanceServesWhileItLivesAndGivesTheProcessBackToTheFirst) {
   Connect();
   ASSERT_EQ(FRWAdapterInstance::GetInstance(), adapter);

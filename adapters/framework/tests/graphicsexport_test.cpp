@@ -117,6 +117,8 @@ TEST_F(GraphicsExportTest, WritesALoadedPictureInEachFormat) {
             kFRWMsgCannotSaveGraphic);
 }
 
+// On purpose PNG and BMP at 24 bits per pixel, where the old export asked for
+// 4: sixteen colours would blotch a diagram's fills and shades.
 TEST_F(GraphicsExportTest, WritesTrueColourAndAMetafileOfThePictureSize) {
   FRWGraphicsExport exporter;
   exporter.LoadPicture(_bstr_t(Data("plain.png").c_str()), false);  // 96 x 48, no resolution: 96 per inch
@@ -200,6 +202,8 @@ TEST(GraphicsFormatCodeTest, TheControlsFormatCodesAndTheirTypeWords) {
   for (const auto& c : cases) EXPECT_STREQ(FRWGraphicsExport::FormatCodeName(c.code), c.word) << c.code;
 }
 
+// On purpose "ASIS" copies the picture to the target (the old export wrote
+// nothing), and the result's type is what the file holds, not always "GIF".
 TEST_F(GraphicsExportTest, PassesPicturesOnAsTheyAreAndNamesTheirRealKind) {
   FRWGraphicsExport exporter;
   const struct {
@@ -230,6 +234,7 @@ TEST_F(GraphicsExportTest, PassesPicturesOnAsTheyAreAndNamesTheirRealKind) {
   }
 }
 
+// On purpose a target named by outside text never leads out of its folder.
 TEST_F(GraphicsExportTest, TargetsFromTheArgumentTextStayInTheirFolder) {
   const std::string outside = vorm::testing::NewFolder("outside");
   const std::string precious = vorm::testing::WriteFile(outside + "/precious.txt", "keep me");
@@ -294,6 +299,8 @@ TEST_F(GraphicsExportTest, TheTargetIsTakenFromTheFileSegment) {
   EXPECT_FALSE(fs::exists(dir + "/q.jpg"));
 }
 
+// On purpose a request that names no target gets a new temporary file, not
+// a refusal: the result tells the caller where the picture went.
 TEST_F(GraphicsExportTest, TemporaryTargetsAreNewFilesWithThePrefix) {
   FRWGraphicsExport exporter;
   exporter.LoadPicture(_bstr_t(Data("plain.png").c_str()), false);
@@ -314,6 +321,7 @@ TEST_F(GraphicsExportTest, TemporaryTargetsAreNewFilesWithThePrefix) {
             kFRWMsgCannotSaveGraphic);
 }
 
+// On purpose refused rather than wrapped into a header of the wrong size.
 TEST_F(GraphicsExportTest, MetafileFrameBeyondSixteenBitsIsRefused) {
   FRWGraphicsExport exporter;
   exporter.CreateBlankPicture();

@@ -24,6 +24,7 @@ TEST(FormatMessageTest, InsertsAndEscapes) {
       {u"%1!d!", "Folder"},  // a text asked for as a number stays a text
       {u"%1 -%n%1", "Folder -\nFolder"},
       {u"100%% %. %!", "100% . !"},
+      // On purpose a faulty insert stays as written rather than emptying the text.
       {u"%4 and %9", "%4 and %9"},  // no such insert: the placeholder stays
       {u"%1!u", "%1!u"},            // an unclosed type stays too
       {u"before%0after", "before"},

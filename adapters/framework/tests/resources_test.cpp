@@ -42,6 +42,7 @@ TEST_F(ResourcesTest, LanguageFolderFirstThenBesideTheLibraryThenOwnTable) {
     EXPECT_TRUE(holder.SelectResourceModule());
     EXPECT_EQ(holder.SatellitePath(), c.satellite);
     EXPECT_EQ(holder.LoadString(100), c.text100);
+    // On purpose: a text the satellite lacks comes from the adapter's own table.
     EXPECT_EQ(holder.LoadString(200), "Own only");  // the satellite lacks it
     EXPECT_EQ(holder.LoadString(517), "Error during type registration occurred");
     EXPECT_EQ(holder.LoadString(4711), "");

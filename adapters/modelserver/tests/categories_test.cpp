@@ -96,7 +96,8 @@ TEST_F(Categories, TaggedValuesAreGroupedByTheCategoryOfTheirSetInNameOrder) {
   FakeObject& box = Holder({&Value(u"z1", &zeta), &Value(u"a1", &alpha), &Value(u"b1", &blob),
                             &Value(u"h1", &hidden), &Value(u"s1", &inHiddenSet), &Value(u"u1", &uncached),
                             &Value(u"B1", &beta), &Value(u"z2", &zeta)});
-  // Upper case sorts before lower case.
+  // Upper case sorts before lower case. On purpose "u1", whose definition the
+  // cache lacks, is in no category rather than in one without a name.
   EXPECT_EQ(Listed(ObjectFor(box)), (std::vector<std::string>{"Beta: B1", "Zeta: z1 z2", "alpha: a1"}));
   EXPECT_EQ(std::count(core_->traces.begin(), core_->traces.end(),
                        "CModel::GetTagDefinitionCategoryCache - Loading cache"),
@@ -122,6 +123,8 @@ TEST_F(Categories, TheCacheIsReadOnceAndTheCategoriesAtEveryRequest) {
   EXPECT_EQ(profile_->Calls(IID_Profile, 19), 1);
 }
 
+// On purpose skipped and logged rather than failing the request with
+// E_POINTER: one broken value must not hide the element's other categories.
 TEST_F(Categories, ABrokenTaggedValueIsSkippedAndLoggedWhileTheOthersAreListed) {
   FakeObject& zeta = Definition(u"zeta");
   Profile({&Set(u"Zeta", u"", u"", {&zeta})});

@@ -257,6 +257,8 @@ TEST_F(Computed, ATaggedValuesTextsDependOnItsDefinitionAndKind) {
   EXPECT_EQ(Read(bad, "ValueAsString").hr, DISP_E_TYPEMISMATCH);
 }
 
+// On purpose the owned classifiers are the classifiers among the contained
+// elements: the server keeps no list of its own for them.
 TEST_F(Computed, AClassifiersNestedElementsAreTheClassifiersItContainsAfterAnySubsystemsPackages) {
   FakeObject& invoices = Named(u"Package", u"Invoices", {IID_Package});
   FakeObject& ledger = Named(u"Class", u"Ledger", {IID_Classifier, IID_Class});

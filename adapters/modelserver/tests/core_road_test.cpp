@@ -138,6 +138,7 @@ TEST_F(ModelRoad, TheExampleAttributeLinksHoldExpressions) {
   EXPECT_EQ(Value(Related(links.front(), "Value").front(), "ExpandedValue"), "42");
 }
 
+// On purpose the server's own words (62606), not the generic COM error text.
 TEST_F(ModelRoad, AModelFileTheServerCannotReadIsRefusedWithWhatIsWrongAndWhere) {
   const std::string path = vorm::testing::WriteFile(vorm::testing::NewFolder("models") + "/big.json",
                                                     "{\"model\": \"m\", \"elements\": [\n"
@@ -310,7 +311,8 @@ TEST_F(ModelRoad, TheMembersTheAdapterWorksOutAnswerThroughTheCore) {
     points.push_back(Value(point, "x") + "," + Value(point, "y"));
   EXPECT_EQ(points, (std::vector<std::string>{"200,105", "240,105", "240,205", "280,205"}));
   // Each point is named by its connector view and its index there, and
-  // that name finds the point again.
+  // that name finds the point again: "Index" and the key are on purpose
+  // beyond the point's x and y, since a point without them has no name.
   const IArtifactPtr second = Related(connectors.front(), "Points")[1];
   EXPECT_EQ(Value(second, "Index"), "2");
   const std::string name = Text(second->GetLocatorText(LocatorIdentity));
@@ -320,6 +322,8 @@ TEST_F(ModelRoad, TheMembersTheAdapterWorksOutAnswerThroughTheCore) {
   EXPECT_EQ(Value(again, "x") + "," + Value(again, "y") + " #" + Value(again, "Index"), "240,105 #2");
 }
 
+// On purpose "WMF" and "ASIS" give a real Windows metafile, not the
+// renderer's enhanced metafile under that name.
 TEST_F(ModelRoad, ADiagramPictureIsWrittenInEachFormat) {
   StartTool();
   // A temporary folder of its own: tests running beside this one draw into
@@ -359,7 +363,7 @@ TEST_F(ModelRoad, ADiagramPictureIsWrittenInEachFormat) {
 
 // What a picture gives when the renderer does not draw the diagram: a
 // refused format (DV_E_FORMATETC) gives a blank picture in the format asked
-// for; any other failure of the renderer is message 279 with the
+// for ("WMF" included, on purpose); any other failure of the renderer is message 279 with the
 // renderer's own description, and no picture.
 TEST_F(ModelRoad, ARendererThatDoesNotDrawGivesABlankPictureOrMessage279) {
   StartTool();

@@ -65,6 +65,8 @@ TEST_F(Connection, TheInstanceGoingAwayEndsTheOpenActionOnceAndTracesNothing) {
   EXPECT_TRUE(core_->errors.empty());
 }
 
+// On purpose: a disconnect that stopped at the failure would keep a dead
+// connection that every later request takes for a live one.
 TEST_F(Connection, DisconnectingReleasesEvenWhenTheServerFailsToEndTheAction) {
   instance_->BeginDataAccess();
   session_->Fail(IID_Session, slot::kSessionEndAction, RPC_E_DISCONNECTED);
@@ -74,6 +76,7 @@ TEST_F(Connection, DisconnectingReleasesEvenWhenTheServerFailsToEndTheAction) {
   EXPECT_EQ(instance_->AccessDepth(), 0);
 }
 
+// On purpose not kept: a connected adapter always has a session.
 TEST_F(Connection, AServerThatOpensNoSessionIsNotAConnection) {
   instance_->DisconnectServer();
   server_->On(IID_ModelServer, slot::kServerOpenSession, [](void** a) {
@@ -102,6 +105,7 @@ TEST_F(Connection, ALockedServerIsReportedAndTheDepthStays) {
   EXPECT_EQ(instance_->AccessDepth(), 0);
 }
 
+// Message 280 names the tool and what starts it, on purpose, not the domain.
 TEST_F(Connection, TheRendererAndTheExplorerNeedTheRunningTool) {
   EXPECT_NE(instance_->GetModelExplorer(), nullptr);
   instance_->DisconnectServer();

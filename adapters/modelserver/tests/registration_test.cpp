@@ -84,6 +84,8 @@ class RefusedRegistration : public AdapterFixture {
   HRESULT MembersOf(const std::string& type) { return memberResults_[core_->TypeId(type) - adaptertest::Core::kFirstTypeId]; }
 };
 
+// On purpose every later read of a type whose registration failed gives
+// that failure, rather than answering from the members declared before it.
 TEST_F(RefusedRegistration, ARefusedMemberFailsItsTypeAndEveryLaterReadSaysSo) {
   EXPECT_EQ(MembersOf("Constraint"), static_cast<HRESULT>(0x80048000 + kFRWMsgTypeRegistration));
   EXPECT_EQ(MembersOf("Element"), static_cast<HRESULT>(0x80048000 + kFRWMsgGenericError));

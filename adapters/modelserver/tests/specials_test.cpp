@@ -200,6 +200,8 @@ TEST_F(Specials, AQualifiedNameIsLookedUpInsideTheModel) {
       // Deliberately qualified: a name that only begins with the model's text
       // is an element of the model ("M2" in "M"), where a text comparison
       // would take it as it stands.
+      // On purpose not found raises 285 (286 for several), naming the name
+      // looked up, rather than answering "not found".
       {u"M2::X", "M::M2::X", false, kMsgNoSuchElement},
       {u"", "M::", false, kMsgNoSuchElement},
       {u"Twice", "M::Twice", false, kMsgAmbiguousName},

@@ -89,6 +89,7 @@ TEST(PicturePlan, TheFolderAndTheNameComeFromTheRequest) {
       {{"Diagram", "k", base + "/pics/", "png", "4", "4", "1"}, "D1", base + "/pics/D1.png"},
       {{"Diagram", "k", base + "\\report.doc.001", "jpg"}, "D1", base + "/report.dia/D1.jpg"},
       {{"Diagram", "k", base + "/report.txt", "bmp"}, "D1", base + "/report.txt/D1.bmp"},
+      // On purpose an identifier never leads the picture out of its folder.
       {{"Diagram", "k", base + "/pics"}, "../../etc/passwd", base + "/pics/___.._etc_passwd.wmf"},
       {{"Diagram", "k", base + "/pics"}, "..", base + "/pics/__.wmf"},
       {{"Diagram", "k", base + "/pics"}, "a:b*c?\"<d>|\x01", base + "/pics/a_b_c___d___.wmf"},
@@ -119,6 +120,8 @@ TEST(PicturePlan, RefusalsComeBeforeAnythingIsMade) {
       {{"Diagram", "k", base + "/new2", "WMF"}, kMsgPictureKindUnknown, {"WMF"}},
       {{"Diagram", "k", base + "/new3", "wmf", "1", "1", "6"}, kMsgPictureUnitUnknown, {"6"}},
       {{"Diagram", "k", base + "/new4", "wmf", "1", "1", "-1"}, kMsgPictureUnitUnknown, {"-1"}},
+      // On purpose no folder named is refused, not written as a "wmf" picture
+      // wherever an empty folder name would lead.
       {{"Diagram", "k", ""}, kMsgPictureFolderUnusable, {}},
       {{"Diagram", "k"}, kMsgPictureFolderUnusable, {}},
       {{"Diagram", "k", base + "/file"}, kMsgPictureFolderUnusable, {}},
@@ -168,6 +171,7 @@ TEST(MetafilePicture, TheHeaderPlacesThePictureFittedIntoTheWantedBox) {
   }
 }
 
+// On purpose fewer units per inch rather than coordinates that wrap round.
 TEST(MetafilePicture, APictureTooWideForTwipsGetsFewerUnitsPerInch) {
   PicturePlan plan = Plan({"Diagram", "k", NewFolder("wide")});
   ASSERT_TRUE(ExportPicture(DiagramMetafile(30, 2), plan).ok());
