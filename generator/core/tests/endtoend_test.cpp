@@ -340,7 +340,8 @@ TEST_F(EndToEndTest, OmitAndOtherwiseAreDecidedByTheSectionTheirSourceNames) {
     // The section's paragraph with its blocks, and the paragraph after it,
     // each where it stands when kept: a region leaves no empty paragraph,
     // whether the editor wrote it (ending it with a paragraph mark of its
-    // own, its end mark on a paragraph by itself) or not.
+    // own, its end mark on a paragraph by itself) or not. On purpose: the
+    // paragraph of the editor's end mark is spare once the mark goes.
     const std::string blocks = c.things ? "{C}Item LAMP/{C}Item ALPHA/{C}Item BETA/{C}Item GAMMA/" : "";
     const bool sectionKept = !c.omit || c.kept, nothingKept = c.omit || c.kept;
     EXPECT_EQ(text, "Stock{C}/" + (sectionKept ? "(" + blocks + ")/" : "") + (nothingKept ? "Nothing in stock/" : "") +
@@ -462,7 +463,8 @@ TEST_F(EndToEndTest, ACancelledRunSaysInItsReportAndItsLogWhereItStopped) {
       const size_t from = at + logged.size();
       const std::string point = log.substr(from, log.find('\n', from) - from);
       EXPECT_EQ(point.rfind("M6100", 0), 0u) << point;
-      // The command in its writer's words, never its stored form.
+      // The command in its writer's words, never its stored form, on purpose:
+      // the stored form is one the user never wrote.
       EXPECT_EQ(point.find(":Shop:"), std::string::npos) << point;
       EXPECT_EQ(point.find(":Folvan:"), std::string::npos) << point;
       if (text == "<no report>") continue;  // cancelled before the report was made
