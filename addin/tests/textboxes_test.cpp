@@ -5,6 +5,8 @@
 // the box with comments of its own. A command in a text box or a header is
 // not generated on any road: the template is refused before anything is
 // written, naming the command and where it stands, and stays as it was.
+// The refusal is on purpose: no road could generate such a command, whose
+// placeholder would otherwise show as data in the report.
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -340,6 +340,8 @@ const UserShape kUserShapes[] = {
      "Parts<O>\nOuter\n[<M><R>[{K}|{M}]Item {N}\n<r><m>|Right]End",
      "Parts Outer [[K-1|iron] Item Anvil [K-2|bronze] Item Bell [K-3|steel] Item Chisel|Right] End",
      "Parts Outer [[K-1|iron] Item Anvil [K-3|steel] Item Chisel [K-4|steel] Item Drill|Right] End"},
+    // An omitted LIMIT across cells keeps the cells, emptied, on purpose: what
+    // follows stays in its own cell.
     {"a LIMIT across the cells of a row",
      "Parts<O>\nTable<M0>\n[<R>{K} <L>A|B<l>|C {N}<r>]<m>End",
      "Parts Table [K-1||C Anvil/K-2||C Bell/K-3 A|B|C Chisel] End",

@@ -180,6 +180,8 @@ TEST_F(SettingsTest, SettingsAreNeverWrittenWhereNoFolderIs) {
   EXPECT_FALSE(std::filesystem::exists(userData_ + "/not"));
 }
 
+// A settings file a write makes is its owner's alone on purpose: saved
+// log-ins are kept in it.
 TEST_F(SettingsTest, NewSettingsFilesAreTheUsersAlone) {
   Install();
   ASSERT_TRUE(WriteVormSetting("Login", "User", "me"));

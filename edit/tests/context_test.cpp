@@ -135,7 +135,9 @@ TEST_F(ContextTest, SourcesInScopeAreTheCommandsBeforeTheCursorOutsideClosedRegi
 }
 
 // A name given twice in scope stands for its innermost source, as the
-// generation binds it: a path from that name starts at the inner class.
+// generation binds it: a path from that name starts at the inner class. On
+// purpose: an editor reading the outer one would write a command that does
+// not fit the object the name stands for.
 TEST_F(ContextTest, ANameGivenTwiceStandsForItsInnermostSource) {
   Build("<OPEN|C:a:Shop:Store:StoreName=^SMain>x<OPEN|C:a:Shop:Person:Name=^SAnn>y\r");
   EditorContext context;
@@ -296,7 +298,8 @@ TEST_F(ContextTest, ARegionAroundACommandAtTheVeryStartGetsABlankThatGoesAgain) 
   Build("<OPEN|C:a:Shop:Store:StoreName=^SMain>text\r");
   const std::string before = MainText();
   EditorLauncher launcher;
-  // The blanks go inside the document: the user's clipboard keeps its text.
+  // The blanks are deleted, not cut, on purpose: the user's clipboard keeps
+  // its text.
   vorm::testing::SetClipboardText("the user's text");
   Edit(kEditorModeAdding, "", [&] {
     Select(3, 3);

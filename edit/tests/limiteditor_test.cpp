@@ -276,7 +276,8 @@ TEST_F(LimitEditorTest, OmitAndOtherwiseAreWrittenForTheRepeatTheyFollow) {
   const std::string repeat = "Thing:Shop:Thing:shop:Shop:Store:N=Stock:";
   const std::string open = "<OPEN|C:shop:Shop:Store:StoreName=^SMain>a";
   const std::string bare = open + "<REPEAT|R:" + repeat + ">Items\r<ENDREP|R:" + repeat + ">b\rz\r";
-  // As the REPEAT editor writes it: in its MASTER.
+  // As the REPEAT editor writes it: in its MASTER, where an OMIT looks on
+  // purpose (the element's children alone hold no REPEAT then).
   const std::string inMaster = open + "<MASTER|M:" + repeat + "><REPEAT|R:" + repeat + ">Items\r<ENDREP|R:" + repeat +
                                "><ENDMAST|M:" + repeat + ">b\rz\r";
   struct Case {

@@ -290,7 +290,8 @@ TEST_F(RepeatEditorTest, AddCommandReachesTheRepeatAndLimitEditorsByTheKindChose
 }
 
 // In a table a new REPEAT wraps a blank at the cursor and nothing else: no
-// paragraph mark goes into the cell; a cancelled one leaves the cell as it was.
+// paragraph mark goes into the cell; a cancelled one leaves the cell as it was
+// (its blank goes again on purpose: an add that added nothing changes nothing).
 TEST_F(RepeatEditorTest, ARepeatAddedInATableCellTakesNoParagraphMarks) {
   BuildTable(std::string("<OPEN|") + kOpen + ">\r", 1, 2, "after\r");
   const std::string before = MainText();

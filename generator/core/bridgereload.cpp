@@ -79,7 +79,9 @@ void ReloadFlaggedDomains() {
 void ReloadAllRemoteDomains(VormStatus& status) {
   status = OkStatus();
   // The bridge's refresh of its domains is its loader's pass over the
-  // domains it serves, which registers those the registry lacks.
+  // domains it serves, which registers those the registry lacks: the reload
+  // has dropped every bridge domain, so refreshing each registered one by
+  // name would find none (remote/README.md).
   remote::BridgeDomainLoader::instance().loadDomains(status);
   if (!status.isOk()) ReloadFlaggedDomains();
 }

@@ -36,7 +36,9 @@ void Show(VormStatus& status, const VormObject& object, const VormElement* selec
 }
 
 // Why no binding serves a DISPLAY: binding the commands around it failed
-// (it lies in a REPEAT of the template, say), or none names its source.
+// (it lies in a REPEAT of the template, say), or none names its source. The
+// binding's own failure comes first: "no binding for its source" would send
+// the user looking for a misspelt name (generator/README.md).
 VormStatus NoBindingReason(const VormStatus& bound) {
   return bound.isOk() ? VormStatus(kStatusSourceNotFound, kMsgFieldSourceNotBound) : bound;
 }
@@ -102,7 +104,8 @@ bool StepOntoTouchedMark(int start) {
 }
 
 // Nothing encloses the cursor: the command whose mark it touches, else the
-// reason nothing is shown.
+// reason nothing is shown (61204). Ending as a success that showed nothing
+// would look like a lost click (generator/README.md).
 void VisitTouchedCommand(VormStatus& status, int start) {
   if (StepOntoTouchedMark(start)) {
     VormElement element;

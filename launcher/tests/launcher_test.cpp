@@ -70,6 +70,7 @@ TEST(Locator, IsBuiltFromTheFields) {
     ASSERT_TRUE(locator) << c.locator;
     EXPECT_EQ(*locator, c.locator);
   }
+  // Refused on purpose: the record stands where the class is named, never quoted.
   for (const char* record : {"D:1", "D,1", "D|1", "D=1"})
     EXPECT_FALSE(BuildLocatorString({record, "p", "u", "x", ""})) << record;
 }
@@ -667,6 +668,7 @@ TEST_F(RemoteReportRun, TheLoginReachesTheDomainWithoutPassingThroughTheRegistry
 // The remote report's page is replaced only as a report is: while another
 // program holds the earlier page, or when it is read-only, no report is
 // made, the reason names the page and why, and the page stays as it was.
+// On purpose: the other program's page, or one the user protected, is theirs.
 TEST_F(RemoteReportRun, AHeldOrReadOnlyPageIsNotReplaced) {
   const std::string locator = "--locator 'Folvan:Directory:DirectoryPath=" + data + "'";
   ASSERT_EQ(Run(locator, kChooseAsWebPage).status, kExitOk);

@@ -194,6 +194,9 @@ void ResetAliasHome() { KnownHome().clear(); }
 void ReportAliasLineProblem(AliasFile& aliases) {
   const VormString problem = aliases.getLineProblem();
   if (problem.isEmpty()) return;
+  // Named in the log and a message, not passed over in silence: an
+  // administrator's mistake in the file would otherwise change what a domain
+  // shows unnoticed (remote/README.md).
   std::cerr << "*** Warning: " << problem.str() << std::endl;
   // The problem's own words: no status code's message after them, which
   // would speak of a missing program or file.

@@ -43,7 +43,9 @@ constexpr LONG kDefaultParagraphFont = -66;
 constexpr int kGraphicType = 4;
 
 // Gives the word processor the user's initials back however the writing
-// ends: comments take their keyword from the initials of the moment.
+// ends: comments take their keyword from the initials of the moment, and
+// left so the user's own comments would carry a command keyword as their
+// author's initials (ui/builder/README.md).
 class UserInitialsKeeper {
  public:
   UserInitialsKeeper() : initials_(GetUserInitials()) {}

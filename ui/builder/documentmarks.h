@@ -36,6 +36,9 @@ void DeleteDocumentRange(int start, int end);
 // Moves [start, end) to `at` (a position outside it, in the coordinates of
 // before the move) with its formatting and comments; answers where the
 // moved text begins afterwards.
+// The text moves in place, not through the clipboard: a cut and paste
+// would lose the user's clipboard to every move in the tree
+// (ui/builder/README.md).
 int MoveDocumentRange(int start, int end, int at);
 
 }  // namespace vorm::builder

@@ -134,7 +134,10 @@ void SetChildrenHidden(const NodePtr& element, bool hide) {
 }
 
 // A block of several list paragraphs numbers on from the last number of
-// the block before it, not from its start plus one.
+// the block before it (its start plus the items it shows), not from its
+// start plus one: counted by blocks, the second block of two items would
+// begin with the number of the first block's second item, and the page
+// would show that number twice (webgen/README.md).
 void RenumberLists(const NodePtr& node) {
   const std::vector<NodePtr> lists = ListsInCommandSpans(node);
   if (lists.empty()) return;

@@ -159,7 +159,7 @@ std::string Paragraphs(const std::string& file) {
 // Merging moves the source page's body into the target's before the child
 // the index names (at the end past the last); a source or target that does
 // not load, or has no body division, merges nothing and leaves both files
-// as they were.
+// as they were (on purpose: there is no body whose children could move).
 TEST_F(LindelTest, MergingMovesTheSourceBodyIntoTheTargetOrLeavesBothAsTheyWere) {
   OfferXmlDocument();
   SavedOutput saved;
@@ -270,7 +270,8 @@ TEST_F(LindelTest, InitWritesALogOfItsOwnThatStartsEmptyAndRunsAgainAfterHalfASt
 
 // The generator runs in its caller's process: its lines go to its log while
 // its calls run, and the caller's standard error (the add-in's log, a
-// program's terminal) stays the caller's between them.
+// program's terminal) stays the caller's between them. On purpose: the
+// process's descriptors are the caller's.
 TEST_F(LindelTest, ItsLogTakesTheCallersOutputOnlyWhileItsCallsRun) {
   OfferXmlDocument();
   SavedOutput saved;
@@ -298,7 +299,8 @@ TEST_F(LindelTest, ItsLogTakesTheCallersOutputOnlyWhileItsCallsRun) {
 TEST_F(LindelTest, InitLoadsTheTextsFromTheInstallationOnly) {
   OfferXmlDocument();
   SavedOutput saved;
-  // Neither folder set: a vorm.rsc in the current folder is not taken.
+  // Neither folder set: a vorm.rsc in the current folder is not taken, on
+  // purpose (a file planted beside a document would supply every message).
   unsetenv("VORM_HOME");
   const fs::path before = fs::current_path();
   fs::current_path(home + "/domains");
@@ -595,6 +597,8 @@ TEST(ObjectIdLogin, LastsForItsRequestOnly) {
   CoUninitialize();
 }
 
+// On purpose only the blanks after the last "</html>" are cut: a script or
+// comment holding "</html>" keeps what follows it.
 TEST(PagePostProcessing, ResolvesTheMarkersAndCutsOnlyBlanksAfterTheLastHtmlEnd) {
   const std::string folder = vorm::testing::NewFolder("nbsp");
   struct Case {

@@ -340,7 +340,8 @@ TEST_F(EndToEndTest, OmitAndOtherwiseAreDecidedByTheSectionTheirSourceNames) {
     // The section's paragraph with its blocks, and the paragraph after it,
     // each where it stands when kept: a region leaves no empty paragraph,
     // whether the editor wrote it (ending it with a paragraph mark of its
-    // own, its end mark on a paragraph by itself) or not.
+    // own, its end mark on a paragraph by itself) or not. On purpose: the
+    // paragraph of the editor's end mark is spare once the mark goes.
     const std::string blocks = c.things ? "{C}Item LAMP/{C}Item ALPHA/{C}Item BETA/{C}Item GAMMA/" : "";
     const bool sectionKept = !c.omit || c.kept, nothingKept = c.omit || c.kept;
     EXPECT_EQ(text, "Stock{C}/" + (sectionKept ? "(" + blocks + ")/" : "") + (nothingKept ? "Nothing in stock/" : "") +
@@ -396,7 +397,8 @@ TEST_F(EndToEndTest, EveryBlockOfNestedSectionsIsNamedInOrderOnBothRoads) {
 // A report cancelled from its progress window does not replace the earlier
 // report: what it wrote is kept beside it under a name of its own, ending
 // with a line that says where the run stopped, and the user is told what
-// was kept where. Without an earlier report, none is made.
+// was kept where. Without an earlier report, none is made. On purpose: a
+// cancel must never cost the user the good report.
 TEST_F(EndToEndTest, ACancelledReportIsKeptBesideTheEarlierReportWhichStays) {
   SetProgressWindowFactory([]() -> std::unique_ptr<ProgressWindow> { return std::make_unique<CancellingProgress>(); });
   for (const bool optimised : {false, true}) {
@@ -461,7 +463,8 @@ TEST_F(EndToEndTest, ACancelledRunSaysInItsReportAndItsLogWhereItStopped) {
       const size_t from = at + logged.size();
       const std::string point = log.substr(from, log.find('\n', from) - from);
       EXPECT_EQ(point.rfind("M6100", 0), 0u) << point;
-      // The command in its writer's words, never its stored form.
+      // The command in its writer's words, never its stored form, on purpose:
+      // the stored form is one the user never wrote.
       EXPECT_EQ(point.find(":Shop:"), std::string::npos) << point;
       EXPECT_EQ(point.find(":Folvan:"), std::string::npos) << point;
       if (text == "<no report>") continue;  // cancelled before the report was made
@@ -1278,6 +1281,9 @@ TEST_F(EndToEndTest, ARecursionThatLeadsBackToItsObjectEndsAtTheDeepestLevel) {
     const char* setting;
     int blocks;
   } cases[] = {{"3", 4},
+               // No limit set stops at the default depth on purpose: a
+               // relation leading back would otherwise add levels until
+               // memory ran out.
                {"", kDefaultMaxRecursionLevel + 1},
                {"0", kDefaultMaxRecursionLevel + 1},
                // The setting counts by its leading digits: none is no limit
@@ -1527,8 +1533,9 @@ const BadInput& BadInputCase(int index) {
       // document holds the markers, and the user is told why.
       {"an OPEN whose object cannot be found", With(kTemplate, "StoreName=^SMain", "StoreName=^SNowhere"),
        "<no report>", {"M40440", "M40441"}},
-      // An OPEN that no section uses fails alone: when it is evaluated and
-      // when the report reaches it.
+      // An OPEN that no section uses fails alone, on purpose: when it is
+      // evaluated and when the report reaches it (the commands that read
+      // its object mark their own failures).
       {"a second OPEN whose object cannot be found",
        With(kTemplate, "Stock of the store", "Other<OPEN|C:other:Shop:Store:StoreName=^SNowhere>\rStock of the store"),
        "Other/Stock of the store{C}/{C}Item LAMP costs 12/{C}Item ALPHA costs 10/{C}Item BETA costs 8/"
@@ -1652,7 +1659,8 @@ TEST_F(EndToEndTest, CommandsThatDoNotPairFailTheRunAndLeaveTheTemplateAsItWas) 
 // A report run that fails before it writes any of the report keeps the
 // earlier report byte for byte, without asking, and the user is told first
 // that no report was made and why (and that the earlier one was kept), with
-// no summary offered; without an earlier report none is written.
+// no summary offered; without an earlier report none is written. On
+// purpose: an empty report would replace a good one for nothing.
 TEST_F(EndToEndTest, AReportThatFailsBeforeItsTextKeepsTheEarlierReport) {
   const std::string section = "M:r:Shop:Thing:shop:Shop:Store:N=Stock:";
   const struct {
@@ -1701,7 +1709,8 @@ TEST_F(EndToEndTest, AReportThatFailsBeforeItsTextKeepsTheEarlierReport) {
 // is left out of every block (nothing says its condition holds), and the
 // rest of the report is written, on every road; within the document the
 // region stays, hidden, for a later run. The same LIMIT as written keeps
-// the region of the one block it chooses.
+// the region of the one block it chooses. On purpose the run goes on: one
+// misspelt LIMIT must not cost the whole report.
 TEST_F(EndToEndTest, ALimitThatCannotBeEvaluatedIsMarkedAndItsRegionLeftOut) {
   const std::string section = "r:Shop:Thing:shop:Shop:Store:N=Stock:";
   const auto layout = [&](const std::string& limit) {
@@ -1932,7 +1941,7 @@ TEST_F(EndToEndTest, InTwoDocumentsTheTemplateKeepsNothingOfTheRun) {
 // the earlier report byte for byte, as a cancelled run does: what it wrote
 // is kept beside it under a name of its own, ending with a line that says
 // why, and the user is told what was kept where. Without an earlier report
-// none is made.
+// none is made. On purpose: a failed run never costs the good report.
 TEST_F(EndToEndTest, AReportThatFailsAfterItsTextIsKeptBesideTheEarlierReport) {
   // A DISPLAY after the section whose end mark was deleted.
   const std::string failing = With(kTemplate, "End of list", "End <DISPLAY|F:r:Shop:Thing::Title:SUAA:>of list");
@@ -1973,6 +1982,8 @@ TEST_F(EndToEndTest, AReportThatFailsAfterItsTextIsKeptBesideTheEarlierReport) {
   }
 }
 
+// On purpose a DISPLAY that does not read fails only itself: it is marked
+// and the run goes on.
 TEST_F(EndToEndTest, ADisplayThatDoesNotReadIsMarkedInEveryBlockAndTheOtherValuesStay) {
   // The section's DISPLAYs are read once for all blocks; one that does not
   // read is still marked in each block.

@@ -47,7 +47,8 @@ struct OmitOrOtherwise {
   std::string limited(const std::string& region) const;
 };
 // Each kind with a section that finds things and one that finds none, and
-// an older one of each kind.
+// an older one of each kind (found by its own name on purpose, so that
+// documents written before keep working).
 const std::vector<OmitOrOtherwise>& OmitAndOtherwiseCases();
 
 // A progress window whose Cancel is pressed once the run has polled it

@@ -93,6 +93,7 @@ TEST_F(LookupsTest, TheMasterOfASourceInsideOrBeforeTheCurrentEntry) {
       {"before: the closed region's start",
        {kLookOpen, kLookMaster, kLookRepeat, LookEnd(kLookRepeat), LookEnd(kLookMaster), kLookLimit, LookEnd(kLookLimit)}, 5, FindMasterBefore, "r", 1},
       {"before: another source", {kLookOpen, kLookMaster, LookEnd(kLookMaster), kLookLimit, LookEnd(kLookLimit)}, 3, FindMasterBefore, "b", -1},
+      // On purpose none: inside the region its section is not decided yet.
       {"before: inside the MASTER's own region",
        {kLookOpen, kLookMaster, kLookRepeat, kLookLimit, LookEnd(kLookLimit), LookEnd(kLookRepeat), LookEnd(kLookMaster)}, 3, FindMasterBefore, "r", -1},
       {"before: a REPEAT region ends the search",

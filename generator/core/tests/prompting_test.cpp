@@ -42,7 +42,8 @@ TEST_F(LocatorTest, ArgumentsTakeTheValuesTheLocatorNamesThemWith) {
     std::string value;
   } cases[] = {
       {"Shop:Store:StoreName=Main", "C:s:Shop:Store:StoreName=^S", "StoreName", "Main"},
-      // Matched by name: the item before it names no argument of the class.
+      // Matched by name, on purpose (by place alone an argument would take
+      // another's value): the item before it names no argument of the class.
       {"Shop:Store:Code=S9,StoreName=Main", "C:s:Shop:Store:StoreName=^S", "StoreName", "Main"},
       {"Shop:Store:storename=Main", "C:s:Shop:Store:StoreName=^S", "StoreName", "Main"},
       // An item that names no argument fills, in order, one the OPEN leaves empty.
@@ -54,7 +55,8 @@ TEST_F(LocatorTest, ArgumentsTakeTheValuesTheLocatorNamesThemWith) {
       // The class in a later segment.
       {"Shop:Person:Name=Ann|Store:StoreName=Main", "C:s:Shop:Store:StoreName=^S", "StoreName", "Main"},
       {"Shop:Person:Name=Ann|Store:StoreName=Main", "C:p:Shop:Person:Name=^S", "Name", "Ann"},
-      // Unreadable items leave the command as it was.
+      // Unreadable items leave the command as it was, on purpose: binding the
+      // rest by place would give an argument another's value.
       {"Shop:Store:StoreName='Main", "C:s:Shop:Store:StoreName=^S", "StoreName", ""},
       {"Shop:Store:StoreName", "C:s:Shop:Store:StoreName=^S", "StoreName", ""},
       // Another domain's locator binds nothing.
@@ -176,7 +178,8 @@ std::string WithFirst(std::string text, const std::string& from, const std::stri
 
 // A LIMIT that does not read is the walk's to mark: the prompts pass it
 // over, leave the status as it was and still ask the REPEAT after it (a
-// LIMIT after the REPEAT too, so that no later read hides its status).
+// LIMIT after the REPEAT too, so that no later read hides its status). On
+// purpose: one misspelt LIMIT must not leave the REPEATs after it unasked.
 TEST_F(ConditionsTest, ALimitThatDoesNotReadIsPassedOverAndTheRepeatAfterItIsAsked) {
   const std::string asked = "S:l:Shop:Thing:t:Shop:Thing::==A:Shop:Thing::Title:S" + PromptMarker().str();
   const struct {
@@ -202,6 +205,7 @@ TEST_F(ConditionsTest, ALimitThatDoesNotReadIsPassedOverAndTheRepeatAfterItIsAsk
 // An OPEN that does not read, even after the OPENs before it are resolved,
 // ends the prompts: the user is told why, then that generation ends, and
 // the run keeps the reason for its end. The OPEN after it is not asked.
+// The box says why on purpose: the sentence alone leaves the user to guess.
 TEST_F(GeneratorTest, AnOpenThatDoesNotReadSaysWhyAndEndsThePrompts) {
   const struct {
     const char* what;

@@ -81,6 +81,8 @@ class ReportPicturesTest : public OutputTest {
   static std::string NameOf(const std::string& path) { return fs::path(path).filename().string(); }
 };
 
+// Linked to a copy on purpose: the domains' files are theirs and may be
+// temporary, and the report must still show its pictures when moved.
 TEST_F(ReportPicturesTest, TheReportLinksToACopyBesideItThatMovesWithIt) {
   SaveTemplate("Logo.docx", "x\r");
   const std::string picture = DomainPicture("Ab12Cd");

@@ -198,6 +198,8 @@ TEST(HtmlValues, EmptyOrUnreadableTextGivesAnEmptyPage) {
   }
 }
 
+// The file's name only, on purpose: a folder whose name holds the suffix
+// must not cut the path.
 TEST(DisplayPictures, BaseNamesDropTheSuffixOfTheFileNameOnly) {
   struct Case {
     const char* path;

@@ -123,6 +123,8 @@ TEST_F(ValueTextTest, FormattedTextKeepsTheFirstNCharactersOfThePaste) {
   }
 }
 
+// Made safe on purpose: the value comes from a data source, and the word
+// processor would otherwise run or load what it holds.
 TEST_F(ValueTextTest, HtmlValuesArriveWithoutActiveContentAndLeaveNoTemporaryFile) {
   VormReportDocument report(VormReportDocument::kReportMode);
   StartReport(report);
@@ -144,7 +146,8 @@ TEST_F(ValueTextTest, HtmlValuesArriveWithoutActiveContentAndLeaveNoTemporaryFil
 
 // Once the HTML is on the clipboard the report's window is made current
 // again; when no window shows the report the value goes nowhere else (here
-// the template is current, the report never named).
+// the template is current, the report never named). On purpose: pasted into
+// whatever is active, it would land in one of the user's documents.
 TEST_F(ValueTextTest, AnHtmlValueWhoseReportHasNoWindowIsNotPastedElsewhere) {
   SaveTemplate("Values.docx", "P\rafter");
   VormReportDocument report(VormReportDocument::kReportMode);

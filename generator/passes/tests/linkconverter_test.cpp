@@ -64,6 +64,8 @@ std::string Layout() {
          "><OPEN|C:bad>\r<OPEN|C:shop:Shop:Store:StoreName=^S/other/x>End\r";
 }
 
+// The rest keeps its case on purpose: a file system that tells cases apart
+// would find nothing under an upper-cased path.
 TEST_F(LinkTest, APrefixTypedAsAPairIsReplacedAndTheRestOfEachPathKeepsItsCase) {
   auto converter = Converter(Document(Layout()));
   RecordingWindow window;

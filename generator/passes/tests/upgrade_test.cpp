@@ -65,6 +65,8 @@ TEST_F(UpgradeTest, CommandsAreWrittenBackInTheirCurrentFormAndThoseThatDoNotRea
   EXPECT_EQ(window.positions.back(), 100);
 }
 
+// Progress is kept per run on purpose: a value left from the first upgrade
+// would hold the second one's bar still.
 TEST_F(UpgradeTest, ASecondUpgradeShowsItsProgressFromTheStart) {
   RecordingWindow first;
   EXPECT_TRUE(Upgrade(Template(), first).isOk());

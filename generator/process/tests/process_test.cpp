@@ -135,7 +135,9 @@ class ProcessTest : public GeneratorTest {
 
 TEST_F(ProcessTest, SectionsAndValuesThatDifferAreListedAndTheDocumentStaysAsItWas) {
   // LAMP is shown as the object gives it, alpha is not; T2 is no longer in
-  // stock; N1 and B2 have no section.
+  // stock; N1 and B2 have no section. The whole document is checked with
+  // the commands open at its end bound, on purpose: bound from before its
+  // start it would bind none and list every value.
   const std::string layout = Generated(Section("Shop:Thing:Code=T1", "LAMP") + Section("Shop:Book:Code=B1", "alpha") +
                                        Section("Shop:Thing:Code=T2", "ODD"));
   const VormStatus result = Run(layout);

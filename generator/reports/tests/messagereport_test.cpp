@@ -85,7 +85,9 @@ TEST_F(MessageReportTest, ErrorEntriesAndTheirBookmarks) {
 
 // A run copying the document's text elsewhere takes the markers made in
 // it along: each one where its text went, or where the copy stood when its
-// text was left out; the markers of the other document stay.
+// text was left out; the markers of the other document stay. On purpose:
+// left behind, they would go with the template part and the summary's links
+// would lead nowhere.
 TEST_F(MessageReportTest, MarkersOfTheDocumentFollowItsTextOnce) {
   NewDocument("template part, twenty/copied here: ");
   VormMessageReport report;
@@ -168,6 +170,7 @@ TEST_F(MessageReportTest, TheSummaryLinksEachEntryToItsBookmarkInTheSavedReport)
   }
 }
 
+// Unlinked on purpose: a link to a document that is not kept leads nowhere.
 TEST_F(MessageReportTest, AnEntryOfNoDocumentIsWrittenWithoutALink) {
   NewDocument("The template of a run that wrote no report\r");
   VormMessageReport report("Messages");

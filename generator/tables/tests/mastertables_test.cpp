@@ -207,6 +207,8 @@ TEST_F(MasterTableTest, EachCellsParagraphsComeBackInItsParagraphFormat) {
   EXPECT_NE(styleOf(1, 1), "[Small]");
 }
 
+// On purpose such tables take the row road (the log says why): turned into
+// text they could not come back as the table they were.
 TEST_F(MasterTableTest, TablesWhoseTextCouldNotComeBackStayTables) {
   struct Case {
     const char* what;

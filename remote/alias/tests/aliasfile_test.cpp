@@ -160,6 +160,7 @@ TEST_F(AliasFileTest, AHomeFolderWithATrailingSeparatorGivesTheSamePath) {
   EXPECT_EQ(aliases.getPath(), VormString(home + "/domains/kdvi/Folvan.als"));
 }
 
+// On purpose: a "domains" folder at the root belongs to no installation.
 TEST_F(AliasFileTest, WithoutAHomeFolderTheFileIsNeverLookedForUnderTheRoot) {
   for (const char* value : {"", "unset"}) {
     SCOPED_TRACE(value);
@@ -242,6 +243,8 @@ TEST_F(AliasFileTest, ALineThatDoesNotParseIsNamedAndPassedOverAndTheRestCounts)
 
 // The start-up says so: a warning line in the log and a message naming the
 // file and the line; a file whose lines all parse says nothing.
+// Told on purpose, where a silent reading would let a mistake in the file
+// change what a domain shows unnoticed.
 TEST_F(AliasFileTest, TheStartUpTellsOfALineThatDoesNotParse) {
   const std::string path = Write(kDataServiceAliasFolder, "Folvan", "[Folvan]\nHIDE\n[file\n");
   AliasFile aliases("Folvan", kDataServiceAliasFolder);
@@ -263,6 +266,8 @@ TEST_F(AliasFileTest, TheStartUpTellsOfALineThatDoesNotParse) {
   vorm::remote::ReportAliasLineProblem(good);
 }
 
+// On purpose: the name comes from the tool behind the domain and must not
+// lead the path out of the alias folder.
 TEST_F(AliasFileTest, ADomainNameThatCouldLeaveTheFolderNamesNoFile) {
   for (const char* name : {"../kdvi/Folvan", "a/b", "a\\b", "..", ""}) {
     AliasFile aliases(name, kDataServiceAliasFolder);

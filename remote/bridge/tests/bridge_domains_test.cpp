@@ -361,6 +361,8 @@ TEST_F(BridgeDomainsTest, ARefreshDropsChangedObjectsAndKeepsTheClasses) {
 // (a bridge domain object): the clean's purge fails, which the clean logs
 // with its own message and keeps from its caller; every entry of the domain
 // leaves all the same, the other domains' stay, and the classes go.
+// Logged on purpose rather than dropped, so that a bridge failing there
+// leaves a trace.
 TEST_F(BridgeDomainsTest, ACleanWhosePurgeFailsIsLoggedAndStillForgetsTheDomain) {
   VormDomainHandle archive = Domain("Archive");
   OpenBox("Blue");

@@ -200,6 +200,8 @@ TEST_F(FolvanRoadTest, APictureIsRenderedIntoAFileOfOurOwnFolder) {
   SetCurrentDocumentPath(VormString());
 }
 
+// The add-in sorts by the keys after the core, on purpose: the order holds
+// whether or not the source can sort.
 TEST_F(FolvanRoadTest, RelationsAreWalkedAndSortKeysOrderTheResult) {
   VormStatus status;
   VormClass directory = Class("Folvan", "Directory");

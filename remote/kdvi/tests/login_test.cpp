@@ -356,7 +356,7 @@ TEST_F(LoginTest, ACoreThatIsNotRegisteredIsNamedInsteadOfCrashing) {
   ASSERT_EQ(CallServerEntry(VORM_KDVI_CORE, "DllUnregisterServer"), S_OK);
   auto driver = vorm::testing::ScriptDialogs("messagebox ok text \"KDVICore.Session\"\n");
   // At start-up: a core that is not installed means no data-service
-  // domains, quietly.
+  // domains, quietly (on purpose: it is no failure of the start-up).
   VormStatus status;
   vorm::kdvi::StartDataServiceDomains(status);
   EXPECT_TRUE(status.isOk());

@@ -204,6 +204,8 @@ TEST_F(Protocol, ALibraryThatDoesNotLoadIsShownOnlyWhenTracingSchemas) {
   EXPECT_EQ(status.getText(), Message(kMsgDomainLibraryNotLoaded, "BROKEN.DLL", domains_));
 }
 
+// On purpose such a name names no library: one loaded from outside the
+// domains folder would run though nobody installed it as a domain.
 TEST_F(Protocol, ADomainNameNeverLeadsOutOfTheDomainsFolder) {
   std::filesystem::create_symlink(VORM_ORCHARD_LIBRARY, home_ + "/libOUTSIDE.so");
   for (const char* name : {"../Outside", "..\\Outside", "..", "sub/Orchard"}) {

@@ -45,6 +45,8 @@ class CommentEditorTest : public BuilderTest {
   CommandCommentEditor editor;
 };
 
+// The user's initials come back on purpose: the keyword written as the
+// comments' initials must not sign the user's own later comments.
 TEST_F(CommentEditorTest, WrittenCommandsReadBackWithTheirKeywordsAndTheUsersInitialsComeBack) {
   Build("first\r<OPEN|" + std::string(kOpenStore) + ">\rlast");
   app->PutUserInitials("JQ");  // changed since start-up: the bracket alone would lose it
@@ -89,6 +91,8 @@ TEST_F(CommentEditorTest, WithoutAnAnchorTheCommandGoesOneCharacterOnAndBeforeTh
   EXPECT_EQ(open->position, 2);
 }
 
+// On purpose the half-written command is taken out again: left in, the next
+// pairing check would report it and drop it from the tree.
 TEST_F(CommentEditorTest, ACommandThatCannotBeCompletedLeavesNothingBehind) {
   Build("ab\r");
   const std::string before = MainText();
@@ -151,6 +155,7 @@ TEST_F(CommentEditorTest, TextsThatAreNoOpenDisplayOrRepeatAreNotWritten) {
   EXPECT_EQ(MainText(), "ab/");
 }
 
+// On purpose a move goes in place, never through the user's clipboard.
 TEST_F(CommentEditorTest, MovingACommandKeepsTheUsersClipboardAndReportsTheShifts) {
   Build("<OPEN|" + std::string(kOpenStore) + ">one\r<OPEN|" + std::string(kOpenBook) + ">two\rend");
   SetClipboardText("the user's text");

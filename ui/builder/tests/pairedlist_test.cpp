@@ -46,6 +46,8 @@ TEST_F(PairedListTest, AWellFormedTemplatePairsEveryMarkWithoutABox) {
 TEST_F(PairedListTest, BlocksGeneratedWithinTheTemplateLeaveItsSectionsPaired) {
   // Generated within itself, a section keeps its marks, and each written block
   // stands framed by LINK marks between the MASTER start and the REPEAT.
+  // The pairing looks past them on purpose: the document is whole and
+  // generates again, and must not be reported as broken.
   const std::string block = "<LINK|Shop:Book:b1>a<ENDLINK|Shop:Book:b1><LINK|Shop:Book:b2>b<ENDLINK|Shop:Book:b2>";
   Build("<OPEN|" + std::string(kOpenStore) + "><MASTER|" + kMasterStock + ">" + block + "<REPEAT|" + kRepeatStock +
         ">x<ENDREP|" + kRepeatStock + "><ENDMAST|" + kMasterStock + ">");

@@ -19,6 +19,7 @@ TEST(CommandNames, AnOpenIsNamedAfterItsDomainAndClassWithoutBlanks) {
     const char* name;
   } cases[] = {
       {"Shop", "Store", "Shop_Store"},
+      // Blanks become "_" on purpose: the OPEN editor refuses a name with one.
       {"Book Shop", "Rare Book", "Book_Shop_Rare_Book"},
       {"Files", "Folder\tTree", "Files_Folder_Tree"},
   };

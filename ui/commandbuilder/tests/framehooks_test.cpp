@@ -41,6 +41,8 @@ void TakeOneMessage(HWND window) {
   while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
 }
 
+// On purpose our hooks pass every call on: the thread is the word
+// processor's, and its other hooks must go on seeing its messages.
 TEST(FrameHooks, TheThreadsOtherHooksStillSeeEveryMessage) {
   HHOOK other = SetWindowsHookExA(WH_GETMESSAGE, OtherHook, nullptr, GetCurrentThreadId());
   ASSERT_NE(other, nullptr);

@@ -289,7 +289,8 @@ TEST_F(WindowTest, TheTreeIsExportedOnlyFromASavedTemplate) {
   EXPECT_EQ(dialogs->RemainingAnswers(), 0u);
   ASSERT_EQ(app->GetDocuments()->GetCount(), documents + 1);
   EXPECT_EQ(GetActiveDocumentName(true).str(), path) << "the template's window is active again";
-  EXPECT_EQ(controller->documentFullName().str(), path) << "the window follows its template's new name";
+  EXPECT_EQ(controller->documentFullName().str(), path) << "the window follows its template's new name (on purpose: under the old name it would "
+         "look for a document that is gone)";
   _variant_t last(static_cast<long>(documents + 1));
   const std::string written = vorm::testing::TextOf(app->GetDocuments()->Item(&last)->GetContent()->GetText());
   EXPECT_NE(written.find("Command tree of"), std::string::npos) << written;

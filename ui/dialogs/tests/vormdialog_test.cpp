@@ -141,7 +141,7 @@ TEST(WindowUtilsTest, NestedWaitCursorsRestoreTheCursorOnceAtTheEnd) {
   EXPECT_EQ(GetCursor(), wait) << "one level is still open";
   PopWaitCursor();
   EXPECT_EQ(GetCursor(), arrow);
-  PopWaitCursor();  // no matching push: nothing changes
+  PopWaitCursor();  // no matching push: nothing changes, on purpose (the depth would wrap)
   EXPECT_EQ(vorm::ui::WaitCursorDepth(), 0);
 
   PushWaitCursor();

@@ -113,6 +113,8 @@ TEST_F(OptionsDialogTest, TheFolderButtonsOrderTheList) {
   EXPECT_EQ(Option("UserTemplatePath"), a) << "each remove takes the row now at its place";
 }
 
+// On purpose the options are read through the long reads of the setting
+// store: a folder list cut on opening would be saved cut on OK.
 TEST_F(OptionsDialogTest, ALongFolderListIsSavedWhole) {
   std::string folders;
   for (int i = 0; i < 30; ++i) folders += (i ? ";" : "") + std::string("/templates/folder") + std::to_string(i);
@@ -145,6 +147,7 @@ TEST_F(OptionsDialogTest, ARefusedFieldKeepsTheDialogOpenAndWritesNeitherPage) {
       // either (deliberate: Cancel after the refusal must write nothing).
       {"  set 1839 \"/elsewhere\"\n  select 1800 #1\n  set 1836 \"a/b\"\n  click ok\n  click cancel\n",
        "A file name must not contain any of these characters: \\/:*?\"<>|"},
+      // The slash is allowed on purpose: it separates a folder's parts.
       {"  set 1839 \"/bad|folder\"\n  click ok\n  click cancel\n",
        "A folder name must not contain any of these characters: *?\"<>|"},
   };
@@ -160,6 +163,7 @@ TEST_F(OptionsDialogTest, ARefusedFieldKeepsTheDialogOpenAndWritesNeitherPage) {
   }
 }
 
+// On purpose: closing as if saved would hide options the next run does not see.
 TEST_F(OptionsDialogTest, AWriteThatFailsIsToldAndTheDialogStaysOpen) {
   const std::string gone = userData + "/gone";
   ASSERT_EQ(vorm::win::WriteRegistryString(HKEY_LOCAL_MACHINE, kVormKey, "USER_DATA", gone), ERROR_SUCCESS);
@@ -188,6 +192,8 @@ TEST(DocumentsFolderTest, ComesFromTheWordProcessorsSettings) {
   } cases[] = {
       {"Word.Application.9", "SOFTWARE\\MICROSOFT\\OFFICE\\9.0\\Word\\Options", "DOC-PATH", "C:\\Docs\\", "C:\\Docs"},
       {"word.application.8", "SOFTWARE\\MICROSOFT\\OFFICE\\8.0\\Word\\Options", "DOC-PATH", "/eight", "/eight"},
+      // Our own word processor's key is asked on purpose: its folder would
+      // otherwise be passed over for the desktop's.
       {"Word.Application.12", "Software\\Vorm\\Word Processor\\File Locations", "DOC-PATH", "/own/", "/own"},
       // Without the word processor's folder: the user's personal folder.
       {"Word.Application.12", kShellFolders, "Personal", "/home/me", "/home/me"},

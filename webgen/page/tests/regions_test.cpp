@@ -72,6 +72,11 @@ TEST_F(RegionsTest, ListsOfConsecutiveInstancesAreNumberedOn) {
       {"<span VormQuery='M'><span VormQuery='a'><ol start='1' type='1'><ol start='4' type='a'><li>x</li></ol></ol></span>"
        "<span VormQuery='b'><ol start='1' type='1'><ol start='4' type='a'><li>x</li></ol></ol></span></span>",
        "1|4|1|5"},
+      // Blocks of two items number on by their items, on purpose: counted by
+      // blocks, the second would begin with the first one's second number.
+      {"<span VormQuery='M'><span VormQuery='a'><ol start='1' type='1'><li>x</li><li>y</li></ol></span>"
+       "<span VormQuery='b'><ol start='1' type='1'><li>x</li><li>y</li></ol></span></span>",
+       "1|3"},
       // Only the first region's lists: another region keeps its numbers.
       {"<span VormQuery='M'><span VormQuery='a'>" + item + "</span><span VormQuery='b'>" + item +
            "</span></span><p/><span VormQuery='N'><span VormQuery='c'>" + item + "</span><span VormQuery='d'>" + item +

@@ -128,6 +128,8 @@ TEST(WordHtmlTest, KeepsTheBlanksBetweenThePiecesOfAParagraph) {
   }
 }
 
+// A leading byte-order mark is dropped on purpose: the declaration must open
+// the file for the XML reader.
 TEST(WordHtmlTest, DeclaresTheEncodingOnce) {
   struct Case {
     std::string page;
@@ -147,6 +149,8 @@ TEST(WordHtmlTest, DeclaresTheEncodingOnce) {
   }
 }
 
+// A failure names the file on purpose, and leaves the page as it was: a
+// half-written page would load as neither.
 TEST(WordHtmlTest, RewritesTheFileWholeOrNotAtAll) {
   std::string folder = NewFolder("convert");
   std::string page = WriteFile(folder + "/page.htm", "<html><body><p class=x>a&nbsp;b<br></p></body></html>\n\n");
