@@ -132,7 +132,9 @@ std::optional<std::string> FailureOf(Body&& body) {
 }
 
 // An event handler inside the add-in's guard, which logs and shows what it
-// throws; the word processor is told nothing.
+// throws; the word processor is told nothing. An exception that left a
+// handler would end the word processor's process, and a failure only
+// swallowed would leave the user and the log without a word.
 template <class Body>
 void Guarded(const char* handler, Body&& body) {
   GuardHandler(handler, [&] {

@@ -14,7 +14,8 @@ void RunFirstTimeInitialisation();
 // Readies the add-in for a command that the word processor runs: a command
 // of the macro template's menu may run before any document of the system
 // started the add-in (the template loaded by hand over another document).
-// Runs the first-time initialisation then, once the add-in's texts are
+// Returning at once then, as before, would leave a menu that does nothing
+// and says nothing, so the start is made here. Runs the first-time initialisation then, once the add-in's texts are
 // loaded; texts that a start could not load are loaded again. False when
 // the command cannot run: the texts cannot be loaded (the loading said why,
 // and the add-in stays unstarted) or the start failed (said here). The

@@ -151,7 +151,9 @@ HRESULT OnCommandButtonClick(VormWordAddIn& addIn, IDispatch* control, SHORT*) {
   }
 
   // The generating commands tell the word processor whether they did their
-  // work; the others keep what they did to their messages.
+  // work (a failed click with the reason); the others keep what they did to
+  // their messages. A script, or whoever clicked through automation, must
+  // learn that nothing was made, which the messages alone never tell it.
   switch (number) {
     case 1: GettingStarted(); break;
     case 2: {

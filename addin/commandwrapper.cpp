@@ -59,7 +59,9 @@ void ReportUnexpected(const char* name, const std::string& what) {
   std::cerr << "*** " << line << std::endl;
   std::fprintf(stderr, "vorm: %s\n", line.c_str());
   // The message box says what the failure itself said too (a save's real
-  // cause: a full disk, a read-only folder), under the unexpected-error text.
+  // cause: a full disk, a read-only folder), under the unexpected-error text:
+  // that is what the user needs to know to act, and the fixed text alone
+  // names nothing.
   const std::string text = LoadResourceString(kMsgUnexpectedWordError).str() + (what.empty() ? "" : "\n" + what);
   ShowMessage(text.c_str(), MB_OK | MB_ICONERROR);
 }

@@ -35,6 +35,7 @@ int AddVormCommand() {
       WordOperation operation(false, false);
       // The blank put before a selected command never stays: nothing added,
       // it goes again; added, the new command encloses the old one without it.
+      // The blank is the add-in's own, not the user's text.
       if (EditorLauncherHandle->runAddCommand() == 0)
         RemoveCommandPadding(padding);
       else

@@ -318,12 +318,15 @@ void RemoteReportWizard(const char* locatorText) {
 
   VormDomainHandle domain;
   if (!FindRegisteredDomain(domainName, domain)) {
-    // Said, not silently dropped: the user asked for this report.
+    // Said, not silently dropped: the user (or the tool that asked) asked
+    // for this report, and a silent end looks like a report still coming.
     ShowWarning(kMsgNoDomainNamed, domainName);
     RecordOutcome(FormatResourceString(kMsgNoDomainNamed, domainName));
     return;
   }
   // The keyword comes from the items alone: nothing of the login reaches it.
+  // A user name or password holding ":" would otherwise be looked up as a
+  // class, and its text shown in the dialog's keyword.
   VormString items = rest, user, password;
   TakeLoginData(items, user, password);
   const VormString keyword = RemoteReportKeyword(domain, items);

@@ -55,10 +55,13 @@ VormString RunRemoteReport(const VormString& domainName, const VormString& locat
 // Takes the login data off the end of a locator holding both ",UserName"
 // and ",Password" outside its quoted values: true with the user name and
 // the password (read unquoted when quoted), the locator cut before
-// ",UserName"; false (nothing changed) otherwise.
+// ",UserName"; false (nothing changed) otherwise. A quoted value may hold
+// ",UserName", "|" or ":" of its own, which do not end its item: a name
+// or a password may hold them, and cutting there would lose the rest.
 bool TakeLoginData(VormString& locator, VormString& user, VormString& password);
 // The locator as traces show it: from the value of its first argument whose
-// name holds "password" (any letter case) on, asterisks.
+// name holds "password" (any letter case) on, asterisks. A trace box is on
+// the screen, and the locator may carry a password.
 VormString MaskedLocator(const VormString& locator);
 // The aliases (or names) of the classes of the items in `rest` (the locator
 // after its domain name), joined by ":".

@@ -114,8 +114,10 @@ void RunSharedSteps() {
   // Summary information of a document open in Word comes from Word itself.
   vorm::base::SetOpenDocumentSummaryReader(&OpenDocumentSummaryFromWord);
   LoadStartupDomains(status);
-  // The Word operations give them back after each command insertion. On the
-  // add-in-library road no application may be connected yet: then none are
+  // The Word operations give them back after each command insertion. The
+  // user's initials are kept, not the selection's text: adding a command
+  // sets the initials to its keyword, and a kept text would have no reader.
+  // On the add-in-library road no application may be connected yet: then none are
   // kept, which the log says.
   try {
     StoreUserInitials(status);
@@ -136,7 +138,10 @@ void RegisterStartupTemplate() {
   });
 }
 
-// Logs a failed shut-down step: the others still run.
+// Logs a failed shut-down step: the others still run. A domain that fails
+// to clean up must not leave the data-services and bridge sessions, and the
+// log-in they hold, open until the process ends; and a failure nobody is
+// told of is lost.
 void ShutDownStep(const char* name, void (*step)()) {
   const char* reason = nullptr;
   std::string text;

@@ -14,7 +14,11 @@ const char VormRegistryKey[] = "SOFTWARE\\HALVERN SOFTWARE\\VORMWORD";
 namespace {
 
 // The variable of that name, matched first exactly and then, as the system's
-// own environment always matched, without regard to case.
+// own environment always matched, without regard to case. The exact match
+// comes first because this environment, unlike that one, can hold two
+// variables differing only in case ("Path" and "PATH"), and the one spelled
+// as asked is the one meant, not whichever of them comes first in the
+// list.
 bool ReadEnvironment(const VormString& name, VormString& value) {
   DWORD size = GetEnvironmentVariableA(name.c_str(), nullptr, 0);
   if (size > 0) {

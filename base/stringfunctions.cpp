@@ -343,8 +343,9 @@ VormString RemoveLineFeedsAfterReturns(const VormString& text) {
 
 // The set of punctuation follows the language setting alone: every ASCII
 // punctuation character when it names a double-byte language (JPN, CHS, CHT,
-// KOR), else the ten characters below, whatever the locale and its code page.
-// A UTF-8 or locale-chosen double-byte handler still steps over whole
+// KOR), else the ten characters below, whatever the locale and its code page,
+// so that a user's results do not change with the terminal's locale. A
+// UTF-8 or locale-chosen double-byte handler still steps over whole
 // characters, so that no byte inside a character is taken for punctuation.
 VormString BlankPunctuation(const VormString& text) {
   static const std::string_view ten = "!$(),.:;?_";

@@ -127,8 +127,9 @@ VormString Assignment::writeImage(VormStatus& status) const {
   image.append("=^");
   VormString value;
   // A password (the value of every argument whose name holds the word) is
-  // never stored: written empty, it is asked for at generation. The template is an ordinary document that is copied and
-  // sent around; a password in its comments would be readable by anyone.
+  // never stored: written empty, it is asked for at generation. The template
+  // is an ordinary document that is copied and sent around; a password in
+  // its comments would be readable by anyone.
   if (vorm::domains::IsSecretName(attribute_->getName().str()) && value_->isConstant()) {
     status = OkStatus();
     value = "S";

@@ -353,7 +353,8 @@ VormObjectSet Replicator::evaluate(VormStatus& status, const BindingStack& bindi
   }
   // Nothing related is an empty set with a good status, for the report and
   // the web page alike: both generators read an empty set and the code for
-  // "nothing related" the same way.
+  // "nothing related" the same way, so one command model serves both, and
+  // a failure code here would only be taken for an error that is none.
   if (result.IsEmpty()) {
     status = OkStatus();
     return result;

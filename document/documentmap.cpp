@@ -191,7 +191,9 @@ void ActivateDocumentById(VormStatus& status, int documentId) {
     EnableWordWindowUpdates(true);
   }
   if (found) {
-    // Only the window commands of this call can have failed here.
+    // Only the window commands of this call can have failed here: a code
+    // left by an earlier command says nothing about this call, so it is
+    // read only when this call cycled the windows itself.
     if (cycle && LastWordCommandResult() != 0) status = VormStatus(kStatusNotAvailable, LastWordErrorText());
     return;
   }

@@ -105,7 +105,8 @@ void FileRelationEvaluator::getNaryRelatedObjects(VormStatus& status, const Vorm
 
 void RunScriptClass(VormStatus& status, const VormString& pattern, const VormRelation& relation,
                     VormObjectSet& result) {
-  // Listed in process: the pattern is a path, never part of a command line.
+  // Listed in process: the pattern is a path from a domain object, which
+  // must never become part of a command line.
   VormString absolute = MakeAbsolutePath(GetCurrentDirectoryString(), pattern);
   VormString folder = absolute;
   std::string namePattern = "*";

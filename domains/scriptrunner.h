@@ -1,5 +1,7 @@
 // Scripts of domain-extension files run as programs: an argument vector,
-// never a shell, and a time limit.
+// never a shell, and a time limit. The arguments are values of domain
+// objects, which must not be able to change what command runs, and a
+// script that hangs must not hold the generation.
 #pragma once
 
 #include <string>

@@ -227,7 +227,8 @@ short WordBasicReplaceLineBreaks(char character) {
 
 short WordBasicRestoreLineBreaks(char character) {
   // A caret alone is no text to find but the start of an escape: it is
-  // found doubled, as it was written.
+  // found doubled, as it was written. Searched for alone it would find
+  // nothing, and the line breaks turned into carets would be lost.
   const char single[2] = {character, '\0'};
   if (character == '^') return ReplaceAll("^^", 2, "^l", 2);
   return ReplaceAll(single, 1, "^l", 2);

@@ -34,7 +34,8 @@ void MoveSelectionUpBy(LONG unit, LONG count, bool extend);
 LONG GetSelectionBookmarkID();
 void DeleteBookmarkByIndex(LONG index);
 
-// The whole text of the selection (`count` has no effect).
+// The whole text of the selection (`count` has no effect): the operation's
+// own description gives it so, and no caller reads a prefix now.
 VormString GetSelectionTextPrefix(int count);
 // Inserts the text after the selection (which then covers it); a direction
 // other than -1 collapses it that way (1 to the start, 0 to the end).

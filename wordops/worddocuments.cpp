@@ -117,7 +117,8 @@ bool SaveActiveDocumentUnderItsName() {
   try {
     Word::_DocumentPtr doc = ActiveDocument();
     if (!Text(doc->GetPath()).isEmpty()) {
-      // A save that failed is a failure, not a saved document.
+      // A save that failed is a failure, not a saved document: answered as
+      // done, it would let a report or a template be lost without a word.
       return SaveActiveDocumentAs(GetActiveDocumentFullName(), 0).isOk();
     }
     doc->Save();

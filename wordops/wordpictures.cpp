@@ -88,7 +88,8 @@ void SizeInlinePicture(float width, float height, float scaleX, float scaleY, fl
         const float widthForHeight = static_cast<float>(w / r);
         if (widthForHeight > h) w = static_cast<float>(r * h);
       } else {
-        // Nothing of the picture is visible: there are no proportions to keep.
+        // Nothing of the picture is visible: there are no proportions to keep,
+        // and the ratio would divide by zero.
         w = h = 0;
       }
     }

@@ -22,7 +22,8 @@ constexpr LONG kCommentsField = 19;
 constexpr LONG kCommentsPane = 15;
 
 // Types `text` into the selection through the comments pane, which is
-// closed again whatever happens in it.
+// closed again whatever happens in it: the pane is opened for this step
+// only, and left open it would change the user's view.
 void TypeInCommentsPane(const Word::_ApplicationPtr& app, LONG start, LONG end, const VormString& text) {
   Word::WindowPtr window = app->GetActiveWindow();
   window->GetView()->PutSplitSpecial(kCommentsPane);

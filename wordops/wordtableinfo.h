@@ -28,7 +28,8 @@ bool SelectionAtEndOfRowMark();
 // of the first table there.
 void TableRangeAt(LONG position, LONG& start, LONG& end);
 void TableSizeAt(LONG position, LONG& rows, LONG& columns);
-// Whether the selection holds a table (an answer, not a count).
+// Whether the selection holds a table (an answer, not a count), as the
+// operation's own description gives it; its callers only test it.
 bool SelectionTableCount();
 // True when the selection covers the whole first cell it touches.
 bool SelectionCoversFirstCell();

@@ -59,6 +59,8 @@ TEST_F(AddInObject, DisconnectingTwiceAnswersInsteadOfThrowing) {
   EXPECT_EQ(addIn->OnConnection(app, AddInDesignerObjects::ext_cm_AfterStartup, nullptr, &custom), S_OK);
 }
 
+// Deliberately the connection leaves with its object, so that the next
+// object connects again and no event reaches a freed sink.
 TEST_F(AddInObject, ApplicationEventsAreConnectedOncePerProcessAndLeaveWithTheirObject) {
   SAFEARRAY* custom = nullptr;
   EXPECT_EQ(Connections(app, Word::DIID_ApplicationEvents2), 1);

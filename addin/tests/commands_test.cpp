@@ -303,7 +303,8 @@ std::vector<std::pair<std::string, std::string>> IndexTopics(const std::string& 
 
 // Every key of the help's index opens its page by name (the menu's
 // Technical Support and the Contents a newcomer tries among them), whether
-// or not a start-up mapped the name to a topic number.
+// or not a start-up mapped the name to a topic number. Deliberately not
+// topic 0 for an unmapped name: topic 0 has no key.
 TEST_F(Commands, EveryKeyOfTheHelpIndexOpensItsPageByName) {
   const std::vector<std::pair<std::string, std::string>> topics = IndexTopics(home + "/help/vormhelp.ini");
   for (const char* expected : {"Contents", "Technical Support", "Settings"})
@@ -410,6 +411,7 @@ TEST_F(CommandsAtTheCursor, AddingACommandChecksWhereItWouldGo) {
 // Adding a LIMIT around a selected OPEN, the first OPEN its source: the blank put before the OPEN's
 // mark, so that the new command does not start right against it, goes again
 // once the command is written, as it does when the add is cancelled.
+// Deliberately: the blank is the add-in's, not the user's text.
 TEST_F(Commands, AddingACommandAroundASelectedCommandLeavesNoBlankBehind) {
   vorm::testing::ResetDomains();
   vorm::testing::MakeShopDomain();

@@ -16,6 +16,8 @@
 
 namespace {
 
+// Deliberately the message carries the failure's own words on a second
+// line: the fixed text alone names nothing the user could act on.
 TEST(CommandWrapperTest, AnUnexpectedFailureIsNamedInTheLogAndOnStandardError) {
   struct Case {
     const char* name;

@@ -126,6 +126,8 @@ TEST_F(Events, OpeningHidesTheMarksOfCommands) {
     EXPECT_EQ(comments->Item(i)->GetReference()->GetFont()->GetHidden() == -1, hidden[i - 1]) << initials[i - 1];
 }
 
+// The new document is deliberately attached to the vorm.dot beside the
+// wizard, by its path: there is no templates folder to find it in.
 TEST_F(Events, WizardTemplatesStartWhatTheyStandFor) {
   struct Case {
     const char* wizard;

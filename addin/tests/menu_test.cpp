@@ -207,6 +207,8 @@ TEST_F(Menu, WithoutTheMacroLibraryAMacroButtonSaysSoInTheShippedWords) {
   }
 }
 
+// Deliberately not "not loaded" for a loaded library: that would send the
+// user to mend the wrong thing.
 TEST_F(Menu, AMacroLibraryThatIsLoadedButFailsSaysWhichMacroAndWhy) {
   OpenTemplateWithCommands();
   // A macro library whose macros name a library that is not loaded.
@@ -251,6 +253,8 @@ TEST_F(Menu, GeneratingAWebPageSavesNothingWithoutTheGenerator) {
   EXPECT_EQ(FakeLindel::Calls()[1], "Generate " + page);
 }
 
+// Deliberately still batch generation at later clicks: the button's caption
+// says Generate Batch. Each click that made nothing fails.
 TEST_F(Menu, TheBatchButtonKeepsItsParameterAfterTheFirstClick) {
   OpenTemplateWithCommands();
   EXPECT_EQ(TextOf(addIn->buttons[3]->GetParameter()), "VormMacros:GenerateBatch");

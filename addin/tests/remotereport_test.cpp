@@ -20,6 +20,7 @@ namespace {
 
 using namespace vorm::addin;
 
+// Deliberately, a quoted value keeps the ",UserName", "|" or ":" it holds.
 TEST(RemoteLocator, LoginDataComesOffItsEnd) {
   struct Case {
     const char* locator;
@@ -48,6 +49,7 @@ TEST(RemoteLocator, LoginDataComesOffItsEnd) {
   }
 }
 
+// Deliberately masked: a trace box is on the screen.
 TEST(RemoteLocator, TracesNeverShowThePassword) {
   struct Case {
     const char* locator;
@@ -133,6 +135,7 @@ TEST_F(RemoteReport, TheWizardFindsTheDomainAndTracesWithoutThePassword) {
   RemoteReportWizard("Shop:Beta:2");
 }
 
+// Deliberately removed once read: it may carry a password.
 TEST_F(RemoteReport, TheLocatorIsReadOnceAndNotKeptForTheUser) {
   Answer("messagebox ok text \"could not be created\"\n");
   StartRemoteReport();  // no web-page generator yet

@@ -52,6 +52,8 @@ class ResourceLibrary : public ::testing::Test {
   std::shared_ptr<vorm::win::ScriptedDriver> driver;
 };
 
+// Deliberately never from the current folder, where a planted file would
+// supply every text the add-in shows.
 TEST_F(ResourceLibrary, IsFoundInItsFoldersOnly) {
   const std::string homeWith = WithLibrary("home", "from home", "/domains");
   const std::string homeWithout = vorm::testing::NewFolder("bare-home");
@@ -112,6 +114,7 @@ TEST_F(AddInLibraryRoad, RegistersACommandForEveryExport) {
   added->PutInstalled(VARIANT_FALSE);  // wdAutoRemove of the deliverable
 }
 
+// Deliberately a message of its own, not 584, which names a command.
 TEST_F(AddInLibraryRoad, AFailedRegistrationNamesTheCommandsInAMessageOfItsOwn) {
   ASSERT_TRUE(vorm::addin::LoadResourceLibrary());
   Answer("messagebox ok text \"could not be registered\" text \"GettingStarted, AboutVorm\" text \"RemoteReportWizard\"\n");
@@ -122,6 +125,8 @@ TEST_F(AddInLibraryRoad, AFailedRegistrationNamesTheCommandsInAMessageOfItsOwn) 
 
 using ShutDown = ShellTest;
 
+// Deliberately every step runs and each failure is logged: no session or
+// log-in stays open because an earlier step failed.
 TEST_F(ShutDown, EveryStepRunsWhenAnEarlierOneFails) {
   ShellDomain* failing = RegisterShellDomain("Failing");
   failing->failClean = true;

@@ -359,6 +359,8 @@ TEST_F(WordHostProgram, AWizardTemplateGivesANewTemplateOnVormDot) {
   EXPECT_NE(LogText().find("***Vorm Word DLL Initializing"), std::string::npos);
 }
 
+// Deliberately started, not returned from at once: a menu that does nothing
+// says nothing.
 TEST_F(WordHostProgram, AMenuCommandBeforeTheAddInStartedStartsItFirst) {
   // The macro template loaded by hand over a document of another template:
   // no document event started the add-in.

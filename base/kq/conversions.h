@@ -11,7 +11,10 @@
 // counts as a digit worth the base, and integers wrap on overflow (32-bit
 // arithmetic). Floating numbers are read in double precision; their texts
 // carry every digit of the integer part, at any size, and NaN and the
-// infinities are written "nan", "inf" and "-inf".
+// infinities are written "nan", "inf" and "-inf". Single precision and
+// 32-bit powers of the base would turn a number of more than seven digits,
+// or one beyond 32 bits, into another one, and the domains hold their
+// numbers as doubles (base/README.md, Decisions).
 #pragma once
 
 #include <cstdint>

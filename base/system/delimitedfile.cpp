@@ -268,7 +268,9 @@ std::vector<DelimitedRecord::Span> DelimitedFileReader::split(const VormString& 
     DelimitedRecord::Span span{};
     if (t[p] == quoteDelimiter_) {
       // A quote inside a quoted field is written twice and read as one, as
-      // the file-system adapter reads its data files.
+      // the file-system adapter reads its data files: the format has no
+      // other way to hold a quote there, and one file must read the same
+      // through either reader.
       int close = p + 1;
       bool doubled = false;
       for (;;) {

@@ -172,7 +172,9 @@ const std::string& LocatorPath::toText() {
     text_ += '(';
     bool first = true;
     for (const auto& [key, value] : pairs) {
-      // One blank between two pairs, not a comma: the parser takes either.
+      // One blank between two pairs, not a comma: the form locator texts
+      // have always been written in, which stored texts and their readers
+      // expect; the parser takes either, so a text with commas still reads.
       if (!first) text_ += ' ';
       first = false;
       text_ += key;

@@ -32,6 +32,8 @@ class CommandRunnerTest : public ::testing::Test {
                            {40536, "Cannot start: "}};
   std::string temp_ = vorm::testing::NewFolder("tmp");
   EnvScope tmpdir_{"TMPDIR", temp_};
+  // Deliberately neither shell variable is set: commands run through
+  // /bin/sh without them.
   EnvScope noVormComSpec_{"VormComSpec", nullptr};
   EnvScope noComSpec_{"ComSpec", nullptr};
 };
@@ -106,6 +108,8 @@ TEST_F(CommandRunnerTest, AFailureWithoutAMessageTextStillFails) {
   EXPECT_EQ(output.str(), "partial\n");
 }
 
+// Deliberately each argument is quoted for the shell: arguments come from
+// templates and data and must not add a command.
 TEST_F(CommandRunnerTest, ArgumentsCannotInjectCommands) {
   std::string marker = temp_ + "/injected";
   VormString output;
@@ -135,6 +139,8 @@ TEST(QuoteArgumentsForShell, OneByOne) {
   for (const auto& c : cases) EXPECT_EQ(vorm::base::QuoteArgumentsForShell(c.in), c.out) << c.in;
 }
 
+// A bound on the wait the runner deliberately adds, so that a script that
+// never ends cannot hang the word processor.
 TEST_F(CommandRunnerTest, TimeLimitFromSetting) {
   EnvScope limit("VormCommandTimeLimit", "1");
   VormString output;

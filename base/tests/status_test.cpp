@@ -34,8 +34,9 @@ TEST_F(ResourceTest, OwnTableAnswersBeforeTheLibraryIsLoaded) {
 // The library's own table, as it must stand before the resource library is
 // loaded: the product name, the message that the library cannot be loaded,
 // the two setting names, the registry key and the library's file name, and
-// the message-box caption, so that the box saying the texts cannot be loaded
-// has its caption too. Nothing else answers.
+// (deliberately, beyond the names it needs) the message-box caption, so
+// that the box saying the texts cannot be loaded has its caption too.
+// Nothing else answers.
 TEST_F(ResourceTest, OwnTableHoldsTheStartUpTexts) {
   const struct {
     unsigned id;

@@ -140,8 +140,9 @@ TEST(CSummaryInfoDoc, ReadsTheFilesSummary) {
       {WithRootSibling("rootsibling.doc"), false, {}},
       {CompoundFile("empty.doc", {{SummaryInformationStreamName, ""}}), true, {"", "", "", "", "", "", ""}},
       {WithSummary("full.doc"), true, {"VormWord", "Title", "Subject", "Author", "Keywords", "Comments", "vorm.dot"}},
-      // Packages: the properties parts are found through the package's
-      // relationships, wherever they lie.
+      // Packages, deliberately read too (the word processor saves every
+      // document as one): the properties parts are found through the
+      // package's relationships, wherever they lie.
       {Package("full.docx", {{"_rels/.rels", kPackageRels}, {"meta/c.xml", kCore}, {"meta/a.xml", kApp}}), true,
        {"VormWord", "Title", "Subject", "Author", "Keywords", "Comments", "vorm.dot"}},
       {Package("coreonly.dotx", {{"_rels/.rels", kPackageRels}, {"meta/c.xml", kCore}}), true,
@@ -160,6 +161,8 @@ TEST(CSummaryInfoDoc, ReadsTheFilesSummary) {
   }
 }
 
+// Deliberately opened for reading only, never first for reading and writing:
+// a file the user may not write is read all the same.
 TEST(CSummaryInfoDoc, ReadsAReadOnlyFileWithoutChangingIt) {
   std::string path = WithSummary("readonly.doc");
   ::chmod(path.c_str(), 0444);

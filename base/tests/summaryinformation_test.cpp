@@ -330,8 +330,9 @@ TEST(SummaryInformation, ACorruptStreamLeavesTheSetAsItWas) {
 }
 
 TEST(SummaryInformation, TextsSetAreWrittenInTheCodePageOfTheSet) {
-  // Sets written elsewhere name their code page; a text set in ours and
-  // stored as it is read back as other characters.
+  // Deliberately converted, not stored as its bytes: sets written elsewhere
+  // name their code page, and a text set in ours and stored as it is reads
+  // back as other characters.
   const std::string title = "Ann \xc3\x85sberg";  // in UTF-8, the process code page
   struct Case {
     std::uint16_t codePage;

@@ -173,6 +173,8 @@ void Spend(std::int64_t microseconds, bool busy) {
 
 }  // namespace
 
+// Deliberately a switch does not read the processor time every time, only
+// in a new millisecond: the reading would cost more than what it measures.
 TEST(TimerAccountSwitches, ReadTheProcessorTimeOncePerMillisecondAndChargeEachAccountItsShare) {
   wallMicroseconds = 5'000'000'250;
   busyMicroseconds = 0;

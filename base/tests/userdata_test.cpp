@@ -63,7 +63,7 @@ TEST_F(UserDataTest, MakesEveryMissingFolderAndCopiesTheSettings) {
   for (const char* folder : {"/one", "/one/two", "/one/two/three", "/one/two/three/logs", "/one/two/three/temp"})
     EXPECT_TRUE(fs::is_directory(scratch_ + folder)) << folder;
   EXPECT_EQ(vorm::testing::ReadFile(userData + "/vorm.ini"), "[Settings]\nA=1\n");
-  EXPECT_EQ(Mode(userData + "/vorm.ini"), 0600u);  // saved logins live there
+  EXPECT_EQ(Mode(userData + "/vorm.ini"), 0600u);  // deliberately private: saved logins live there
 
   // A copy already there is kept, but made writable again.
   vorm::testing::WriteFile(userData + "/vorm.ini", "[Settings]\nA=mine\n");
@@ -109,7 +109,9 @@ TEST_F(UserDataTest, FailuresAreShown) {
 // The log takes what the code writes to the C++ streams, in the order
 // written; the process's descriptors stay the program's: what is written to
 // them (a terminal's dialogs, a program's own messages) never goes there.
-// Deliberately, the old log's longer tail does not stay behind the new lines.
+// Deliberately, the descriptors are not pointed at the log, the old log's
+// longer tail does not stay behind the new lines, and the log is made 0644
+// (never writable by others, whatever the umask).
 TEST_F(UserDataTest, TheLogStartsEmptyEachRunAndLeavesTheProcessStreamsAlone) {
   std::string userData = scratch_ + "/log";
   fs::create_directories(userData + "/logs");

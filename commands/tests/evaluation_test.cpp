@@ -253,6 +253,7 @@ TEST(ModifierTest, FormatsFollowTheirOptions) {
       {"negative integer", std::make_unique<NumberModifier>(1, 0), VormValue(-2.9f), kStatusOk, "-2"},
       {"rounded form", std::make_unique<NumberModifier>(2, 0), VormValue(2.9f), kStatusOk, "2.000"},
       {"fixed form", std::make_unique<NumberModifier>(0, 0), VormValue(2.9f), kStatusOk, "2.900"},
+      // Deliberately every digit: truncated through 32 bits it would show another value.
       {"integer beyond 32 bits", std::make_unique<NumberModifier>(1, 0), VormValue(4294967296.75), kStatusOk, "4294967296"},
       {"negative beyond 32 bits", std::make_unique<NumberModifier>(1, 0), VormValue(-1e15 - 0.5), kStatusOk,
        "-1000000000000000"},

@@ -178,7 +178,7 @@ TEST_F(SortKeyTest, UniquePreferringKeepsTheLinkedObjectOfEachRun) {
             (Keys{"B1", "T1", "N1", "B2"}))
       << "without unique the set stays";
   EXPECT_EQ(codes(KeyList().uniquePreferring(sorted, set({"N1"}), status)), (Keys{"B1", "T1", "N1", "B2"}))
-      << "without keys the set stays";
+      << "without keys the set stays";  // deliberately: an empty result would lose every object
   EXPECT_TRUE(status.isOk());
 }
 

@@ -99,6 +99,8 @@ TEST_F(ChecksTest, CommentsAndSavedState) {
   EXPECT_FALSE(ActiveDocumentHasComments());
 }
 
+// Deliberately Yes, No and Cancel: Cancel tells the caller the save was
+// stopped, not that the user chose to keep the file and go on.
 TEST_F(ChecksTest, AnExistingFileIsOverwrittenOnlyOnYes) {
   const std::string file = vorm::testing::NewFolder("overwrite") + "/report.docx";
   vorm::testing::WriteFile(file, "old");

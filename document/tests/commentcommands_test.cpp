@@ -86,7 +86,8 @@ TEST_F(CommentCommandsTest, TheTextBetweenTwoMarksIsReplaced) {
       {"<DISPLAY|F:v>old<ENDDISP|F:v>!", "", 0, true, "{C}{C}!/"},
       {"<DISPLAY|F:v>old<ENDDISP|F:v>!", "x", 0, false, "{C}old{C}!/"},
       {"<DISPLAY|F:v>old<ENDDISP|F:v>!", "", 1, true, "{C}clip{C}!/"},
-      // Nothing between the marks: the end mark stays.
+      // Nothing between the marks: deliberately nothing deleted, so the end
+      // mark and its comment stay.
       {"<DISPLAY|F:v><ENDDISP|F:v>!", "", 0, true, "{C}{C}!/"},
       {"<DISPLAY|F:v><ENDDISP|F:v>!", "filled", 0, true, "{C}filled{C}!/"},
   };

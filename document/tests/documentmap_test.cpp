@@ -134,6 +134,8 @@ TEST_F(DocumentMapTest, DocumentsAreActivatedByIdThroughTheirWindows) {
   // The second document's window is closed behind the add-in's back.
   _variant_t at(two.c_str()), no(0);
   app->GetDocuments()->Item(&at)->Close(&no);
+  // Deliberately the last command's failure is reported only after this
+  // call cycled the windows itself.
   ActivateDocumentById(status, second.documentId());
   EXPECT_EQ(Describe(status), "13:M40236; M40253!");
   ActivateDocumentById(status, 0);

@@ -121,6 +121,7 @@ TEST_F(WordOperationTest, TheDocumentMapComesBackWithTheCursorWhereTheSelectionS
   EXPECT_EQ(Selected(), std::make_pair(3L, 3L));
 }
 
+// Deliberately -1, not 0: an unbalanced begin and end shows.
 TEST_F(WordOperationTest, UnbalancedEndAnswersMinusOne) {
   NewDocument("x\r");
   EXPECT_EQ(EndWordOperation(true, true), -1);

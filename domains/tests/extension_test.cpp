@@ -269,6 +269,8 @@ class ScriptClassTest : public ExtensionTest {
   std::filesystem::path previous_;
 };
 
+// Deliberately made in process, never by a listing command: the pattern
+// comes from a domain object and must not reach a command line.
 TEST_F(ScriptClassTest, FolderListingsAreMadeInProcessAndFilteredByClass) {
   using Names = std::vector<std::string>;
   EXPECT_EQ(list("docs/*.txt", "DirectoryObject"), (Names{"a.txt", "B.TXT", "sub.txt"}));
@@ -297,6 +299,8 @@ TEST_F(ScriptClassTest, FolderListingsAreMadeInProcessAndFilteredByClass) {
   EXPECT_EQ(status.getCode(), kStatusCommandFailed);
 }
 
+// Deliberately the script runs as a program with an argument vector, each
+// value whole, never through the command interpreter.
 TEST_F(ScriptClassTest, ConstructorsCheckTheCriteriaAndRunTheirScriptWithArguments) {
   std::string script = vorm::testing::WriteFile(
       root_ + "/record.sh", "#!/bin/sh\nfor a in \"$@\"; do echo \"$a\" >> " + root_ + "/args; done\n");

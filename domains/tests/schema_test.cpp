@@ -67,6 +67,8 @@ TEST_F(SchemaTest, RegistryFindsByNameAliasAndAkaInListOrder) {
   VormDomainHandle unix("Unix", status);
   EXPECT_TRUE(status.isOk());
   EXPECT_EQ(unix.getName(), "Folvan");
+  // "" deliberately finds no domain, though a domain here has an empty
+  // alias or AKA that it would equal.
   for (const char* wrong : {"unix", "UNIX", ""}) {
     VormDomainHandle missing(wrong, status);
     EXPECT_EQ(status.getCode(), kStatusNotAvailable) << wrong;

@@ -87,6 +87,7 @@ TEST(VormValueTest, PatternMatches) {
       {"anchored", Text("abcde"), Text("^b.d"), false},
       {"empty matches only empty", Text(""), Text("a"), false},
       {"empty against empty", Text(""), Text(""), true},
+      // Deliberately: an empty pattern is not the pattern compiled last.
       {"an empty pattern is found everywhere", Text("abc"), Text(""), true},
       {"number's text form", Number(3.0f), Text("3"), true},
       {"boolean's text", Bool(true), Text("^TRUE$"), true},

@@ -160,6 +160,8 @@ TEST_F(DispatchTest, TextOfARangeLosesTheMarksOfFieldsCommentsPicturesAndPageBre
   EXPECT_EQ(GetDocumentTextRange(0, 20), "ABCODEresC\r");
 }
 
+// Deliberately in pieces with room for four-byte characters: the text is
+// UTF-8, and one call cannot hold more than the 16-bit operand.
 TEST_F(DispatchTest, LongTextsAreReadInPiecesThatFitTheOperand) {
   std::vector<std::pair<int, int>> asked;
   Answer([&](const DispatchCall& call, WordOperand* args, WordOperand* result) -> short {

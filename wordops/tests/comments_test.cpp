@@ -84,6 +84,8 @@ TEST_F(WordTest, AHiddenCommentGoesAtTheCursorWithItsMarkHidden) {
   EXPECT_EQ(Everything(app), "Text{C}! here/");
 }
 
+// Deliberately the temporary fields go also when a step fails: they are
+// not the user's.
 TEST_F(WordTest, AHiddenCommentThatCannotBeAddedLeavesNoTemporaryFields) {
   _DocumentPtr doc = NewDocument("Text here");
   AddComment(0, 0, "note");
@@ -232,6 +234,8 @@ TEST_F(WordTest, HidingTheMarksOfARange) {
   EXPECT_EQ(Hidden(doc, 0, 3), 0);
 }
 
+// Deliberately the setting comes back also when a deletion fails: it is the
+// user's view.
 TEST_F(WordTest, DeletingEveryCommentKeepsTheWindowsHiddenTextSetting) {
   for (VARIANT_BOOL shown : {VARIANT_FALSE, VARIANT_TRUE}) {
     _DocumentPtr doc = NewDocument("one two three");
@@ -311,6 +315,8 @@ TEST_F(WordTest, HidingLeavesTheAuthorsFieldsAndFieldsAwayFromMarks) {
       << "a mark without a keyword keeps its field; so do fields not behind a mark";
 }
 
+// Deliberately behind every mark, and only the blanks showing added: an
+// author's own blank stays.
 TEST_F(WordTest, BlanksAfterShownFieldsComeAndGoWithThem) {
   AddSpaceSetting setting("true");
   NewDocument("a b");
@@ -335,6 +341,7 @@ TEST_F(WordTest, ASelectionInsideARemovedFieldStartsAtItsPlace) {
   EXPECT_EQ(Selected(), At(4, 6)) << "starts where the field was, ends on its text";
 }
 
+// Deliberately given back on failure too: the property is the author's.
 TEST_F(WordTest, AShowingThatFailsGivesTheSummaryPropertyItsTextBack) {
   NewDocument(std::string(100, 'x'));
   AddComment(1, 1, "R:a", "REPEAT");
@@ -443,7 +450,8 @@ TEST_F(WordTest, ShownCommandsAreVisibleAndShowingAndHidingChangesNothing) {
 }
 
 // A blank an earlier showing left hidden goes when the commands are
-// hidden, though the view hides hidden text.
+// hidden, though the view hides hidden text: hidden text is deliberately
+// shown while the blanks are looked for, and the view given back.
 TEST_F(WordTest, HidingFindsItsBlankWhateverTheViewShows) {
   AddSpaceSetting setting("true");
   _DocumentPtr doc = NewDocument("a b\rc");

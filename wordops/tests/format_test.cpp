@@ -154,6 +154,8 @@ TEST_F(WordTest, FittingKeepsTheVisibleProportionsAndAppliesTheCrops) {
   ExpectCrops({f->GetCropLeft(), f->GetCropRight(), f->GetCropTop(), f->GetCropBottom()}, {2, 2, 2, 2});
 }
 
+// Deliberately not fitted: there are no proportions to keep, and the ratio
+// would divide by zero.
 TEST_F(WordTest, APictureWithNothingVisibleIsNotFitted) {
   InlineShapePtr shape = PictureDocument(app);
   Shape(shape, 200, 100, 0, 0, 60, 40);  // cropped to no height at all
