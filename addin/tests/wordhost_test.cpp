@@ -628,6 +628,26 @@ TEST_F(WordHostProgram, GeneratesTheSampleWithinItselfAgainAfterItsDataChanged) 
   }
 }
 
+// The generator dialog's document process over the whole sample, from the
+// menu: it checks the template in place to its end (its table REPEAT's row
+// captured as text shortens the document under the user's selection) and
+// offers what it found; the template on disk stays as it was.
+TEST_F(WordHostProgram, TheGeneratorDialogsProcessChecksTheWholeSampleToItsEnd) {
+  std::filesystem::copy(SourceFolder("examples/files"), root + "/examples/files",
+                        std::filesystem::copy_options::recursive);
+  RegisterDataServices(true);
+  const std::string sample = vorm::testing::ReadFile(root + "/examples/sample.docx");
+  // The sample's REPEATs stand without LINK sections: each record is an error line.
+  const Outcome o = Run("click \"&Vorm\" \"Generate &Section\"\nquit nosave\n",
+                        "messagebox yes text \"Generate it all the same?\"\n"
+                        "dialog 412\n  check 1638 on\n  click ok\n"
+                        "messagebox no text \"Errors were marked in the document.\"\n",
+                        "sample.docx");
+  EXPECT_EQ(o.status, 0) << o.output;
+  EXPECT_EQ(o.output.find("unexpected error"), std::string::npos) << o.output;
+  EXPECT_TRUE(vorm::testing::ReadFile(root + "/examples/sample.docx") == sample) << "the template was changed";
+}
+
 // Replaces every `from` in the text of the document's comments (the stored
 // commands) by `to`; false when there is none.
 bool ReplaceInComments(const std::string& document, const std::string& from, const std::string& to) {

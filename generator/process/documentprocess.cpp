@@ -14,7 +14,6 @@
 #include "commands/field.h"
 #include "document/checks.h"
 #include "document/commentcommands.h"
-#include "document/cursorhelpers.h"
 #include "document/wordoperation.h"
 #include "domains/domainhandle.h"
 #include "domains/object.h"
@@ -22,6 +21,10 @@
 #include "generator/core/dynamicschemas.h"
 #include "generator/core/messagereportadapter.h"
 #include "generator/tables/tableinfoconverter.h"
+#include "platform/word/om/range.h"
+#include "platform/word/om/selection.h"
+#include "wordops/wordapplication.h"
+#include "wordops/wordcursor.h"
 
 namespace vorm::generator {
 
@@ -58,16 +61,19 @@ class PassState {
     document_.beginBatchUpdate(status);
     batch_ = true;
   }
-  void saveSelection() {
-    VormStatus ignored;
-    SaveSelection(ignored);
-    selection_ = true;
-  }
+  // The selection is kept as a range of the document, which moves with the
+  // text the pass changes: the table capture after the walk turns a table
+  // REPEAT's rows into shorter text, and the positions the selection had
+  // before would then select other text, or lie past the document's end.
+  void saveSelection() { selection_ = CurrentWordSelection()->GetRange(); }
   // Selection, document path, batch update: in that order.
   void restore() {
+    if (selection_) {
+      const Word::RangePtr kept = selection_;
+      selection_ = nullptr;
+      SetSelectionRange(kept->GetStart(), kept->GetEnd());
+    }
     VormStatus ignored;
-    if (selection_) RestoreSavedSelection(ignored);
-    selection_ = false;
     if (pathSet_) SetCurrentDocumentPath("");
     pathSet_ = false;
     if (batch_) document_.endBatchUpdate(ignored);
@@ -78,7 +84,7 @@ class PassState {
   VormGenDoc& document_;
   bool pathSet_ = false;
   bool batch_ = false;
-  bool selection_ = false;
+  Word::RangePtr selection_;
 };
 
 // The converter keeps the region's end in a bookmark from applying the table

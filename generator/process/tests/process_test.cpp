@@ -258,6 +258,24 @@ TEST_F(ProcessTest, OmitAndOtherwiseAreDecidedByTheRepeatTheirSourceNames) {
   }
 }
 
+// A table REPEAT (the sample template's shape) has its format captured after
+// the walk, which turns the repeated row into text and so shortens the
+// document: the selection the pass gives back is the one the user had, over
+// the text as it now stands. A run after it turns the row back first.
+TEST_F(ProcessTest, ATableRepeatsCaptureLeavesTheUsersSelectionOverTheShorterText) {
+  BuildStockTable();
+  for (int run = 1; run <= 2; ++run) {
+    SCOPED_TRACE(run);
+    updates.clear();
+    const VormStatus result = RunBuilt();
+    EXPECT_TRUE(result.isOk()) << result.getText().str();
+    EXPECT_EQ(app->GetActiveDocument()->GetTables()->GetCount(), 1) << "the heading row stays a table";
+    const long end = app->GetActiveDocument()->GetContent()->GetEnd();
+    EXPECT_EQ(Selected(), (std::pair<long, long>{0, end}));
+    EXPECT_EQ(std::count(updates.begin(), updates.end(), "added Shop:Novel:Code=N1"), 1);
+  }
+}
+
 TEST_F(ProcessTest, ACommandThatDoesNotReadIsAnErrorLineAndTheWalkGoesOn) {
   const std::string bad = "<DISPLAY|F:bad>1<ENDDISP|F:bad>";
   const std::string layout = Generated(Section("Shop:Book:Code=B1", "alpha"), bad + "End\r");
