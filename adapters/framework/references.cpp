@@ -12,7 +12,11 @@ void RefuseAbstract(FRWInternalObjectType* type) {
 }
 
 // The container types are looked up in: the reference's, else the
-// process-wide instance (for references an adapter builds itself).
+// process-wide instance. An adapter builds many result references itself
+// from a bare object (`SetTypeByName(name, object)`), with no owner and no
+// container to hand; the instance holds every type the adapter declared,
+// so looking there finds the type, where a null container would find none
+// (or be read through a null pointer).
 IFRWTypeContainerBase* LookupContainer(const FRWInternalGenericObjectReference& reference) {
   if (IFRWTypeContainerBase* container = reference.GetContainer()) return container;
   return FRWAdapterInstance::GetInstance();

@@ -221,6 +221,8 @@ TEST_F(AdapterTest, ReferencesAndTypes) {
   EXPECT_FALSE(reference.SetTypeByName(u"Unknown", object));
   EXPECT_FALSE(reference.SetTypeByName(u"Document", nullptr));
   EXPECT_THROW(reference.SetTypeByName(u"Item", object), FRWException);  // abstract
+  // On purpose: a reference with no container and no owner finds its type
+  // at the process-wide instance (adapters build result references so).
   ASSERT_TRUE(reference.SetTypeByName(u"Document", object));
   EXPECT_TRUE(reference.IsResolvable());
   FRWInternalObjectReference noOwner;
