@@ -12,6 +12,7 @@
 #include "base/status.h"
 #include "commands/remoteschema.h"
 #include "domains/tests/testdomains.h"
+#include "edit/context/commandtextstore.h"
 #include "edit/launcher/editorlauncher.h"
 #include "edit/tests/edit_support.h"
 
