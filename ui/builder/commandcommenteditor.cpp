@@ -449,6 +449,13 @@ bool CommandCommentEditor::runOmitEditor(AnnotationCommand* anchor) {
     return false;
   }
   shift_ = NextMarkAfter(commandStart_->position) - first;
+  // How far the marks after the wrapped block moved beyond `shift_` is
+  // measured, not taken as 2 (the ENDLIM mark and one paragraph mark): the
+  // launcher adds a paragraph mark inside the region's end and one after it
+  // only where none stands, so the marks after the block move by one to
+  // three places, and a fixed 2 would leave the window's list with positions
+  // that no longer name their comments (every later edit, move or delete
+  // from the tree would then act on the wrong command).
   const int nowAfter = NextMarkAfter(commandEnd_->position);
   shiftBetween_ = afterBlock >= 0 && nowAfter >= 0 ? nowAfter - afterBlock - shift_ : 1;
   return true;

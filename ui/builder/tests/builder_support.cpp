@@ -28,6 +28,21 @@ int ScriptedEditors::addOpenCommand() {
   return status.isOk() ? 1 : 0;
 }
 
+// The region's marks around the selection, without the paragraph marks the
+// launcher adds where none stands.
+int ScriptedEditors::addOmitCommand() {
+  calls.push_back("omit");
+  if (omitText.empty()) return 0;
+  VormStatus status;
+  VormElement element;
+  int mode = 0;
+  GetElementAtCursor(element, status, 0, true, true, mode);
+  if (!status.isOk()) return 0;
+  VormNodeElement node = element.asNodeElement(status);
+  if (status.isOk()) node.setStipulatorText(status, omitText.c_str(), false);
+  return status.isOk() ? 1 : 0;
+}
+
 int ScriptedEditors::runConnectorEditor(int) {
   calls.push_back("connector");
   if (openText.empty()) return 0;

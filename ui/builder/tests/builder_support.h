@@ -41,7 +41,7 @@ class ScriptedEditors : public vorm::builder::CommandEditors {
   int addDisplayCommand() override { return note("display", 0); }
   int addRepeatCommand() override { return note("repeat", 0); }
   int addLimitCommand() override { return note("limit", 0); }
-  int addOmitCommand() override { return note("omit", 0); }
+  int addOmitCommand() override;
   int addOtherwiseCommand() override { return note("otherwise", 0); }
   int runConnectorEditor(int) override;
   int runFieldEditor() override { return note("field", 0); }
@@ -53,6 +53,7 @@ class ScriptedEditors : public vorm::builder::CommandEditors {
   int confirmDeleteLimit() override { return note("delete limit", confirm); }
 
   std::string openText;  // what addOpenCommand and runConnectorEditor write; empty: cancel
+  std::string omitText;  // the OMIT addOmitCommand puts around the selection; empty: cancel
   int confirm = -1;
   std::vector<std::string> calls;
 

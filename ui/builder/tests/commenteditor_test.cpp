@@ -241,4 +241,26 @@ TEST_F(CommentEditorTest, ACancelledOmitTakesTheBlankItPutBeforeTheRepeatOutAgai
   EXPECT_EQ(ClipboardText(), "the user's text");
 }
 
+// The marks after a section an OMIT wraps move by what the wrap wrote there,
+// measured on purpose rather than taken as two places: here no paragraph
+// mark is added, so they move by the ENDLIM mark alone, and a fixed two
+// would leave the window's list one place off.
+TEST_F(CommentEditorTest, TheMarksAfterAWrappedSectionMoveByWhatTheWrapWrote) {
+  Build("<MASTER|" + kMasterStock + "><REPEAT|" + kRepeatStock + ">r <ENDREP|" + kRepeatStock + "><ENDMAST|" +
+        kMasterStock + ">\r<OPEN|" + std::string(kOpenStore) + ">\rafter");
+  PairedCommandList list = Read();
+  AnnotationCommand* masterEnd = list.head()->partner;
+  ASSERT_TRUE(masterEnd != nullptr && masterEnd->isMaster() && masterEnd->isEnd);
+  ASSERT_TRUE(masterEnd->next != nullptr && masterEnd->next->isOpen());
+  const int openBefore = masterEnd->next->position;
+  editors.omitText = "S:m:Shop:Book:r:Shop:Book:..OMIT";
+  ASSERT_TRUE(editor.createCommand(masterEnd, 9));
+  PairedCommandList after = Read();
+  AnnotationCommand* open = after.head();
+  while (open != nullptr && !open->isOpen()) open = open->next;
+  ASSERT_NE(open, nullptr);
+  EXPECT_EQ(open->position, openBefore + editor.shift() + editor.shiftBetween()) << Entries();
+  EXPECT_EQ(editor.shiftBetween(), 1) << Entries();
+}
+
 }  // namespace
