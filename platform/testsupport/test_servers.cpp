@@ -3,8 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
-
 #include "platform/com/comdef.h"
 #include "platform/testsupport/test_folders.h"
 #include "platform/win/modules.h"
@@ -12,9 +10,6 @@
 namespace vorm::testing {
 
 bool RegisterBuildServer(const std::string& libraryFile) {
-  static std::map<std::string, bool> registered;
-  auto known = registered.find(libraryFile);
-  if (known != registered.end()) return known->second;
   HMODULE server = LoadLibraryA((BuildLibraryFolder() + "/" + libraryFile).c_str());
   EXPECT_NE(server, nullptr) << libraryFile << ": " << vorm::win::LastLoaderError();
   bool ok = false;
@@ -25,7 +20,6 @@ bool RegisterBuildServer(const std::string& libraryFile) {
     FreeLibrary(server);
     ok = hr == S_OK;
   }
-  registered[libraryFile] = ok;
   return ok;
 }
 
