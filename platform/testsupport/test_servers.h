@@ -13,4 +13,9 @@ namespace vorm::testing {
 // have unregistered it from the registry that the tests of a process share.
 bool RegisterBuildServer(const std::string& libraryFile);
 
+// Unregisters it again, for a test that leaves the registry as it found it:
+// a server registered by one test (the add-in, which a word processor
+// started later in the process would connect) is there for the next ones.
+void UnregisterBuildServer(const std::string& libraryFile);
+
 }  // namespace vorm::testing
