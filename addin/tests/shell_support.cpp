@@ -292,9 +292,10 @@ void ResetShell() {
 }
 
 void ShellTest::SetUp() {
+  streams_ = {std::cout.rdbuf(), std::cerr.rdbuf(), std::clog.rdbuf()};
   ResetShell();
   home = ScratchHome();
-  setenv("VORM_HOME", home.c_str(), 1);
+  homeVariable_ = std::make_unique<EnvScope>("VORM_HOME", home);
   // The add-in's texts, as its start-up would load them; the start-up's own
   // loading is tested by itself.
   vorm::base::LoadResourceStrings(home + "/domains/vorm.rsc");
@@ -342,6 +343,8 @@ void ShellTest::TearDown() {
     EXPECT_EQ(driver_->RemainingAnswers(), 0u) << "answers left:\n" << Shown();
   }
   ResetShell();
+  vorm::base::RestoreStandardStreams(streams_);
+  homeVariable_.reset();
 }
 
 void FolvanShellTest::SetUp() {

@@ -14,7 +14,9 @@
 #include <vector>
 
 #include "addin/vormwordaddin.h"
+#include "base/logstream.h"
 #include "domains/domain.h"
+#include "platform/testsupport/env_scope.h"
 #include "platform/testsupport/test_text.h"
 #include "platform/win/driver_scripted.h"
 #include "platform/word/om/impl/interfaces.h"
@@ -136,6 +138,13 @@ class ShellTest : public ::testing::Test {
  private:
   std::shared_ptr<vorm::win::ScriptedDriver> driver_;
   std::unique_ptr<OutputKeeper> output_;
+  // The standard streams as the test found them. An add-in library loaded
+  // in the process (the deliverable, on the add-in-library road or
+  // connected by the word processor) keeps them pointed at its log until
+  // the process ends, as its start-up left them; the next test gets them
+  // back.
+  vorm::base::StandardStreamBuffers streams_;
+  std::unique_ptr<EnvScope> homeVariable_;  // VORM_HOME, back as it was at the end
 };
 
 // The shell with the file-system domain's servers of the build registered;

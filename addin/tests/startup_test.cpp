@@ -199,22 +199,51 @@ TEST_F(Initialisation, LoadsTheShippedRealTimeModelDomain) {
 }
 
 #ifdef VORM_FOLVAN
-// Registers a COM server of the build in the test's registry.
-HRESULT RegisterServer(const char* path) {
+// Calls an entry (DllRegisterServer, DllUnregisterServer) of a COM server
+// of the build, in the test's registry.
+HRESULT CallServer(const char* path, const char* name) {
   HMODULE library = LoadLibraryA(path);
-  auto entry = library ? reinterpret_cast<HRESULT (*)()>(GetProcAddress(library, "DllRegisterServer")) : nullptr;
-  return entry ? entry() : E_FAIL;
+  auto entry = library ? reinterpret_cast<HRESULT (*)()>(GetProcAddress(library, name)) : nullptr;
+  const HRESULT hr = entry ? entry() : E_FAIL;
+  if (library) FreeLibrary(library);
+  return hr;
 }
 
+// The servers of the data-service and the bridge domains, registered while
+// it lives; at its end they go, with the bridge's fixture setting, for the
+// later tests of the process (the add-in-library road expects none).
+class RemoteServers {
+ public:
+  static constexpr const char* kBridgeKey = "SOFTWARE\\Halvern Software\\Daskin";
+  RemoteServers() {
+    for (const char* server : kServers) {
+      const HRESULT hr = CallServer(server, "DllRegisterServer");
+      EXPECT_EQ(hr, S_OK) << server;
+      registered_ = registered_ && hr == S_OK;
+    }
+    vorm::win::WriteRegistryString(HKEY_LOCAL_MACHINE, kBridgeKey, "Fixture",
+                                   std::string(VORM_SOURCE_DIR) + "/home/bridge/sample.json");
+  }
+  ~RemoteServers() {
+    for (const char* server : kServers) CallServer(server, "DllUnregisterServer");
+    RegDeleteTreeA(HKEY_LOCAL_MACHINE, kBridgeKey);
+  }
+  RemoteServers(const RemoteServers&) = delete;
+  RemoteServers& operator=(const RemoteServers&) = delete;
+  bool registered() const { return registered_; }
+
+ private:
+  static constexpr const char* kServers[] = {VORM_KDVI_CORE, VORM_SCRIPTING, VORM_IMAGING, VORM_FOLVAN, VORM_BRIDGE};
+  bool registered_ = true;
+};
+
 TEST_F(Initialisation, LoadsTheDataServiceTheBridgeAndTheLegacyDomains) {
-  for (const char* server : {VORM_KDVI_CORE, VORM_SCRIPTING, VORM_IMAGING, VORM_FOLVAN, VORM_BRIDGE})
-    ASSERT_EQ(RegisterServer(server), S_OK) << server;
+  const RemoteServers servers;
+  ASSERT_TRUE(servers.registered());
   const std::string other = vorm::testing::NewFolder("home-with-remote-domains");
   std::filesystem::copy(home, other, std::filesystem::copy_options::recursive);
   std::filesystem::copy_file(VORM_ORCHARD_DOM, other + "/domains/orchard.dom");
   std::filesystem::copy_file(VORM_ORCHARD_LIBRARY, other + "/domains/libOrchard.so");
-  vorm::win::WriteRegistryString(HKEY_LOCAL_MACHINE, "SOFTWARE\\Halvern Software\\Daskin", "Fixture",
-                                 std::string(VORM_SOURCE_DIR) + "/home/bridge/sample.json");
   setenv("VORM_HOME", other.c_str(), 1);
   vorm::addin::InitializeForDocumentEvent();
   RestoreOutput();

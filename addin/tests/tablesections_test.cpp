@@ -268,6 +268,9 @@ class TableSections : public ::testing::Test {
   }
   void TearDown() override {
     pages.reset();
+    // The add-in registered for this test only: a word processor started
+    // later in this process would connect it beside a test's own.
+    vorm::testing::UnregisterBuildServer("libVormWord.so");
     unsetenv("VORM_HOME");
     CoUninitialize();
   }

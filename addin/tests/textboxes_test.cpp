@@ -235,6 +235,9 @@ class TextBoxes : public ::testing::TestWithParam<size_t> {
   }
   void TearDown() override {
     pages.reset();
+    // The add-in registered for this test only: a word processor started
+    // later in this process would connect it beside a test's own.
+    vorm::testing::UnregisterBuildServer("libVormWord.so");
     unsetenv("VORM_HOME");
     CoUninitialize();
   }

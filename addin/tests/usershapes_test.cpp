@@ -396,6 +396,9 @@ class UserShapes : public ::testing::TestWithParam<size_t> {
       ASSERT_TRUE(vorm::testing::RegisterBuildServer(server)) << server;
   }
   void TearDown() override {
+    // The add-in registered for this test only: a word processor started
+    // later in this process would connect it beside a test's own.
+    vorm::testing::UnregisterBuildServer("libVormWord.so");
     unsetenv("VORM_HOME");
     CoUninitialize();
   }

@@ -27,6 +27,7 @@
 
 #include "addin/templates/templatecontent.h"
 #include "addin/tests/shell_support.h"
+#include "platform/testsupport/registry_scope.h"
 #include "platform/testsupport/test_folders.h"
 #include "platform/testsupport/test_processes.h"
 #include "platform/testsupport/test_servers.h"
@@ -1181,30 +1182,6 @@ TEST_F(WordHostProgram, AReportListsTheBendPointsOfEachConnectorView) {
 }
 
 #ifdef VORM_ZELTRT_LIBRARY
-// The home set-up writes in the machine's settings, for the length of one
-// test: what was there before (a value or none) is put back at the end.
-struct HomeInRegistry {
-  static constexpr const char* kKey = "SOFTWARE\\Halvern Software\\VormWord";
-  explicit HomeInRegistry(const std::string& home) {
-    hadValue = vorm::win::ReadRegistryString(HKEY_LOCAL_MACHINE, kKey, "VORM_HOME", before);
-    written = vorm::win::WriteRegistryString(HKEY_LOCAL_MACHINE, kKey, "VORM_HOME", home) == ERROR_SUCCESS;
-  }
-  ~HomeInRegistry() {
-    if (hadValue) {
-      vorm::win::WriteRegistryString(HKEY_LOCAL_MACHINE, kKey, "VORM_HOME", before);
-      return;
-    }
-    HKEY key = nullptr;
-    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kKey, 0, KEY_SET_VALUE, &key) != ERROR_SUCCESS) return;
-    RegDeleteValueA(key, "VORM_HOME");
-    RegCloseKey(key);
-  }
-  HomeInRegistry(const HomeInRegistry&) = delete;
-  HomeInRegistry& operator=(const HomeInRegistry&) = delete;
-  bool hadValue = false;
-  bool written = false;
-  std::string before;
-};
 
 // The real-time model example as a user runs it after set-up: the domain
 // library beside its description in the home, the modelling tool
@@ -1221,8 +1198,9 @@ TEST_F(WordHostProgram, GeneratesAReportOverTheRealTimeModelWhichAnotherWordProc
   ASSERT_TRUE(vorm::testing::RegisterBuildServer("libZeltRTModeller.so"));
   // The domain library finds its home where set-up writes it; the value
   // goes again at the end, as the later tests of this process expect none.
-  const HomeInRegistry home(root + "/home");
-  ASSERT_TRUE(home.written);
+  const RegistryValueScope home(HKEY_LOCAL_MACHINE, "SOFTWARE\\Halvern Software\\VormWord", "VORM_HOME",
+                                root + "/home");
+  ASSERT_TRUE(home.written());
   setenv("SaveGraphics", "TRUE", 1);  // the picture is stored in the report
   vorm::testing::WriteFile(folder + "/run.answers", "");
   Outcome o = vorm::testing::RunBuildProgram("wordhost", "--answers run.answers --script plant.script plant.docx", folder);

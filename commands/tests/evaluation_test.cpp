@@ -10,6 +10,7 @@
 #include "commands/replicator.h"
 #include "commands/stipulator.h"
 #include "commands/tests/commandtest.h"
+#include "platform/testsupport/env_scope.h"
 
 namespace {
 
@@ -32,9 +33,9 @@ using Codes_ = std::vector<std::string>;
 class ConnectorTest : public CommandTest {};
 
 TEST_F(ConnectorTest, OpenMakesItsObjectWithSettingReferencesExpanded) {
-  setenv("SHOP_NAME", "Main", 1);
-  setenv("EMPTY", "", 1);
-  unsetenv("MISSING");
+  const EnvScope shop("SHOP_NAME", "Main");
+  const EnvScope empty("EMPTY", "");
+  const EnvScope missing("MISSING", nullptr);
   struct Case {
     const char* stored;
     int code;

@@ -13,6 +13,7 @@
 #include "domains/folvan.h"
 #include "domains/scriptclasses.h"
 #include "domains/tests/testdomains.h"
+#include "platform/testsupport/env_scope.h"
 #include "platform/testsupport/test_folders.h"
 
 namespace {
@@ -188,8 +189,8 @@ TEST_F(ExtensionTest, AParseForOneDomainSkipsTheBlocksOfOthers) {
 TEST_F(ExtensionTest, FilesAreFoundInTheHomeFolderFirst) {
   std::string home = vorm::testing::NewFolder("home");
   std::string vormHome = vorm::testing::NewFolder("vormhome");
-  setenv("HOME", home.c_str(), 1);
-  setenv("VORM_HOME", vormHome.c_str(), 1);
+  const EnvScope homeVariable("HOME", home);
+  const EnvScope vormHomeVariable("VORM_HOME", vormHome);
   vorm::testing::WriteFile(vormHome + "/domains/Domain.Ext",
                            "EXISTING_CLASS Shop.Thing\n  ATTRIBUTE FromVormHome show %Code%\nEND_CLASS\n");
   vorm::testing::WriteFile(home + "/fminit/DOMAIN.EXT.bak", "not parsed\n");
@@ -306,8 +307,7 @@ TEST_F(ScriptClassTest, ConstructorsCheckTheCriteriaAndRunTheirScriptWithArgumen
       root_ + "/record.sh", "#!/bin/sh\nfor a in \"$@\"; do echo \"$a\" >> " + root_ + "/args; done\n");
   std::filesystem::permissions(script, std::filesystem::perms::owner_all);
   // A script is named as the file gives it: found on the path.
-  std::string path = root_ + ":" + std::getenv("PATH");
-  setenv("PATH", path.c_str(), 1);
+  const EnvScope path("PATH", root_ + ":" + std::getenv("PATH"));
   VormStatus status = apply(
       "CLASS TextFile Folvan.FileObject\n  CRITERIA \"*.txt\"\n  CONSTRUCTOR record.sh"
       " %Name% %Text%\nEND_CLASS\n"

@@ -25,10 +25,14 @@ const std::string& ScratchFolder() {
 }
 
 std::string NewFolder(const std::string& hint) {
+  // A test run again in a new process shares the scratch folder, whose
+  // names its own count would give again: a name taken is passed over.
   static int counter = 0;
-  fs::path p = fs::path(ScratchFolder()) / (hint + "-" + std::to_string(++counter));
-  fs::create_directories(p);
-  return p.string();
+  for (;;) {
+    const fs::path p = fs::path(ScratchFolder()) / (hint + "-" + std::to_string(++counter));
+    fs::create_directories(p.parent_path());
+    if (fs::create_directory(p)) return p.string();
+  }
 }
 
 std::string WriteFile(const std::string& path, const std::string& content) {

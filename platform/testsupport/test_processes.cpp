@@ -1,4 +1,5 @@
-// Runs programs through the shell; looks at /proc for the end of a process,
+// Runs programs through the shell (a test in a new process of its program
+// too); looks at /proc for the end of a process,
 // a process whose entry cannot be read counting as ended; lowers the file
 // size a process may write; holds a lock in a child process.
 #include "platform/testsupport/test_processes.h"
@@ -9,12 +10,17 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "platform/testsupport/env_scope.h"
 #include "platform/testsupport/test_folders.h"
 #include "platform/testsupport/test_waits.h"
 
@@ -31,19 +37,40 @@ bool Running(int pid) {
   return close != std::string::npos && close + 2 < line.size() && line[close + 2] != 'Z' && line[close + 2] != 'X';
 }
 
-}  // namespace
-
-ProgramRun RunBuildProgram(const std::string& program, const std::string& arguments, const std::string& folder) {
-  std::string command = BuildProgramFolder() + "/" + program + " " + arguments + " 2>&1";
-  if (!folder.empty()) command = "cd '" + folder + "' && " + command;
+// Runs a shell command line, its standard error joined to its output.
+ProgramRun RunCommand(const std::string& command) {
   ProgramRun run;
-  FILE* pipe = popen(command.c_str(), "r");
+  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
   if (!pipe) return run;
   char buffer[512];
   while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) run.output.append(buffer, n);
   const int rc = pclose(pipe);
   run.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
   return run;
+}
+
+}  // namespace
+
+ProgramRun RunBuildProgram(const std::string& program, const std::string& arguments, const std::string& folder) {
+  std::string command = BuildProgramFolder() + "/" + program + " " + arguments;
+  if (!folder.empty()) command = "cd '" + folder + "' && " + command;
+  return RunCommand(command);
+}
+
+bool RunsInFreshProcess() {
+  constexpr const char* kFreshTest = "VORM_TEST_FRESH_PROCESS";  // the test the new process runs
+  const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+  const std::string name = std::string(test->test_suite_name()) + "." + test->name();
+  if (const char* fresh = std::getenv(kFreshTest); fresh != nullptr && name == fresh) return true;
+  std::error_code error;
+  const std::string self = std::filesystem::read_symlink("/proc/self/exe", error).string();
+  EXPECT_FALSE(error) << "this program's file: " << error.message();
+  if (error) return false;
+  const EnvScope mark(kFreshTest, name);
+  const ProgramRun run = RunCommand("'" + self + "' '--gtest_filter=" + name + "'");
+  EXPECT_EQ(run.status, 0) << "the test in a new process:\n" << run.output;
+  EXPECT_NE(run.output.find("[  PASSED  ] 1 test."), std::string::npos) << "the test in a new process:\n" << run.output;
+  return false;
 }
 
 int EndedProcessNumber() {

@@ -23,6 +23,14 @@ struct ProgramRun {
 ProgramRun RunBuildProgram(const std::string& program, const std::string& arguments,
                            const std::string& folder = std::string());
 
+// For a test of what a process does the first time, where a library's state
+// stays for the process's life (our server libraries are never unloaded):
+// runs the current test again, alone, in a new process of this program,
+// which shares this one's registry and user-data folders. True in that new
+// process, where the test goes on with its body; false in this one, where
+// the new process's failures, with its output, fail the test.
+bool RunsInFreshProcess();
+
 // The number of a process that has ended: a child started and waited for
 // here (the system gives the number to no other process for a long while).
 int EndedProcessNumber();

@@ -166,4 +166,9 @@ void ReleaseBridgeSession() {
   Current().session = nullptr;
 }
 
+void ResetBridgeSession() {
+  BridgeObjectCache::instance().clear();
+  Drop();
+}
+
 }  // namespace vorm::remote

@@ -35,5 +35,8 @@ void ConnectBridgeByMoniker(VormStatus& status);
 // Shut-down: empties the object cache and releases the session; the state
 // keeps its value.
 void ReleaseBridgeSession();
+// The same, and the state back to none, as in a process that never made a
+// session. For tests, which share one process.
+void ResetBridgeSession();
 
 }  // namespace vorm::remote

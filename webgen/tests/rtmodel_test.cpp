@@ -12,6 +12,7 @@
 #include <string>
 
 #include "platform/testsupport/env_scope.h"
+#include "platform/testsupport/registry_scope.h"
 #include "platform/testsupport/test_folders.h"
 #include "platform/testsupport/test_processes.h"
 #include "platform/testsupport/test_servers.h"
@@ -37,17 +38,27 @@ std::pair<int, int> JpegSize(const std::string& bytes) {
   return {0, 0};
 }
 
+// The add-in, registered for one test: a word processor that a later test
+// starts in this process would connect it.
+struct AddInForTest {
+  AddInForTest() { registered = vorm::testing::RegisterBuildServer("libVormWord.so"); }
+  ~AddInForTest() { vorm::testing::UnregisterBuildServer("libVormWord.so"); }
+  AddInForTest(const AddInForTest&) = delete;
+  AddInForTest& operator=(const AddInForTest&) = delete;
+  bool registered = false;
+};
+
 TEST(RtModelWebPage, TheAddInsGenerateWebPageFillsThePageFromTheModel) {
-  for (const char* server : {"libMSXML.so", "libLindel.so", "libVormWordProcessor.so", "libZeltRTModeller.so",
-                             "libVormWord.so"})
+  for (const char* server : {"libMSXML.so", "libLindel.so", "libVormWordProcessor.so", "libZeltRTModeller.so"})
     ASSERT_TRUE(vorm::testing::RegisterBuildServer(server)) << server;
+  const AddInForTest addIn;
+  ASSERT_TRUE(addIn.registered);
   const std::string root = vorm::testing::NewFolder("installed");
   fs::copy(kSource + "/home", root + "/home", fs::copy_options::recursive);
   fs::create_symlink(VORM_ZELTRT_LIBRARY, root + "/home/domains/libZeltRT.so");
-  ASSERT_EQ(vorm::win::WriteRegistryString(HKEY_LOCAL_MACHINE, "SOFTWARE\\Halvern Software\\VormWord", "VORM_HOME",
-                                           root + "/home"),
-            ERROR_SUCCESS);
-  setenv("VORM_HOME", (root + "/home").c_str(), 1);
+  const RegistryValueScope installed(HKEY_LOCAL_MACHINE, "SOFTWARE\\Halvern Software\\VormWord", "VORM_HOME",
+                                     root + "/home");
+  ASSERT_TRUE(installed.written());
   const std::string folder = root + "/examples/rtmodel";
   fs::create_directories(root + "/examples");
   fs::copy(kSource + "/examples/rtmodel", folder, fs::copy_options::recursive);
@@ -55,17 +66,15 @@ TEST(RtModelWebPage, TheAddInsGenerateWebPageFillsThePageFromTheModel) {
   const std::string tools = vorm::testing::NewFolder("opener");
   vorm::testing::WriteFile(tools + "/xdg-open", "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + tools + "/opened.txt'\n");
   fs::permissions(tools + "/xdg-open", fs::perms::owner_all);
-  const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
-  setenv("PATH", (tools + ":" + path).c_str(), 1);
-  EnvScope display("DISPLAY", ":0");  // a display it shows the page on
-
-  vorm::testing::WriteFile(folder + "/run.script",
-                           "addin ../../home/vormmacros.dot\nclick \"&Vorm\" \"Generate &Web Page\"\nquit\n");
-  vorm::testing::WriteFile(folder + "/run.answers", "");  // a page without errors opens without a question
-  const vorm::testing::ProgramRun run =
-      vorm::testing::RunBuildProgram("wordhost", "--answers run.answers --script run.script plant.docx", folder);
-  setenv("PATH", path.c_str(), 1);
-  unsetenv("VORM_HOME");
+  const vorm::testing::ProgramRun run = [&] {
+    const EnvScope home("VORM_HOME", root + "/home");
+    const EnvScope path("PATH", tools + ":" + (std::getenv("PATH") ? std::getenv("PATH") : ""));
+    const EnvScope display("DISPLAY", ":0");  // a display it shows the page on
+    vorm::testing::WriteFile(folder + "/run.script",
+                             "addin ../../home/vormmacros.dot\nclick \"&Vorm\" \"Generate &Web Page\"\nquit\n");
+    vorm::testing::WriteFile(folder + "/run.answers", "");  // a page without errors opens without a question
+    return vorm::testing::RunBuildProgram("wordhost", "--answers run.answers --script run.script plant.docx", folder);
+  }();
   const std::string log = vorm::testing::ReadFile(std::string(std::getenv("USER_DATA")) + "/logs/lindel.log");
   ASSERT_EQ(run.status, 0) << run.output << log;
   EXPECT_FALSE(fs::exists(folder + "/plantERR.htm")) << vorm::testing::ReadFile(folder + "/plantERR.htm");

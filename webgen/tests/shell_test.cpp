@@ -22,6 +22,7 @@
 #include "platform/testsupport/env_scope.h"
 #include "platform/testsupport/test_dialogs.h"
 #include "platform/testsupport/test_folders.h"
+#include "platform/testsupport/test_processes.h"
 #include "platform/testsupport/test_servers.h"
 #include "platform/win/modules.h"
 #include "platform/win/registry.h"
@@ -241,9 +242,11 @@ TEST_F(LindelTest, RegistryStringsReachExistingKeysUnderTheNamedRoots) {
   RegDeleteTreeA(HKEY_CURRENT_USER, "SOFTWARE\\Other");
 }
 
-// The document object outlives Clean: this test runs before any that makes
-// one (the end-to-end tests of webpage_test.cpp come after this file's).
+// The document object outlives Clean and goes only with the library, which
+// stays loaded: the test runs in a process of its own, where no Init of an
+// earlier test made one.
 TEST_F(LindelTest, InitWritesALogOfItsOwnThatStartsEmptyAndRunsAgainAfterHalfAStart) {
+  if (!vorm::testing::RunsInFreshProcess()) return;
   const std::string log = LogPath();
   fs::create_directories(fs::path(log).parent_path());
   vorm::testing::WriteFile(log, std::string(4000, 'x') + "\n");

@@ -350,10 +350,10 @@ TEST_F(WebGeneration, PlaysTheDemo) {
             ERROR_SUCCESS);
   const std::string folder = root + "/examples";
   fs::copy_file(std::string(VORM_SOURCE_DIR) + "/examples/demo.script", folder + "/demo.script");
-  setenv("VORM_DIALOGS", "noninteractive", 1);
-  const vorm::testing::ProgramRun run =
-      vorm::testing::RunBuildProgram("wordhost", "--script demo.script sample.docx", folder);
-  unsetenv("VORM_DIALOGS");
+  const vorm::testing::ProgramRun run = [&] {
+    const EnvScope dialogs("VORM_DIALOGS", "noninteractive");
+    return vorm::testing::RunBuildProgram("wordhost", "--script demo.script sample.docx", folder);
+  }();
   RegDeleteTreeA(HKEY_CURRENT_USER, vorm::word::host::kFileLocationsKey);
   reinterpret_cast<Entry>(GetProcAddress(addIn, "DllUnregisterServer"))();
   const std::string log = vorm::testing::ReadFile(std::string(std::getenv("USER_DATA")) + "/logs/vorm.log");

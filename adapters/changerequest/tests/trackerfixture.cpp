@@ -3,9 +3,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
-
-#include <stdlib.h>
 
 #include "platform/com/runtime.h"
 #include "platform/testsupport/test_errors.h"
@@ -55,7 +54,7 @@ void TrackerTest::SetUp() {
   folder_ = vorm::testing::NewFolder("trackerdb");
   // The attachments' folders go to a temporary folder of this test's own,
   // so that what a test finds there is its own and not a neighbour's.
-  ASSERT_EQ(setenv("TMPDIR", vorm::testing::NewFolder("tmp").c_str(), 1), 0);
+  temporaryFolder_ = std::make_unique<EnvScope>("TMPDIR", vorm::testing::NewFolder("tmp"));
   ASSERT_EQ(vorm::win::WriteRegistryString(HKEY_LOCAL_MACHINE, Murrel::kTrackerKey, Murrel::kDatabaseFolderValue, folder_),
             ERROR_SUCCESS);
   const std::string sql = Fixture();
@@ -72,6 +71,7 @@ void TrackerTest::SetUp() {
 void TrackerTest::TearDown() {
   session_ = nullptr;
   CoUninitialize();
+  temporaryFolder_.reset();
 }
 
 std::string TrackerTest::DatabaseLocator(const std::string& name, const std::string& password, const std::string& extra) {

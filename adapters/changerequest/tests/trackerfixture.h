@@ -7,10 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/kdvicore/client_interfaces.h"
+#include "platform/testsupport/env_scope.h"
 
 namespace murrel::testing {
 
@@ -37,6 +39,7 @@ class TrackerTest : public ::testing::Test {
 
   std::string folder_;
   ICoreSessionPtr session_;
+  std::unique_ptr<EnvScope> temporaryFolder_;  // TMPDIR, back as it was at the end
 };
 
 }  // namespace murrel::testing

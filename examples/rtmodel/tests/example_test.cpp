@@ -24,6 +24,7 @@
 #include "domains/value.h"
 #include "examples/rtmodel/template/plantreport.h"
 #include "platform/com/runtime.h"
+#include "platform/testsupport/registry_scope.h"
 #include "platform/testsupport/test_folders.h"
 #include "platform/testsupport/test_servers.h"
 #include "platform/win/modules.h"
@@ -197,9 +198,9 @@ class RtSchemaRequest : public ::testing::Test {
     const std::string domains = home_ + "/domains";
     fs::copy(kSource + "/home/domains", domains);
     fs::create_symlink(VORM_ZELTRT_LIBRARY, domains + "/" + vorm::win::LinuxLibraryName("ZeltRT.DLL"));
-    ASSERT_EQ(vorm::win::WriteRegistryString(HKEY_LOCAL_MACHINE, "SOFTWARE\\Halvern Software\\VormWord",
-                                             "VORM_HOME", home_),
-              ERROR_SUCCESS);
+    installed_ = std::make_unique<RegistryValueScope>(HKEY_LOCAL_MACHINE, "SOFTWARE\\Halvern Software\\VormWord",
+                                                      "VORM_HOME", home_);
+    ASSERT_TRUE(installed_->written());
     BindSettingOverride("VORM_HOME", VormString(home_));
   }
   void TearDown() override {
@@ -207,8 +208,10 @@ class RtSchemaRequest : public ::testing::Test {
     vorm::legacy::ResetDomainLibraryCache();
     vorm::base::ResetSettingOverrides();
     CoUninitialize();
+    installed_.reset();
   }
   std::string home_;
+  std::unique_ptr<RegistryValueScope> installed_;  // the machine's VORM_HOME, as it was at the end
 };
 
 // The schema request over the example model writes the installed
@@ -254,6 +257,13 @@ class RtSettingAfterSetUp : public ::testing::Test {
     Send("#Clean#");
     vorm::legacy::ResetDomainLibraryCache();
     CoUninitialize();
+    // The set-up undone, with the user's settings file, as the later tests
+    // of the process expect no installation (its user-data folder moves
+    // the domain library's temporary files).
+    std::filesystem::remove(options_.userDataFolder + "/vorm.ini");
+    options_.unregister = true;
+    std::ostringstream out;
+    EXPECT_TRUE(vorm::setup::RunSetup(options_, out).ok) << out.str();
   }
   // Whether the class diagrams of the example's use-case package hold its
   // one diagram, a use-case diagram.

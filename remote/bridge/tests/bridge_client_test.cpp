@@ -40,8 +40,9 @@ class BridgeClientTest : public ::testing::Test {
 
   void SetUp() override { ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr))); }
   void TearDown() override {
-    ReleaseBridgeSession();
+    ResetBridgeSession();
     ForgetBridgeCredentials();
+    UnregisterBridgeServer();
     CoUninitialize();
   }
 
@@ -245,6 +246,10 @@ TEST_F(BridgeClientTest, SessionsByProgIdAndByMoniker) {
   ReleaseBridgeSession();
   EXPECT_TRUE(IsMonikerBridgeSession()) << "the release keeps the state";
   EXPECT_FALSE(IsBridgeSessionLost()) << "answered by the state alone";
+  // The tests' reset leaves the process as if no session had been made.
+  ResetBridgeSession();
+  EXPECT_EQ(GetBridgeSessionState(), BridgeSessionState::kNone);
+  EXPECT_TRUE(IsBridgeSessionLost());
 }
 
 // --- Object cache ---

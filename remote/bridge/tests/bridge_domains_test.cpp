@@ -52,6 +52,7 @@ class BridgeDomainsTest : public ::testing::Test {
   void TearDown() override {
     std::cerr.rdbuf(saved_);
     StopBridgeForTest();
+    UnregisterBridgeServer();
     CoUninitialize();
     vorm::base::ResetResourceStrings();
   }

@@ -122,6 +122,7 @@ class BridgeSchemaTest : public ::testing::Test {
   void TearDown() override {
     std::cerr.rdbuf(saved_);
     StopBridgeForTest();
+    UnregisterBridgeServer();
     SetCurrentDocumentPath(VormString());
     vorm::base::ResetSettingOverrides();
     ResetAliasHome();

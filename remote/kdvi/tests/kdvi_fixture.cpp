@@ -84,6 +84,15 @@ void KdviDomainsTest::TearDownTestSuite() {
   vorm::base::ResetResourceStrings();
 }
 
+void KdviDomainsTest::RestartDomains() {
+  CleanAllDomains();
+  vorm::kdvi::StopDataServiceDomains();
+  DestroyAllDomains();
+  VormStatus status;
+  vorm::kdvi::StartDataServiceDomains(status);
+  ASSERT_TRUE(status.isOk()) << status.getText().c_str();
+}
+
 // The log-in dialog asks, as in the add-in.
 void KdviDomainsTest::SetUp() {
   vorm::kdvi::ResetLogins();

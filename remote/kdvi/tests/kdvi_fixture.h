@@ -46,6 +46,10 @@ class KdviDomainsTest : public ::testing::Test {
   static void SetUpDomains(const std::function<void(const std::string& home)>& more);
   void SetUp() override;
   void TearDown() override;
+  // The domains made again over a new core session, as at the suite's
+  // start: a test whose OPEN rooted a domain in an artifact, whose own types
+  // the core keeps for its session, leaves the domains so to the next test.
+  static void RestartDomains();
 
  public:
   static VormClass Class(const char* domain, const char* name);

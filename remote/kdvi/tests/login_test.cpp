@@ -314,6 +314,7 @@ TEST_F(LoginTest, AnOpenInsideAContainerBindsTheDomainToItOnce) {
   VormClass book = load("B2", status);
   ASSERT_TRUE(status.isOk()) << status.getText().c_str();
   EXPECT_FALSE(book.isNull());
+  RestartDomains();
 }
 
 TEST_F(LoginTest, ChangeReportsRefreshTheCachedArtifactsOfTheirDomainOnly) {
@@ -440,12 +441,14 @@ TEST_F(LoginTest, AnObjectIsShownInItsToolWhenTheToolCanShowIt) {
   VormObject city;
   VormObjectSet books;
   ASSERT_NO_FATAL_FAILURE(OpenCityBooks(city, books));
+  // The adapter's calls of the process, earlier tests' among them.
   auto shown = [&](const std::string& title) {
     return std::count(state->calls.begin(), state->calls.end(), "ShowDetails(" + title + ")");
   };
+  const auto before = shown("Dune");
   books.ItemAt(0)->display(status);
   EXPECT_TRUE(status.isOk()) << status.getText().c_str();
-  EXPECT_EQ(shown("Dune"), 1);
+  EXPECT_EQ(shown("Dune"), before + 1);
   // A tool that declines says so.
   books.ItemAt(2)->display(status);
   EXPECT_EQ(status.getCode(), kStatusNotAvailable);

@@ -54,12 +54,14 @@ TEST(QueryLog, TheSettingTurnsLoggingOnOnlyWhenItSaysTrue) {
   // folder's settings file, never one of the current folder.
   QueryLogSettings fromProfile = UserData("profile", "EnableLogging=TRUE");
   fromProfile.folderFromRegistry = false;
+  const std::filesystem::path before = std::filesystem::current_path();
   ASSERT_EQ(::chdir(fromProfile.userDataFolder.c_str()), 0);
   EXPECT_FALSE(LoggingEnabled(fromProfile));
   const std::string registryIni = std::string(std::getenv("VORM_REGISTRY")) + "/vorm.ini";
   WriteFile(registryIni, "[Halvern Vorm]\nEnableLogging=TRUE\n");
   EXPECT_TRUE(LoggingEnabled(fromProfile));
   std::filesystem::remove(registryIni);
+  std::filesystem::current_path(before);
 }
 
 TEST(QueryLog, WithoutTheLogsFolderOrTheSettingNothingIsWritten) {

@@ -9,11 +9,14 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/status.h"
 #include "platform/testsupport/env_scope.h"
+#include "platform/testsupport/registry_scope.h"
 #include "platform/testsupport/test_dialogs.h"
 #include "platform/testsupport/test_folders.h"
 #include "platform/testsupport/word_session.h"
@@ -31,9 +34,11 @@ class GettingStartedTest : public ::testing::Test {
   void SetUp() override {
     home = vorm::testing::NewFolder("home");
     userData = vorm::testing::NewFolder("userdata");
-    ASSERT_EQ(vorm::win::WriteRegistryString(HKEY_LOCAL_MACHINE, kVormKey, "VORM_HOME", home), ERROR_SUCCESS);
-    ASSERT_EQ(vorm::win::WriteRegistryString(HKEY_LOCAL_MACHINE, kVormKey, "USER_DATA", userData), ERROR_SUCCESS);
-    ASSERT_EQ(vorm::win::WriteRegistryString(HKEY_LOCAL_MACHINE, kVormKey, "UserTemplatePath", ""), ERROR_SUCCESS);
+    for (const auto& [name, value] : {std::pair<const char*, std::string>{"VORM_HOME", home},
+                                      {"USER_DATA", userData}, {"UserTemplatePath", ""}}) {
+      settings.push_back(std::make_unique<RegistryValueScope>(HKEY_LOCAL_MACHINE, kVormKey, name, value));
+      ASSERT_TRUE(settings.back()->written()) << name;
+    }
     app = vorm::testing::StartHostedWord(false);
     ASSERT_TRUE(app);
     AttachWordApplication(IDispatchPtr(app));
@@ -48,6 +53,10 @@ class GettingStartedTest : public ::testing::Test {
     } catch (const _com_error&) {
     }
     vorm::testing::QuitHostedWord(app);
+    // Saving the chosen template makes its folder the current one, as the
+    // word processor's own save does: the next test gets back its own.
+    std::filesystem::current_path(currentFolder);
+    settings.clear();
   }
 
   // A template of the home's template folder, saved by the word processor.
@@ -64,6 +73,8 @@ class GettingStartedTest : public ::testing::Test {
 
   std::string home, userData;
   Word::_ApplicationPtr app;
+  const std::filesystem::path currentFolder = std::filesystem::current_path();
+  std::vector<std::unique_ptr<RegistryValueScope>> settings;  // the add-in's, as they were at the end
 };
 
 const char* const kToTheSavePage =
