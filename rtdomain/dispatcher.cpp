@@ -2,10 +2,12 @@
 #include "rtdomain/dispatcher.h"
 
 #include <cstring>
+#include <exception>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/com/comdef.h"
 #include "rtdomain/CElement.h"
 #include "rtdomain/classlist.h"
 #include "rtdomain/domainobject.h"
@@ -13,6 +15,7 @@
 #include "rtdomain/protocol.h"
 #include "rtdomain/registry.h"
 #include "rtdomain/request.h"
+#include "rtdomain/tool.h"
 
 namespace vorm::rt {
 
@@ -144,19 +147,28 @@ std::string NoMessageFilesText() {
          (missing.size() == 1 ? " is" : " are") + " not in its resource folder " + folder + ".";
 }
 
+// Ends the request being answered: the elements it cached and the request
+// itself go.
+void EndCurrentRequest() {
+  ElementCache::EndRequest();
+  g_currentRequest = nullptr;
+}
+
+// What a handler lets out (a tool error no class answers, a value the COM
+// layer cannot convert, a standard failure such as an allocation) ends the
+// request with the failure reply; anything else is the export's to stop.
 void Answer(const QueryRequest& request, QueryResult& result) {
   g_currentRequest = &request;
   try {
     request.Execute(result);
-  } catch (...) {
-    // The boundary of the library's C export: whatever a handler lets out
-    // (a tool error no class answers, a value the COM layer cannot convert
-    // or allocate, a standard failure) ends the request with its reply,
-    // never the caller's process.
+  } catch (const ToolError&) {
+    result.Write(kQueryFailed, FormatDomainMessage(kMsgUnexpectedFailure));
+  } catch (const _com_error&) {
+    result.Write(kQueryFailed, FormatDomainMessage(kMsgUnexpectedFailure));
+  } catch (const std::exception&) {
     result.Write(kQueryFailed, FormatDomainMessage(kMsgUnexpectedFailure));
   }
-  ElementCache::EndRequest();
-  g_currentRequest = nullptr;
+  EndCurrentRequest();
 }
 
 // Hands the result to the caller: header, length and a new reply buffer.
@@ -223,6 +235,13 @@ void RunQuery(const char* request, char* header, char** reply, int* replyLength)
   Answer(parsed, result);
   Deliver(result, header, reply, replyLength);
   if (Hooks().logQuery) Hooks().logQuery(parsed, result);
+}
+
+void FailQuery(char* header, char** reply, int* replyLength) {
+  EndCurrentRequest();
+  QueryResult result;
+  result.Write(kQueryFailed, FormatDomainMessage(kMsgUnexpectedFailure));
+  Deliver(result, header, reply, replyLength);
 }
 
 void ResetQueryState() {

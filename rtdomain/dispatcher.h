@@ -47,6 +47,9 @@ const QueryRequest* CurrentRequest();
 // One call of Query: parses and runs the request, writes the header and
 // hands out a reply buffer the library owns (see query.cpp).
 void RunQuery(const char* request, char* header, char** reply, int* replyLength);
+// The failure reply of a request that ended by what no handler expected;
+// called by the export, the boundary nothing may pass.
+void FailQuery(char* header, char** reply, int* replyLength);
 
 // Frees the last reply buffer and resets the process state that lives
 // between calls (the first-refresh count), for tests and unloading.
