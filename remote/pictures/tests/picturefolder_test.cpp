@@ -48,7 +48,7 @@ TEST_F(PictureFolderTest, NamesBecomeOnePathComponent) {
   const struct {
     const char* path;
     const char* base;
-  } documents[] = {{"/docs/plan.doc", "plan"}, {"C:\\docs\\spec.doc", "spec"}, {"/docs/a.b.docx", "a.b"},
+  } documents[] = {{"/docs/plan.doc", "plan"}, {"C:\\docs\\design.doc", "design"}, {"/docs/a.b.docx", "a.b"},
                    {"/docs/", "document"},     {"", "document"},               {"/docs/.hidden", "document"}};
   for (const auto& c : documents) EXPECT_EQ(vorm::remote::DocumentBaseName(c.path), c.base) << c.path;
 }
