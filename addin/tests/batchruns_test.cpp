@@ -161,5 +161,59 @@ TEST_F(BatchRuns, AnEmptyValueKeepsItsMarksRunAfterRun) {
   }
 }
 
+// A previous copy that another program holds locked, or that is
+// read-only, is not replaced: the run is refused before it writes
+// anything, saying which file and why, and the copy stays byte for byte
+// as it was (and read-only); once it is let go the next run replaces it.
+TEST_F(BatchRuns, APreviousCopyHeldOrReadOnlyIsNotReplaced) {
+  using Kind = vorm::testing::LockHolder::Kind;
+  const struct {
+    const char* what;
+    std::optional<Kind> lock;  // none: the copy is read-only
+    const char* reason;
+  } cases[] = {
+      {"an exclusive flock", Kind::kFlock, "it is in use by process "},
+      {"a shared flock", Kind::kFlockShared, "it is in use by process "},
+      {"an fcntl write lock", Kind::kFcntl, "it is in use by "},
+      {"mode 444", std::nullopt, "it is read-only; it was not replaced"},
+  };
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const auto& c = cases[i];
+    SCOPED_TRACE(c.what);
+    const std::string folder = MakeTemplate("held" + std::to_string(i), "Parts<O>\n<M><R>Item {K}: ({N})\n<r><m>End",
+                                            {{"K-1", "Anvil", "iron", "3"}, {"K-2", "Bell", "bronze", "7"}});
+    const std::string document = folder + "/doc.docx", copy = folder + "/docPrev.docx";
+    auto played = Play(folder, std::string("open doc.docx\nsave\n") + kBatch);
+    ASSERT_EQ(played.status, 0) << played.output << LogText();
+    const std::string copyBefore = vorm::testing::ReadFile(copy), documentBefore = vorm::testing::ReadFile(document);
+    const unsigned modeBefore = ModeOf(copy);
+    const std::string marksBefore = Marks(document);
+    {
+      std::unique_ptr<vorm::testing::LockHolder> holder;
+      if (c.lock) {
+        holder = std::make_unique<vorm::testing::LockHolder>(copy, *c.lock);
+        ASSERT_TRUE(holder->held());
+      } else {
+        ASSERT_EQ(::chmod(copy.c_str(), 0444), 0);
+      }
+      played = Play(folder, std::string("open doc.docx\n") + kBatch, "messagebox ok text \" could not be saved: \"\n");
+      EXPECT_EQ(played.status, 1) << played.output << LogText();
+      const std::string said = "The previous copy " + copy + " could not be saved: " + c.reason;
+      EXPECT_NE(played.output.find(said), std::string::npos) << played.output;
+      EXPECT_TRUE(vorm::testing::ReadFile(copy) == copyBefore) << "the held copy was replaced";
+      EXPECT_TRUE(vorm::testing::ReadFile(document) == documentBefore) << "the document was written";
+      EXPECT_EQ(ModeOf(copy), c.lock ? modeBefore : 0444u) << "the copy's permissions";
+      for (const auto& entry : std::filesystem::directory_iterator(folder))
+        EXPECT_NE(entry.path().filename().string().rfind(".doc", 0), 0u) << entry.path();
+    }
+    // Let go (and writable again), the copy is replaced by the next run.
+    ::chmod(copy.c_str(), 0644);
+    played = Play(folder, std::string("open doc.docx\n") + kBatch);
+    EXPECT_EQ(played.status, 0) << played.output << LogText();
+    EXPECT_FALSE(vorm::testing::ReadFile(copy) == copyBefore) << "the copy was not replaced once let go";
+    EXPECT_EQ(Marks(copy), marksBefore) << "the copy is the document as it was";
+  }
+}
+
 }  // namespace
 }  // namespace shelltest::batchruns

@@ -88,9 +88,9 @@ VormString WorkingPathOf(const VormString& reportPath) {
 }
 
 // Tells the user that a previous copy could not take its name `copy`
-// (`error`) and where the document as it was is instead.
-void TellCopyNotInPlace(const std::string& copy, int error, const std::string& where) {
-  const VormString text = FormatResourceString(kMsgCopyNotInPlace, copy.c_str(), std::strerror(error), where.c_str());
+// (`why`) and where the document as it was is instead.
+void TellCopyNotInPlace(const std::string& copy, const std::string& why, const std::string& where) {
+  const VormString text = FormatResourceString(kMsgCopyNotInPlace, copy.c_str(), why.c_str(), where.c_str());
   std::cerr << "*** " << text.str() << std::endl;
   ShowMessage(text.c_str(), MB_OK | MB_ICONEXCLAMATION);
 }
@@ -103,7 +103,7 @@ void TellLeftCopies(const std::vector<LeftCopy>& copies) {
   for (const LeftCopy& copy : copies) {
     const std::string document = copy.document.empty() ? copy.left : copy.document;
     if (copy.error != 0) {
-      TellCopyNotInPlace(copy.copy, copy.error, copy.left);
+      TellCopyNotInPlace(copy.copy, std::strerror(copy.error), copy.left);
     } else if (copy.keptAs.empty()) {
       std::cerr << "--- " << copy.left << ", left by a run that ended early (process " << copy.process
                 << "), was removed: " << document << " was not written after it." << std::endl;
@@ -237,6 +237,16 @@ VormStatus VormReportDocument::turnTemplateIntoReport(const VormString& reportPa
   const VormString& current = previousCopy_ ? reportName_ : templateName_;
   const VormString savePath = previousCopy_ ? PreviousCopyWorkingPath(copyPath) : WorkingPathOf(reportPath);
   const VormString& reopenPath = previousCopy_ ? reportPath : copyPath;
+  // A previous copy another program holds, or a read-only one, is not
+  // replaced, as a saved document is not: the run is refused before it
+  // closes, saves or clears anything.
+  if (previousCopy_) {
+    if (const std::string why = PreviousCopyRefusal(copyPath.str()); !why.empty()) {
+      VormStatus refused = SaveFailure(SaveStep::kPreviousCopy, copyPath, VormString(why));
+      refused.show();
+      return refused;
+    }
+  }
   VormStatus status = closeReplacedDocument(replaced, current);
   if (!status.isOk()) return status;
   // What runs that ended early left in the folders of this run: a previous
@@ -305,9 +315,9 @@ void VormReportDocument::keepPreviousCopy() {
   }
   // One that cannot take its name goes beside it, or stays under its
   // working name, which the next run in the folder keeps.
-  std::string keptAs;
-  if (const int error = PutPreviousCopyInPlace(copyWorkingPath_, copyPath_, keptAs); error != 0)
-    TellCopyNotInPlace(copyPath_.str(), error, keptAs.empty() ? copyWorkingPath_.str() : keptAs);
+  std::string keptAs, why;
+  if (PutPreviousCopyInPlace(copyWorkingPath_, copyPath_, keptAs, &why) != 0)
+    TellCopyNotInPlace(copyPath_.str(), why, keptAs.empty() ? copyWorkingPath_.str() : keptAs);
   copyWorkingPath_.clear();
 }
 
