@@ -215,5 +215,34 @@ TEST_F(BatchRuns, APreviousCopyHeldOrReadOnlyIsNotReplaced) {
   }
 }
 
+// Half-written picture copies (".picture-HASH.png.PID.part") that a killed
+// run left in the picture folder go with the next run on either road, as
+// the other leftovers of ended runs do; those of a process that still runs,
+// and the user's files, stay.
+TEST_F(BatchRuns, HalfWrittenPicturesOfAKilledRunGoWithTheNextRun) {
+  const std::string ended = std::to_string(vorm::testing::EndedProcessNumber());
+  const std::string running = std::to_string(::getpid());
+  const struct {
+    const char* click;
+    const char* result;
+  } roads[] = {{kBatch, "doc.docx"}, {"click \"&Vorm\" \"&Generate Report\"\n", "docRpt.docx"}};
+  for (size_t i = 0; i < std::size(roads); ++i) {
+    SCOPED_TRACE(roads[i].click);
+    const std::string folder = MakeTemplate("parts" + std::to_string(i), "Parts<O>\n<M><R>Item {K}: ({N})\n<r><m>End",
+                                            {{"K-1", "Anvil", "iron", "3"}});
+    const std::string pictures = folder + "/" + roads[i].result + ".pictures";
+    std::filesystem::create_directories(pictures);
+    const std::string dead = pictures + "/.picture-0123456789abcdef.png." + ended + ".part";
+    const std::string live = pictures + "/.picture-0123456789abcdef.png." + running + ".part";
+    const std::string users = pictures + "/.notes." + ended + ".part";
+    for (const std::string& file : {dead, live, users}) vorm::testing::WriteFile(file, "half");
+    const auto played = Play(folder, std::string("open doc.docx\nsave\n") + roads[i].click);
+    ASSERT_EQ(played.status, 0) << played.output << LogText();
+    EXPECT_FALSE(std::filesystem::exists(dead));
+    EXPECT_TRUE(std::filesystem::exists(live));
+    EXPECT_TRUE(std::filesystem::exists(users));
+  }
+}
+
 }  // namespace
 }  // namespace shelltest::batchruns

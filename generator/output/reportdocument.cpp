@@ -251,7 +251,8 @@ VormStatus VormReportDocument::turnTemplateIntoReport(const VormString& reportPa
   if (!status.isOk()) return status;
   // What runs that ended early left in the folders of this run: a previous
   // copy's working copy may be the only copy of a document as it was, and
-  // is kept; the report's working files go, whatever run left them.
+  // is kept; the report's working files and the pictures they were writing
+  // go, whatever run left them.
   const std::string reportFolder = std::filesystem::path(reportPath.str()).parent_path().string();
   const std::string copyFolder = std::filesystem::path(copyPath.str()).parent_path().string();
   const std::string taken = previousCopy_ ? copyPath.str() : std::string();
@@ -260,6 +261,8 @@ VormStatus VormReportDocument::turnTemplateIntoReport(const VormString& reportPa
   vorm::win::RemoveStaleTaggedSaveFiles(std::filesystem::path(reportPath.str()).parent_path().string(), kRunTag);
   vorm::win::RemoveStaleTaggedSaveFiles(std::filesystem::path(copyPath.str()).parent_path().string(), kRunTag);
   if (previousCopy_) vorm::win::RemoveStaleSaveFiles(copyPath.str());
+  RemoveHalfWrittenPicturesOfEndedRuns(reportPath);
+  if (!(copyPath == reportPath)) RemoveHalfWrittenPicturesOfEndedRuns(copyPath);
   SaveDocumentConfirmingOverwrite(savePath, status, false);
   if (!status.isOk()) {
     // Said here, as the naming's other refusals are.
