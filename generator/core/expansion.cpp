@@ -988,7 +988,13 @@ bool VormDocumentGenerator::noteValueChange(const AnnotationCommand& entry, int 
 }
 
 void VormDocumentGenerator::writeFieldValue(AnnotationCommand* entry, const Field& field, int start, int regionEnd) {
-  const int d = PlaceholderLength(start, regionEnd);
+  // Where the marks stay, a region the run before left empty (its value
+  // was empty) has no placeholder: the DISPLAY's mark is followed by its
+  // ENDDISP, which the value goes in front of. A placeholder of two there
+  // would be that end mark, which the value replaced, and the run after
+  // refused the document (the README's Decisions).
+  const bool emptyRegion = runRoad_->keepsCommandMarks() && regionEnd == start + 1;
+  const int d = emptyRegion ? 1 : PlaceholderLength(start, regionEnd);
   // A value in or of a field goes into the report's whole copy of the
   // fields around its region (fieldvalues.cpp).
   const int fieldsEnd = reportFieldsAroundValue(*entry, start, regionEnd, d);

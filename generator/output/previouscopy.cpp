@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -71,9 +72,10 @@ int RenameBeside(const std::string& from, const fs::path& copy, std::string& kep
 
 // Puts the working copy `working` in place as the previous copy `copy`
 // (replacing one made at or before `madeAt`, the working copy's time, when
-// `replace` allows it), else beside it. 0 when it is at `keptAs`.
+// `replace` allows it and nothing refuses it), else beside it. 0 when it is
+// at `keptAs`.
 int KeepCopy(const std::string& working, const fs::path& copy, bool replace, long long madeAt, std::string& keptAs) {
-  if (replace) {
+  if (replace && PreviousCopyRefusal(copy.string()).empty()) {
     long long copyAt = 0;
     int error = 0;
     if (!ModifiedAt(copy.string(), copyAt)) {
@@ -126,17 +128,39 @@ VormString PreviousCopyWorkingPath(const VormString& copyPath) {
   return VormString((path.parent_path() / name).string());
 }
 
-int PutPreviousCopyInPlace(const VormString& workingPath, const VormString& copyPath, std::string& keptAs) {
-  keptAs.clear();
-  std::error_code renamed;
-  fs::rename(workingPath.str(), copyPath.str(), renamed);
-  if (!renamed) {
-    keptAs = copyPath.str();
-    return 0;
+std::string PreviousCopyRefusal(const std::string& copyPath, int* error) {
+  if (error) *error = 0;
+  if (std::string inUse = vorm::win::InUseRefusal(copyPath); !inUse.empty()) {
+    if (error) *error = EBUSY;
+    return inUse;
   }
+  const int refused = vorm::win::WriteRefusal(copyPath);
+  if (refused == 0) return std::string();
+  if (error) *error = refused;
+  return refused == EACCES ? "it is read-only; it was not replaced" : std::strerror(refused);
+}
+
+int PutPreviousCopyInPlace(const VormString& workingPath, const VormString& copyPath, std::string& keptAs,
+                           std::string* why) {
+  keptAs.clear();
+  // A copy another program holds, or a read-only one, stays as it is: a
+  // rename would replace it all the same.
+  int error = 0;
+  std::string reason = PreviousCopyRefusal(copyPath.str(), &error);
+  if (error == 0) {
+    std::error_code renamed;
+    fs::rename(workingPath.str(), copyPath.str(), renamed);
+    if (!renamed) {
+      keptAs = copyPath.str();
+      return 0;
+    }
+    error = renamed.value();
+    reason = std::strerror(error);
+  }
+  if (why) *why = reason;
   std::string beside;
   if (RenameBeside(workingPath.str(), fs::path(copyPath.str()), beside) == 0) keptAs = beside;
-  return renamed.value();
+  return error;
 }
 
 std::vector<LeftCopy> KeepCopiesOfEndedRuns(const std::string& folder, const std::string& takenByThisRun) {

@@ -30,12 +30,23 @@
 // The working name of the previous copy `copyPath` for this process.
 VormString PreviousCopyWorkingPath(const VormString& copyPath);
 
+// Why the previous copy at `copyPath` is not to be replaced, as a saved
+// document is not: another program holds it locked ("it is in use by
+// process PID (NAME); it was not replaced", EBUSY in `error`), or it is
+// read-only ("it is read-only; it was not replaced", EACCES) or this
+// process may not write it; "" (and 0) when nothing refuses, and when no
+// copy is there.
+std::string PreviousCopyRefusal(const std::string& copyPath, int* error = nullptr);
+
 // Puts the working copy in place as the previous copy `copyPath`,
 // replacing an earlier one; `keptAs` receives where it went. Answers 0, or
 // the errno value of the failure to take that name: the copy then goes
 // beside it as the first free "NAME (N).EXT" (`keptAs`), or stays where it
-// is when even that fails (`keptAs` empty).
-int PutPreviousCopyInPlace(const VormString& workingPath, const VormString& copyPath, std::string& keptAs);
+// is when even that fails (`keptAs` empty). An earlier copy that
+// PreviousCopyRefusal refuses is not replaced (EBUSY or EACCES); `why`,
+// when given, receives the reason of a failure in words.
+int PutPreviousCopyInPlace(const VormString& workingPath, const VormString& copyPath, std::string& keptAs,
+                           std::string* why = nullptr);
 
 // A working copy that a run which ended early left, and where it went.
 struct LeftCopy {
@@ -53,9 +64,10 @@ struct LeftCopy {
 
 // Keeps the working copies in `folder` of runs that have ended: each goes
 // where LeftCopy says. A copy takes the previous copy's own name when no
-// newer previous copy stands there and `takenByThisRun` (the previous copy
-// the calling run will write, if any) is not that name; otherwise, or when
-// it cannot take that name, the first free "NAME (N).EXT" beside it.
+// newer previous copy stands there, none that PreviousCopyRefusal refuses,
+// and `takenByThisRun` (the previous copy the calling run will write, if
+// any) is not that name; otherwise, or when it cannot take that name, the
+// first free "NAME (N).EXT" beside it.
 // Answers what it found, removed copies included.
 std::vector<LeftCopy> KeepCopiesOfEndedRuns(const std::string& folder, const std::string& takenByThisRun);
 

@@ -88,9 +88,9 @@ VormString WorkingPathOf(const VormString& reportPath) {
 }
 
 // Tells the user that a previous copy could not take its name `copy`
-// (`error`) and where the document as it was is instead.
-void TellCopyNotInPlace(const std::string& copy, int error, const std::string& where) {
-  const VormString text = FormatResourceString(kMsgCopyNotInPlace, copy.c_str(), std::strerror(error), where.c_str());
+// (`why`) and where the document as it was is instead.
+void TellCopyNotInPlace(const std::string& copy, const std::string& why, const std::string& where) {
+  const VormString text = FormatResourceString(kMsgCopyNotInPlace, copy.c_str(), why.c_str(), where.c_str());
   std::cerr << "*** " << text.str() << std::endl;
   ShowMessage(text.c_str(), MB_OK | MB_ICONEXCLAMATION);
 }
@@ -103,7 +103,7 @@ void TellLeftCopies(const std::vector<LeftCopy>& copies) {
   for (const LeftCopy& copy : copies) {
     const std::string document = copy.document.empty() ? copy.left : copy.document;
     if (copy.error != 0) {
-      TellCopyNotInPlace(copy.copy, copy.error, copy.left);
+      TellCopyNotInPlace(copy.copy, std::strerror(copy.error), copy.left);
     } else if (copy.keptAs.empty()) {
       std::cerr << "--- " << copy.left << ", left by a run that ended early (process " << copy.process
                 << "), was removed: " << document << " was not written after it." << std::endl;
@@ -237,11 +237,22 @@ VormStatus VormReportDocument::turnTemplateIntoReport(const VormString& reportPa
   const VormString& current = previousCopy_ ? reportName_ : templateName_;
   const VormString savePath = previousCopy_ ? PreviousCopyWorkingPath(copyPath) : WorkingPathOf(reportPath);
   const VormString& reopenPath = previousCopy_ ? reportPath : copyPath;
+  // A previous copy another program holds, or a read-only one, is not
+  // replaced, as a saved document is not: the run is refused before it
+  // closes, saves or clears anything.
+  if (previousCopy_) {
+    if (const std::string why = PreviousCopyRefusal(copyPath.str()); !why.empty()) {
+      VormStatus refused = SaveFailure(SaveStep::kPreviousCopy, copyPath, VormString(why));
+      refused.show();
+      return refused;
+    }
+  }
   VormStatus status = closeReplacedDocument(replaced, current);
   if (!status.isOk()) return status;
   // What runs that ended early left in the folders of this run: a previous
   // copy's working copy may be the only copy of a document as it was, and
-  // is kept; the report's working files go, whatever run left them.
+  // is kept; the report's working files and the pictures they were writing
+  // go, whatever run left them.
   const std::string reportFolder = std::filesystem::path(reportPath.str()).parent_path().string();
   const std::string copyFolder = std::filesystem::path(copyPath.str()).parent_path().string();
   const std::string taken = previousCopy_ ? copyPath.str() : std::string();
@@ -250,6 +261,8 @@ VormStatus VormReportDocument::turnTemplateIntoReport(const VormString& reportPa
   vorm::win::RemoveStaleTaggedSaveFiles(std::filesystem::path(reportPath.str()).parent_path().string(), kRunTag);
   vorm::win::RemoveStaleTaggedSaveFiles(std::filesystem::path(copyPath.str()).parent_path().string(), kRunTag);
   if (previousCopy_) vorm::win::RemoveStaleSaveFiles(copyPath.str());
+  RemoveHalfWrittenPicturesOfEndedRuns(reportPath);
+  if (!(copyPath == reportPath)) RemoveHalfWrittenPicturesOfEndedRuns(copyPath);
   SaveDocumentConfirmingOverwrite(savePath, status, false);
   if (!status.isOk()) {
     // Said here, as the naming's other refusals are.
@@ -305,9 +318,9 @@ void VormReportDocument::keepPreviousCopy() {
   }
   // One that cannot take its name goes beside it, or stays under its
   // working name, which the next run in the folder keeps.
-  std::string keptAs;
-  if (const int error = PutPreviousCopyInPlace(copyWorkingPath_, copyPath_, keptAs); error != 0)
-    TellCopyNotInPlace(copyPath_.str(), error, keptAs.empty() ? copyWorkingPath_.str() : keptAs);
+  std::string keptAs, why;
+  if (PutPreviousCopyInPlace(copyWorkingPath_, copyPath_, keptAs, &why) != 0)
+    TellCopyNotInPlace(copyPath_.str(), why, keptAs.empty() ? copyWorkingPath_.str() : keptAs);
   copyWorkingPath_.clear();
 }
 

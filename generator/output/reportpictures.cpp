@@ -4,12 +4,15 @@
 #include "generator/output/reportpictures.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/types.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdint>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -20,6 +23,7 @@
 
 #include "base/messageids.h"
 #include "base/system/graphic.h"
+#include "platform/win/filecontent.h"
 #include "platform/win/processfiles.h"
 
 namespace fs = std::filesystem;
@@ -30,6 +34,8 @@ constexpr const char* kFolderSuffix = ".pictures";
 // The domains draw a document's pictures into a folder of this suffix.
 constexpr const char* kDrawnFolderSuffix = ".images";
 constexpr const char* kCopyPrefix = "picture-";
+// A copy being written: ".COPYNAME.PID" and this.
+constexpr char kPartEnd[] = ".part";
 constexpr size_t kHashDigits = 16;
 constexpr size_t kLongestExtension = 4;
 // Before the user's umask.
@@ -93,16 +99,33 @@ bool ReadWhole(const std::string& path, std::string& bytes) {
   return !in.bad();
 }
 
+// The copy and the process a half-written copy's name (".COPYNAME.PID.part")
+// gives; false when `name` is none.
+bool ReadPartName(const std::string& name, pid_t& process) {
+  const size_t end = name.size() - std::min(name.size(), sizeof kPartEnd - 1);
+  if (end < 3 || name[0] != '.' || name.compare(end, std::string::npos, kPartEnd) != 0) return false;
+  const size_t dot = name.rfind('.', end - 1);
+  if (dot == std::string::npos || dot < 2 || dot + 1 == end) return false;
+  for (size_t i = dot + 1; i < end; ++i)
+    if (std::isdigit(static_cast<unsigned char>(name[i])) == 0) return false;
+  if (!IsCopyName(name.substr(1, dot - 1))) return false;
+  process = static_cast<pid_t>(std::atol(name.c_str() + dot + 1));
+  return process > 0;
+}
+
 // Writes the bytes under a name of their own beside `target` and renames
 // the file to it: a reader never sees half a picture. Made new, with the
-// permissions the user gives new files (as the report has them).
+// permissions the user gives new files (as the report has them), and held
+// locked while it is written, so that a run elsewhere that shares the
+// folder does not take it for a killed run's.
 bool WriteReplacing(const fs::path& target, const std::string& bytes) {
   const std::string temporary =
-      (target.parent_path() / ("." + target.filename().string() + "." + std::to_string(getpid()) + ".part")).string();
+      (target.parent_path() / ("." + target.filename().string() + "." + std::to_string(getpid()) + kPartEnd)).string();
   int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kNewFileMode);
   if (fd < 0 && errno == EEXIST && ::unlink(temporary.c_str()) == 0)
     fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kNewFileMode);
   if (fd < 0) return false;
+  ::flock(fd, LOCK_EX | LOCK_NB);
   bool written = true;
   for (size_t done = 0; written && done < bytes.size();) {
     const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
@@ -155,6 +178,18 @@ VormStatus KeepPictureBesideReport(const VormString& documentPath, const VormStr
   }
   link = VormString(folder.filename().string() + "/" + name);
   return OkStatus();
+}
+
+void RemoveHalfWrittenPicturesOfEndedRuns(const VormString& documentPath) {
+  const fs::path folder(ReportPictureFolder(documentPath).str());
+  std::error_code ec;
+  if (!fs::is_directory(fs::symlink_status(folder, ec))) return;
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder, ec)) {
+    pid_t process = 0;
+    if (!ReadPartName(entry.path().filename().string(), process) || !fs::is_regular_file(entry.symlink_status(ec)))
+      continue;
+    if (vorm::win::LeftByEndedProcess(entry.path().string(), process)) fs::remove(entry.path(), ec);
+  }
 }
 
 void RemoveMadePictures(const std::vector<MadePictures>& made) {

@@ -41,6 +41,12 @@ struct MadePictures {
 VormStatus KeepPictureBesideReport(const VormString& documentPath, const VormString& picture, VormString& link,
                                    MadePictures* made = nullptr);
 
+// Removes the half-written copies (".COPYNAME.PID.part") that runs which
+// ended before they finished writing them (killed runs) left in the
+// picture folder of the document at `documentPath`: those whose process no
+// longer runs and whose lock no process holds. Other files stay.
+void RemoveHalfWrittenPicturesOfEndedRuns(const VormString& documentPath);
+
 // Removes what a run whose report is not kept made (the copies of `made`,
 // then their folders that the run made, when that leaves them empty). A
 // copy the run did not make, another run's or the user's, stays, as does a

@@ -114,7 +114,8 @@ LockHolder::LockHolder(const std::string& path, Kind kind) {
     struct flock lock {};
     lock.l_type = F_WRLCK;
     lock.l_whence = SEEK_SET;
-    const bool locked = fd >= 0 && (kind == Kind::kFcntl ? ::fcntl(fd, F_SETLK, &lock) == 0 : ::flock(fd, LOCK_EX) == 0);
+    const int flockKind = kind == Kind::kFlockShared ? LOCK_SH : LOCK_EX;
+    const bool locked = fd >= 0 && (kind == Kind::kFcntl ? ::fcntl(fd, F_SETLK, &lock) == 0 : ::flock(fd, flockKind) == 0);
     char byte = locked ? 'y' : 'n';
     if (::write(fromChild[1], &byte, 1) != 1) ::_exit(1);
     (void)!::read(toChild[0], &byte, 1);

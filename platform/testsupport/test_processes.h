@@ -57,11 +57,11 @@ class FileSizeLimit {
 
 // Another process (a child of this one) that holds a lock on the file or
 // folder at `path` for as long as the object lives: an exclusive `flock`
-// lock, or with `posix` an `fcntl` write lock, as another program holding a
-// file open would. `held()` is false when the lock could not be taken.
+// lock, a shared one, or an `fcntl` write lock, as another program holding
+// a file open would. `held()` is false when the lock could not be taken.
 class LockHolder {
  public:
-  enum class Kind { kFlock, kFcntl };
+  enum class Kind { kFlock, kFlockShared, kFcntl };
   LockHolder(const std::string& path, Kind kind);
   ~LockHolder();
   LockHolder(const LockHolder&) = delete;

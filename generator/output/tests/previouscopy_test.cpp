@@ -5,10 +5,14 @@
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <filesystem>
+#include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -120,6 +124,69 @@ TEST(PreviousCopies, ACopyThatCannotTakeItsNameGoesBesideIt) {
   EXPECT_EQ(keptAs, folder + "/SalesPrev (2).docx");
   EXPECT_EQ(vorm::testing::ReadFile(keptAs), "as it was");
   EXPECT_FALSE(fs::exists(working.str()));
+}
+
+// An earlier previous copy that another program holds locked, or that is
+// read-only, is not replaced: neither by the copy of a run that finishes
+// nor by one a run that ended early left. The copy goes beside it, the
+// answer says why, and the earlier one stays as it was, still read-only.
+TEST(PreviousCopies, ACopyHeldOrReadOnlyIsNotReplaced) {
+  using Kind = vorm::testing::LockHolder::Kind;
+  const struct {
+    const char* what;
+    std::optional<Kind> lock;  // none: read-only
+    int error;
+    const char* why;
+  } cases[] = {
+      {"an exclusive flock", Kind::kFlock, EBUSY, "it is in use by process "},
+      {"a shared flock", Kind::kFlockShared, EBUSY, "it is in use by process "},
+      {"an fcntl write lock", Kind::kFcntl, EBUSY, "it is in use by "},
+      {"read-only", std::nullopt, EACCES, "it is read-only; it was not replaced"},
+  };
+  const std::string ended = std::to_string(vorm::testing::EndedProcessNumber());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string folder = vorm::testing::NewFolder("held");
+    const VormString copy((folder + "/SalesPrev.docx").c_str());
+    vorm::testing::WriteFile(copy.str(), "earlier");
+    std::unique_ptr<vorm::testing::LockHolder> holder;
+    if (c.lock) {
+      holder = std::make_unique<vorm::testing::LockHolder>(copy.str(), *c.lock);
+      ASSERT_TRUE(holder->held());
+    } else {
+      ASSERT_EQ(::chmod(copy.c_str(), 0444), 0);
+    }
+    int error = 0;
+    EXPECT_EQ(PreviousCopyRefusal(copy.str(), &error).rfind(c.why, 0), 0u) << PreviousCopyRefusal(copy.str());
+    EXPECT_EQ(error, c.error);
+
+    const VormString working = PreviousCopyWorkingPath(copy);
+    vorm::testing::WriteFile(working.str(), "as it was");
+    std::string keptAs, why;
+    EXPECT_EQ(PutPreviousCopyInPlace(working, copy, keptAs, &why), c.error);
+    EXPECT_EQ(why.rfind(c.why, 0), 0u) << why;
+    EXPECT_EQ(keptAs, folder + "/SalesPrev (2).docx");
+    EXPECT_EQ(vorm::testing::ReadFile(keptAs), "as it was");
+
+    // A run that ended after it wrote the document left its copy.
+    const std::string left = folder + "/.SalesPrev.docx." + ended + ".before";
+    vorm::testing::WriteFile(left, "left");
+    const fs::file_time_type madeAt = fs::last_write_time(left);
+    Place(folder + "/Sales.docx", Age::kNewer, "generated", madeAt);
+    fs::last_write_time(copy.str(), madeAt - std::chrono::hours(1));
+    const std::vector<LeftCopy> found = KeepCopiesOfEndedRuns(folder, std::string());
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].keptAs, folder + "/SalesPrev (3).docx");
+    EXPECT_EQ(found[0].error, 0);
+
+    EXPECT_EQ(vorm::testing::ReadFile(copy.str()), "earlier");
+    struct stat st {};
+    ASSERT_EQ(::stat(copy.c_str(), &st), 0);
+    if (!c.lock) EXPECT_EQ(st.st_mode & 0777, 0444u);
+    holder.reset();
+    ::chmod(copy.c_str(), 0644);
+    EXPECT_EQ(PreviousCopyRefusal(copy.str()), "");
+  }
 }
 
 }  // namespace

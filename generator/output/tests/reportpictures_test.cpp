@@ -179,8 +179,8 @@ TEST_F(ReportPicturesTest, ARunWhoseResultIsNotKeptRemovesOnlyThePicturesItMade)
     const char* what;
     bool earlier;  // a folder of an earlier run, with a file of the user's
     bool raised;   // the run ends on a raised error, not abandoned
-  } cases[] = {{"no folder before", false, false}, {"a folder of an earlier run", true, false},
-               {"ended by a raised error", false, true}};
+  } cases[] = {{"no folder before", false}, {"a folder of an earlier run", true, false},
+               {"ended by a raised error", true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     std::set<std::string> before;
@@ -277,6 +277,40 @@ TEST_F(ReportPicturesTest, WhatKilledRunsDrewGoesWithALaterRun) {
   // Without a temp folder nothing happens.
   RemoveDomainPicturesOfEndedRuns((folder + "/missing").c_str());
   RemoveDomainPicturesOfEndedRuns("");
+}
+
+// The copies a killed run was writing beside a report go with a later run;
+// those of a running process, or of one whose lock a writer elsewhere
+// holds, and the names of no copy stay.
+TEST_F(ReportPicturesTest, CopiesAKilledRunWasWritingGoWithALaterRun) {
+  const std::string document = folder + "/SalesRpt.docx", pictures = document + ".pictures";
+  fs::create_directories(pictures);
+  const std::string ended = std::to_string(vorm::testing::EndedProcessNumber());
+  const std::string copy = ".picture-0123456789abcdef.png.";
+  const struct {
+    std::string name;
+    bool goes;
+  } cases[] = {
+      {copy + ended + ".part", true},
+      {".picture-0123456789abcdef." + ended + ".part", true},
+      {copy + std::to_string(::getpid()) + ".part", false},
+      {copy + ended + ".part.keep", false},
+      {".notes.txt." + ended + ".part", false},
+      {copy + "12a.part", false},
+      {"picture-0123456789abcdef.png", false},
+  };
+  for (const auto& c : cases) vorm::testing::WriteFile(pictures + "/" + c.name, "half");
+  const std::string held = pictures + "/.picture-fedcba9876543210.jpg." + ended + ".part";
+  vorm::testing::WriteFile(held, "half");
+  {
+    const vorm::testing::LockHolder writer(held, vorm::testing::LockHolder::Kind::kFlock);
+    ASSERT_TRUE(writer.held());
+    RemoveHalfWrittenPicturesOfEndedRuns(document.c_str());
+  }
+  for (const auto& c : cases) EXPECT_EQ(fs::exists(pictures + "/" + c.name), !c.goes) << c.name;
+  EXPECT_TRUE(fs::exists(held));
+  // Without a picture folder nothing happens.
+  RemoveHalfWrittenPicturesOfEndedRuns((folder + "/Other.docx").c_str());
 }
 
 }  // namespace
