@@ -7,13 +7,19 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
+#include "apps/vormsetup/registrykeys.h"
 #include "platform/win/files.h"
+#include "platform/win/hive.h"
 #include "platform/win/modules.h"
 #include "platform/win/registry.h"
 
@@ -65,6 +71,15 @@ std::vector<fs::path> DomainLibraries(const std::string& libraryFolder) {
   return found;
 }
 
+// The domain libraries whose domains the domains folder describes: those
+// set-up links.
+std::vector<fs::path> DescribedLibraries(const std::string& libraryFolder, const fs::path& domains) {
+  std::vector<fs::path> described;
+  for (const fs::path& library : DomainLibraries(libraryFolder))
+    if (HasDescription(domains, DomainOfLibrary(library.filename().string()))) described.push_back(library);
+  return described;
+}
+
 // True when `link` is a link that leads into the library folder.
 bool IsOurLink(const fs::path& link, const std::string& libraryFolder) {
   std::error_code ec;
@@ -91,17 +106,7 @@ bool Record(const fs::path& link, const fs::path& library, std::ostream& out) {
   return rc == ERROR_SUCCESS;
 }
 
-void Forget(const fs::path& link) {
-  HKEY key = nullptr;
-  if (RegOpenKeyExA(HKEY_CURRENT_USER, kLinksKey, 0, KEY_ALL_ACCESS, &key) != ERROR_SUCCESS) return;
-  RegDeleteValueA(key, link.string().c_str());
-  DWORD values = 0;
-  const bool empty = RegQueryInfoKeyA(key, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &values, nullptr,
-                                      nullptr, nullptr, nullptr) == ERROR_SUCCESS &&
-                     values == 0;
-  RegCloseKey(key);
-  if (empty) RegDeleteKeyA(HKEY_CURRENT_USER, kLinksKey);
-}
+void Forget(const fs::path& link) { DeleteValueAndEmptyKeys(HKEY_CURRENT_USER, kLinksKey, link.string()); }
 
 // The users of a shared link: "<link>.users" beside it holds one line per
 // user whose set-up uses the link (the user's registry folder). The link
@@ -125,6 +130,46 @@ std::vector<std::string> ReadUsers(const fs::path& file) {
   for (std::string line; std::getline(in, line);)
     if (!line.empty()) users.push_back(line);
   return users;
+}
+
+// Whether another user's registry still notes the link, read from its
+// HKEY_CURRENT_USER hive: false when the registry folder is gone or its
+// hive holds no such note; true when the hive cannot be read or understood,
+// since only the owner can tell then.
+bool RegistryNotesLink(const std::string& registry, const fs::path& link) {
+  std::error_code ec;
+  if (!fs::is_directory(registry, ec)) return false;
+  const fs::path hive = fs::path(registry) / "HKEY_CURRENT_USER.reg";
+  if (!fs::exists(hive, ec)) return ec.value() != 0;
+  std::ifstream in(hive, std::ios::binary);
+  if (!in) return true;
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) return true;
+  vorm::win::detail::RegKey root;
+  std::string error;
+  if (!vorm::win::detail::ParseHive(text, hive.string(), root, error)) return true;
+  const vorm::win::detail::RegKey* key = &root;
+  std::string_view path = kLinksKey;
+  while (key && !path.empty()) {
+    const std::size_t end = std::min(path.find('\\'), path.size());
+    key = key->FindSubkey(path.substr(0, end));
+    path.remove_prefix(std::min(end + 1, path.size()));
+  }
+  return key && key->FindValue(link.string()) != nullptr;
+}
+
+// Takes off the link's users those who no longer use it: a user whose
+// registry folder is gone, or whose set-up was undone without taking the
+// user off (its registry no longer notes the link). This user, and the
+// maker from before the list, are judged by the caller.
+void DropFormerUsers(std::vector<std::string>& users, const fs::path& link, std::ostream& out) {
+  const std::string self = ThisUser();
+  const auto gone = [&](const std::string& user) {
+    if (user == self || user == kEarlierSetUp || RegistryNotesLink(user, link)) return false;
+    out << "  " << user << " no longer uses " << link.string() << ": taken off its users\n";
+    return true;
+  };
+  users.erase(std::remove_if(users.begin(), users.end(), gone), users.end());
 }
 
 bool Drop(std::vector<std::string>& users, const std::string& user) {
@@ -184,6 +229,7 @@ bool MadeBeforeTheList(const fs::path& link, bool listed) { return !listed && !R
 // this user is that maker.
 bool AddThisUser(const fs::path& link, bool linkWasThere, std::ostream& out, bool& shared) {
   std::vector<std::string> users = ReadUsers(UsersFile(link));
+  DropFormerUsers(users, link, out);
   const bool listed = Drop(users, ThisUser());
   if (MadeBeforeTheList(link, listed)) {
     Drop(users, kEarlierSetUp);
@@ -225,6 +271,7 @@ bool LinkLibrary(const fs::path& library, const fs::path& link, const std::strin
 // Takes this user off the link's users; the link goes with its last user.
 void UnlinkLibrary(const fs::path& link, std::ostream& out) {
   std::vector<std::string> users = ReadUsers(UsersFile(link));
+  DropFormerUsers(users, link, out);
   const bool listed = Drop(users, ThisUser());
   const bool madeBefore = MadeBeforeTheList(link, listed);
   if (madeBefore) Drop(users, kEarlierSetUp);
@@ -245,18 +292,31 @@ void UnlinkLibrary(const fs::path& link, std::ostream& out) {
 
 }  // namespace
 
+std::string WhyDomainLibrariesUnlinkable(const std::string& libraryFolder, const std::string& homeFolder) {
+  const fs::path domains = DomainsFolder(homeFolder);
+  const std::vector<fs::path> libraries = DescribedLibraries(libraryFolder, domains);
+  if (libraries.empty()) return {};
+  // The super-user passes this test everywhere, as it may write there.
+  if (::access(domains.c_str(), W_OK | X_OK) != 0)
+    return "the domains folder " + domains.string() + " cannot be written in (" + std::strerror(errno) +
+           "), where the links to the domain libraries and their users' lists go";
+  for (const fs::path& library : libraries) {
+    const fs::path link = domains / library.filename();
+    std::error_code ec;
+    if (fs::exists(fs::symlink_status(link, ec)) && !IsOurLink(link, libraryFolder))
+      return link.string() + " is not a link of the set-up program";
+  }
+  return {};
+}
+
 bool InstallDomainLibraries(const std::string& libraryFolder, const std::string& homeFolder, std::ostream& out) {
   const fs::path domains = DomainsFolder(homeFolder);
   const FolderLock lock(domains);
+  const std::vector<fs::path> libraries = DescribedLibraries(libraryFolder, domains);
+  if (!libraries.empty()) out << "Domain libraries in " << domains.string() << "\n";
   bool ok = true;
-  bool said = false;
-  for (const fs::path& library : DomainLibraries(libraryFolder)) {
-    const std::string name = library.filename().string();
-    if (!HasDescription(domains, DomainOfLibrary(name))) continue;
-    if (!said) out << "Domain libraries in " << domains.string() << "\n";
-    said = true;
-    if (!LinkLibrary(library, domains / name, libraryFolder, out)) ok = false;
-  }
+  for (const fs::path& library : libraries)
+    if (!LinkLibrary(library, domains / library.filename(), libraryFolder, out)) ok = false;
   return ok;
 }
 

@@ -19,6 +19,13 @@
 
 namespace vorm::setup {
 
+// Why the domain libraries cannot be linked (the domains folder cannot be
+// written in, or a link's place holds a file that is not the set-up
+// program's link); empty when they can, or when there is none to link.
+// Set-up asks before it writes anything, since the domains folder is the
+// installation's and may be another user's to write.
+std::string WhyDomainLibrariesUnlinkable(const std::string& libraryFolder, const std::string& homeFolder);
+
 // Links the domain libraries; false when one could not be linked.
 bool InstallDomainLibraries(const std::string& libraryFolder, const std::string& homeFolder, std::ostream& out);
 

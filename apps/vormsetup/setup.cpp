@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "apps/vormsetup/domainlibraries.h"
+#include "apps/vormsetup/registrykeys.h"
 #include "platform/tools/suite/suite_interfaces.h"
 #include "platform/win/modules.h"
 #include "platform/win/registry.h"
@@ -78,6 +79,9 @@ LibraryResult RunEntry(const std::string& path, bool unregister) {
   }
   const char* entryName = unregister ? "DllUnregisterServer" : "DllRegisterServer";
   auto entry = reinterpret_cast<DllEntry>(GetProcAddress(module, entryName));
+  // The classes a server takes back leave their parent keys behind when
+  // they were the last ones there.
+  const std::vector<RegisteredClass> served = unregister ? ClassesServedBy(path) : std::vector<RegisteredClass>();
   if (!entry) {
     result.error = std::string("does not export ") + entryName;
   } else if (HRESULT hr = entry(); FAILED(hr)) {
@@ -85,6 +89,7 @@ LibraryResult RunEntry(const std::string& path, bool unregister) {
   } else {
     result.ok = true;
     if (!unregister) result.classes = ClassesServedBy(path);
+    for (const RegisteredClass& c : served) RemoveEmptyKeys(HKEY_CLASSES_ROOT, "CLSID\\" + c.clsid);
   }
   // Servers stay loaded until the program ends: a server may have handed out
   // nothing, but unloading one that keeps threads or atexit handlers is not
@@ -102,18 +107,8 @@ std::string ReadValue(HKEY root, const char* key, const char* name) {
   return vorm::win::ReadRegistryString(root, key, name, value) ? value : std::string();
 }
 
-// Deletes a value; the key too when nothing is left in it.
-void DeleteValue(HKEY root, const char* subKey, const char* name) {
-  HKEY key = nullptr;
-  if (RegOpenKeyExA(root, subKey, 0, KEY_ALL_ACCESS, &key) != ERROR_SUCCESS) return;
-  RegDeleteValueA(key, name);
-  DWORD subKeys = 0, values = 0;
-  const bool empty = RegQueryInfoKeyA(key, nullptr, nullptr, nullptr, &subKeys, nullptr, nullptr, &values, nullptr,
-                                      nullptr, nullptr, nullptr) == ERROR_SUCCESS &&
-                     subKeys == 0 && values == 0;
-  RegCloseKey(key);
-  if (empty) RegDeleteKeyA(root, subKey);
-}
+// Deletes a value; the keys too that nothing is left in.
+void DeleteValue(HKEY root, const char* subKey, const char* name) { DeleteValueAndEmptyKeys(root, subKey, name); }
 
 bool Write(HKEY root, const char* key, const char* name, const std::string& value, std::ostream& out) {
   const LONG rc = vorm::win::WriteRegistryString(root, key, name, value);
@@ -333,6 +328,12 @@ std::string WhyFoldersUnusable(const SetupOptions& options) {
     RemoveMadeFolders(made);
     return link.string() + " is a file of someone else's; nothing was registered";
   }
+  // The domains folder is the installation's: a user who shares it may not
+  // be allowed to write there.
+  if (const std::string why = WhyDomainLibrariesUnlinkable(options.libraryFolder, options.homeFolder); !why.empty()) {
+    RemoveMadeFolders(made);
+    return why + "; nothing was registered";
+  }
   return {};
 }
 
@@ -424,6 +425,9 @@ SetupResult RunSetup(const SetupOptions& given, std::ostream& out) {
       out << "Removed the empty user-data folder " << options.userDataFolder << "\n";
     }
   }
+  // A step that failed after the checks says what on `out`; the program's
+  // caller learns of it here too.
+  if (!result.ok) result.problem = "a step failed (said above)";
   return result;
 }
 

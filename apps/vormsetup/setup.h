@@ -59,7 +59,8 @@ struct SetupResult {
   std::string userDataFolder;
   std::string startupTemplate;  // the link to the macro library, when it was installed
   bool ok = true;
-  // Why nothing was registered, when set-up refused to start.
+  // Why set-up failed: why nothing was registered when it refused to
+  // start, else that a later step failed (the report says which).
   std::string problem;
 };
 
@@ -73,10 +74,10 @@ SetupResult RunSetup(const SetupOptions& options, std::ostream& out);
 // servers (a folder missing, no server found); empty when it may.
 std::string WhyNotInstallable(const SetupOptions& options, const std::vector<std::string>& servers);
 
-// Why set-up may not use the registry, user-data and start-up folders of
-// `options` (one is no folder and cannot be made, or cannot be written in,
-// or the macro library's place holds a file of someone else's); empty when
-// it may. Registering makes the folders it checks (the start-up folder only
+// Why set-up may not use the registry, user-data, start-up and domains
+// folders of `options` (one is no folder and cannot be made, or cannot be
+// written in, or the macro library's or a domain library link's place
+// holds a file of someone else's); empty when it may. Registering makes the folders it checks (the start-up folder only
 // when the home holds the macro library) and takes back what it made when
 // one fails; unregistering checks only that the registry folder is a folder.
 std::string WhyFoldersUnusable(const SetupOptions& options);

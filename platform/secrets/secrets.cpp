@@ -1,8 +1,9 @@
-// SHA-256 and HMAC as their standards define them, and the rest of the
-// secrets helper (secrets.h).
+// The secrets helper (secrets.h): the hashes are OpenSSL's, the rest our own.
 #include "platform/secrets/secrets.h"
 
 #include <fcntl.h>
+#include <openssl/evp.h>
+#include <openssl/hmac.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -15,103 +16,87 @@
 namespace vorm::secrets {
 namespace {
 
-constexpr std::uint32_t kRound[64] = {
-    0x428a2f98, 0x71374491, 0xb5c0fbcf, 0xe9b5dba5, 0x3956c25b, 0x59f111f1, 0x923f82a4, 0xab1c5ed5,
-    0xd807aa98, 0x12835b01, 0x243185be, 0x550c7dc3, 0x72be5d74, 0x80deb1fe, 0x9bdc06a7, 0xc19bf174,
-    0xe49b69c1, 0xefbe4786, 0x0fc19dc6, 0x240ca1cc, 0x2de92c6f, 0x4a7484aa, 0x5cb0a9dc, 0x76f988da,
-    0x983e5152, 0xa831c66d, 0xb00327c8, 0xbf597fc7, 0xc6e00bf3, 0xd5a79147, 0x06ca6351, 0x14292967,
-    0x27b70a85, 0x2e1b2138, 0x4d2c6dfc, 0x53380d13, 0x650a7354, 0x766a0abb, 0x81c2c92e, 0x92722c85,
-    0xa2bfe8a1, 0xa81a664b, 0xc24b8b70, 0xc76c51a3, 0xd192e819, 0xd6990624, 0xf40e3585, 0x106aa070,
-    0x19a4c116, 0x1e376c08, 0x2748774c, 0x34b0bcb5, 0x391c0cb3, 0x4ed8aa4a, 0x5b9cca4f, 0x682e6ff3,
-    0x748f82ee, 0x78a5636f, 0x84c87814, 0x8cc70208, 0x90befffa, 0xa4506ceb, 0xbef9a3f7, 0xc67178f2};
-
-std::uint32_t Rotate(std::uint32_t x, int n) { return (x >> n) | (x << (32 - n)); }
-
-void Compress(std::uint32_t state[8], const std::uint8_t block[64]) {
-  std::uint32_t w[64];
-  for (int i = 0; i < 16; ++i)
-    w[i] = (std::uint32_t(block[4 * i]) << 24) | (std::uint32_t(block[4 * i + 1]) << 16) |
-           (std::uint32_t(block[4 * i + 2]) << 8) | std::uint32_t(block[4 * i + 3]);
-  for (int i = 16; i < 64; ++i) {
-    const std::uint32_t s0 = Rotate(w[i - 15], 7) ^ Rotate(w[i - 15], 18) ^ (w[i - 15] >> 3);
-    const std::uint32_t s1 = Rotate(w[i - 2], 17) ^ Rotate(w[i - 2], 19) ^ (w[i - 2] >> 10);
-    w[i] = w[i - 16] + s0 + w[i - 7] + s1;
-  }
-  std::uint32_t a = state[0], b = state[1], c = state[2], d = state[3], e = state[4], f = state[5], g = state[6],
-                h = state[7];
-  for (int i = 0; i < 64; ++i) {
-    const std::uint32_t t1 = h + (Rotate(e, 6) ^ Rotate(e, 11) ^ Rotate(e, 25)) + ((e & f) ^ (~e & g)) + kRound[i] + w[i];
-    const std::uint32_t t2 = (Rotate(a, 2) ^ Rotate(a, 13) ^ Rotate(a, 22)) + ((a & b) ^ (a & c) ^ (b & c));
-    h = g;
-    g = f;
-    f = e;
-    e = d + t1;
-    d = c;
-    c = b;
-    b = a;
-    a = t1 + t2;
-  }
-  state[0] += a, state[1] += b, state[2] += c, state[3] += d;
-  state[4] += e, state[5] += f, state[6] += g, state[7] += h;
-}
-
 constexpr std::size_t kSaltLength = 16;
+
+const unsigned char* Bytes(std::string_view text) { return reinterpret_cast<const unsigned char*>(text.data()); }
 
 std::string_view View(const Digest& digest) {
   return {reinterpret_cast<const char*>(digest.data()), digest.size()};
 }
 
-}  // namespace
+// A failure of the library here is one of memory or of its set-up, never
+// of the input: it is raised, not answered with a hash that is no hash.
+[[noreturn]] void Fail(const char* what) { throw std::runtime_error(std::string("OpenSSL could not ") + what); }
 
-Digest Sha256(std::string_view data) {
-  std::uint32_t state[8] = {0x6a09e667, 0xbb67ae85, 0x3c6ef372, 0xa54ff53a,
-                            0x510e527f, 0x9b05688c, 0x1f83d9ab, 0x5be0cd19};
-  std::size_t whole = data.size() / 64;
-  for (std::size_t i = 0; i < whole; ++i) Compress(state, reinterpret_cast<const std::uint8_t*>(data.data()) + 64 * i);
-  std::uint8_t tail[128] = {};
-  const std::size_t rest = data.size() - 64 * whole;
-  std::memcpy(tail, data.data() + 64 * whole, rest);
-  tail[rest] = 0x80;
-  const std::size_t tailLength = rest < 56 ? 64 : 128;
-  const std::uint64_t bits = std::uint64_t(data.size()) * 8;
-  for (int i = 0; i < 8; ++i) tail[tailLength - 1 - i] = std::uint8_t(bits >> (8 * i));
-  Compress(state, tail);
-  if (tailLength == 128) Compress(state, tail + 64);
-  Digest digest;
-  for (int i = 0; i < 8; ++i)
-    for (int k = 0; k < 4; ++k) digest[4 * i + k] = std::uint8_t(state[i] >> (24 - 8 * k));
-  return digest;
-}
-
-Digest HmacSha256(std::string_view key, std::string_view message) {
-  std::string block(64, '\0');
-  if (key.size() > 64) {
-    const Digest short_key = Sha256(key);
-    std::memcpy(block.data(), short_key.data(), short_key.size());
-  } else {
-    std::memcpy(block.data(), key.data(), key.size());
-  }
-  std::string inner(block), outer(block);
-  for (char& c : inner) c ^= 0x36;
-  for (char& c : outer) c ^= 0x5c;
-  inner.append(message);
-  const Digest innerDigest = Sha256(inner);
-  outer.append(View(innerDigest));
-  const Digest result = Sha256(outer);
-  WipeText(block);
-  WipeText(inner);
-  WipeText(outer);
-  return result;
-}
-
-Digest PasswordHash(std::string_view password, std::string_view salt, int rounds) {
+// The earlier scheme: the first round is HMAC(password, salt) where PBKDF2
+// hashes the salt with the block index after it. Kept to check the
+// passwords stored by it until each is stored again.
+Digest HmacChainHash(std::string_view password, std::string_view salt, int rounds) {
   Digest value = HmacSha256(password, salt);
   Digest result = value;
   for (int i = 1; i < rounds; ++i) {
     value = HmacSha256(password, View(value));
     for (std::size_t k = 0; k < result.size(); ++k) result[k] ^= value[k];
   }
+  WipeBytes(value.data(), value.size());
   return result;
+}
+
+Digest HashOf(const StoredPassword& stored, std::string_view password) {
+  const int rounds = std::clamp(stored.rounds, 1, kMostPasswordRounds);
+  return stored.scheme == PasswordScheme::kHmacChain ? HmacChainHash(password, stored.salt, rounds)
+                                                     : PasswordHash(password, stored.salt, rounds);
+}
+
+struct SchemeNameEntry {
+  PasswordScheme scheme;
+  const char* name;
+};
+constexpr SchemeNameEntry kSchemeNames[] = {
+    {PasswordScheme::kPbkdf2Sha256, "pbkdf2-sha256"},
+    {PasswordScheme::kHmacChain, "hmac-sha256"},  // the name the earlier scheme was stored under
+};
+
+}  // namespace
+
+Digest Sha256(std::string_view data) {
+  Digest digest{};
+  unsigned int size = 0;
+  if (EVP_Digest(data.data(), data.size(), digest.data(), &size, EVP_sha256(), nullptr) != 1 || size != digest.size())
+    Fail("compute a SHA-256 digest");
+  return digest;
+}
+
+Digest HmacSha256(std::string_view key, std::string_view message) {
+  Digest mac{};
+  unsigned int size = 0;
+  // An empty key is a key like any other; the library wants a pointer for it.
+  static const char kNoKey = 0;
+  if (!HMAC(EVP_sha256(), key.empty() ? &kNoKey : key.data(), static_cast<int>(key.size()), Bytes(message),
+            message.size(), mac.data(), &size) ||
+      size != mac.size())
+    Fail("compute an HMAC-SHA256");
+  return mac;
+}
+
+Digest PasswordHash(std::string_view password, std::string_view salt, int rounds) {
+  Digest hash{};
+  if (PKCS5_PBKDF2_HMAC(password.data(), static_cast<int>(password.size()), Bytes(salt), static_cast<int>(salt.size()),
+                        std::max(rounds, 1), EVP_sha256(), static_cast<int>(hash.size()), hash.data()) != 1)
+    Fail("compute a PBKDF2-HMAC-SHA256 hash");
+  return hash;
+}
+
+const char* SchemeName(PasswordScheme scheme) {
+  for (const SchemeNameEntry& entry : kSchemeNames)
+    if (entry.scheme == scheme) return entry.name;
+  return "";
+}
+
+std::optional<PasswordScheme> SchemeNamed(std::string_view name) {
+  for (const SchemeNameEntry& entry : kSchemeNames)
+    if (name == entry.name) return entry.scheme;
+  return std::nullopt;
 }
 
 std::string RandomBytes(std::size_t length) {
@@ -178,17 +163,21 @@ void WipeText(std::u16string& text) {
 }
 
 StoredPassword StorePassword(std::string_view password) {
-  StoredPassword stored{RandomBytes(kSaltLength), kPasswordRounds, {}};
+  StoredPassword stored{PasswordScheme::kPbkdf2Sha256, RandomBytes(kSaltLength), kPasswordRounds, {}};
   stored.hash = PasswordHash(password, stored.salt, stored.rounds);
   return stored;
 }
 
 bool PasswordMatches(std::string_view password, const StoredPassword* stored) {
   // An unknown user costs the same work as a known one.
-  static const StoredPassword kNobody{"no such user", kPasswordRounds, {}};
+  static const StoredPassword kNobody{PasswordScheme::kPbkdf2Sha256, "no such user", kPasswordRounds, {}};
   const StoredPassword& against = stored ? *stored : kNobody;
-  const Digest hash = PasswordHash(password, against.salt, std::clamp(against.rounds, 1, kMostPasswordRounds));
+  const Digest hash = HashOf(against, password);
   return SameDigest(hash, against.hash) && stored != nullptr;
+}
+
+bool ShouldStoreAgain(const StoredPassword& stored) {
+  return stored.scheme != PasswordScheme::kPbkdf2Sha256 || stored.rounds < kPasswordRounds;
 }
 
 std::string TakeEnvironmentSecret(const char* name) {

@@ -1,10 +1,11 @@
 // The one helper for secrets that every tool and adapter of ours uses:
 // SHA-256 and its keyed form (HMAC), the salted, stretched password hash
-// that a tool keeps instead of a password (checked in a time that does not
-// depend on where a guess goes wrong), random bytes from the system, wiping
-// a secret before its storage is given back, and taking a secret out of
-// the process's environment, a text that wipes itself, and asking for a
-// secret at a terminal without echo.
+// that a tool keeps instead of a password (PBKDF2-HMAC-SHA256, checked in a
+// time that does not depend on where a guess goes wrong), random bytes from
+// the system, wiping a secret before its storage is given back, and taking
+// a secret out of the process's environment, a text that wipes itself, and
+// asking for a secret at a terminal without echo. The hashes are OpenSSL's
+// (libcrypto); README.md says why and at what work factor.
 #pragma once
 
 #include <array>
@@ -20,7 +21,8 @@ using Digest = std::array<std::uint8_t, 32>;
 
 Digest Sha256(std::string_view data);
 Digest HmacSha256(std::string_view key, std::string_view message);
-// The password stretched over `rounds` keyed hashes with the salt.
+// PBKDF2-HMAC-SHA256 (RFC 8018) of the password and salt over `rounds`
+// iterations, 32 bytes long.
 Digest PasswordHash(std::string_view password, std::string_view salt, int rounds);
 // `length` random bytes from the system's source.
 std::string RandomBytes(std::size_t length);
@@ -71,19 +73,35 @@ class SecretString {
   std::string text_;
 };
 
-// What a tool keeps of a password: a random salt, the number of rounds and
-// the hash. The rounds are kept with it, so that a later, slower setting
-// still reads the passwords set before.
+// How a stored password was hashed. Every stored password carries its
+// scheme, so that one kept by an earlier version is still checked.
+enum class PasswordScheme {
+  kPbkdf2Sha256,  // PBKDF2-HMAC-SHA256: what StorePassword writes
+  // The scheme of our own before it: PBKDF2's rounds without the block
+  // index in the first one. Checked, never written again.
+  kHmacChain,
+};
+
+// The scheme's name where a stored password is kept as text, and the
+// scheme of a name (none for a name of no scheme).
+const char* SchemeName(PasswordScheme scheme);
+std::optional<PasswordScheme> SchemeNamed(std::string_view name);
+
+// What a tool keeps of a password: its scheme, a random salt, the number
+// of rounds and the hash. The rounds are kept with it, so that a later,
+// slower setting still reads the passwords set before.
 struct StoredPassword {
+  PasswordScheme scheme = PasswordScheme::kPbkdf2Sha256;
   std::string salt;
   int rounds = 0;
   Digest hash{};
 };
 
-inline constexpr int kPasswordRounds = 20000;
+// The rounds of a password stored now (README.md, Decisions).
+inline constexpr int kPasswordRounds = 600000;
 // Rounds read from a file are held below this, so that a damaged file
 // cannot stall a log-in for ever.
-inline constexpr int kMostPasswordRounds = 1000000;
+inline constexpr int kMostPasswordRounds = 5000000;
 
 // A password to keep: a fresh salt and its hash.
 StoredPassword StorePassword(std::string_view password);
@@ -91,6 +109,10 @@ StoredPassword StorePassword(std::string_view password);
 // the tool does not know) the answer is false after the same work, so the
 // time taken does not tell which users exist.
 bool PasswordMatches(std::string_view password, const StoredPassword* stored);
+// Whether a stored password that matched should be stored again
+// (StorePassword) while its password is at hand: it was kept by an earlier
+// scheme or with fewer rounds than a password stored now.
+bool ShouldStoreAgain(const StoredPassword& stored);
 
 // The value of an environment variable holding a secret, taken out of the
 // environment: its bytes are overwritten where they stand (the process's

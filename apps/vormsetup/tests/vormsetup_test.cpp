@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 
@@ -549,9 +554,181 @@ TEST(VormSetup, LeavesAFileThatIsNotItsLinkAndSaysSo) {
   const SetupOptions options = Options(libdir);
   vorm::testing::WriteFile(options.homeFolder + "/domains/Orchard.dom", "domain Orchard\n");
   vorm::testing::WriteFile(options.homeFolder + "/domains/libOrchard.so", "a user's own build");
+  const std::string hives = Hives();
   std::ostringstream out;
-  EXPECT_FALSE(RunSetup(options, out).ok);
-  EXPECT_NE(out.str().find("is not a link of the set-up program"), std::string::npos) << out.str();
+  const vorm::setup::SetupResult result = RunSetup(options, out);
+  EXPECT_FALSE(result.ok);
+  EXPECT_NE(result.problem.find("libOrchard.so is not a link of the set-up program; nothing was registered"),
+            std::string::npos)
+      << result.problem;
+  EXPECT_EQ(Hives(), hives);
   EXPECT_EQ(vorm::testing::ReadFile(options.homeFolder + "/domains/libOrchard.so"), "a user's own build");
 }
+
+// A user on a link's list whose registry folder is gone, or whose registry
+// no longer notes the link (it was emptied), no longer uses the link: the
+// next set-up that reads the list takes that user off, and the link goes
+// with the last user who still uses it.
+TEST(VormSetup, AUserWhoseRegistryIsGoneOrNoLongerNotesTheLinkLeavesItsUsers) {
+  const std::string libdir = ServerLibrary();
+  fs::copy_file(VORM_ORCHARD_LIBRARY, libdir + "/libOrchard.so");
+  const std::string firstRegistry = vorm::win::RegistryFolder();
+  const struct {
+    const char* what;
+    std::string (*lose)(const std::string& registry);  // what is removed
+  } cases[] = {
+      {"its registry folder is gone", [](const std::string& registry) { return registry; }},
+      {"its registry was emptied",
+       [](const std::string& registry) { return registry + "/HKEY_CURRENT_USER.reg"; }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetupOptions options = Options(libdir);
+    vorm::testing::WriteFile(options.homeFolder + "/domains/Orchard.dom", "domain Orchard\n");
+    const fs::path link = fs::path(options.homeFolder) / "domains" / "libOrchard.so";
+    const std::string other = vorm::testing::NewFolder("other-registry");
+    for (const std::string& registry : {other, firstRegistry}) {
+      vorm::win::SetRegistryFolder(registry);
+      std::ostringstream out;
+      ASSERT_TRUE(RunSetup(options, out).ok) << out.str();
+    }
+    ASSERT_NE(vorm::testing::ReadFile(link.string() + ".users").find(other), std::string::npos);
+    fs::remove_all(c.lose(other));
+
+    options.unregister = true;
+    std::ostringstream out;
+    ASSERT_TRUE(RunSetup(options, out).ok) << out.str();
+    EXPECT_NE(out.str().find(other + " no longer uses " + link.string() + ": taken off its users"), std::string::npos)
+        << out.str();
+    EXPECT_FALSE(fs::exists(fs::symlink_status(link))) << out.str();
+    EXPECT_FALSE(fs::exists(link.string() + ".users"));
+  }
+  vorm::win::SetRegistryFolder(firstRegistry);
+}
+
+// Another user (the system's "nobody") for the tests of a shared
+// installation: only the super-user can run a program as another, and a
+// folder that may not be written stops only another user.
+constexpr uid_t kOtherUser = 65534;
+
+std::string WhyNoOtherUser() {
+  if (::geteuid() != 0) return "only the super-user can run the set-up program as another user";
+  if (std::system("command -v setpriv >/dev/null 2>&1") != 0) return "setpriv (util-linux) is not installed";
+  return {};
+}
+
+// A new folder of the other user's, reachable through the scratch folder.
+std::string OtherUsersFolder(const std::string& hint) {
+  fs::permissions(vorm::testing::ScratchFolder(), fs::perms::group_exec | fs::perms::others_exec,
+                  fs::perm_options::add);
+  const std::string folder = vorm::testing::NewFolder(hint);
+  EXPECT_EQ(::chown(folder.c_str(), kOtherUser, kOtherUser), 0);
+  return folder;
+}
+
+struct OtherUserRun {
+  int status = -1;
+  std::string out, err;
+};
+
+// The build's set-up program run as the other user, its standard output
+// and error apart.
+OtherUserRun RunSetupAsOtherUser(const std::string& arguments) {
+  const std::string folder = vorm::testing::NewFolder("other-user-run");
+  const std::string command = "setpriv --reuid=" + std::to_string(kOtherUser) + " --regid=" +
+                              std::to_string(kOtherUser) + " --clear-groups '" + vorm::testing::BuildProgramFolder() +
+                              "/vormsetup' " + arguments + " >'" + folder + "/out' 2>'" + folder + "/err'";
+  const int status = std::system(command.c_str());
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, vorm::testing::ReadFile(folder + "/out"),
+          vorm::testing::ReadFile(folder + "/err")};
+}
+
+// A second user of an installation whose domains folder that user may not
+// write: set-up registers nothing, writes nothing of the user's, leaves the
+// first user's link and its list as they were, and says why on standard
+// error. Once the user may write there, the user's set-up takes up the link
+// and the user's unregistering leaves it to the first user.
+TEST(VormSetup, ASecondUserWhoMayNotWriteTheDomainsFolderGetsNothingRegisteredAndIsToldWhy) {
+  if (const std::string why = WhyNoOtherUser(); !why.empty()) GTEST_SKIP() << why;
+  const std::string libdir = ServerLibrary();
+  fs::copy_file(VORM_ORCHARD_LIBRARY, libdir + "/libOrchard.so");
+  const SetupOptions options = Options(libdir);
+  const std::string domains = options.homeFolder + "/domains";
+  vorm::testing::WriteFile(domains + "/Orchard.dom", "domain Orchard\n");
+  std::ostringstream out;
+  ASSERT_TRUE(RunSetup(options, out).ok) << out.str();
+  const std::string usersFile = domains + "/libOrchard.so.users";
+  const std::string users = vorm::testing::ReadFile(usersFile);
+  ASSERT_FALSE(users.empty());
+
+  const std::string registry = OtherUsersFolder("other-registry"), data = OtherUsersFolder("other-data");
+  const std::string arguments = "--libdir '" + libdir + "' --home '" + options.homeFolder + "' --registry '" +
+                                registry + "' --user-data '" + data + "/vorm'";
+  const OtherUserRun refused = RunSetupAsOtherUser(arguments);
+  EXPECT_EQ(refused.status, 1) << refused.out << refused.err;
+  EXPECT_EQ(refused.err, "vormsetup: the domains folder " + domains +
+                             " cannot be written in (Permission denied), where the links to the domain libraries "
+                             "and their users' lists go; nothing was registered\n")
+      << refused.out;
+  EXPECT_EQ(refused.out.find(": registered"), std::string::npos) << refused.out;
+  EXPECT_TRUE(fs::is_empty(registry)) << "no hive of the second user's is written";
+  EXPECT_FALSE(fs::exists(data + "/vorm"));
+  EXPECT_EQ(vorm::testing::ReadFile(usersFile), users);
+
+  fs::permissions(domains, fs::perms::others_write, fs::perm_options::add);
+  const OtherUserRun allowed = RunSetupAsOtherUser(arguments);
+  EXPECT_EQ(allowed.status, 0) << allowed.out << allowed.err;
+  EXPECT_EQ(allowed.err, "");
+  EXPECT_EQ(vorm::testing::ReadFile(usersFile), users + registry + "\n");
+  const OtherUserRun undone = RunSetupAsOtherUser(arguments + " --unregister");
+  EXPECT_EQ(undone.status, 0) << undone.out << undone.err;
+  EXPECT_TRUE(fs::is_symlink(domains + "/libOrchard.so")) << "the first user's set-up still uses it";
+  EXPECT_EQ(vorm::testing::ReadFile(usersFile), users);
+}
+
+#ifdef VORM_KESTROVE_TOOL
+// The keys and values of the three hives, as their files list them.
+std::string RegistryContent() {
+  std::string content;
+  for (const char* hive : {"HKEY_CLASSES_ROOT", "HKEY_CURRENT_USER", "HKEY_LOCAL_MACHINE"}) {
+    std::istringstream lines(vorm::testing::ReadFile(vorm::win::RegistryFolder() + "/" + hive + ".reg"));
+    for (std::string line; std::getline(lines, line);)
+      if (!line.empty() && line[0] != ';') content += std::string(hive) + " " + line + "\n";
+  }
+  return content;
+}
+
+// Unregistering takes away what set-up and the servers' registrations
+// wrote, values and the keys they leave empty, down to a registry as it was
+// before; a setting of the user's beside a registration's value stays.
+TEST(VormSetup, UnregisteringTakesAwayEveryKeyAndValueRegistrationWrote) {
+  const std::string libdir = ServerLibrary();
+  fs::create_symlink(VORM_KESTROVE_TOOL, libdir + "/libKestroveTool.so");
+  fs::copy_file(VORM_ORCHARD_LIBRARY, libdir + "/libOrchard.so");
+  const std::string firstRegistry = vorm::win::RegistryFolder();
+  const char* toolKey = "SOFTWARE\\Ostrel\\Kestrove\\CurrentVersion";
+  const struct {
+    const char* what;
+    const char* store;  // the tool's store, the user's setting
+  } cases[] = {{"a registry that held nothing", nullptr}, {"a setting of the user's in the tool's key", "/srv/a.sql"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    vorm::win::SetRegistryFolder(vorm::testing::NewFolder("registry"));
+    if (c.store) vorm::win::WriteRegistryString(HKEY_LOCAL_MACHINE, toolKey, "Store", c.store);
+    const std::string before = RegistryContent();
+    SetupOptions options = Options(libdir);
+    options.homeFolder = HomeWithMacroLibrary();
+    vorm::testing::WriteFile(options.homeFolder + "/domains/Orchard.dom", "domain Orchard\n");
+    vorm::testing::WriteFile(options.homeFolder + "/bridge/sample.json", "{}");
+    std::ostringstream out;
+    ASSERT_TRUE(RunSetup(options, out).ok) << out.str();
+    std::string folder;
+    EXPECT_TRUE(vorm::win::ReadRegistryString(HKEY_LOCAL_MACHINE, toolKey, "ProgramFolder", folder));
+    options.unregister = true;
+    ASSERT_TRUE(RunSetup(options, out).ok) << out.str();
+    EXPECT_EQ(RegistryContent(), before) << out.str();
+  }
+  vorm::win::SetRegistryFolder(firstRegistry);
+}
+#endif
 #endif

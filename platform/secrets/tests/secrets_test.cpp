@@ -1,6 +1,6 @@
-// The secrets helper: the hashes against the standards' own test values
-// (and the password hash against a value made independently, since stored
-// passwords depend on it), stored passwords and their check, wiping, and a
+// The secrets helper: the hashes against the standards' own test values,
+// stored passwords and their check (those of the earlier scheme too, by the
+// values it stored), wiping, and a
 // secret taken out of the process's first environment block, a text that
 // wipes itself, and a secret asked for at a terminal and read from a pipe.
 #include <gtest/gtest.h>
@@ -66,15 +66,78 @@ TEST(Secrets, HashesGiveTheStandardsValues) {
   };
   for (const KeyedCase& c : keyed) EXPECT_EQ(Hex(HmacSha256(c.key, c.message)), c.hmac) << c.message;
 
-  EXPECT_EQ(Hex(PasswordHash("password", "salt", 2)),
-            "09c593d10203195088071fbb31f408b03fb220d5274ef86b5e117df601e8efef");
-  EXPECT_EQ(Hex(PasswordHash("Br3w-Kt7", "0123456789abcdef", 1000)),
-            "ff7136518798fa43cd386fddaee7a4fd1340c80f2a0805b3d591f621e2d6afe1");
+  // PBKDF2-HMAC-SHA256: RFC 7914, section 11 (the first 32 bytes of its
+  // 64, which are the whole of a 32-byte key), and the standard's value for
+  // two rounds, where the earlier scheme of ours gave 09c593d1...
+  struct PasswordCase {
+    std::string password, salt;
+    int rounds;
+    const char* hash;
+  } passwords[] = {
+      {"passwd", "salt", 1, "55ac046e56e3089fec1691c22544b605f94185216dde0465e68b9d57c20dacbc"},
+      {"Password", "NaCl", 80000, "4ddcd8f60b98be21830cee5ef22701f9641a4418d04c0414aeff08876b34ab56"},
+      {"password", "salt", 2, "ae4d0c95af6b46d32d0adff928f06dd02a303f8ef3c251dfd6e2d85a95474c43"},
+  };
+  for (const PasswordCase& c : passwords)
+    EXPECT_EQ(Hex(PasswordHash(c.password, c.salt, c.rounds)), c.hash) << c.password;
+}
+
+TEST(Secrets, AMillionBytesHashLikeTheStandardsLongExample) {
+  EXPECT_EQ(Hex(Sha256(std::string(1000000, 'a'))), "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0");
+}
+
+Digest DigestOfHex(const std::string& hex) {
+  Digest digest{};
+  const std::optional<std::string> bytes = BytesOfHex(hex);
+  if (bytes && bytes->size() == digest.size()) std::copy(bytes->begin(), bytes->end(), digest.begin());
+  return digest;
+}
+
+// A password stored by the earlier scheme (values it stored) or with fewer
+// rounds than now is still checked, and is to be stored again; one stored
+// now is not.
+TEST(Secrets, AnEarlierStoredPasswordIsStillCheckedAndIsToBeStoredAgain) {
+  struct Case {
+    const char* what;
+    StoredPassword stored;
+    const char* password;
+    bool storeAgain;
+  } cases[] = {
+      {"the earlier scheme, two rounds",
+       {PasswordScheme::kHmacChain, "salt", 2,
+        DigestOfHex("09c593d10203195088071fbb31f408b03fb220d5274ef86b5e117df601e8efef")},
+       "password", true},
+      {"the earlier scheme, a thousand rounds",
+       {PasswordScheme::kHmacChain, "0123456789abcdef", 1000,
+        DigestOfHex("ff7136518798fa43cd386fddaee7a4fd1340c80f2a0805b3d591f621e2d6afe1")},
+       "Br3w-Kt7", true},
+      {"the standard with fewer rounds than now",
+       {PasswordScheme::kPbkdf2Sha256, "NaCl", 80000,
+        DigestOfHex("4ddcd8f60b98be21830cee5ef22701f9641a4418d04c0414aeff08876b34ab56")},
+       "Password", true},
+      {"stored now", StorePassword("Br3w-Kt7"), "Br3w-Kt7", false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_TRUE(PasswordMatches(c.password, &c.stored)) << c.what;
+    EXPECT_FALSE(PasswordMatches(std::string(c.password) + "x", &c.stored)) << c.what;
+    EXPECT_EQ(ShouldStoreAgain(c.stored), c.storeAgain) << c.what;
+  }
+  // The same hash under the other scheme is another password.
+  StoredPassword swapped = cases[0].stored;
+  swapped.scheme = PasswordScheme::kPbkdf2Sha256;
+  EXPECT_FALSE(PasswordMatches("password", &swapped));
+
+  for (PasswordScheme scheme : {PasswordScheme::kPbkdf2Sha256, PasswordScheme::kHmacChain})
+    EXPECT_EQ(SchemeNamed(SchemeName(scheme)), scheme);
+  EXPECT_EQ(SchemeName(PasswordScheme::kHmacChain), std::string("hmac-sha256")) << "the name it was stored under";
+  EXPECT_EQ(SchemeNamed("sha1"), std::nullopt);
 }
 
 TEST(Secrets, AStoredPasswordMatchesItselfOnly) {
   const StoredPassword stored = StorePassword("Br3w-Kt7");
+  EXPECT_EQ(stored.scheme, PasswordScheme::kPbkdf2Sha256);
   EXPECT_EQ(stored.rounds, kPasswordRounds);
+  EXPECT_EQ(Hex(stored.hash), Hex(PasswordHash("Br3w-Kt7", stored.salt, kPasswordRounds)));
   EXPECT_EQ(stored.salt.size(), 16u);
   EXPECT_NE(Hex(stored.hash), Hex(Sha256("Br3w-Kt7")));
   // The same password stored again gets a salt and a hash of its own.

@@ -22,7 +22,6 @@ namespace {
 
 using vorm::sql::Statement;
 
-constexpr const char* kPasswordForm = "hmac-sha256";
 constexpr int kBusyTimeoutMs = 5000;
 
 constexpr const char* kSchema = R"(
@@ -72,7 +71,9 @@ std::map<std::string, std::weak_ptr<Store>>& OpenStores() {
 // other text.
 std::optional<vorm::secrets::StoredPassword> ReadStoredPassword(const std::string& text) {
   const size_t first = text.find(':'), second = text.find(':', first + 1), third = text.find(':', second + 1);
-  if (third == std::string::npos || text.compare(0, first, kPasswordForm) != 0) return std::nullopt;
+  if (third == std::string::npos) return std::nullopt;
+  const std::optional<vorm::secrets::PasswordScheme> scheme = vorm::secrets::SchemeNamed(text.substr(0, first));
+  if (!scheme) return std::nullopt;
   const std::string rounds = text.substr(first + 1, second - first - 1);
   if (rounds.empty() || rounds.size() > 9 || rounds.find_first_not_of("0123456789") != std::string::npos)
     return std::nullopt;
@@ -80,6 +81,7 @@ std::optional<vorm::secrets::StoredPassword> ReadStoredPassword(const std::strin
   const std::optional<std::string> hash = vorm::secrets::BytesOfHex(text.substr(third + 1));
   vorm::secrets::StoredPassword stored;
   if (!salt || !hash || hash->size() != stored.hash.size()) return std::nullopt;
+  stored.scheme = *scheme;
   stored.salt = *salt;
   stored.rounds = std::stoi(rounds);
   std::copy(hash->begin(), hash->end(), stored.hash.begin());
@@ -90,7 +92,7 @@ std::optional<vorm::secrets::StoredPassword> ReadStoredPassword(const std::strin
 
 std::string StoredPasswordText(const std::string& password) {
   const vorm::secrets::StoredPassword stored = vorm::secrets::StorePassword(password);
-  return std::string(kPasswordForm) + ":" + std::to_string(stored.rounds) + ":" + vorm::secrets::HexText(stored.salt) +
+  return std::string(vorm::secrets::SchemeName(stored.scheme)) + ":" + std::to_string(stored.rounds) + ":" + vorm::secrets::HexText(stored.salt) +
          ":" + vorm::secrets::HexText({reinterpret_cast<const char*>(stored.hash.data()), stored.hash.size()});
 }
 
@@ -247,7 +249,20 @@ LoginCheck Store::CheckLogin(const std::string& user, const std::string& passwor
   // same work as a known one.
   const bool matches = vorm::secrets::PasswordMatches(password, stored ? &*stored : nullptr);
   if (known && !stored) return LoginCheck::kSetAgain;
-  return matches ? LoginCheck::kAccepted : LoginCheck::kRefused;
+  if (!matches) return LoginCheck::kRefused;
+  if (vorm::secrets::ShouldStoreAgain(*stored)) StoreAgain(user, password);
+  return LoginCheck::kAccepted;
+}
+
+// A password kept under an earlier scheme, or with fewer rounds, is kept
+// anew while it is at hand. A store that cannot be written now (another
+// program's lock, a read-only file) keeps the old form until a later
+// log-in: the log-on itself went through.
+void Store::StoreAgain(const std::string& user, const std::string& password) {
+  try {
+    SetPassword(user, password);
+  } catch (const StoreError&) {
+  }
 }
 
 void Store::SetPassword(const std::string& user, const std::string& password) {

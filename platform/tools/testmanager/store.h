@@ -108,13 +108,16 @@ class Store {
   void SetPassword(const std::string& user, const std::string& password);
 
  private:
+  void StoreAgain(const std::string& user, const std::string& password);
   std::string path_;
   std::unique_ptr<vorm::sql::Connection> db_;
   std::mutex mutex_;
 };
 
 // What the store keeps of a password, with a fresh salt:
-// "hmac-sha256:<rounds>:<salt>:<hash>", salt and hash in hexadecimal.
+// "<scheme>:<rounds>:<salt>:<hash>", salt and hash in hexadecimal, the
+// scheme "pbkdf2-sha256". A password kept under the earlier scheme
+// ("hmac-sha256") is still checked, and kept anew at its next log-in.
 std::string StoredPasswordText(const std::string& password);
 
 }  // namespace vorm::testmanager

@@ -42,7 +42,8 @@ CREATE TABLE stored_queries(name TEXT PRIMARY KEY, record_type TEXT NOT NULL, qu
                             is_aggregated INTEGER NOT NULL DEFAULT 0, is_family INTEGER NOT NULL DEFAULT 0);
 CREATE TABLE stored_query_conditions(query TEXT NOT NULL, position INTEGER NOT NULL, field TEXT NOT NULL,
                                      code INTEGER NOT NULL, value TEXT NOT NULL DEFAULT '');
-CREATE TABLE logins(user_name TEXT PRIMARY KEY, salt BLOB NOT NULL, hash BLOB NOT NULL, rounds INTEGER NOT NULL);
+CREATE TABLE logins(user_name TEXT PRIMARY KEY, salt BLOB NOT NULL, hash BLOB NOT NULL, rounds INTEGER NOT NULL,
+                    scheme TEXT NOT NULL DEFAULT 'hmac-sha256');
 INSERT INTO record_types VALUES('attachments', 0, 'filename');
 INSERT INTO fields VALUES('attachments', 'filename', 1, NULL), ('attachments', 'description', 2, NULL),
   ('attachments', 'filesize', 3, NULL), ('attachments', 'entity_dbid', 3, NULL),
@@ -402,26 +403,59 @@ Store::Store(std::unique_ptr<vorm::sql::Connection> db) : db_(std::move(db)) {}
 
 Store::~Store() = default;
 
+// A database made before the logins kept their scheme has no column for
+// it: its passwords are all of the earlier scheme, whose name the column
+// takes by default when it is added (and in the schema above).
+namespace {
+const char* EarlierScheme() { return vorm::secrets::SchemeName(vorm::secrets::PasswordScheme::kHmacChain); }
+}  // namespace
+
+bool Store::LoginsKeepScheme() {
+  Statement stmt(*db_, "SELECT 1 FROM pragma_table_info('logins') WHERE name = 'scheme'");
+  return stmt.Step();
+}
+
 void Store::SetPassword(const std::string& user, const std::string& password) {
   const vorm::secrets::StoredPassword stored = vorm::secrets::StorePassword(password);
-  Statement stmt(*db_, "INSERT OR REPLACE INTO logins(user_name, salt, hash, rounds) VALUES(?, ?, ?, ?)");
+  if (!LoginsKeepScheme())
+    db_->Execute(std::string("ALTER TABLE logins ADD COLUMN scheme TEXT NOT NULL DEFAULT '") + EarlierScheme() + "'");
+  Statement stmt(*db_, "INSERT OR REPLACE INTO logins(user_name, salt, hash, rounds, scheme) VALUES(?, ?, ?, ?, ?)");
   stmt.Bind(user).BindBlob(stored.salt).BindBlob(std::string(stored.hash.begin(), stored.hash.end()));
-  stmt.Bind(std::int64_t{stored.rounds}).Step();
+  stmt.Bind(std::int64_t{stored.rounds}).Bind(std::string(vorm::secrets::SchemeName(stored.scheme))).Step();
 }
 
 bool Store::CheckLogin(const std::string& user, const std::string& password) {
-  Statement stmt(*db_, "SELECT salt, hash, rounds FROM logins WHERE user_name = ?");
+  Statement stmt(*db_, std::string("SELECT salt, hash, rounds, ") +
+                           (LoginsKeepScheme() ? std::string("scheme") : "'" + std::string(EarlierScheme()) + "'") +
+                           " FROM logins WHERE user_name = ?");
   stmt.Bind(user);
-  // A hash of another length matches nothing, after the same work.
+  // A hash of another length, or of a scheme not known, matches nothing,
+  // after the same work.
   std::optional<vorm::secrets::StoredPassword> stored;
-  if (stmt.Step() && stmt.Blob(1).size() == vorm::secrets::Digest().size()) {
+  std::optional<vorm::secrets::PasswordScheme> scheme;
+  if (stmt.Step() && stmt.Blob(1).size() == vorm::secrets::Digest().size() &&
+      (scheme = vorm::secrets::SchemeNamed(stmt.Text(3)))) {
     const std::string hash = stmt.Blob(1);
     stored.emplace();
+    stored->scheme = *scheme;
     stored->salt = stmt.Blob(0);
     stored->rounds = static_cast<int>(stmt.Integer(2));
     std::copy(hash.begin(), hash.end(), stored->hash.begin());
   }
-  return vorm::secrets::PasswordMatches(password, stored ? &*stored : nullptr);
+  const bool matches = vorm::secrets::PasswordMatches(password, stored ? &*stored : nullptr);
+  if (matches && vorm::secrets::ShouldStoreAgain(*stored)) StoreAgain(user, password);
+  return matches;
+}
+
+// A password kept under an earlier scheme, or with fewer rounds, is kept
+// anew while it is at hand. A database that cannot be written now
+// (another program's lock, a read-only file) keeps the old form until a
+// later log-on: the log-on itself went through.
+void Store::StoreAgain(const std::string& user, const std::string& password) {
+  try {
+    SetPassword(user, password);
+  } catch (const TrackerError&) {
+  }
 }
 
 bool Store::HasLogin(const std::string& user) {

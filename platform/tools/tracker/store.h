@@ -140,7 +140,9 @@ class Store {
   Store(const Store&) = delete;
   Store& operator=(const Store&) = delete;
 
-  // Users and their passwords (kept as salted, stretched hashes).
+  // Users and their passwords (kept as salted, stretched hashes, each with
+  // its scheme). A log-in kept under an earlier scheme, or with fewer
+  // rounds than now, is kept anew when its password is next given.
   void SetPassword(const std::string& user, const std::string& password);
   bool CheckLogin(const std::string& user, const std::string& password);
   // Whether the user has a log-in at all.
@@ -175,6 +177,8 @@ class Store {
  private:
   explicit Store(std::unique_ptr<vorm::sql::Connection> db);
   static void Fill(const std::string& path, const std::string& fixtureSql);
+  bool LoginsKeepScheme();
+  void StoreAgain(const std::string& user, const std::string& password);
 
   std::unique_ptr<vorm::sql::Connection> db_;
   std::vector<std::unique_ptr<RecordTypeDef>> types_;

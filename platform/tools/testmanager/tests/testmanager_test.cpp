@@ -18,6 +18,7 @@
 #include "platform/com/comdef.h"
 #include "platform/com/oleauto.h"
 #include "platform/com/runtime.h"
+#include "platform/secrets/secrets.h"
 #include "platform/sql/connection.h"
 #include "platform/sql/statement.h"
 #include "platform/sql/tests/heaplimit.h"
@@ -179,7 +180,7 @@ TEST_F(TestManagerTest, TheStoreKeepsASaltedHashAndRefusesAnOldDigestUntilSetAga
   EXPECT_EQ(vorm::testing::ReadFile(path).find("pw1"), std::string::npos);
   const std::string plainDigest = "c592df4a86933b92addc9842402ddf198c638ea9be58916ee6e3734e1e3152f8";  // of "pw1"
   const std::string kept = StoredDigest("user1");
-  EXPECT_EQ(kept.rfind("hmac-sha256:20000:", 0), 0u) << kept;
+  EXPECT_EQ(kept.rfind("pbkdf2-sha256:" + std::to_string(vorm::secrets::kPasswordRounds) + ":", 0), 0u) << kept;
   EXPECT_EQ(kept.find(plainDigest), std::string::npos) << kept;
   // Each time a password is kept it gets a salt of its own.
   EXPECT_NE(vorm::testmanager::StoredPasswordText("pw1"), vorm::testmanager::StoredPasswordText("pw1"));
@@ -202,6 +203,21 @@ TEST_F(TestManagerTest, TheStoreKeepsASaltedHashAndRefusesAnOldDigestUntilSetAga
   EXPECT_EQ(Open(NewApplication(), "user1", "Br3w-Kt7").hr, S_OK);
   EXPECT_EQ(HRESULT_FACILITY(Open(NewApplication(), "user1", "pw1").scode), kFacilityItf);
   EXPECT_EQ(vorm::testing::ReadFile(path).find("Br3w-Kt7"), std::string::npos);
+}
+
+// A password kept by the earlier scheme of ours ("password" with the salt
+// "salt" over two rounds) is still taken, and kept anew in the standard
+// scheme by the log-on that gives it; a wrong one changes nothing.
+TEST_F(TestManagerTest, APasswordKeptByTheEarlierSchemeIsTakenAndKeptAnew) {
+  const std::string earlier = "hmac-sha256:2:73616c74:09c593d10203195088071fbb31f408b03fb220d5274ef86b5e117df601e8efef";
+  StoredDigest("user1", earlier.c_str());
+  EXPECT_EQ(HRESULT_FACILITY(Open(NewApplication(), "user1", "passwore").scode), kFacilityItf);
+  EXPECT_EQ(StoredDigest("user1"), earlier);
+  EXPECT_EQ(Open(NewApplication(), "user1", "password").hr, S_OK);
+  const std::string kept = StoredDigest("user1");
+  EXPECT_EQ(kept.rfind("pbkdf2-sha256:" + std::to_string(vorm::secrets::kPasswordRounds) + ":", 0), 0u) << kept;
+  EXPECT_EQ(Open(NewApplication(), "user1", "password").hr, S_OK);
+  EXPECT_EQ(StoredDigest("user1"), kept);
 }
 
 TEST_F(TestManagerTest, OpenChecksTheLogInAndThePath) {

@@ -13,6 +13,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/secrets/secrets.h"
+#include "platform/sql/connection.h"
 #include "platform/sql/statement.h"
 #include "platform/testsupport/test_folders.h"
 #include "platform/tools/tracker/databasefile.h"
@@ -67,6 +69,42 @@ TEST_F(StoreTest, LogInChecksTheSaltedHashAndKeepsNoPassword) {
   std::ostringstream bytes;
   bytes << file.rdbuf();
   EXPECT_EQ(bytes.str().find("s3cret-pass"), std::string::npos);
+}
+
+// A database of an earlier tracker keeps its log-ins without their scheme,
+// in the earlier scheme of ours ("password" with the salt "salt" over two
+// rounds): the password is still taken, a wrong one refused, and the first
+// log-on that gives it keeps it anew in the standard scheme.
+TEST_F(StoreTest, ALogInKeptByAnEarlierTrackerIsTakenAndKeptAnew) {
+  const std::string earlierHash = *vorm::secrets::BytesOfHex(
+      "09c593d10203195088071fbb31f408b03fb220d5274ef86b5e117df601e8efef");
+  {
+    vorm::sql::Connection db(path_, SQLITE_OPEN_READWRITE);
+    db.Execute(
+        "DROP TABLE logins;"
+        "CREATE TABLE logins(user_name TEXT PRIMARY KEY, salt BLOB NOT NULL, hash BLOB NOT NULL, rounds INTEGER NOT NULL);");
+    vorm::sql::Statement insert(db, "INSERT INTO logins VALUES('ann', CAST('salt' AS BLOB), ?, 2)");
+    insert.BindBlob(earlierHash).Step();
+  }
+  store_ = Store::Open(path_);
+  const auto kept = [&] {
+    vorm::sql::Connection db(path_, SQLITE_OPEN_READONLY);
+    vorm::sql::Statement row(db, "SELECT rounds, hex(hash), * FROM logins WHERE user_name = 'ann'");
+    std::string text;
+    if (row.Step())
+      for (int i = 0; i < row.ColumnCount(); ++i) text += (i ? "|" : "") + row.Text(i);
+    return text;
+  };
+  const std::string before = kept();
+  EXPECT_FALSE(store_->CheckLogin("ann", "passwore"));
+  EXPECT_EQ(kept(), before) << "a wrong password changes nothing";
+  EXPECT_TRUE(store_->CheckLogin("ann", "password"));
+  const std::string after = kept();
+  EXPECT_EQ(after.rfind(std::to_string(vorm::secrets::kPasswordRounds) + "|", 0), 0u) << after;
+  EXPECT_NE(after.find("|pbkdf2-sha256"), std::string::npos) << after;
+  EXPECT_TRUE(store_->CheckLogin("ann", "password"));
+  EXPECT_FALSE(store_->CheckLogin("ann", "passwore"));
+  EXPECT_EQ(kept(), after) << "kept anew once";
 }
 
 TEST_F(StoreTest, DottedPathsFollowReferencesThroughJoins) {
