@@ -33,7 +33,7 @@ demo: release
 testbuild:
 	@scripts/install-deps --test
 	cmake -S . -B $(TESTBUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVORM_SANITIZE=ON -DVORM_TESTS=ON \
-	  -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14
+	  -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 -DVORM_PASSWORD_ROUNDS=20000
 	cmake --build $(TESTBUILD) -j $(JOBS)
 
 test: testbuild

@@ -97,8 +97,15 @@ struct StoredPassword {
   Digest hash{};
 };
 
-// The rounds of a password stored now (README.md, Decisions).
-inline constexpr int kPasswordRounds = 600000;
+// The rounds of a password stored now (README.md, Decisions). The build
+// sets them (VORM_PASSWORD_ROUNDS, 600,000 unless the build says other);
+// the sanitizer build of the tests stores with fewer, since there every
+// log-on of a test would cost a second and a half of work that tests
+// nothing the rounds change.
+#ifndef VORM_PASSWORD_ROUNDS
+#define VORM_PASSWORD_ROUNDS 600000
+#endif
+inline constexpr int kPasswordRounds = VORM_PASSWORD_ROUNDS;
 // Rounds read from a file are held below this, so that a damaged file
 // cannot stall a log-in for ever.
 inline constexpr int kMostPasswordRounds = 5000000;
