@@ -1,5 +1,7 @@
 #include "commands/connector.h"
 
+#include <string>
+
 #include "base/messageids.h"
 #include "base/settings.h"
 #include "base/status.h"
@@ -104,6 +106,18 @@ Assignment::Assignment(VormStatus& status, VormString& text, const KQ_TCollectio
   status = OkStatus();
 }
 
+namespace {
+
+// True for the stored image of a text that is one setting reference and
+// nothing else: "S${Name}".
+bool IsSettingReferenceImage(const VormString& image) {
+  const std::string text = image.str();
+  if (text.size() < 5 || text.compare(0, 3, "S${") != 0 || text.back() != '}') return false;
+  return text.find_first_of("${}", 3) == text.size() - 1;
+}
+
+}  // namespace
+
 VormString Assignment::writeImage(VormStatus& status) const {
   if (!isValid()) {
     status = VormStatus(kStatusInvalidCommandPart, "Assignment");
@@ -125,18 +139,17 @@ VormString Assignment::writeImage(VormStatus& status) const {
   }
   image.append(attribute_->getName());
   image.append("=^");
-  VormString value;
+  VormString value = value_->writeImage(status);
+  if (!status.isOk()) return VormString();
   // A password (the value of every argument whose name holds the word) is
   // never stored: written empty, it is asked for at generation. The template
   // is an ordinary document that is copied and sent around; a password in
-  // its comments would be readable by anyone.
-  if (vorm::domains::IsSecretName(attribute_->getName().str()) && value_->isConstant()) {
-    status = OkStatus();
+  // its comments would be readable by anyone. A setting reference alone
+  // ("${DbPassword}") is no password but where to find one, the way to keep
+  // it out of the template: it is written as it stands.
+  if (vorm::domains::IsSecretName(attribute_->getName().str()) && value_->isConstant() &&
+      !IsSettingReferenceImage(value))
     value = "S";
-  } else {
-    value = value_->writeImage(status);
-    if (!status.isOk()) return VormString();
-  }
   if (!NameReadsBack(value, ",")) {
     status = VormStatus(kStatusUnwritableValue, "Assignment");
     return VormString();
