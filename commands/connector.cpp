@@ -108,12 +108,10 @@ Assignment::Assignment(VormStatus& status, VormString& text, const KQ_TCollectio
 
 namespace {
 
-// True for the stored image of a text that is one setting reference and
-// nothing else: "S${Name}".
-bool IsSettingReferenceImage(const VormString& image) {
-  const std::string text = image.str();
-  if (text.size() < 5 || text.compare(0, 3, "S${") != 0 || text.back() != '}') return false;
-  return text.find_first_of("${}", 3) == text.size() - 1;
+// True for a text that is one setting reference and nothing else: "${Name}".
+bool IsSettingReference(const std::string& text) {
+  if (text.size() < 4 || text.compare(0, 2, "${") != 0 || text.back() != '}') return false;
+  return text.find_first_of("${}", 2) == text.size() - 1;
 }
 
 }  // namespace
@@ -148,7 +146,7 @@ VormString Assignment::writeImage(VormStatus& status) const {
   // ("${DbPassword}") is no password but where to find one, the way to keep
   // it out of the template: it is written as it stands.
   if (vorm::domains::IsSecretName(attribute_->getName().str()) && value_->isConstant() &&
-      !IsSettingReferenceImage(value))
+      !IsSettingReference(value_->getValue().toString().str()))
     value = "S";
   if (!NameReadsBack(value, ",")) {
     status = VormStatus(kStatusUnwritableValue, "Assignment");

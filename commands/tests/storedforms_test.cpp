@@ -387,7 +387,7 @@ TEST_F(StoredFormTest, APasswordGivenAsASettingReferenceIsWritten) {
     const char* stored;
     const char* written;
   } cases[] = {
-      {"C:a:Keyed:Account:Password=^S${DbPassword}", "C:a:Keyed:Account:Password=^S${DbPassword}"},
+      {"C:a:Keyed:Account:Password=^S${DbPassword}", "C:a:Keyed:Account:Password=^S\\x24\\x7BDbPassword\\x7D"},
       {"C:a:Keyed:Account:Password=^Sx${DbPassword}", "C:a:Keyed:Account:Password=^S"},
       {"C:a:Keyed:Account:Password=^S${DbPassword}x", "C:a:Keyed:Account:Password=^S"},
       {"C:a:Keyed:Account:Password=^S${}", "C:a:Keyed:Account:Password=^S"},
@@ -396,8 +396,11 @@ TEST_F(StoredFormTest, APasswordGivenAsASettingReferenceIsWritten) {
     SCOPED_TRACE(c.stored);
     Connector open(status, c.stored);
     ASSERT_TRUE(status.isOk()) << status.getText().c_str();
-    EXPECT_EQ(open.writeImage(status), VormString(c.written));
+    const VormString written = open.writeImage(status);
+    EXPECT_EQ(written, VormString(c.written));
     EXPECT_TRUE(status.isOk());
+    // What is written reads back as it was written.
+    EXPECT_EQ(Connector(status, written).writeImage(status), written);
   }
 }
 

@@ -348,13 +348,14 @@ TEST_F(WalkTest, MasterSectionErrors) {
 // (generator/README.md, Decisions).
 TEST_F(WalkTest, ALinkRegionThatFailsTheRunEndsTheLoopOverTheObjects) {
   VormDocumentGenerator& walk =
-      over(ListOf({kOpen, kMaster, kRepeat, "R:x", "R:x/", "R:r:Shop:Thing:shop:Shop:Store:N=Stock:/",
+      over(ListOf({kOpen, kMaster, kRepeat, "M:x", "R:x", "R:x/", "M:x/", "R:r:Shop:Thing:shop:Shop:Store:N=Stock:/",
                    "M:r:Shop:Thing:shop:Shop:Store:N=Stock:/"}),
            0);
   walk.checkStructure();
   ASSERT_TRUE(walk.status().isOk()) << walk.status().getText().str();
   walk.evaluateCommands();
-  EXPECT_EQ(walk.status().getCode(), kStatusInvalidDomainEntry) << walk.status().getText().str();
+  // The first object's region holds a MASTER that does not read.
+  EXPECT_EQ(walk.status().getCode(), kStatusUnreadableForm) << walk.status().getText().str();
   EXPECT_EQ(report.markers.size(), 1u);
   EXPECT_EQ(links().size(), 1u) << "the objects after the failing region get no region";
 }
