@@ -1,5 +1,7 @@
 #include "commands/connector.h"
 
+#include <string>
+
 #include "base/messageids.h"
 #include "base/settings.h"
 #include "base/status.h"
@@ -104,6 +106,16 @@ Assignment::Assignment(VormStatus& status, VormString& text, const KQ_TCollectio
   status = OkStatus();
 }
 
+namespace {
+
+// True for a text that is one setting reference and nothing else: "${Name}".
+bool IsSettingReference(const std::string& text) {
+  if (text.size() < 4 || text.compare(0, 2, "${") != 0 || text.back() != '}') return false;
+  return text.find_first_of("${}", 2) == text.size() - 1;
+}
+
+}  // namespace
+
 VormString Assignment::writeImage(VormStatus& status) const {
   if (!isValid()) {
     status = VormStatus(kStatusInvalidCommandPart, "Assignment");
@@ -125,18 +137,17 @@ VormString Assignment::writeImage(VormStatus& status) const {
   }
   image.append(attribute_->getName());
   image.append("=^");
-  VormString value;
+  VormString value = value_->writeImage(status);
+  if (!status.isOk()) return VormString();
   // A password (the value of every argument whose name holds the word) is
   // never stored: written empty, it is asked for at generation. The template
   // is an ordinary document that is copied and sent around; a password in
-  // its comments would be readable by anyone.
-  if (vorm::domains::IsSecretName(attribute_->getName().str()) && value_->isConstant()) {
-    status = OkStatus();
+  // its comments would be readable by anyone. A setting reference alone
+  // ("${DbPassword}") is no password but where to find one, the way to keep
+  // it out of the template: it is written as it stands.
+  if (vorm::domains::IsSecretName(attribute_->getName().str()) && value_->isConstant() &&
+      !IsSettingReference(value_->getValue().toString().str()))
     value = "S";
-  } else {
-    value = value_->writeImage(status);
-    if (!status.isOk()) return VormString();
-  }
   if (!NameReadsBack(value, ",")) {
     status = VormStatus(kStatusUnwritableValue, "Assignment");
     return VormString();

@@ -7,7 +7,9 @@
 //
 // A password argument's value (every argument whose name holds the word
 // "password", any case) is never written into a stored command: it is
-// written empty and asked for when the report is generated.
+// written empty and asked for when the report is generated. A value that is
+// one setting reference ("${DbPassword}") names where the password is kept
+// and is written as it stands.
 #pragma once
 
 #include <memory>

@@ -107,6 +107,11 @@ bool ReadPathSteps(VormString text, VormClass& current, RelationPath& path, cons
   return true;
 }
 
+// A stored command naming a domain that is not registered keeps the
+// registry's status code but says that a domain of that name is not
+// registered: the registry's own text ("%1 was not found.") names no kind
+// of thing, and the user reading it at a marker in the template could not
+// tell a missing domain from a missing class or attribute.
 VormDomainHandle RegisteredDomain(const VormString& name, VormStatus& status) {
   VormDomainHandle domain(name, status);
   if (!status.isOk()) status = VormStatus(status.getCode(), kMsgNoDomainNamed, name);

@@ -465,6 +465,11 @@ VormString IsExpression::writeImage(VormStatus& status) const {
   std::string image = "C";
   VormClass tested = getClass();
   std::string names[] = {tested.getDomain().getName().str(), tested.getName().str()};
+  // A name holding the separator it is read back at would be cut there
+  // when the comment is read again, and the condition would test another
+  // class or not read at all: such a name is refused, not written. The
+  // source's three parts are cut at "," and at the ":" that ends them, the
+  // tested class's two at ":".
   if (sourceName_) {
     VormClass source = getSourceClass();
     std::string parts[] = {sourceName_->str(), source.getDomain().getName().str(), source.getName().str()};

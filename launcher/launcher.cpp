@@ -81,11 +81,23 @@ void Say(std::ostream& err, const std::string& text) { err << "vormreport: " << 
 
 using vorm::com::ErrorText;
 
-std::string PasswordOf(const std::string& user, const std::string& given, const std::string& fromEnvironment) {
+// The log-in's password: given, from the environment, or asked for at a
+// terminal. Where none of them gives one, the user is told so before the
+// log-in is tried without one: a refusal of the empty password alone would
+// read as a wrong password, not as one that never reached the program.
+std::string PasswordOf(const std::string& user, const std::string& given, const std::string& fromEnvironment,
+                       std::ostream& err) {
   if (!given.empty()) return given;
   if (!fromEnvironment.empty()) return fromEnvironment;
-  if (!::isatty(STDIN_FILENO)) return {};
-  return vorm::secrets::AskSecret("Password for " + user + ": ", STDIN_FILENO, STDERR_FILENO).value_or("");
+  std::string asked;
+  if (::isatty(STDIN_FILENO))
+    asked = vorm::secrets::AskSecret("Password for " + user + ": ", STDIN_FILENO, STDERR_FILENO).value_or("");
+  if (asked.empty() && !user.empty())
+    Say(err, "no password given for " + user + " (" + std::string(kPasswordVariable) +
+                 (::isatty(STDIN_FILENO) ? " is not set and none was typed"
+                                         : " is not set and standard input is no terminal to ask at") +
+                 "): the log-in is tried without one");
+  return asked;
 }
 
 // One line: what is wrong, and where the usage is.
@@ -320,7 +332,7 @@ int RunLauncher(const std::vector<std::string>& arguments, std::ostream& out, st
       return UsageError(err, "the locator does not read as DOMAIN:CLASS:NAME=VALUE,... without a login "
                              "(the login is given with --user)");
     const std::string name = user.value_or("");
-    return StartRemoteReport(GivenLocator(*locator, name, name.empty() ? "" : PasswordOf(name, "", environmentPassword)), err);
+    return StartRemoteReport(GivenLocator(*locator, name, name.empty() ? "" : PasswordOf(name, "", environmentPassword, err)), err);
   }
   if (user) return UsageError(err, "--user goes with --locator; the record's user is its third field");
   if (positional.size() > 5) return UsageError(err, "at most five fields are given");
@@ -330,7 +342,7 @@ int RunLauncher(const std::vector<std::string>& arguments, std::ostream& out, st
   if (fields.record.empty()) return UsageError(err, "no record identifier given");
   if (!TrackerLocator(fields))
     return UsageError(err, "the record identifier \"" + fields.record + "\" holds a separator (: , | =)");
-  fields.password = PasswordOf(fields.user, fields.password, environmentPassword);
+  fields.password = PasswordOf(fields.user, fields.password, environmentPassword, err);
   return StartRemoteReport(*TrackerLocator(fields), err);
 }
 

@@ -154,6 +154,9 @@ std::string CElement::ReadElementId() const {
   } catch (const ToolError&) {
     id.clear();  // no identifier from the tool: a substitute stands for it
   }
+  // Every element class takes the substitute, classifiers too: with an
+  // empty id every classifier without one would share one key (ending in
+  // ">"), and each would be answered with the one cached first.
   return id.empty() ? SubstituteId(element_) : id;
 }
 

@@ -175,6 +175,10 @@ void MurqDatabase::ReadSchema() {
 
 bool MurqDatabase::ReadList(DISPID namesMember, DISPID definitionMember, int kind) {
   for (const std::optional<std::string>& name : TextsOf(CallMember(session_, namesMember))) {
+    // A record type without a name is passed over: a template reaches a
+    // type only by its name, so one declared under the empty name could be
+    // reached by none, and its fields would be declared on a type no
+    // locator or REPEAT can name.
     if (!name || name->empty()) continue;
     SchemaEntry entry;
     entry.name = *name;
@@ -217,6 +221,9 @@ void MurqDatabase::ReadStoredQueries() {
     try {
       IDispatchPtr definition = ObjectOf(CallMember(workspace, Murrel::kWorkspaceQuery, {_variant_t(name->c_str())}));
       const std::string resultType = GetResultRecordType(definition);
+      // A query without a name, or whose result type has none, is passed
+      // over: a template runs a stored query by its name, and its records
+      // are declared under their type's name.
       if (name->empty() || resultType.empty()) continue;
       SchemaEntry entry;
       entry.name = *name;

@@ -189,6 +189,11 @@ void WalkElements(IUnknown* collection, const IID* filter, FRWArtifactAdapterCol
   }
 }
 
+// A view that shows nothing (one without a model reference among them) is
+// passed over rather than failing the whole list: a free shape is part of a
+// drawn diagram, and one such view must not cost the diagram every element
+// its other views show. References are resolved as every reference is, so
+// an element of a unit not loaded yet is loaded and listed.
 void WalkViewedElements(IUnknown* views, const IID& want, const IID* without, FRWArtifactAdapterCollection* result) {
   const long count = CollectionCount(views);
   for (long i = 1; i <= count; ++i) {

@@ -4,11 +4,10 @@
 #include "adapters/testing/typehelpers.h"
 #include "adapters/testing/values.h"
 
+#include <vector>
+
 namespace wrenmark {
 namespace {
-
-// Event walks longer than this are taken for a cycle in the tool's data.
-constexpr int kMaxEvents = 100000;
 
 // ---- Build
 
@@ -75,12 +74,15 @@ bool MakeEvent(IUnknown* event, FRWInternalObject* log, FRWArtifactAdapterCollec
   return MakeOne<CLogEvent>(event, log, nullptr, result);
 }
 
+// The walks have no limit of length or depth: each ends at the first event
+// it meets again, so a cycle in the tool's data ends it, and a log of any
+// size or depth is given whole.
 bool AllLogEvents(CElement& element, FRWArtifactAdapterCollection* result) {
   auto& log = static_cast<CItem&>(element);
   SeenObjects seen;
   try {
     IUnknownPtr event = ToolObject(log.Tool(), 15, DISPATCH_PROPERTYGET);
-    for (int count = 0; event && seen.First(event) && count < kMaxEvents; ++count) {
+    while (event && seen.First(event)) {
       MakeEvent(event, &log, result);
       event = ToolObject(event, 22, DISPATCH_METHOD);
     }
@@ -90,21 +92,36 @@ bool AllLogEvents(CElement& element, FRWArtifactAdapterCollection* result) {
   return true;
 }
 
-// An event's descendants, depth first; false when one could not be made.
-bool AddDescendants(IUnknown* event, FRWInternalObject* log, FRWArtifactAdapterCollection* result,
-                    SeenObjects& seen, int depth) {
-  if (depth > 64) return true;
+// The event the tool gives for `id` on `event`; none when the tool fails
+// with a code of the event's own (that branch of the tree ends there).
+IUnknownPtr RelatedEvent(IUnknown* event, DISPID id) {
   try {
-    IUnknownPtr child = ToolObject(event, 17, DISPATCH_METHOD);
-    while (child && seen.First(child)) {
-      if (!MakeEvent(child, log, result)) return false;
-      if (!AddDescendants(child, log, result, seen, depth + 1)) return false;
-      child = ToolObject(child, 18, DISPATCH_METHOD);
-    }
+    return ToolObject(event, id, DISPATCH_METHOD);
   } catch (long code) {
     if (code < 0) throw;
   }
-  return true;
+  return IUnknownPtr();
+}
+
+// An event's descendants, depth first in pre-order; false when one could not
+// be made. The events whose next sibling is still to come are kept on a list
+// of their own rather than on the call stack, so a chain of any depth is
+// walked whole.
+bool AddDescendants(IUnknown* event, FRWInternalObject* log, FRWArtifactAdapterCollection* result,
+                    SeenObjects& seen) {
+  std::vector<IUnknownPtr> open;
+  IUnknownPtr next = RelatedEvent(event, 17);
+  for (;;) {
+    if (next && seen.First(next)) {
+      if (!MakeEvent(next, log, result)) return false;
+      open.push_back(next);
+      next = RelatedEvent(next, 17);
+      continue;
+    }
+    if (open.empty()) return true;
+    next = RelatedEvent(open.back(), 18);
+    open.pop_back();
+  }
 }
 
 bool LogEvents(CElement& element, FRWArtifactAdapterCollection* result) {
@@ -113,7 +130,7 @@ bool LogEvents(CElement& element, FRWArtifactAdapterCollection* result) {
   try {
     IUnknownPtr event = ToolObject(log.Tool(), 16, DISPATCH_PROPERTYGET);
     while (event && seen.First(event)) {
-      if (MakeEvent(event, &log, result)) AddDescendants(event, &log, result, seen, 1);
+      if (MakeEvent(event, &log, result)) AddDescendants(event, &log, result, seen);
       event = ToolObject(event, 18, DISPATCH_METHOD);
     }
   } catch (long code) {

@@ -5,10 +5,13 @@
 // Exactly one handler is installed per process, chosen once by
 // `SelectCharacterHandler` from the language setting. Three kinds exist:
 // - single-byte: every byte is a character;
-// - double-byte (and its Japanese form): lead bytes of the code page the
-//   language names (932, 936, 949, 950) start two-byte characters;
+// - double-byte (and its Japanese form), for the languages "JPN", "CHS",
+//   "CHT" and "KOR": the characters of the system's code page (the locale's)
+//   are stepped over whole: the lead bytes of a double-byte one (932, 936,
+//   949, 950) start two-byte characters, UTF-8 characters take two to four
+//   bytes, a single-byte code page has none;
 // - UTF-8 (our default code page): characters of up to four bytes.
-// `MaxCharacterBytes` says which: 1, 2 or 4. The string functions and the
+// `MaxCharacterBytes` says how long a character may be: 1, 2 or 4. The string functions and the
 // character cursors step over whole characters whenever it is above 1.
 //
 // Character classes and case changes are those of the "C" locale whatever the
@@ -77,16 +80,18 @@ class CharacterHandler {
   // "CHS", "CHT", "KOR"); false when the process locale chose it for a user
   // without a setting. The language, not the locale, decides which
   // characters are punctuation (see BlankPunctuation).
-  bool namesDoubleByteLanguage() const { return maxCharacterBytes() == 2 && !chosenByLocale_; }
+  bool namesDoubleByteLanguage() const { return doubleByteKind_ && !chosenByLocale_; }
   void markChosenByLocale() { chosenByLocale_ = true; }
 
  protected:
   CharacterHandler(const char* languageCode, unsigned codePage);
+  void markDoubleByteKind() { doubleByteKind_ = true; }
 
  private:
   std::string languageCode_;
   unsigned codePage_;
   bool chosenByLocale_ = false;
+  bool doubleByteKind_ = false;
 };
 
 class SingleByteCharacterHandler : public CharacterHandler {
@@ -103,18 +108,23 @@ class SingleByteCharacterHandler : public CharacterHandler {
 
 class DoubleByteCharacterHandler : public CharacterHandler {
  public:
-  // `codePage` is one of 932, 936, 949, 950; it decides the lead bytes.
-  DoubleByteCharacterHandler(const char* languageCode, unsigned codePage);
+  // `systemCodePage` is the code page the system's texts are in (the
+  // locale's); it decides the lead bytes, not the language.
+  DoubleByteCharacterHandler(const char* languageCode, unsigned systemCodePage);
   int charLength(int byte) const override;
   int charLengthAt(const char* text) const override;
   int toWide(char32_t* wide, const char* text) const override;
   int toMultiByte(char* out, char32_t wide) const override;
-  int maxCharacterBytes() const override { return 2; }
+  // 2, or 4 on a UTF-8 system.
+  int maxCharacterBytes() const override;
+
+ private:
+  bool onUtf8System() const { return codePage() == 65001; }
 };
 
 class JapaneseCharacterHandler : public DoubleByteCharacterHandler {
  public:
-  explicit JapaneseCharacterHandler(const char* languageCode);
+  explicit JapaneseCharacterHandler(const char* languageCode, unsigned systemCodePage = 932);
 };
 
 class Utf8CharacterHandler : public CharacterHandler {

@@ -32,17 +32,23 @@ const char* KindOf(const CharacterHandler& handler) {
 
 }  // namespace
 
+// The language picks the kind of handler; the code page it steps over is
+// the system's (the locale's), whatever the language.
 // Deliberate: without one of the four double-byte languages the handler
 // follows the locale's code set (UTF-8 by default) rather than always being
 // the single-byte one, since the texts here are UTF-8 unless the locale says
 // otherwise.
 TEST(CharacterHandlerSelection, LanguageAndLocaleDecideTheHandler) {
   const SelectionCase cases[] = {
-      {"jpn", "", "JPN", "jpn", 932, 2},          // case ignored, kept as written
-      {"KoR", "", "DBCS", "KoR", 949, 2},
-      {"CHS", "UTF-8", "DBCS", "CHS", 936, 2},    // the setting wins over the locale
-      {"CHT", "", "DBCS", "CHT", 950, 2},
-      {"JPNX", "", "JPN", "JPN", 932, 2},         // only the first three count
+      {"jpn", "", "JPN", "jpn", 65001, 4},        // case ignored, kept as written
+      {"KoR", "", "DBCS", "KoR", 65001, 4},
+      {"CHS", "UTF-8", "DBCS", "CHS", 65001, 4},  // the language does not change the system's code page
+      {"CHT", "", "DBCS", "CHT", 65001, 4},
+      {"JPNX", "", "JPN", "JPN", 65001, 4},       // only the first three count
+      {"JPN", "SJIS", "JPN", "JPN", 932, 2},
+      {"KOR", "eucKR", "DBCS", "KOR", 949, 2},
+      {"JPN", "GBK", "JPN", "JPN", 936, 2},       // lead bytes of the system's code page
+      {"CHS", "ISO-8859-1", "DBCS", "CHS", 28591, 2},
       {"Jap", "", "UTF8", "C", 65001, 4},         // "Japanese" as read: not a code
       {"ENU", "SJIS", "UTF8", "C", 65001, 4},     // deliberate: a language set turns the locale's DBCS down
       {"", "", "UTF8", "C", 65001, 4},
@@ -77,9 +83,10 @@ TEST(CharacterHandlerSelection, ReadsTheLanguageFromWinIniAndSetsTheCodePage) {
   ASSERT_TRUE(WriteProfileStringA("intl", "SLANGUAGE", "korean"));
   EXPECT_EQ(vorm::base::ReadLanguageSetting(), "kor");
   EXPECT_TRUE(SelectCharacterHandler());
-  EXPECT_EQ(MaxCharacterBytes(), 2);
+  EXPECT_EQ(MaxCharacterBytes(), 4);  // a UTF-8 system's characters take up to four bytes
   EXPECT_STREQ(GetCharacterHandler()->languageCode(), "kor");
-  EXPECT_EQ(GetACP(), 949u);
+  EXPECT_TRUE(GetCharacterHandler()->namesDoubleByteLanguage());
+  EXPECT_EQ(GetACP(), 65001u);  // the system's code page stays: UTF-8 data are read as UTF-8
 
   ASSERT_TRUE(WriteProfileStringA("Intl", "sLanguage", nullptr));
   EXPECT_EQ(vorm::base::ReadLanguageSetting(), "");
@@ -101,7 +108,9 @@ TEST(CharacterHandlerSelection, ReadsTheLanguageFromWinIniAndSetsTheCodePage) {
 
 TEST(CharacterHandler, CharacterLengths) {
   auto sjis = ShiftJis();
-  auto gbk = MakeCharacterHandler("CHS", "");
+  auto gbk = MakeCharacterHandler("CHS", "GBK");
+  auto korOnUtf8 = MakeCharacterHandler("KOR", "UTF-8");
+  auto jpnOnLatin = MakeCharacterHandler("JPN", "ISO-8859-1");
   auto utf8 = Utf8();
   auto single = SingleByte();
   struct Case {
@@ -113,6 +122,10 @@ TEST(CharacterHandler, CharacterLengths) {
       {sjis.get(), "\x93\xFA", 2},
       {sjis.get(), "\xA0x", 1},  // half-width katakana range: single byte in 932
       {gbk.get(), "\xA0\xA1", 2},
+      {korOnUtf8.get(), "\xC3\xBC", 2},          // a UTF-8 system's characters, whole
+      {korOnUtf8.get(), "\xE2\x82\xAC", 3},
+      {korOnUtf8.get(), "\xA0\xA1", 1},
+      {jpnOnLatin.get(), "\x93\xFA", 1},        // a single-byte system has no lead bytes
       {sjis.get(), "\x93", 1},   // a lead byte cut off by the end
       {single.get(), "\x93\xFA", 1},
       {utf8.get(), "a", 1},

@@ -61,6 +61,18 @@ TEST(StringFunctions, SplitsNeverCutADoubleByteCharacter) {
   EXPECT_EQ(FindCharacter(VormString(table + "\\"), '\\'), 2);
 }
 
+// A double-byte language on a UTF-8 system steps over the system's
+// characters: a split or a count never lands inside "ü" or "ä".
+TEST(StringFunctions, ADoubleByteLanguageOnAUtf8SystemKeepsItsCharactersWhole) {
+  HandlerScope scope(vorm::base::MakeCharacterHandler("JPN", "UTF-8"));
+  EXPECT_EQ(WordCharacterPosition(VormString("Br\xC3\xBC" "cke\r"), '\r'), 6);
+  VormString source("st\xC3\xA4hl\\Br\xC3\xBC" "cke");
+  VormString head;
+  EXPECT_TRUE(SplitLast(source, head, '\\'));
+  EXPECT_EQ(S(head), "st\xC3\xA4hl");
+  EXPECT_EQ(S(source), "Br\xC3\xBC" "cke");
+}
+
 TEST(StringFunctions, SplitToList) {
   EXPECT_EQ(Pieces(SplitToList("a,,b,", ',')), (std::vector<std::string>{"a", "", "b"}));
   EXPECT_EQ(Pieces(SplitToList(",a", ',')), (std::vector<std::string>{"", "a"}));

@@ -373,6 +373,37 @@ TEST_F(StoredFormTest, PasswordsAreReadButNeverWritten) {
   EXPECT_EQ(Connector(status, image).countEmptyTextArguments(), 1) << "the empty password is asked for";
 }
 
+// A setting reference names where the password is kept, and is no password:
+// the stored command keeps it, so the run finds the password without asking.
+// A reference with text of its own around it is a literal and is blanked.
+TEST_F(StoredFormTest, APasswordGivenAsASettingReferenceIsWritten) {
+  VormStatus status;
+  auto* domain = new vorm::testing::FlaggedDomain(status, "Keyed", true, false, false);
+  domain->getClasses();
+  KQ_TUnboundedCollection<VormAttribute> arguments;
+  arguments.Append(VormAttribute("Password", 2, VormClass::undefinedClass()));
+  domain->addClass("Account", arguments, KQ_TUnboundedCollection<VormClass>(), nullptr);
+  const struct {
+    const char* stored;
+    const char* written;
+  } cases[] = {
+      {"C:a:Keyed:Account:Password=^S${DbPassword}", "C:a:Keyed:Account:Password=^S\\x24\\x7BDbPassword\\x7D"},
+      {"C:a:Keyed:Account:Password=^Sx${DbPassword}", "C:a:Keyed:Account:Password=^S"},
+      {"C:a:Keyed:Account:Password=^S${DbPassword}x", "C:a:Keyed:Account:Password=^S"},
+      {"C:a:Keyed:Account:Password=^S${}", "C:a:Keyed:Account:Password=^S"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stored);
+    Connector open(status, c.stored);
+    ASSERT_TRUE(status.isOk()) << status.getText().c_str();
+    const VormString written = open.writeImage(status);
+    EXPECT_EQ(written, VormString(c.written));
+    EXPECT_TRUE(status.isOk());
+    // What is written reads back as it was written.
+    EXPECT_EQ(Connector(status, written).writeImage(status), written);
+  }
+}
+
 // Deliberately never written, by the rule every masking place shares: every
 // argument whose name holds the word, in any case; a value that holds it is
 // written.

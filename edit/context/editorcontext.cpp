@@ -199,7 +199,10 @@ bool CommandsInScope(const std::vector<ScopeMark>& marks, std::vector<std::pair<
       scope.emplace_back(kScopeRepeat, MasterAsRepeatText(mark.text));
     } else if (mark.mark == Mark::Repeat && !MasterOfRepeat(marks, i)) {
       // A REPEAT without its MASTER (as older templates hold them) is a
-      // source of its own; in a section the MASTER stands for it.
+      // source of its own; in a section the MASTER stands for it. The
+      // generator fills the values inside such a REPEAT from its objects,
+      // so the editors offer it as their source rather than refuse the
+      // commands inside it.
       scope.emplace_back(kScopeRepeat, mark.text);
     }
   }

@@ -288,8 +288,13 @@ void VormGridColumn::transfer(int direction) {
     case GridEditorKind::TreeOrEdit:
     case GridEditorKind::TreeEditBrowse:
       if (load) {
-        if (mode == 1) tree_->selectPathText(cellText());
-        else loadEditBox(cellText());
+        // In the tree's mode the cell loads as a tree cell does: a path the
+        // tree does not hold puts the placeholder into the cell.
+        if (mode == 1) {
+          if (!tree_->selectPathText(cellText())) setCellText(VormString(kClickHereToAdd));
+        } else {
+          loadEditBox(cellText());
+        }
       } else if (mode == 1) {
         setCellText(tree_->selectedLeafText());
       } else if (mode == 0 || mode == 2) {

@@ -266,6 +266,12 @@ BOOL OpenCommandDialog::OnInitDialog() {
   return TRUE;
 }
 
+// In prompt mode the controls that are not the grid's are hidden, but the
+// grid, its buttons and the explanation are not moved and the dialog keeps
+// its size: without a screen nothing is drawn, the dialog driver shows and
+// answers only the controls that are visible and reads no sizes, and the
+// layout already has the explanation's place above the grid and OK, Cancel
+// and Help below it (edit/README.md, Decisions).
 void OpenCommandDialog::layoutForPrompt() {
   if (promptMode_ == kPromptNone) {
     GetDlgItem(kOpenPromptText)->ShowWindow(SW_HIDE);

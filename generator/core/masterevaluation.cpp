@@ -259,7 +259,11 @@ bool VormDocumentGenerator::bindMasterLinks(MasterEvaluation& section) {
 
 // One LINK region per object, in the set's order (unless the expansion
 // makes a report section's regions as it writes them). A cancel ends the
-// loop; a region that cannot be made or evaluated ends the evaluation.
+// loop; a region that cannot be made or evaluated ends the evaluation. A
+// region whose evaluation failed the run ends it too, rather than going on
+// with the other objects: the run is failing and keeps nothing it makes,
+// so regions made and evaluated for the objects after it would be work for
+// nothing, and each of them would mark the same failure again.
 bool VormDocumentGenerator::makeObjectRegions(MasterEvaluation& section) {
   const GeneralSource source(*section.command);
   if (!section.hasLinks && deferBlocks(section.master, section.repeat, section.objects)) return true;

@@ -138,7 +138,12 @@ void RewriteEntries(AnnotationCommandList& list, const VormString& path, ErrorRe
       SetCommentTextAt(status, entry->position, text);
       if (!entry->isOpen() && entry->partner != nullptr) SetCommentTextAt(status, entry->partner->position, text);
     } else {
-      // The command's failure is the marker's; the run goes on as a success.
+      // The command's failure is the marker's, and the run goes on and ends
+      // as a success even when this is the last command. Ending in the last
+      // command's failure alone would show the user a second message for a
+      // failure the report already lists, and for the last command only: a
+      // failure anywhere else ends in success. Every command is treated
+      // alike, and the report is where each failure is told.
       errors.markError(status, LoadResourceString(message), entry->position, false);
       status = OkStatus();
     }

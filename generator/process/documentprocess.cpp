@@ -244,6 +244,10 @@ void VormAbstractDocumentProcess::processField(VormFieldElement& element) {
   if (checkStop()) return;
   status_ = OkStatus();
   const VormString text = element.getCommandText(status_);
+  // An empty text is told with a message of its own: the message number
+  // this check was once given (40284) says that no source is in scope, the
+  // command editors' words, which would send the user to add an OPEN where
+  // the DISPLAY itself lost its text.
   if (status_.isOk() && text.isEmpty()) status_ = VormStatus(kStatusInvalidCommandPart, kMsgEmptyFieldText);
   if (!status_.isOk()) {
     lines().reportError(status_, kMsgProcessFieldTextNotRead, element);

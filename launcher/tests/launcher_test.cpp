@@ -210,6 +210,15 @@ TEST_F(LauncherRun, SaysWhatIsMissingAndLeavesNoLogin) {
   EXPECT_EQ(Value(HKEY_CURRENT_USER, "VORM_HOME"), home);
   EXPECT_EQ(Value(HKEY_CURRENT_USER, "LOCATOR"), "");
   EXPECT_EQ(run.output.find("secret"), std::string::npos) << run.output;
+
+  // No password anywhere (none in the environment, standard input no
+  // terminal): the user learns that none reached the program.
+  unsetenv(kPasswordVariable);
+  run = vorm::testing::RunBuildProgram("vormreport", "DEF1 Top ann");
+  EXPECT_NE(run.output.find("vormreport: no password given for ann (VORMREPORT_PASSWORD is not set and standard "
+                            "input is no terminal to ask at): the log-in is tried without one\n"),
+            std::string::npos)
+      << run.output;
 }
 
 // The new document comes from the wizard template, but without the add-in

@@ -540,8 +540,20 @@ std::vector<ControlState> DescribeControls(HWND dialog) {
 
 namespace {
 
+// The items a refusal names, so that the answers' author sees what there
+// is to choose; a long list names its first ones and how many more.
+std::string ItemsThere(const std::vector<std::string>& items) {
+  constexpr size_t kNamed = 20;
+  if (items.empty()) return "; there are no items there";
+  std::string text = "; the items there are ";
+  for (size_t i = 0; i < items.size() && i < kNamed; ++i) text += (i ? ", " : "") + Quote(items[i]);
+  if (items.size() > kNamed) text += " and " + std::to_string(items.size() - kNamed) + " more";
+  return text;
+}
+
 // The tree item reached by the texts from the top, opening the items on the
-// way (their owner may fill them only then); "" or why not.
+// way (their owner may fill them only then); "" or why not, with the items
+// that are there where the path left the tree.
 std::string FindTreeItemByPath(HWND tree, const std::vector<std::string>& path, HTREEITEM& found,
                                std::string& walked) {
   HTREEITEM parent = nullptr;
@@ -550,14 +562,17 @@ std::string FindTreeItemByPath(HWND tree, const std::vector<std::string>& path, 
     if (parent && !(SendMessageA(tree, TVM_GETITEMSTATE, reinterpret_cast<WPARAM>(parent), TVIS_EXPANDED) & TVIS_EXPANDED))
       user::ExpandTreeItem(tree, parent, true);
     found = nullptr;
+    std::vector<std::string> there;
     for (HTREEITEM item = parent ? TreeNext(tree, TVGN_CHILD, parent) : TreeNext(tree, TVGN_ROOT, nullptr); item;
-         item = TreeNext(tree, TVGN_NEXT, item))
-      if (TreeText(tree, item) == text) {
+         item = TreeNext(tree, TVGN_NEXT, item)) {
+      there.push_back(TreeText(tree, item));
+      if (there.back() == text) {
         found = item;
         break;
       }
+    }
     walked += (walked.empty() ? "" : " > ") + text;
-    if (!found) return "has no item " + Quote(walked);
+    if (!found) return "has no item " + Quote(walked) + ItemsThere(there);
     parent = found;
   }
   return "";
@@ -577,7 +592,9 @@ int FindListRow(HWND list, const ControlAction& action, std::string& why) {
   for (size_t i = 0; i < shown.items.size(); ++i)
     if (shown.items[i].substr(0, listView ? shown.items[i].find(" | ") : std::string::npos) == text)
       return static_cast<int>(i);
-  why = "has no item " + Quote(text);
+  std::vector<std::string> there;
+  for (const std::string& item : shown.items) there.push_back(item.substr(0, listView ? item.find(" | ") : std::string::npos));
+  why = "has no item " + Quote(text) + ItemsThere(there);
   return -1;
 }
 

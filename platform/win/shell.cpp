@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 #include <string>
 #include <vector>
 
 #include "platform/win/taskmem.h"
 #include "platform/win/dialogdriver.h"
 #include "platform/win/lasterror.h"
+#include "platform/win/winerror.h"
 
 namespace {
 
@@ -187,3 +190,15 @@ BOOL SHGetPathFromIDListA(LPCITEMIDLIST list, LPSTR path) {
 }
 
 void ILFree(LPITEMIDLIST list) { CoTaskMemFree(list); }
+
+HRESULT SHGetFolderPathA(HWND, int folder, HANDLE, DWORD, LPSTR path) {
+  if (folder != CSIDL_PERSONAL || path == nullptr) return E_INVALIDARG;
+  const char* home = std::getenv("HOME");
+  if (home == nullptr || *home == '\0') return E_FAIL;
+  std::string found = home;
+  std::error_code ec;
+  if (std::filesystem::is_directory(found + "/Documents", ec)) found += "/Documents";
+  if (found.size() >= MAX_PATH) return E_FAIL;
+  std::memcpy(path, found.c_str(), found.size() + 1);
+  return S_OK;
+}

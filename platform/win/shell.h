@@ -123,5 +123,13 @@ LPITEMIDLIST SHBrowseForFolderA(LPBROWSEINFOA info);
 BOOL SHGetPathFromIDListA(LPCITEMIDLIST list, LPSTR path);  // path: MAX_PATH bytes
 void ILFree(LPITEMIDLIST list);
 
+// The shell's special folders: CSIDL_PERSONAL, the user's documents folder
+// ("$HOME/Documents" when that is a folder, otherwise the home folder).
+// S_OK with the path (MAX_PATH bytes) filled in; E_FAIL when the user has
+// no home folder or its path does not fit; E_INVALIDARG for another folder.
+#define CSIDL_PERSONAL 0x0005
+HRESULT SHGetFolderPathA(HWND owner, int folder, HANDLE token, DWORD flags, LPSTR path);
+
 #define SHBrowseForFolder SHBrowseForFolderA
 #define SHGetPathFromIDList SHGetPathFromIDListA
+#define SHGetFolderPath SHGetFolderPathA

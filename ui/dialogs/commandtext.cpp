@@ -117,6 +117,10 @@ VormString RenderPathText(RelationPath path) {
   std::string text;
   for (std::uint32_t i = 0, count = path.Length(); i < count; ++i) text += "." + path.ItemAt(i).getAlias().str();
   // The walked nodes go with this copy; the caller's handle keeps its own.
+  // The caller's list is left whole, not emptied: every caller passes a
+  // path its command still holds (a field's, a key's), and a list emptied
+  // behind its owner would show that command with no path the next time
+  // it is rendered or written.
   path.Clear();
   return text;
 }

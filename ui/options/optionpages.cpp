@@ -3,6 +3,7 @@
 #include "ui/options/optionpages.h"
 
 #include <algorithm>
+#include <string>
 
 #include "base/messagebox.h"
 #include "base/messageids.h"
@@ -13,6 +14,8 @@
 #include "platform/mfc/ddx.h"
 #include "platform/mfc/dialogtemplate.h"
 #include "platform/win/registry.h"
+#include "platform/win/shell.h"
+#include "platform/win/winerror.h"
 
 namespace {
 
@@ -95,15 +98,26 @@ std::string ReadRegistryText(HKEY root, const char* key, const char* value) {
 
 }  // namespace
 
+// A word processor that registered no version of its own (this
+// installation's, whose set-up writes none) is taken for the installation's
+// own word processor, whose folder stands under its own key; asking the
+// registry alone would give such a user an empty report folder. Where no
+// key holds a folder, the shell's documents folder is asked, as the word
+// processor itself does: the registry's copy of it is written by no set-up
+// here.
 VormString DocumentsFolder() {
   std::string version;
-  if (!vorm::win::ReadRegistryString(HKEY_CLASSES_ROOT, kWordVersionKey, "", version)) return VormString();
+  vorm::win::ReadRegistryString(HKEY_CLASSES_ROOT, kWordVersionKey, "", version);
   const VormString current = ToLower(VormString(version.c_str()));
   const char* optionsKey = kOwnWordLocations;
   if (current == "word.application.9") optionsKey = kWord9Options;
   if (current == "word.application.8") optionsKey = kWord8Options;
   std::string folder = ReadRegistryText(HKEY_CURRENT_USER, optionsKey, kDocumentsValue);
   if (folder.empty()) folder = ReadRegistryText(HKEY_CURRENT_USER, kShellFolders, kPersonalValue);
+  if (folder.empty()) {
+    char personal[MAX_PATH] = {};
+    if (SHGetFolderPathA(nullptr, CSIDL_PERSONAL, nullptr, 0, personal) == S_OK) folder = personal;
+  }
   if (!folder.empty() && (folder.back() == '/' || folder.back() == '\\')) folder.pop_back();
   return VormString(folder.c_str());
 }

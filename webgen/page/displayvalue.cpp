@@ -378,6 +378,10 @@ void PageWalk::ConvertVmlShapes(const NodePtr& span, const Field& field) {
     ShowElement(span);
     const VormGraphic picture = value.getGraphic();
     const std::string source = RelativePictureSource(picture.getFilename().str());
+    // A shape without its picture data (a placeholder whose word processor
+    // wrote the shape alone) still shows the value: the page's "img" gets
+    // the picture, and that is what the browser draws. Failing the value
+    // for the missing element would hide a picture the page can show.
     const NodePtr data = SelectFirst(span, ".//v:imagedata");
     if (data) {
       RemoveAttribute(data, "cropbottom");

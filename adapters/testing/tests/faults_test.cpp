@@ -3,6 +3,9 @@
 // nothing, and a project the tool cannot fully give is not handed out.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "adapters/testing/tests/road.h"
 
 namespace wrenmarktest {
@@ -23,6 +26,33 @@ TEST_F(Faults, CyclesInTheToolsDataEndTheWalksThatFollowThem) {
   EXPECT_EQ(Values(Related(project, "Requirements"), "Name"), (Strings{"REQ-1", "REQ-2"}));
   IArtifactPtr log = Below("Build(Name='B1')|LogFolder(Name='LF1')|Log(Name='L1')");
   EXPECT_EQ(Values(Related(log, "AllLogEvents"), "UID"), (Strings{"E-A", "E-A1", "E-A1a", "E-A2", "E-B"}));
+}
+
+// No depth or length cuts a log short: a chain of 200 events nested each in
+// the one before comes whole in tree order and in log order.
+TEST_F(Faults, ALogNestedDeeperThanAnyLimitIsWalkedWhole) {
+  const int depth = 200;
+  std::string objects = "INSERT INTO object(id, kind, uid, name) VALUES ";
+  std::string rels = "INSERT INTO rel(owner, rel, pos, target) VALUES (65, 'FirstChild', 1, 1000), (65, 'Next', 1, 1000)";
+  std::string props = "INSERT INTO prop(obj, name, vt, value) VALUES ";
+  Strings deep;
+  for (int i = 0; i < depth; ++i) {
+    const std::string id = std::to_string(1000 + i), uid = "E-D" + std::to_string(i);
+    objects += std::string(i ? ", " : "") + "(" + id + ", 'LogEvent', '" + uid + "', 'D" + std::to_string(i) + "')";
+    props += std::string(i ? ", " : "") + "(" + id + ", '#13', 'BSTR', '" + uid + "')";
+    if (i + 1 < depth) {
+      const std::string child = std::to_string(1001 + i);
+      rels += ", (" + id + ", 'FirstChild', 1, " + child + "), (" + id + ", 'Next', 1, " + child + ")";
+    }
+    deep.push_back(uid);
+  }
+  Remake(objects + ";\n" + rels + ";\n" + props + ";");
+  IArtifactPtr log = Below("Build(Name='B1')|LogFolder(Name='LF1')|Log(Name='L1')");
+  ASSERT_TRUE(log);
+  Strings treeOrder = {"E-A", "E-A1", "E-A1a", "E-A2", "E-B"};
+  treeOrder.insert(treeOrder.end(), deep.begin(), deep.end());
+  EXPECT_EQ(Values(Related(log, "LogEvents"), "UID"), treeOrder);
+  EXPECT_EQ(Values(Related(log, "AllLogEvents"), "UID"), treeOrder);
 }
 
 // Linked elements that hold each other: a use case's qualified name ends at

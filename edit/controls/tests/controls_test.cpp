@@ -177,6 +177,35 @@ TEST(EditableGrid, AModeDependentColumnEditsByTheRowsMode) {
   }
 }
 
+// A tree cell loaded with a path the tree does not hold shows the
+// placeholder, as a tree column does and a mode-dependent column in the
+// tree's mode does too; in the edit box's mode the text stays.
+TEST(EditableGrid, APathTheTreeDoesNotHoldLoadsAsThePlaceholder) {
+  struct Case {
+    int column;
+    int mode;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {Path, 0, kClickHereToAdd},
+      {Mixed, 1, kClickHereToAdd},
+      {Mixed, 0, "Nowhere.Gone"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.column) + "/" + std::to_string(c.mode));
+    auto driver = vorm::testing::ScriptDialogs("dialog 9812\n  click ok\n");
+    GridDialog dialog({{"a", "", "", "", "", "Nowhere.Gone", "Nowhere.Gone"}, {"b", "", "", "", "", "", ""}});
+    dialog.mixedMode = c.mode;
+    std::string loaded;
+    dialog.onOpen = [&](GridDialog& d) {
+      d.grid.transferCell(c.column, 0, kTransferLoad);
+      loaded = d.grid.cellText(0, c.column).str();
+    };
+    ASSERT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(loaded, c.expected);
+  }
+}
+
 // Modes for rows past 127, and modes that move with their rows, are kept on
 // purpose (edit/README.md, Decisions).
 TEST(EditableGrid, RowModesHoldForEveryRowAndFollowDeletedRows) {

@@ -341,6 +341,25 @@ TEST_F(WalkTest, MasterSectionErrors) {
   }
 }
 
+// Deliberately, within the document (mode 0) a LINK region whose
+// evaluation fails the run ends the section's loop over its objects: the
+// run fails and keeps nothing, so the regions of the objects after it are
+// neither made nor evaluated, and the failure is told once, where it stands
+// (generator/README.md, Decisions).
+TEST_F(WalkTest, ALinkRegionThatFailsTheRunEndsTheLoopOverTheObjects) {
+  VormDocumentGenerator& walk =
+      over(ListOf({kOpen, kMaster, kRepeat, "M:x", "R:x", "R:x/", "M:x/", "R:r:Shop:Thing:shop:Shop:Store:N=Stock:/",
+                   "M:r:Shop:Thing:shop:Shop:Store:N=Stock:/"}),
+           0);
+  walk.checkStructure();
+  ASSERT_TRUE(walk.status().isOk()) << walk.status().getText().str();
+  walk.evaluateCommands();
+  // The first object's region holds a MASTER that does not read.
+  EXPECT_EQ(walk.status().getCode(), kStatusUnreadableForm) << walk.status().getText().str();
+  EXPECT_EQ(report.markers.size(), 1u);
+  EXPECT_EQ(links().size(), 1u) << "the objects after the failing region get no region";
+}
+
 TEST_F(WalkTest, AnOpenThatFindsNoObjectIsMarkedAndTheWalkGoesOn) {
   VormDocumentGenerator& walk = over(ListOf({"C:shop:Shop:Store:StoreName=^SNowhere", "C:b:Shop:Book:Code=^SB1"}), 1);
   walk.evaluateCommands();

@@ -41,6 +41,9 @@ std::string Template() {
          "><ENDMAST|" + kMaster + "><LINK|Shop:Gadget:Code=G1>x<ENDLINK|Shop:Gadget:Code=G1>End\r";
 }
 
+// Deliberately a success although the last command (the LINK) does not
+// read: each failure is told by its marker in the report, whichever command
+// it is (generator/README.md, Decisions).
 TEST_F(UpgradeTest, CommandsAreWrittenBackInTheirCurrentFormAndThoseThatDoNotReadAreMarked) {
   RecordingWindow window;
   const VormStatus result = Upgrade(Template(), window, "messagebox yes\n");

@@ -289,9 +289,10 @@ TEST_F(ScriptedDialogTest, StepsThatCannotBeDoneFailAndCancel) {
       {"  set 99 x", "set 99 \"x\": there is no control 99"},
       {"  set 2 x", "control 2 is disabled"},
       {"  check 3 on", "control 3 is a edit, not a check box"},
-      {"  select 4 nothing", "control 4 has no item \"nothing\""},
+      {"  select 4 nothing", "control 4 has no item \"nothing\"; the items there are \"one\""},
       {"  select 4 #7", "control 4 has no item #7"},
-      {"  tree 5 Root Missing", "control 5 has no item \"Root > Missing\""},
+      {"  tree 5 Root Missing", "control 5 has no item \"Root > Missing\"; there are no items there"},
+      {"  tree 5 Top", "control 5 has no item \"Top\"; the items there are \"Root\""},
       {"  set 3 fine", "did not end after its steps"},
   };
   for (const Case& c : cases) {

@@ -7,11 +7,15 @@
 #include <cstring>
 #include <filesystem>
 #include <mutex>
+#include <string>
+#include <system_error>
 
 #include "platform/com/errortext.h"
 #include "platform/win/codepage.h"
 #include "platform/win/environment.h"
 #include "platform/win/registry.h"
+#include "platform/win/shell.h"
+#include "platform/win/winerror.h"
 #include "platform/word/basic/call.h"
 #include "platform/word/basic/dispatch.h"
 #include "platform/word/basic/tables.h"
@@ -514,12 +518,13 @@ void NextWindow(Call& c) {
 // documents folder), kept in its own settings key.
 constexpr const char* kLocationsKey = "Software\\Vorm\\Word Processor\\File Locations";
 
+// The documents folder the word processor answers when none is set: the
+// user's documents folder as the shell gives it, or the current folder for
+// a user without a home.
 std::string DefaultDocumentsFolder() {
-  const char* env = std::getenv("HOME");
-  const std::string home = env ? env : "";
+  char personal[MAX_PATH] = {};
+  if (SHGetFolderPathA(nullptr, CSIDL_PERSONAL, nullptr, 0, personal) == S_OK) return personal;
   std::error_code ec;
-  if (!home.empty() && std::filesystem::is_directory(home + "/Documents", ec)) return home + "/Documents";
-  if (!home.empty()) return home;
   return std::filesystem::current_path(ec).string();
 }
 

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -205,6 +207,21 @@ TEST(DocumentsFolderTest, ComesFromTheWordProcessorsSettings) {
     EXPECT_EQ(DocumentsFolder().str(), c.folder) << c.version;
     ASSERT_EQ(vorm::win::WriteRegistryString(HKEY_CURRENT_USER, c.key, c.valueName, ""), ERROR_SUCCESS);
   }
+}
+
+// An installation as set-up leaves it registers no word processor version
+// and no folder: the word processor's own answer, the user's documents
+// folder (or the home folder without one), is the documents folder.
+TEST(DocumentsFolderTest, WithoutAnyRegisteredFolderItIsTheUsersDocumentsFolder) {
+  const char* saved = std::getenv("HOME");
+  const std::string savedHome = saved ? saved : "";
+  const std::string home = vorm::testing::NewFolder("home");
+  setenv("HOME", home.c_str(), 1);
+  EXPECT_EQ(DocumentsFolder().str(), home);
+  std::filesystem::create_directory(home + "/Documents");
+  EXPECT_EQ(DocumentsFolder().str(), home + "/Documents");
+  if (saved) setenv("HOME", savedHome.c_str(), 1);
+  else unsetenv("HOME");
 }
 
 }  // namespace
