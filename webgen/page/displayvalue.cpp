@@ -229,6 +229,9 @@ void PageWalk::WriteDisplayValue(const VormObject& current, const NodePtr& span,
     }
     href = MakeHyperlinkUrl(text);
   }
+  // A value in a link of the template that gives no address of its own
+  // leaves the template's (its own anchor never has one).
+  if (href.empty() && !Attribute(Parent(span), "href").value_or("").empty()) return;
   SetAttribute(Parent(span), "href", href);
 }
 

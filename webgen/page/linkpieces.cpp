@@ -41,4 +41,6 @@ NodePtr ValueHolderInLink(const NodePtr& element) {
   return holder;
 }
 
+bool StandsInLink(const NodePtr& element) { return element && IsLink(Parent(element)); }
+
 }  // namespace vorm::webgen

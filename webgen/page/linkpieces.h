@@ -30,4 +30,7 @@ void DetachJoiningLinkPieces(const NodePtr& node);
 // element is its own.
 NodePtr ValueHolderInLink(const NodePtr& element);
 
+// Whether `element` stands right inside a link (an anchor with an address).
+bool StandsInLink(const NodePtr& element);
+
 }  // namespace vorm::webgen

@@ -384,7 +384,7 @@ class EndMarks {
   bool readersAdded_ = false;
 };
 
-void MarkAfterTableSection(const NodePtr& reference);
+void MarkAfterTableSection(const NodePtr& reference, const std::string& command);
 void MarkEndRow(const NodePtr& reference);
 void MarkAfterTableBlocks(const NodePtr& reference, const std::string& command);
 void MarkBlockRunningOn(const NodePtr& anchor, const NodePtr& reference);
@@ -528,7 +528,7 @@ bool Discovery::handle(size_t i, RangeLayout& layout, VormStatus& status) {
     layout = handleStart(i, kind, command, layout, n);
   } else {
     if (kind == CommandKind::EndMaster) {
-      MarkAfterTableSection(n.reference);
+      MarkAfterTableSection(n.reference, command);
       MarkEndRow(n.reference);
     }
     if (kind == CommandKind::EndRepeat) {
@@ -610,8 +610,19 @@ bool Discovery::handleDisplay(const std::string& command, const std::string& mar
   if (!graphic) element = ValueHolderInLink(element);
   SetAttribute(element, kQueryAttribute, command);
 
-  if (StartsWith(command, "X:") || (!graphic && ModifierKindOf(command) != 0))
+  // A value made a link gets an anchor of its own around it; one that
+  // stands in a link of the template takes that link instead (the value
+  // writes its address there): HTML anchors do not nest, and a browser
+  // would end the template's link at the value's.
+  if ((StartsWith(command, "X:") || (!graphic && ModifierKindOf(command) != 0)) && !StandsInLink(element))
     Wrap(element, CopyWithout(Previous(n.anchor), "style"));
+  // Other marks that share the reference (a reader's comment right before
+  // or after the DISPLAY's) stay in the text with it, as their comments
+  // stay in the list.
+  if (ChildCount(n.anchorSpan) > 3) {
+    RemoveAnchorWithNeighbours(n.anchor);
+    return true;
+  }
   // A mark in a link's text stands between two pieces the word processor
   // wrote of the link; with the mark gone they are one link again.
   DetachJoiningLinkPieces(n.reference);
@@ -907,7 +918,15 @@ void MarkRestOfCell(const NodePtr& reference, const std::function<bool(const std
   }
 }
 
-void MarkAfterTableSection(const NodePtr& reference) {
+// The ENDMAST of a table section whose blocks' row holds it: what follows
+// it in its cell shows after the section. The ENDMAST of a section nested
+// in the row's cell (in a table there, or in paragraphs) ends that section
+// only: what follows it is the row's, in every block.
+void MarkAfterTableSection(const NodePtr& reference, const std::string& command) {
+  bool ownSection = false;
+  for (NodePtr up = EnclosingRow(reference); up && IsElement(up) && !ownSection; up = up->GetparentNode())
+    ownSection = QueryTextIfAny(up) == command;
+  if (!ownSection) return;
   MarkRestOfCell(
       reference, [](const std::string&) { return true; }, kAfterSectionAttribute, kAfterBlocksAttribute);
 }

@@ -105,6 +105,17 @@ class DeclarationFacts {
       }
     }
     if (charset_ == Charset::kReading) {
+      // A value written in quotes (<meta charset="utf-8">, as HTML5 pages
+      // write it) begins after its quote; the quote may open the next
+      // stretch.
+      if (!opened_ && encoding_.empty() && !value.empty()) {
+        opened_ = true;
+        if (value.front() == '"' || value.front() == '\'') value.remove_prefix(1);
+      }
+      if (value.empty()) {
+        Remember(bytes);
+        return;
+      }
       const std::size_t end = value.find_first_of(kCharsetEnd);
       encoding_.append(value.substr(0, end));
       if (end != std::string_view::npos) charset_ = Charset::kRead;
@@ -163,6 +174,7 @@ class DeclarationFacts {
 
   bool declared_ = false;
   Charset charset_ = Charset::kSought;
+  bool opened_ = false;  // the value's first byte was read (and a quote before it skipped)
   std::string encoding_;
   bool utf8_ = true;
   int following_ = 0;  // the bytes the last character still needs
@@ -493,6 +505,8 @@ class Converter {
     std::size_t at = out_.find(kCharset);
     if (at == std::string::npos) return EncodingOfBytes(IsValidUtf8(out_));
     at += kCharset.size();
+    // A value in quotes begins after its quote (see DeclarationFacts).
+    if (at < out_.size() && (out_[at] == '"' || out_[at] == '\'')) ++at;
     std::size_t end = out_.find_first_of(kCharsetEnd, at);
     return out_.substr(at, end == std::string::npos ? std::string::npos : end - at);
   }

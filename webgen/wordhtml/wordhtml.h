@@ -38,7 +38,9 @@
 //   in front of the page must be its first bytes;
 // - the declared encoding, the value after "charset=", ends at a quote, ";",
 //   a blank or ">", so that "<meta charset=utf-8>" does not run on into the
-//   page;
+//   page, and a value in quotes ("<meta charset="utf-8">") begins after its
+//   opening quote: ended at that quote it declared the encoding "", which
+//   no reader loads;
 // - a file that cannot be read or written is reported with its name and the
 //   system's reason, so that the message says which file.
 #pragma once

@@ -179,6 +179,7 @@ class PageWriter {
     *out_ += "</div>";
     writeNoteList();
     writeCommentList();
+    writeLabelRules();
     *out_ += "</body>\n\n</html>\n";
     sink_(current_);
 
@@ -292,6 +293,9 @@ class PageWriter {
     const int32_t level = pf.listLevel.value_or(0), listId = pf.listId.value_or(0);
     std::optional<ListLevelFormat> lf;
     if (level > 0 && listId > 0) lf = listFormat(listId, level);
+    // A paragraph that reads right to left says so; its text's order is
+    // the browser's, as it is the word processor's.
+    const std::string direction = pf.rightToLeft.value_or(false) ? " dir=rtl" : "";
     std::string tag;
     if (lf) {
       const bool numbered = lf->numberFormat != "bullet";
@@ -315,16 +319,18 @@ class PageWriter {
         lists.push_back(OpenList{listId, level, numbered});
       }
       tag = "li";
-      *out_ += "<li\nclass=MsoNormal>";
+      const std::string label = labelClass(listId, level, *lf);
+      *out_ += (label.empty() ? std::string("<li\nclass=MsoNormal") : "<li\nclass=\"MsoNormal " + label + "\"") +
+               direction + ">";
     } else {
       closeLists(lists, 0);
       const std::string name = doc_.styleName(styleId);
       if (name.size() == 9 && EqualNoCase(name.substr(0, 8), "heading ") && name[8] >= '1' && name[8] <= '6') {
         tag = std::string("h") + name[8];
-        *out_ += "<" + tag + ">";
+        *out_ += "<" + tag + direction + ">";
       } else {
         tag = "p";
-        *out_ += "<p\nclass=" + ClassOf(styleId) + ">";
+        *out_ += "<p\nclass=" + ClassOf(styleId) + direction + ">";
       }
     }
     openWrappers(s);
@@ -347,6 +353,81 @@ class PageWriter {
     return "1";
   }
 
+  // The CSS list style of a number format.
+  static std::string CounterStyle(const std::string& numberFormat) {
+    if (numberFormat == "lowerLetter") return "lower-alpha";
+    if (numberFormat == "upperLetter") return "upper-alpha";
+    if (numberFormat == "lowerRoman") return "lower-roman";
+    if (numberFormat == "upperRoman") return "upper-roman";
+    return "decimal";
+  }
+
+  static std::string CssString(const std::string& text) {
+    std::string quoted = "\"";
+    for (const char c : text) {
+      if (c == '"' || c == '\\') quoted += '\\';
+      quoted += c;
+    }
+    return quoted + "\"";
+  }
+
+  // The label of a numbered level as CSS content, when its number text is
+  // not the browser's own label ("%N." of its own level): its own level's
+  // number with other text around it ("(%2)"), or the numbers of every
+  // level from the first down to its own with one separator between them
+  // ("%1.%2."), read from the list counters a browser keeps of nested
+  // lists. Empty for the browser's own label, and for a text these cannot
+  // say (levels left out or apart by different texts), which keeps the
+  // browser's own.
+  static std::string LabelContent(int32_t level, const ListLevelFormat& format) {
+    const std::string& text = format.levelText;
+    if (format.numberFormat == "bullet" || text == "%" + std::to_string(level) + ".") return "";
+    std::vector<int> levels;
+    std::vector<std::string> between(1);
+    for (size_t i = 0; i < text.size(); ++i) {
+      if (text[i] == '%' && i + 1 < text.size() && text[i + 1] >= '1' && text[i + 1] <= '9') {
+        levels.push_back(text[++i] - '0');
+        between.emplace_back();
+      } else {
+        between.back() += text[i];
+      }
+    }
+    if (levels.empty() || levels.back() != level) return "";
+    const std::string style = CounterStyle(format.numberFormat);
+    const std::string before = between.front().empty() ? "" : CssString(between.front()) + " ";
+    const std::string after = " " + CssString(between.back() + " ");
+    if (levels.size() == 1) return before + "counter(list-item, " + style + ")" + after;
+    for (size_t k = 0; k < levels.size(); ++k)
+      if (levels[k] != static_cast<int>(k) + 1 || (k > 0 && k + 1 < levels.size() && between[k + 1] != between[1]))
+        return "";
+    return before + "counters(list-item, " + CssString(between[1]) + ", " + style + ")" + after;
+  }
+
+  // The class that gives the items of this level their label (see
+  // LabelContent); empty when the browser's own label is the level's.
+  std::string labelClass(int32_t listId, int32_t level, const ListLevelFormat& format) {
+    const auto key = std::make_pair(listId, level);
+    const auto known = labelClasses_.find(key);
+    if (known != labelClasses_.end()) return known->second;
+    const std::string content = LabelContent(level, format);
+    std::string name;
+    if (!content.empty()) {
+      auto& rule = labelRules_[content];
+      if (rule.empty()) rule = "MsoListLabel" + std::to_string(labelRules_.size());
+      name = rule;
+    }
+    return labelClasses_[key] = name;
+  }
+
+  // The labels' rules, after the text and its lists: a style of the body,
+  // its rules in a comment, as the head's are.
+  void writeLabelRules() {
+    if (labelRules_.empty()) return;
+    *out_ += "<style>\n<!--\n";
+    for (const auto& [content, name] : labelRules_) *out_ += "li." + name + "::marker\n\t{content:" + content + ";}\n";
+    *out_ += "-->\n</style>";
+  }
+
   std::string ClassOf(const std::string& styleId) const {
     if (styleId.empty() || styleId == "Normal" || EqualNoCase(doc_.styleName(styleId), "Normal")) return "MsoNormal";
     std::string c;
@@ -367,8 +448,11 @@ class PageWriter {
     // borders of its first and last cells change sides.
     const bool rtl = doc_.tableRightToLeft(t.id);
     const int first = rtl ? 3 : 1, last = rtl ? 1 : 3;
+    // The table's own shading shows behind the cells that have none.
+    const int32_t tableShading = doc_.tableShadingColor(t.id);
     *out_ += std::string("<table\nclass=MsoNormalTable") + (rtl ? " dir=rtl" : "") + " border=" + (any ? "1" : "0") +
-             " cellspacing=0 cellpadding=0 style='border-collapse:collapse" + (any ? "" : ";border:none") + "'>";
+             " cellspacing=0 cellpadding=0 style='border-collapse:collapse" + (any ? "" : ";border:none") +
+             (tableShading == kColorAutomatic ? std::string() : ";background:" + Hex6(tableShading)) + "'>";
     for (int32_t r = 1; r <= t.rows; ++r) {
       std::vector<CellInfo> cells;
       for (int32_t c = 1;; ++c) {
@@ -387,7 +471,12 @@ class PageWriter {
         const int32_t shading = doc_.cellShadingColor(t.id, r, static_cast<int32_t>(c) + 1);
         // A right-to-left table orders its cells, not its text: what its
         // cells hold reads left to right, as the document's paragraphs do.
-        *out_ += std::string("<td\n") + (rtl ? "dir=ltr " : "") + "valign=top style='" +
+        // A cell of a fixed width keeps it: in pixels for the attribute
+        // (a twip is 1/15 of a pixel at 96 to the inch), in points for the style.
+        const int32_t width = doc_.cellValue(t.id, r, static_cast<int32_t>(c) + 1, Document::CellValue::Width);
+        const std::string widthAttribute = width > 0 ? "width=" + std::to_string((width + 7) / 15) + " " : "";
+        const std::string widthCss = width > 0 ? "width:" + PointText(width / 20.0, 0) + "pt;" : "";
+        *out_ += std::string("<td\n") + (rtl ? "dir=ltr " : "") + widthAttribute + "valign=top style='" + widthCss +
                  (none ? std::string("border:none") : CellBorderCss(sides)) +
                  (shading == kColorAutomatic ? std::string() : ";background:" + Hex6(shading)) +
                  ";padding:0in 5.4pt 0in 5.4pt'>";
@@ -439,7 +528,7 @@ class PageWriter {
         case chars::kPicture: {
           const auto ids = doc_.picturesIn(story, p, p + 1);
           if (!ids.empty()) writePicture(ids.front());
-          else if (story == Story::Main) writeTextBox(p);
+          else if (story == Story::Main) writeKeptDrawing(p);
           break;
         }
         case chars::kNoteReference:
@@ -671,14 +760,33 @@ class PageWriter {
     AppendText(*out_, line);
   }
 
-  // A text box shows its text where it is anchored, framed.
-  void writeTextBox(int32_t p) {
+  // A drawing kept as read: a text box shows its text, a floating picture
+  // its picture, where it is anchored.
+  void writeKeptDrawing(int32_t p) {
+    if (writeTextBox(p)) return;
+    std::optional<FloatingPicture> floating = doc_.floatingPictureAt(Story::Main, p);
+    if (!floating) return;
+    PictureInfo info;
+    info.width = floating->width;
+    info.height = floating->height;
+    if (info.width <= 0 || info.height <= 0) {  // a size the markup does not say: the picture's own
+      const docx::ImageInfo own = docx::ReadImageInfo(floating->data.bytes);
+      info.width = static_cast<float>(own.widthPt);
+      info.height = static_cast<float>(own.heightPt);
+    }
+    writePictureOf(info, std::move(floating->data));
+  }
+
+  // A text box shows its text where it is anchored, framed; false when
+  // the position holds no text box with text.
+  bool writeTextBox(int32_t p) {
     const std::string text = doc_.textBoxText(Story::Main, p);
-    if (text.empty()) return;
+    if (text.empty()) return false;
     flushText();
     *out_ += "<span\nclass=MsoTextBox style='border:solid windowtext .5pt;padding:1.0pt'>";
     writeLines(text);
     *out_ += "</span>";
+    return true;
   }
 
   // A note's reference is its number, linked to the note in the list at
@@ -750,9 +858,11 @@ class PageWriter {
 
   // ---- pictures ----
 
-  void writePicture(ObjectId id) {
-    const PictureInfo info = doc_.picture(id);
-    PictureData data = doc_.pictureData(id);
+  void writePicture(ObjectId id) { writePictureOf(doc_.picture(id), doc_.pictureData(id)); }
+
+  // A picture of this size and look, its bytes written into the page's
+  // folder (a linked one's read from its file when the document keeps none).
+  void writePictureOf(const PictureInfo& info, PictureData data) {
     if (data.bytes.empty() && info.linked && !info.linkSource.empty()) {
       data.bytes = ReadWholeFile(info.linkSource);
       const size_t dot = info.linkSource.rfind('.');
@@ -825,6 +935,10 @@ class PageWriter {
   std::string utf8_;  // one character's bytes, room kept between characters
   std::map<std::pair<int32_t, int32_t>, std::optional<ListLevelFormat>> listFormats_;
   std::map<int32_t, std::vector<std::optional<int32_t>>> listCounters_;
+  // The label class of each numbered level written, and the class of each
+  // label's content.
+  std::map<std::pair<int32_t, int32_t>, std::string> labelClasses_;
+  std::map<std::string, std::string> labelRules_;
   std::vector<PageFile> files_;
   int shapes_ = 0;
   bool shapeTypeWritten_ = false;

@@ -16,7 +16,8 @@
 //   stands between elements: the generator counts child nodes.
 // Paragraphs
 //   <p class=MsoNormal> (or the style id as class), <h1>..<h6> for the
-//   heading styles. An empty paragraph holds
+//   heading styles; a paragraph that reads right to left says dir=rtl. An
+//   empty paragraph holds
 //   <![if !supportEmptyParas]>&nbsp;<![endif]>. Runs whose format differs
 //   from the document's default are spans with inline CSS; hidden text is
 //   'display:none;mso-hide:all'. Line and column breaks are <br>, page
@@ -25,7 +26,12 @@
 //   Numbered list paragraphs are <li> items in <ol start=N type=T>, bulleted
 //   ones in <ul type=disc>; a deeper level is an <ol>/<ul> nested directly in
 //   the list of the level above, and a list broken by other content starts
-//   again with start set to the number it continues with.
+//   again with start set to the number it continues with. An item whose
+//   level's number text is not the browser's own label ("%1.%2.", "(%1)")
+//   has a second class, MsoListLabelN, whose rule (in a style after the
+//   comment list) gives its label from the browser's list counters, so
+//   that a browser shows "1.1." where the document does; labels a counter
+//   cannot give keep the browser's own.
 // Comments
 //   A comment's reference is
 //     <span class=MsoCommentReference><span style='font-size:8.0pt'>
@@ -56,6 +62,10 @@
 //   <v:imagedata src="NAME_files/imageNNN.ext" .../>(w:border* when framed)
 //   </v:shape><![endif]--><![if !vml]><img width=.. height=.. src=".." v:shapes="_x0000_iN"><![endif]></span>
 //   with no node between the shape and the img once the markers are gone.
+//   A picture that floats over the text (an anchored drawing or a VML
+//   shape) is written the same way where it is anchored, in its shown
+//   size (its own when the markup gives none): a page has no place for it
+//   beside the text, and left out it was lost from the page.
 // Text boxes, notes and tracked changes
 //   A text box's text stands where the box is anchored, in
 //   <span class=MsoTextBox style='border:...'>, its paragraphs apart by <br>.
@@ -74,7 +84,9 @@
 //   border-top:none, a cell after another (to its right, or to its left in
 //   a right-to-left table) none on the side it shares with it; a cell
 //   without any border says border:none. A shaded cell's style says
-//   background:#RRGGBB (the colour its shading shows) before its padding.
+//   background:#RRGGBB (the colour its shading shows) before its padding,
+//   and a shaded table's style says it after its borders. A cell of a
+//   fixed width has width=PIXELS and its style opens with width:POINTSpt.
 #pragma once
 
 #include <functional>

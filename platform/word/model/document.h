@@ -263,6 +263,13 @@ struct PictureData {
   std::string extension;  // "png", "jpeg", ...
 };
 
+// A picture that floats over the text (an anchored drawing, or a VML
+// shape), kept as read at its anchor: its shown size and its stored bytes.
+struct FloatingPicture {
+  float width = 0, height = 0;  // points; 0 when the markup does not say
+  PictureData data;
+};
+
 struct BookmarkInfo {
   std::string name;
   Story story = Story::Main;
@@ -522,6 +529,10 @@ class Document {
   // The text of a text box kept as read at `pos` (its paragraphs separated
   // by "\r"); empty when the position holds none.
   std::string textBoxText(Story story, int32_t pos) const;
+  // The picture of a floating drawing kept as read at `pos` in the main
+  // story; none when the position holds no such drawing, or one whose
+  // picture is not stored in the document.
+  std::optional<FloatingPicture> floatingPictureAt(Story story, int32_t pos) const;
   // The comments whose references stand in markup kept as read: those of
   // the stories' kept objects in the order of the objects, then those of
   // the footnotes, endnotes, headers and footers.
@@ -583,6 +594,9 @@ class Document {
   // a Word colour as CharacterFormat's); kColorAutomatic when the cell is
   // not shaded.
   int32_t cellShadingColor(ObjectId table, int32_t row, int32_t column) const;
+  // The same of the table's own shading (w:tblPr), which shows behind
+  // the cells that have none of their own.
+  int32_t tableShadingColor(ObjectId table) const;
 
   // Row and cell format values (WordBasic's row and cell formats, a row's
   // heading flag): kept on the row or cell, so they move with it, and saved

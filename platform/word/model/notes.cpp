@@ -1,8 +1,12 @@
-// What text boxes and foot- and endnotes say, and the comments in them. The
-// model keeps them as read (a text box is a drawing kept at its position, a
-// note's reference a kept object, its text in the notes part); they are
-// read here, as text, for the web-page save and for the comments they hold.
+// What text boxes and foot- and endnotes say, and the comments in them, and
+// the pictures of floating drawings. The model keeps them as read (a text
+// box or a floating picture is a drawing kept at its position, a note's
+// reference a kept object, its text in the notes part); they are read here,
+// for the web-page save and for the comments they hold.
 #include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -100,6 +104,63 @@ std::string AttributeIn(std::string_view xml, size_t i, std::string_view name) {
 }
 
 }  // namespace
+
+namespace {
+
+// The number after `name` ("cx=") in the tag that begins at `i`; 0 without.
+double NumberIn(std::string_view xml, size_t i, std::string_view name) {
+  const std::string value = AttributeIn(xml, i, name);
+  return value.empty() ? 0 : std::strtod(value.c_str(), nullptr);
+}
+
+// The points of a VML style's "width:" or "height:" ("width:120pt",
+// "width:1.5in"); 0 in another unit or without.
+double VmlLength(const std::string& style, const char* name) {
+  const size_t at = style.find(name);
+  if (at == std::string::npos) return 0;
+  char* end = nullptr;
+  const double value = std::strtod(style.c_str() + at + std::strlen(name), &end);
+  const std::string unit(end, std::min<size_t>(2, std::strlen(end)));
+  return unit == "pt" ? value : unit == "in" ? value * 72 : unit == "px" ? value * 0.75 : 0;
+}
+
+}  // namespace
+
+std::optional<FloatingPicture> Document::floatingPictureAt(Story story, int32_t pos) const {
+  if (story != Story::Main) return std::nullopt;
+  const std::string xml = KeptMarkup(*d_, story, pos);
+  // A drawing anchored to the text (DrawingML), or a VML shape, showing
+  // a picture of the document's own.
+  const size_t anchor = xml.find("<wp:anchor");
+  const size_t blip = anchor == std::string::npos ? std::string::npos : xml.find("<a:blip", anchor);
+  const size_t vml = xml.find("<v:imagedata");
+  if (blip == std::string::npos && vml == std::string::npos) return std::nullopt;
+  const std::string id = blip != std::string::npos ? AttributeIn(xml, blip, "r:embed=") : AttributeIn(xml, vml, "r:id=");
+  if (id.empty()) return std::nullopt;
+  std::string part;
+  for (const auto& r : d_->pkg.relationships(d_->mainPart))
+    if (r.id == id && !r.external) part = docx::Package::Resolve(d_->mainPart, r.target);
+  if (part.empty() || !d_->pkg.has(part)) return std::nullopt;
+  FloatingPicture picture;
+  picture.data.bytes = d_->pkg.data(part);
+  const size_t dot = part.rfind('.');
+  if (dot != std::string::npos && part.find('/', dot) == std::string::npos) picture.data.extension = part.substr(dot + 1);
+  for (char& c : picture.data.extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  constexpr double kEmuPerPoint = 12700;
+  if (blip != std::string::npos) {
+    const size_t extent = xml.find("<wp:extent", anchor);
+    if (extent != std::string::npos) {
+      picture.width = static_cast<float>(NumberIn(xml, extent, "cx=") / kEmuPerPoint);
+      picture.height = static_cast<float>(NumberIn(xml, extent, "cy=") / kEmuPerPoint);
+    }
+  } else {
+    const size_t shape = xml.rfind("<v:shape", vml);
+    const std::string style = shape == std::string::npos ? "" : Unescaped(AttributeIn(xml, shape, "style="));
+    picture.width = static_cast<float>(VmlLength(style, "width:"));
+    picture.height = static_cast<float>(VmlLength(style, "height:"));
+  }
+  return picture;
+}
 
 std::string Document::textBoxText(Story story, int32_t pos) const {
   const std::string xml = KeptMarkup(*d_, story, pos);

@@ -274,8 +274,7 @@ int32_t Mixed(int32_t color, int32_t fill, int shift, long percent) {
 // The colour a cell's w:shd shows: the fill for a clear (or striped)
 // shading, the pattern's colour for a solid one, the two mixed for a
 // percentage; an automatic pattern colour is black, an automatic fill white.
-int32_t ShadingColor(const Cell* c) {
-  const auto shd = Props(c->tcPr, "tcPr").child("shd");
+int32_t ShadingColorOf(const std::optional<std::string>& shd) {
   auto e = shd ? KeptElement::Parse(*shd) : std::nullopt;
   if (!e) return kColorAutomatic;
   const std::string val = e->attr("val");
@@ -289,6 +288,8 @@ int32_t ShadingColor(const Cell* c) {
   const int32_t color = pattern == kColorAutomatic ? 0 : pattern;
   return Mixed(color, over, 0, percent) | Mixed(color, over, 8, percent) | Mixed(color, over, 16, percent);
 }
+
+int32_t ShadingColor(const Cell* c) { return ShadingColorOf(Props(c->tcPr, "tcPr").child("shd")); }
 
 int32_t VerticalMerge(const Cell* c) {
   const auto merge = Props(c->tcPr, "tcPr").child("vMerge");
@@ -504,6 +505,10 @@ bool Document::tableRightToLeft(ObjectId table) const {
 
 int32_t Document::cellShadingColor(ObjectId table, int32_t row, int32_t column) const {
   return ShadingColor(CellAt(*d_, table, row, column));
+}
+
+int32_t Document::tableShadingColor(ObjectId table) const {
+  return ShadingColorOf(Kept(d_->get<Table>(table, "table")->tblPr, "shd"));
 }
 
 std::string Document::tableFormat(ObjectId table) const {

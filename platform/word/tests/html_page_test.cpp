@@ -401,8 +401,12 @@ TEST(WordWebPage, TableCellsCarryTheirBorders) {
       "border:none;border-bottom:" + solid,
       "border:" + solid + ";border-top:none;border-left:none",
   };
-  for (size_t i = 0; i < cells.size(); ++i)
-    EXPECT_EQ(Attr(cells[i], "style"), expected[i] + ";padding:0in 5.4pt 0in 5.4pt") << i;
+  // Each cell keeps its width (a third of the table's 9000 twips), in
+  // pixels and in points.
+  for (size_t i = 0; i < cells.size(); ++i) {
+    EXPECT_EQ(Attr(cells[i], "style"), "width:150pt;" + expected[i] + ";padding:0in 5.4pt 0in 5.4pt") << i;
+    EXPECT_EQ(Attr(cells[i], "width"), "200") << i;
+  }
   EXPECT_EQ(Content(cells[5]), "last");
   EXPECT_EQ(Select(page.get(), "/html/body/div[1]/table/tr/td/p").size(), 6u);
 
@@ -415,7 +419,11 @@ TEST(WordWebPage, TableCellsCarryTheirBorders) {
   for (size_t i = 0; i < tables.size(); ++i) {
     const TableInfo info = grid->table(tables[i]);
     EXPECT_EQ(Select(p2.get(), "tr", htmlTables[i]).size(), static_cast<size_t>(info.rows));
-    for (xmlNode* td : Select(p2.get(), "tr/td", htmlTables[i])) EXPECT_EQ(Attr(td, "style").rfind("border:none;", 0), 0u);
+    for (xmlNode* td : Select(p2.get(), "tr/td", htmlTables[i])) {
+      // (after the cell's width, where it has one)
+      const std::string style = Attr(td, "style");
+      EXPECT_TRUE(style.rfind("border:none;", 0) == 0 || style.find(";border:none;") != std::string::npos) << style;
+    }
   }
 }
 
@@ -481,8 +489,8 @@ TEST(WordWebPage, RightToLeftTableSaysSoAndTurnsItsOuterBorders) {
     for (int side : {-1, -3, -4, -5, -6}) doc.setTableBorder(t, side, BorderLine{0, 0, "auto"});
     doc.setTableBorder(t, -2, BorderLine{1, 8, "auto"});
   };
-  const std::string left = "border:none;border-left:solid windowtext 1.0pt;padding:0in 5.4pt 0in 5.4pt";
-  const std::string none = "border:none;padding:0in 5.4pt 0in 5.4pt";
+  const std::string left = "width:225pt;border:none;border-left:solid windowtext 1.0pt;padding:0in 5.4pt 0in 5.4pt";
+  const std::string none = "width:225pt;border:none;padding:0in 5.4pt 0in 5.4pt";
   for (const bool rtl : {false, true}) {
     SCOPED_TRACE(rtl ? "right to left" : "left to right");
     const auto doc = TableEdited(

@@ -138,6 +138,9 @@ TEST(WordHtmlTest, DeclaresTheEncodingOnce) {
       {"<meta http-equiv=Content-Type content=\"text/html; charset=windows-1252\"><p>caf\xE9</p>",
        "<?xml version=\"1.0\" encoding=\"windows-1252\"?><meta"},
       {"<meta content='text/html; charset=utf-8'>", "<?xml version=\"1.0\" encoding=\"utf-8\"?><meta"},
+      // A charset in quotes, as HTML5 pages write it.
+      {"<meta charset=\"utf-8\"><p>caf\xC3\xA9</p>", "<?xml version=\"1.0\" encoding=\"utf-8\"?><meta"},
+      {"<meta charset='windows-1252'><p>caf\xE9</p>", "<?xml version=\"1.0\" encoding=\"windows-1252\"?><meta"},
       {"<p>caf\xE9</p>", "<?xml version=\"1.0\" encoding=\"windows-1252\"?><p>"},
       {"\xEF\xBB\xBF<p>caf\xC3\xA9</p>", "<?xml version=\"1.0\" encoding=\"utf-8\"?><p>"},
       {"<?xml version=\"1.0\" encoding=\"utf-8\"?><p/>", "<?xml version=\"1.0\" encoding=\"utf-8\"?><p/>"},
@@ -241,6 +244,7 @@ TEST(WordHtmlTest, AFileConvertedAStretchAtATimeHoldsTheWholeConversion) {
       "<html><body>" + longParagraph + "<!-- <?xml version=\"1.0\" encoding=\"utf-8\"?> --></body></html>",
       "<?xml version=\"1.0\" encoding=\"utf-8\"?><html><body>" + longParagraph + "</body></html>",
       "<html><head><meta charset=utf-8></head><body><p>x</p></body></html>",
+      "<html><head><meta charset=\"utf-8\"></head><body><p>x</p></body></html>",
       "<html><body><div><span VormQuery=\"C:OPEN x\">" + longParagraph + "</span></div></body></html>",
       "<html><body><div>charset=<b>x</b></div>" + longParagraph + "</body></html>",
       "<html><body>" + longParagraph + "<div>charset=iso-8859-2</div></body></html>",
@@ -293,6 +297,22 @@ class WordPageTest : public ::testing::Test {
   }
   MSXML::IXMLDOMDocumentPtr doc_;
 };
+
+// A page that names its charset in quotes loads after conversion, and
+// again once saved, its text as it was.
+TEST_F(WordPageTest, APageWithAQuotedCharsetLoads) {
+  const std::string page = WriteFile(NewFolder("quoted") + "/page.htm",
+                                     "<html><head><meta charset=\"utf-8\"><title>t</title></head>"
+                                     "<body><div class=Section1><p class=MsoNormal>caf\xC3\xA9</p></div></body></html>");
+  std::string error;
+  VormStatus status;
+  ASSERT_TRUE(ConvertWordHtml(page, status));
+  ASSERT_TRUE(LoadTemplateDocument(doc_, page, error)) << error << "\n" << ReadFile(page);
+  doc_->save(_variant_t(page.c_str()));
+  ASSERT_TRUE(LoadTemplateDocument(doc_, page, error)) << error << "\n" << ReadFile(page);
+  EXPECT_EQ(vorm::testing::TextOf(doc_->GetdocumentElement()->selectSingleNode("body/div/p")->Gettext()),
+            "caf\xC3\xA9");
+}
 
 TEST_F(WordPageTest, ABrokenPageSaysWhereItBreaks) {
   std::string page = WriteFile(NewFolder("broken") + "/page.htm", "<html>\n<p class=x>a</p></html>");
