@@ -131,11 +131,21 @@ void DropUnsafeAttributes(const NodePtr& element, bool picture) {
 
 // Formatted text comes from a data source: what would run or load in the
 // page goes, by the rules the report's HTML values follow. Its pictures
-// stay, to be copied beside the page.
+// stay, to be copied beside the page. The text is read as XML but the page
+// is read by a browser as HTML, which ends a comment at "--!>" or inside an
+// element it reads as raw text (xmp, title, ...; the rules drop those), and
+// a CDATA section at its first ">", reading what follows as markup:
+// comments go, and a CDATA section gives way to the text it holds.
 void DropUnsafeMarkup(const NodePtr& node) {
   for (const NodePtr& child : Children(node)) {
     const MSXML::DOMNodeType type = child->GetnodeType();
-    if (type == MSXML::NODE_PROCESSING_INSTRUCTION || type == MSXML::NODE_ENTITY_REFERENCE) {
+    if (type == MSXML::NODE_PROCESSING_INSTRUCTION || type == MSXML::NODE_ENTITY_REFERENCE ||
+        type == MSXML::NODE_COMMENT) {
+      Detach(child);
+      continue;
+    }
+    if (type == MSXML::NODE_CDATA_SECTION) {
+      InsertBefore(node, NewText(child, NodeText(child)), child);
       Detach(child);
       continue;
     }

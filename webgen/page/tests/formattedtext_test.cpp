@@ -7,6 +7,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -14,6 +15,7 @@
 
 #include "domains/domain.h"
 #include "domains/tests/testdomains.h"
+#include "platform/testsupport/browser_html.h"
 #include "platform/testsupport/test_folders.h"
 #include "webgen/page/tests/pagefixture.h"
 
@@ -170,6 +172,48 @@ TEST_F(FormattedTextTest, WhatWouldRunOrLoadStaysOutOfThePage) {
   ASSERT_EQ(images.size(), 2u);
   EXPECT_EQ(Attribute(images[0], "src").value_or(""), "./page_files/newpic.png");
   EXPECT_FALSE(Attribute(images[1], "src"));
+  fs::remove_all(notes);
+}
+
+// The page is judged as a browser reads it, not as it was read to be made
+// safe: a hostile text (raw-text elements, comments and CDATA sections a
+// browser ends elsewhere, name-space confusion, schemes written with
+// entities) adds nothing to the page that runs, loads or hides markup.
+// What the template's page holds of its own is found in a page with a
+// plain text too, and only what a hostile text adds counts.
+TEST_F(FormattedTextTest, AHostileTextAddsNothingABrowserWouldRun) {
+  VormStatus status;
+  new NotesDomain(status);
+  const fs::path notes = NotesInTemporaryFolder();
+  fs::create_directories(notes);
+  const std::string note = (notes / "note.htm").string();
+  const auto findings = [&](const std::string& value) {
+    ::vorm::testing::WriteFile(note, "<html><body>" + value + "</body></html>");
+    LoadTemplate("{OPEN|C:n:Notes:Note:Filename=^S" + note +
+                 "}Note: {DISPLAY|F:n:Notes:Note::FormattedText:SAAA:}<n.FormattedText>");
+    BuildAndGenerate();
+    return ::vorm::testing::JudgeAsBrowser(::vorm::testing::ReadFile(path_), {/*pictures=*/true}).findings;
+  };
+  const std::vector<std::string> plain = findings("<p>plain</p>");
+  ASSERT_TRUE(generation_.isOk());
+  const auto added = [&](std::vector<std::string> found) {
+    for (const std::string& own : plain) {
+      const auto at = std::find(found.begin(), found.end(), own);
+      if (at != found.end()) found.erase(at);
+    }
+    std::string text;
+    for (const std::string& each : found) text += each + "\n";
+    return text;
+  };
+  for (const std::string& value : ::vorm::testing::HostileXhtmlValues()) {
+    const std::string found = added(findings(value));
+    // Read as XML, so made safe and put into the page.
+    EXPECT_TRUE(generation_.isOk()) << value << ": " << generation_.getText().str();
+    EXPECT_EQ(found, "") << value;
+  }
+  // A CDATA section's text stays, as text.
+  EXPECT_EQ(added(findings("<p>x<![CDATA[ <b>a</b> & b ]]></p>")), "");
+  EXPECT_EQ(VisibleText(Body()), "Note: x <b>a</b> & b ");
   fs::remove_all(notes);
 }
 
