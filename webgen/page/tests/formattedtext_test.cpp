@@ -214,6 +214,15 @@ TEST_F(FormattedTextTest, AHostileTextAddsNothingABrowserWouldRun) {
   // A CDATA section's text stays, as text.
   EXPECT_EQ(added(findings("<p>x<![CDATA[ <b>a</b> & b ]]></p>")), "");
   EXPECT_EQ(VisibleText(Body()), "Note: x <b>a</b> & b ");
+  // The markers a text converted from Word's HTML holds stay for the
+  // page's last pass (an empty paragraph keeps its line); any other
+  // comment goes.
+  findings("<p><!-- nbsp=\"True\"--></p><p>a<o:p xmlns:o=\"urn:o\"><!--nbsp;--></o:p></p><!--nbsp; --><!--x-->");
+  const std::string page = ::vorm::testing::ReadFile(path_);
+  EXPECT_NE(page.find("<p><!-- nbsp=\"True\"--></p>"), std::string::npos) << page;
+  EXPECT_NE(page.find("<!--nbsp;--></o:p>"), std::string::npos) << page;
+  EXPECT_EQ(page.find("<!--nbsp; -->"), std::string::npos) << page;
+  EXPECT_EQ(page.find("<!--x-->"), std::string::npos) << page;
   fs::remove_all(notes);
 }
 
