@@ -14,11 +14,17 @@ namespace vorm::base {
 namespace {
 
 // Elements that run code, embed or fetch other content, or change how the
-// page is read: dropped with everything in them.
+// page is read: dropped with everything in them. Among the last are those
+// whose content a browser reads as text up to their end tag (xmp, noembed,
+// noframes, title, textarea, plaintext, style, script, iframe, noscript):
+// what another parser reads inside them as a comment or an attribute
+// value, the browser ends the element in, and reads the rest as markup.
+// A form control a browser makes (isindex, keygen) goes too.
 const char* const kDroppedElements[] = {"script", "noscript", "iframe", "frame", "frameset", "object", "embed",
                                         "applet", "link", "meta", "base", "style", "form", "input", "button",
                                         "select", "textarea", "svg", "math", "audio", "video", "source", "track",
-                                        "img", "image", "param", "template", "portal"};
+                                        "img", "image", "param", "template", "portal", "xmp", "noembed",
+                                        "noframes", "title", "plaintext", "isindex", "keygen"};
 
 // The attributes formatted text keeps: its layout, its tables, its lists,
 // its links and the names the word processor's HTML gives its parts.

@@ -12,7 +12,11 @@
 // address attribute keeps only an address of the schemes http, https, ftp
 // and mailto or one without a scheme. Dropped whole: scripts and other
 // active or embedding elements (script, iframe, frame, object, embed,
-// applet, form controls, link, meta, base, style, svg, img, ...). Other
+// applet, form controls, link, meta, base, style, svg, img, ...) and those
+// whose content a browser reads as raw text (xmp, noembed, noframes,
+// title, textarea, plaintext, ...). Comments are no element, but go as
+// well (the two roads drop them themselves): a browser may end one
+// elsewhere than the parser that read it. Other
 // elements stay (the word processor's "o:p" and its kin among them): with
 // only allowed attributes and styles, a browser shows them as text. Names
 // are compared without regard to case.

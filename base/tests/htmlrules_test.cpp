@@ -53,7 +53,10 @@ TEST(HtmlRules, AttributesStayByNameAndStylesKeepOnlyWhatCannotFetch) {
 }
 
 TEST(HtmlRules, ElementsThatRunOrEmbedAreDroppedAndOthersStay) {
-  for (const char* dropped : {"script", "IFRAME", "img", "svg", "style", "link"}) EXPECT_TRUE(IsUnsafeHtmlElement(dropped)) << dropped;
+  // Those a browser reads as raw text up to their end tag go too.
+  for (const char* dropped : {"script", "IFRAME", "img", "svg", "style", "link", "xmp", "NoEmbed", "noframes", "title",
+                              "textarea", "plaintext", "noscript", "isindex"})
+    EXPECT_TRUE(IsUnsafeHtmlElement(dropped)) << dropped;
   for (const char* kept : {"p", "b", "table", "a", "o:p", "span"}) EXPECT_FALSE(IsUnsafeHtmlElement(kept)) << kept;
 }
 

@@ -56,12 +56,21 @@ bool IsUnsafeElement(const std::string& name) {
   }
 }
 
+// Nodes that go whatever they hold: processing instructions, entity
+// references, and comments and CDATA sections, which a browser may end
+// elsewhere than this parser did ("--!>", "<!-->", a comment inside an
+// element the browser reads as raw text), reading what follows as markup.
+bool IsDroppedNode(const xmlNode* node) {
+  return node->type == XML_PI_NODE || node->type == XML_ENTITY_REF_NODE || node->type == XML_COMMENT_NODE ||
+         node->type == XML_CDATA_SECTION_NODE;
+}
+
 void Clean(xmlNode* node) {
   for (xmlNode* child = node->children; child != nullptr;) {
     xmlNode* next = child->next;
     const bool element = child->type == XML_ELEMENT_NODE;
-    const bool dropped = (element && IsUnsafeElement(reinterpret_cast<const char*>(child->name))) ||
-                         child->type == XML_PI_NODE || child->type == XML_ENTITY_REF_NODE;
+    const bool dropped =
+        (element && IsUnsafeElement(reinterpret_cast<const char*>(child->name))) || IsDroppedNode(child);
     if (dropped) {
       xmlUnlinkNode(child);
       xmlFreeNode(child);

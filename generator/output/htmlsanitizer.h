@@ -6,7 +6,8 @@
 // Removed: what the rules of base/htmlrules.h drop (scripts and other
 // active or embedding elements, event handlers, attributes that load,
 // styles that load or compute, links whose scheme is not http, https, ftp
-// or mailto), processing instructions, entity references and the document
+// or mailto), elements a browser reads as raw text (xmp, title, ...),
+// comments, processing instructions, entity references and the document
 // type. Never fails: text that cannot be read at all gives an empty page.
 #pragma once
 

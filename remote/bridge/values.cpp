@@ -1,15 +1,12 @@
 // Values and pictures of bridge artifacts (values.h).
 #include "remote/bridge/values.h"
 
-#include <fcntl.h>
 #include <strings.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
-#include <random>
 #include <string>
 #include <system_error>
 
@@ -62,24 +59,14 @@ VormStatus PictureStatus(const VormString& detail) {
                     LoadResourceCString(kMsgBridgeRenderingPicture), detail);
 }
 
-// A new empty file of a fresh name in the folder, created exclusively so
-// that nobody else's file is taken; the bridge writes over it.
-std::string NewPictureFile(const std::string& folder, const std::string& word) {
-  std::random_device random;
+// A new empty file of a fresh name in the folder (remote/pictures), which
+// the bridge writes over; named after this process, so that the next run
+// removes it when this one is killed before it removed it itself.
+std::string NewBridgePictureFile(const std::string& folder, const std::string& word) {
   const std::string extension = strcasecmp(word.c_str(), "asis") == 0 ? "" : "." + word;
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    char name[32];
-    std::snprintf(name, sizeof name, "%08x", static_cast<unsigned>(random()));
-    // Named after this process, so that the next run removes it when this
-    // one is killed before it removed it itself.
-    std::string path = folder + "/" + vorm::win::ProcessTaggedName(kDrawnPicturePrefix) + name + extension;
-    int fd = ::open(path.c_str(), O_CREAT | O_EXCL | O_WRONLY, 0600);
-    if (fd >= 0) {
-      ::close(fd);
-      return path;
-    }
-  }
-  throw PictureStatus(VormString(("no new file can be made in " + folder).c_str()));
+  const std::string path = NewPictureFile(folder, vorm::win::ProcessTaggedName(kDrawnPicturePrefix), extension);
+  if (path.empty()) throw PictureStatus(VormString(("no new file can be made in " + folder).c_str()));
+  return path;
 }
 
 IBridgePictureFormatPtr ChooseFormat(IBridgeArtifact* artifact, const std::string& word) {
@@ -187,7 +174,7 @@ VormGraphic RenderBridgePicture(IBridgeArtifact* artifact, const VormGraphic& re
       // an empty USER_DATA is an error rather than a folder at /temp.
       folder = MakeDomainPictureFolder(userData, Text(artifact->GetDomain()->GetName()), documentPath);
     }
-    const std::string path = NewPictureFile(folder, word);
+    const std::string path = NewBridgePictureFile(folder, word);
     // A picture that fails (the render, or an answer refused below) takes
     // its file away, and the domain's own folder when that leaves it empty.
     MadePictureFile made(path, callersFolder ? std::string() : folder);

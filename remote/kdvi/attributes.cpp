@@ -3,14 +3,12 @@
 
 #include <strings.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <exception>
 #include <string>
 #include <utility>
-#include <vector>
 
 #include "base/messagebox.h"
 #include "base/messageids.h"
@@ -229,18 +227,12 @@ IPictureFormatPtr PreparePictureExport(IArtifact* artifact, VormGraphic& graphic
   const std::string word = FormatWord(graphic.getFormat());
   const bool asIs = word == kAsIs;
   IPictureFormatPtr format = PictureFormatOf(artifact, word);
-  // Made with O_EXCL under a name of our own choosing: no other process can
-  // slip a file or a link in between choosing the name and using it.
-  // Named after this process, so that the next run removes it when this
-  // one is killed before it removed it itself.
-  std::string path = folder.str() + "/" + vorm::win::ProcessTaggedName(kDrawnPicturePrefix) + "XXXXXX" +
-                     (asIs ? "" : "." + word);
-  std::vector<char> buffer(path.begin(), path.end());
-  buffer.push_back('\0');
-  int fd = mkstemps(buffer.data(), asIs ? 0 : static_cast<int>(word.size() + 1));
-  if (fd < 0) throw VormStatus(kStatusNotAvailable, kMsgTempFolderNotMade, folder);
-  close(fd);
-  path.assign(buffer.data());
+  // Made exclusively under a name of our own choosing, with the mode the
+  // umask gives (remote/pictures). Named after this process, so that the
+  // next run removes it when this one is killed before it removed it itself.
+  const std::string path = vorm::remote::NewPictureFile(
+      folder.str(), vorm::win::ProcessTaggedName(kDrawnPicturePrefix), asIs ? "" : "." + word);
+  if (path.empty()) throw VormStatus(kStatusNotAvailable, kMsgTempFolderNotMade, folder);
   graphic.setFilename(VormString(path));
 
   parameters.addSegment("File", false);

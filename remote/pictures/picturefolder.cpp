@@ -1,11 +1,15 @@
 // The picture folder and files of the remote domains (picturefolder.h).
 #include "remote/pictures/picturefolder.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <cerrno>
+#include <cstdio>
 #include <filesystem>
+#include <random>
 #include <system_error>
 #include <utility>
 
@@ -21,6 +25,9 @@ constexpr const char* kTempFolder = "/temp";
 constexpr const char* kImagesSuffix = ".images";
 constexpr const char* kNoDocumentName = "document";
 constexpr mode_t kOwnFolderMode = 0700;
+// Before the user's umask.
+constexpr mode_t kNewFileMode = 0666;
+constexpr int kNameAttempts = 100;
 
 void MakeFolder(const std::string& path) {
   if (mkdir(path.c_str(), kOwnFolderMode) != 0 && errno != EEXIST)
@@ -60,8 +67,36 @@ std::string MakeDomainPictureFolder(const VormString& userData, const std::strin
   return folder;
 }
 
+std::string NewPictureFile(const std::string& folder, const std::string& stem, const std::string& extension) {
+  std::random_device random;
+  for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+    char digits[16];
+    std::snprintf(digits, sizeof digits, "%08x", static_cast<unsigned>(random()));
+    const std::string path = folder + "/" + stem + digits + extension;
+    const int fd = ::open(path.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, kNewFileMode);
+    if (fd >= 0) {
+      ::close(fd);
+      return path;
+    }
+    if (errno != EEXIST) return {};
+  }
+  return {};
+}
+
 MadePictureFile::MadePictureFile(std::string path, std::string ownFolder)
-    : path_(std::move(path)), ownFolder_(std::move(ownFolder)) {}
+    : path_(std::move(path)), ownFolder_(std::move(ownFolder)) {
+  struct stat made {};
+  if (::lstat(path_.c_str(), &made) == 0 && S_ISREG(made.st_mode)) mode_ = made.st_mode & 07777;
+}
+
+void MadePictureFile::keep() {
+  struct stat landed {};
+  // Only a plain file: a link found in its place is not ours.
+  if (mode_ != 0 && ::lstat(path_.c_str(), &landed) == 0 && S_ISREG(landed.st_mode) &&
+      (landed.st_mode & 07777) != mode_)
+    ::chmod(path_.c_str(), mode_);
+  path_.clear();
+}
 
 MadePictureFile::~MadePictureFile() {
   if (path_.empty()) return;

@@ -12,6 +12,8 @@
 // a file.
 #pragma once
 
+#include <sys/types.h>
+
 #include <string>
 
 #include "base/vormstring.h"
@@ -34,6 +36,15 @@ std::string DocumentBaseName(const std::string& documentPath);
 std::string MakeDomainPictureFolder(const VormString& userData, const std::string& domain,
                                     const std::string& documentPath);
 
+// A new empty file for a picture in `folder`, named `stem`, eight random
+// hex digits and `extension` (with its dot, or ""), made exclusively: no
+// other process can put a file or link there between the choice of the
+// name and the render. Its mode is the one the user's umask gives a new
+// file, as the report's picture copies get, not the owner's alone: a page's
+// pictures lie in its folder, which another user (a web server) reads. ""
+// when no such file can be made.
+std::string NewPictureFile(const std::string& folder, const std::string& stem, const std::string& extension);
+
 // The file made for a picture before the tool renders it. Unless kept, it
 // goes again with this object, and the picture folder with it when it is
 // the domain's own (`ownFolder`, "" for a folder the caller named) and
@@ -44,12 +55,15 @@ class MadePictureFile {
   MadePictureFile(const MadePictureFile&) = delete;
   MadePictureFile& operator=(const MadePictureFile&) = delete;
   ~MadePictureFile();
-  // The picture is the report's: the file stays.
-  void keep() { path_.clear(); }
+  // The picture is the report's: the file stays, with the mode it was made
+  // with (a tool that copies a file over it carries that file's mode along,
+  // its owner's alone for a file of its own temporary folder).
+  void keep();
 
  private:
   std::string path_;
   std::string ownFolder_;
+  mode_t mode_ = 0;  // the file's mode when it was made; 0 when unknown
 };
 
 }  // namespace vorm::remote

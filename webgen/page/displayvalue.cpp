@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <optional>
 #include <set>
 #include <string>
@@ -129,13 +130,35 @@ void DropUnsafeAttributes(const NodePtr& element, bool picture) {
   }
 }
 
+// The markers the conversion of Word's HTML leaves as comments (a
+// non-breaking space, an empty paragraph, a list paragraph; wordhtml.h),
+// which the page's last pass turns into Word's markup again. Of fixed
+// text, they hide nothing a browser could read otherwise.
+const char* const kPageMarkers[] = {"nbsp;", " nbsp=\"True\"", "list=true"};
+
+bool IsPageMarker(const NodePtr& comment) {
+  const std::string text = NodeText(comment);
+  return std::any_of(std::begin(kPageMarkers), std::end(kPageMarkers), [&](const char* marker) { return text == marker; });
+}
+
 // Formatted text comes from a data source: what would run or load in the
 // page goes, by the rules the report's HTML values follow. Its pictures
-// stay, to be copied beside the page.
+// stay, to be copied beside the page. The text is read as XML but the page
+// is read by a browser as HTML, which ends a comment at "--!>" or inside an
+// element it reads as raw text (xmp, title, ...; the rules drop those), and
+// a CDATA section at its first ">", reading what follows as markup:
+// comments go but for the conversion's markers, and a CDATA section gives
+// way to the text it holds.
 void DropUnsafeMarkup(const NodePtr& node) {
   for (const NodePtr& child : Children(node)) {
     const MSXML::DOMNodeType type = child->GetnodeType();
-    if (type == MSXML::NODE_PROCESSING_INSTRUCTION || type == MSXML::NODE_ENTITY_REFERENCE) {
+    if (type == MSXML::NODE_PROCESSING_INSTRUCTION || type == MSXML::NODE_ENTITY_REFERENCE ||
+        (type == MSXML::NODE_COMMENT && !IsPageMarker(child))) {
+      Detach(child);
+      continue;
+    }
+    if (type == MSXML::NODE_CDATA_SECTION) {
+      InsertBefore(node, NewText(child, NodeText(child)), child);
       Detach(child);
       continue;
     }

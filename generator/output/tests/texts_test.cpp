@@ -8,6 +8,7 @@
 #include "generator/output/htmlsanitizer.h"
 #include "generator/output/linebreaks.h"
 #include "generator/output/reportnaming.h"
+#include "platform/testsupport/browser_html.h"
 
 namespace {
 
@@ -189,6 +190,32 @@ TEST(HtmlValues, ContentAfterTheEndOfThePageJoinsItsBody) {
     EXPECT_NE(page.find(c.kept), std::string::npos) << c.kept << " in " << page;
     EXPECT_EQ(SafeHtmlPage(page), page) << c.value;
   }
+}
+
+// A page made safe is judged as a browser reads it, not as the parser that
+// made it safe reads it: hostile values (raw-text elements, comments ended
+// elsewhere, name-space confusion, schemes written with entities) leave
+// nothing in it that runs, loads or hides markup.
+TEST(HtmlValues, HostileValuesLeaveNothingABrowserWouldRun) {
+  for (const std::string& value : vorm::testing::HostileHtmlValues()) {
+    const std::string page = SafeHtmlPage(value);
+    const vorm::testing::BrowserJudgement judgement = vorm::testing::JudgeAsBrowser(page);
+    EXPECT_TRUE(judgement.safe()) << value << "\n -> " << page << "\n" << judgement.text();
+  }
+}
+
+// The formatting, tables, lists and ordinary links of a value stay, and a
+// browser finds nothing in them to judge.
+TEST(HtmlValues, WhatAValueKeepsIsWhatABrowserShows) {
+  const std::string page = SafeHtmlPage(
+      "<html><head><title>Notes</title></head><body><h1>Notes</h1><p class=MsoNormal>Some <b>bold</b> and "
+      "<i style=\"color:red\">red</i><o:p></o:p></p><table border=1><tr><td colspan=2>cell</td></tr></table>"
+      "<ul><li>one</li></ul><a href=\"https://example.org/\">link</a></body></html>");
+  EXPECT_TRUE(vorm::testing::JudgeAsBrowser(page).safe()) << page;
+  EXPECT_EQ(page.find("<title>"), std::string::npos) << page;
+  for (const char* kept : {"<h1>Notes</h1>", "<b>bold</b>", "color:red", "<o:p>", "colspan=\"2\"", "<li>one</li>",
+                           "https://example.org/"})
+    EXPECT_NE(page.find(kept), std::string::npos) << kept << " in " << page;
 }
 
 TEST(HtmlValues, EmptyOrUnreadableTextGivesAnEmptyPage) {

@@ -2,6 +2,7 @@
 // session, the object cache, the OPEN of bridge objects with their log-in,
 // values and pictures, and that no password leaves the process's memory.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -522,6 +523,31 @@ TEST_F(BridgeClientTest, PicturesAreWrittenInsideOurFolderAndAnswersAreChecked) 
   EXPECT_EQ(Failure([&] { RenderBridgePicture(red, inNamed, userData.c_str(), "/docs/plan.doc"); }).getCode(),
             kStatusNotAvailable);
   EXPECT_TRUE(std::filesystem::is_empty(named));
+}
+
+// A drawn picture may land in a page's picture folder, which another user
+// (a web server) reads: its file has the mode the umask gives a new file,
+// in the domain's folder and in one the request names alike.
+TEST_F(BridgeClientTest, ADrawnPictureHasTheModeTheUmaskGives) {
+  RegisterBridge();
+  const std::string userData = vorm::testing::NewFolder("userdata");
+  StoreLogin("Modelling|Server(Host='modelhost')", "ann", kSecret);
+  IBridgeArtifactPtr plan = ResolveBridgeArtifact(1, PlanRequest()).artifact;
+  const std::string pageFiles = vorm::testing::NewFolder("page") + "/page_files";
+  for (const mode_t mask : {mode_t{022}, mode_t{027}, mode_t{002}}) {
+    for (const std::string& folder : {std::string(), pageFiles}) {
+      SCOPED_TRACE(std::to_string(mask) + " " + folder);
+      VormGraphic requested;
+      requested.setFormat(VormGraphic::Png);
+      if (!folder.empty()) requested.setFilename(folder.c_str());
+      const mode_t old = ::umask(mask);
+      const VormGraphic picture = RenderBridgePicture(plan, requested, userData.c_str(), "/docs/page.htm");
+      ::umask(old);
+      EXPECT_EQ(static_cast<unsigned>(std::filesystem::status(picture.getFilename().str()).permissions()),
+                0666u & ~mask)
+          << picture.getFilename().str();
+    }
+  }
 }
 
 // Deliberately an error, not a picture folder under /temp at the root of

@@ -2,6 +2,7 @@
 // framework: the object is located by the core, its attributes read (text,
 // numbers, pictures) and its relations walked, sorted as asked.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -197,6 +198,32 @@ TEST_F(FolvanRoadTest, APictureIsRenderedIntoAFileOfOurOwnFolder) {
     EXPECT_EQ(value->getGraphic().getFormat(), VormGraphic::Png);
   }
   EXPECT_NE(first.getGraphic().getFilename(), second.getGraphic().getFilename());
+  SetCurrentDocumentPath(VormString());
+}
+
+// A drawn picture may land in a page's picture folder, which another user
+// (a web server) reads: its file has the mode the umask gives a new file,
+// in the domain's folder and in one the caller names alike.
+TEST_F(FolvanRoadTest, ADrawnPictureHasTheModeTheUmaskGives) {
+  SetCurrentDocumentPath("/docs/page.htm");
+  VormStatus status;
+  VormObject logo = Open(Class("Folvan", "File"), kSample + "/pictures/logo.png", status);
+  ASSERT_TRUE(status.isOk()) << status.getText().c_str();
+  VormAttribute image = Class("Folvan", "File").findAttribute("Image", status);
+  const std::string pageFiles = vorm::testing::NewFolder("page") + "/page_files";
+  for (const mode_t mask : {mode_t{022}, mode_t{027}, mode_t{002}}) {
+    for (const std::string& folder : {std::string(), pageFiles}) {
+      SCOPED_TRACE(std::to_string(mask) + " " + folder);
+      const mode_t old = ::umask(mask);
+      VormGraphic asked(VormString(), VormGraphic::Png, GraphicSize(2.0f, 1.0f, Inches));
+      asked.setFilename(VormString(folder));
+      VormAttributeValue value = logo.getGraphicAttributeValue(image, asked, status);
+      ::umask(old);
+      ASSERT_TRUE(status.isOk()) << status.getText().c_str();
+      const std::string file = value.getGraphic().getFilename().str();
+      EXPECT_EQ(static_cast<unsigned>(fs::status(file).permissions()), 0666u & ~mask) << file;
+    }
+  }
   SetCurrentDocumentPath(VormString());
 }
 

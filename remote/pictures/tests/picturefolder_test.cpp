@@ -122,4 +122,28 @@ TEST_F(PictureFolderTest, APictureNotKeptTakesItsFileAndAnEmptyOwnFolderAway) {
   }
 }
 
+// A picture may land in a page's folder, which another user (a web server)
+// reads: its file is made with the mode the umask gives a new file, and
+// kept with it, whatever mode the tool that wrote it left (one that copies
+// a file of its own over it carries that file's mode along).
+TEST_F(PictureFolderTest, APictureFileHasTheModeTheUmaskGivesAndKeepsIt) {
+  const std::string folder = vorm::testing::NewFolder("modes");
+  for (const mode_t mask : {mode_t{022}, mode_t{027}, mode_t{077}}) {
+    SCOPED_TRACE(mask);
+    const mode_t old = ::umask(mask);
+    const std::string file = vorm::remote::NewPictureFile(folder, "drawn-", ".png");
+    ::umask(old);
+    ASSERT_EQ(file.rfind(folder + "/drawn-", 0), 0u) << file;
+    EXPECT_EQ(fs::path(file).extension(), ".png");
+    EXPECT_EQ(static_cast<unsigned>(fs::status(file).permissions()), 0666u & ~mask);
+    MadePictureFile made(file, std::string());
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+    made.keep();
+    EXPECT_EQ(static_cast<unsigned>(fs::status(file).permissions()), 0666u & ~mask);
+  }
+  // Each file is new: a name taken is never used again.
+  EXPECT_NE(vorm::remote::NewPictureFile(folder, "drawn-", ""), vorm::remote::NewPictureFile(folder, "drawn-", ""));
+  EXPECT_EQ(vorm::remote::NewPictureFile(folder + "/missing", "drawn-", ".png"), "");
+}
+
 }  // namespace

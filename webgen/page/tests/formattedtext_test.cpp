@@ -7,6 +7,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -14,8 +15,10 @@
 
 #include "domains/domain.h"
 #include "domains/tests/testdomains.h"
+#include "platform/testsupport/browser_html.h"
 #include "platform/testsupport/test_folders.h"
 #include "webgen/page/tests/pagefixture.h"
+#include "webgen/wordhtml/wordhtml.h"
 
 namespace fs = std::filesystem;
 
@@ -173,6 +176,81 @@ TEST_F(FormattedTextTest, WhatWouldRunOrLoadStaysOutOfThePage) {
   fs::remove_all(notes);
 }
 
+// The page is judged as a browser reads it, not as it was read to be made
+// safe: a hostile text (raw-text elements, comments and CDATA sections a
+// browser ends elsewhere, name-space confusion, schemes written with
+// entities) adds nothing to the page that runs, loads or hides markup.
+// What the template's page holds of its own is found in a page with a
+// plain text too, and only what a hostile text adds counts.
+class HostileTextTest : public FormattedTextTest {
+ protected:
+  void SetUp() override {
+    FormattedTextTest::SetUp();
+    VormStatus status;
+    new NotesDomain(status);
+    notes_ = NotesInTemporaryFolder();
+    fs::create_directories(notes_);
+    note_ = (notes_ / "note.htm").string();
+    plain_ = Findings("<html><body><p>plain</p></body></html>");
+    ASSERT_TRUE(generation_.isOk());
+  }
+  void TearDown() override {
+    fs::remove_all(notes_);
+    FormattedTextTest::TearDown();
+  }
+
+  // What a browser finds in the page filled with a text of this file content.
+  std::vector<std::string> Findings(const std::string& content) {
+    ::vorm::testing::WriteFile(note_, content);
+    LoadTemplate("{OPEN|C:n:Notes:Note:Filename=^S" + note_ +
+                 "}Note: {DISPLAY|F:n:Notes:Note::FormattedText:SAAA:}<n.FormattedText>");
+    BuildAndGenerate();
+    return ::vorm::testing::JudgeAsBrowser(::vorm::testing::ReadFile(path_), {/*pictures=*/true}).findings;
+  }
+  // What the text added to the findings of the page with a plain text.
+  std::string Added(std::vector<std::string> found) const {
+    for (const std::string& own : plain_) {
+      const auto at = std::find(found.begin(), found.end(), own);
+      if (at != found.end()) found.erase(at);
+    }
+    std::string text;
+    for (const std::string& each : found) text += each + "\n";
+    return text;
+  }
+
+  fs::path notes_;
+  std::string note_;
+  std::vector<std::string> plain_;
+};
+
+TEST_F(HostileTextTest, AHostileTextAddsNothingABrowserWouldRun) {
+  for (const std::string& value : ::vorm::testing::HostileXhtmlValues()) {
+    const std::string found = Added(Findings("<html><body>" + value + "</body></html>"));
+    // Read as XML, so made safe and put into the page.
+    EXPECT_TRUE(generation_.isOk()) << value << ": " << generation_.getText().str();
+    EXPECT_EQ(found, "") << value;
+  }
+  // A CDATA section's text stays, as text.
+  EXPECT_EQ(Added(Findings("<html><body><p>x<![CDATA[ <b>a</b> & b ]]></p></body></html>")), "");
+  EXPECT_EQ(VisibleText(Body()), "Note: x <b>a</b> & b ");
+  // The markers a text converted from Word's HTML holds stay for the
+  // page's last pass (an empty paragraph keeps its line); any other
+  // comment goes.
+  Findings("<html><body><p><!-- nbsp=\"True\"--></p><p>a<o:p xmlns:o=\"urn:o\"><!--nbsp;--></o:p></p>"
+           "<!--nbsp; --><!--x--></body></html>");
+  const std::string page = ::vorm::testing::ReadFile(path_);
+  EXPECT_NE(page.find("<p><!-- nbsp=\"True\"--></p>"), std::string::npos) << page;
+  EXPECT_NE(page.find("<!--nbsp;--></o:p>"), std::string::npos) << page;
+  EXPECT_EQ(page.find("<!--nbsp; -->"), std::string::npos) << page;
+  EXPECT_EQ(page.find("<!--x-->"), std::string::npos) << page;
+}
+
+// A text that is no XML is read as the generator reads Word's HTML:
+// converted first, then made safe.
+TEST_F(HostileTextTest, AHostileTextOfWordsHtmlAddsNothingABrowserWouldRun) {
+  for (const std::string& value : ::vorm::testing::HostileHtmlValues())
+    EXPECT_EQ(Added(Findings(ConvertWordHtmlText("<html><body>" + value + "</body></html>", true))), "") << value;
+}
 
 // The value of a formatted text names its file: a DISPLAY whose modifier
 // changes letter case or blanks still reads the file the value names.
