@@ -187,7 +187,7 @@ class Composer {
   std::string item() {
     const int kind = dice_.below(10);
     if (kind < 2 || sections_ >= 2) return paragraph(false);
-    if (kind == 2) return "Box:@(Boxed note@)\n";
+    if (kind == 2) return dice_.chance(50) ? "Box:@(Boxed note@)\n" : "Owner: @SDT(Ann Smith@SDT)\n";
     if (kind < 6) return section(false);
     return tableSection();
   }
@@ -318,7 +318,7 @@ class Composer {
     }
     table += "<" + lower(r) + ">";
     const int end = dice_.below(4);
-    if (end == 1) table += "/Total|row";
+    if (end == 1) table += dice_.chance(50) ? "/Total|row" : "/@S@Total: all parts|@X@";
     std::string text = std::string("Table<") + s + (heading ? "1" : "0") + ">\n" + table;
     switch (end) {
       case 2: text += "<" + lower(s) + ">]After\n"; break;
