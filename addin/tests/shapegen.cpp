@@ -18,6 +18,7 @@
 #include "addin/tests/shape_structure.h"
 #include "addin/tests/shell_support.h"
 #include "platform/msxml/msxml.h"
+#include "platform/testsupport/test_folders.h"
 #include "platform/testsupport/test_text.h"
 #include "platform/word/docx/package.h"
 #include "platform/word/docx/xml.h"
@@ -51,9 +52,11 @@ const KnownFault kKnownFaults[] = {
      "a nested table in a table section's row: the optimised road scrambles the rows, the master tables' road "
      "refuses; the plain road and Generate Batch scramble or stop too, and a page of such a shape may not load "
      "(being mended, branch roadfaults)"},
-    {"picture in a row block", {kOptimised, kMasterTables, kBatch},
+    {"picture in a row block", {kPlain, kOptimised, kMasterTables, kBatch, kPage},
      "a picture DISPLAY in a table row: Generate Batch fails, the optimised and master tables' roads lose the "
-     "second picture (being mended, branch roadfaults)"},
+     "second picture; a picture last in the row stops the plain road too (\"a picture cannot be added at an "
+     "end-of-row mark\") and the page (\"A MASTER command of the page is not followed by its REPEAT command\") "
+     "(being mended, branch roadfaults)"},
     {"control around a DISPLAY", {kPlain, kOptimised, kMasterTables, kBatch, kPage},
      "a content control around a DISPLAY is dropped on every road (being mended, branch roadfaults)"},
     {"second-level list", {kPage},
@@ -197,7 +200,7 @@ class Composer {
   static char repeatLetter(char section) { return section == 'M' ? 'R' : 'T'; }
   static std::string lower(char c) { return std::string(1, static_cast<char>(c - 'A' + 'a')); }
 
-  // A value of the innermost section's record; `source` names its REPEAT.
+  // A value of the innermost section's record.
   std::string value() {
     static const char* const kValues[] = {"{K}", "{N}", "{M}", "{C}", "{N}", "{@N}"};
     return dice_.pick(kValues);
@@ -278,8 +281,8 @@ class Composer {
     return text;
   }
 
-  // A cell of a table section's block.
-  std::string cell(bool first, char source) {
+  // A cell of a table section's block; `source` the section's letter.
+  std::string cell(char source) {
     std::string text;
     switch (dice_.below(9)) {
       case 0: text = "<L>" + value() + "<l>"; break;
@@ -296,7 +299,6 @@ class Composer {
       case 5: text = value() + " <B>cell<b>"; break;
       default: text = value(); break;
     }
-    (void)first;
     return text;
   }
 
@@ -313,8 +315,8 @@ class Composer {
       if (row) table += "/";
       if (merged) table += row == 0 ? "@V@" : "@C@";
       if (row == 0) table += std::string("<") + r + ">";
-      table += merged && row == 1 ? "" : cell(true, s);
-      table += "|" + cell(false, s);
+      table += merged && row == 1 ? "" : cell(s);
+      table += "|" + cell(s);
     }
     table += "<" + lower(r) + ">";
     const int end = dice_.below(4);
@@ -695,7 +697,14 @@ Reading ReadPage(const std::string& path) {
     reading.broken = "no MSXML";
     return reading;
   }
-  if (!page->load(_variant_t(path.c_str()))) {
+  // A page is written for browsers: an empty paragraph holds the word
+  // processor's "&nbsp;" for browsers that show no empty paragraphs, which
+  // an XML reader takes for an undefined entity inside an unknown section.
+  std::string text = vorm::testing::ReadFile(path);
+  for (const std::string& word : {std::string("<![if !supportEmptyParas]>&nbsp;<![endif]>"), std::string("&nbsp;")})
+    for (size_t at = text.find(word); at != std::string::npos; at = text.find(word, at))
+      text.replace(at, word.size(), "&#160;");
+  if (!page->loadXML(_bstr_t(text.c_str()))) {
     reading.broken = "the page does not load";
     return reading;
   }

@@ -64,6 +64,8 @@ const GenShape kFixedShapes[] = {
     {0, "Parts<O>\n<M><R>Part @SDT({M}@SDT) \n<r><m>End", 2, Values::kPlain, ""},
     // A value of several lines (seed 20261221).
     {0, "Parts<O>\nIntro<M>\n<R>%Note on {N}  {C}  {K} \n<r><m>\nEnd", 2, Values::kMultiLine, ""},
+    // A picture DISPLAY last in a table row (seed 1797587697).
+    {0, "Parts<O>\nTable<M0>\n[<R>{N}|{@N}/@PIC@|@PIC@<r><m>]After\nEnd", 2, Values::kPlain, ""},
     // A DISPLAY in a text box in a block: refused on every road (seed 20261234).
     {0, "Parts<O>\n<M><R>#Line {K}\nItem {K} @(Name: {N}@)\n<r><m>\nEnd", 6, Values::kEmpty,
      "The command DISPLAY row.Field02 stands in a text box"},
@@ -316,9 +318,17 @@ TEST_P(ShapeCorpus, EveryRoadAgreesWithThePlainReport) {
 
 INSTANTIATE_TEST_SUITE_P(Seeds, ShapeCorpus, ::testing::Range<size_t>(0, kCorpusParts));
 
-TEST_F(ShapeCorpus, FixedShapesAgree) {
-  RunShapes(std::vector<GenShape>(std::begin(kFixedShapes), std::end(kFixedShapes)), "fixed shapes");
+// The fixed shapes in parts of kPartShapes, side by side.
+class FixedShapes : public ShapeCorpus {};
+
+TEST_P(FixedShapes, Agree) {
+  const size_t from = GetParam() * kPartShapes;
+  const size_t to = std::min(from + kPartShapes, std::size(kFixedShapes));
+  RunShapes(std::vector<GenShape>(kFixedShapes + from, kFixedShapes + to), "fixed shapes " + std::to_string(from));
 }
+
+INSTANTIATE_TEST_SUITE_P(Found, FixedShapes,
+                         ::testing::Range<size_t>(0, (std::size(kFixedShapes) + kPartShapes - 1) / kPartShapes));
 
 // One shape by hand, to look at what each road made: SHAPES_MARKUP (the
 // markup, "\n" written as such), SHAPES_RECORDS (3 when not set) and
