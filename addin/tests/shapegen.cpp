@@ -70,6 +70,10 @@ const KnownFault kKnownFaults[] = {
      "Generate Batch over a record whose DISPLAYed value is empty: the second run leaves that DISPLAY without its "
      "ENDDISP mark, and the next run refuses the document (\"This DISPLAY has no ENDDISP\") (found by the shape "
      "generator, reported)"},
+    {"numbered paragraph in a block over no record", {kPage},
+     "the page of a section over no record whose block holds a numbered paragraph and then a plain one numbers "
+     "the list after the section on from the hidden block's item (\"2.\" where the report shows \"1.\") "
+     "(found by the shape generator, reported)"},
     {"text box in a block", {kBatch},
      "Generate Batch with a text box in a block: the box of the REPEAT region and of hidden blocks is not hidden "
      "(its run takes no hidden format), and after changed data and the first data again a block's text is lost "
@@ -129,13 +133,15 @@ std::set<std::string> FeaturesOf(const GenShape& shape) {
       features.insert("note in a block");
     } else if (at("@PIC@")) {
       features.insert("picture");
-      if (!repeats.empty()) features.insert("picture in a block");
       if (inRowBlock) features.insert("picture in a row block");
+      else if (!repeats.empty()) features.insert("picture in a block");
     } else if (at("@SDT(")) {
       const size_t end = markup.find("@SDT)", i);
       if (markup.find('{', i) < end) features.insert("control around a DISPLAY");
     } else if (at("##")) {
       features.insert("second-level list");
+    } else if (c == '#' && !repeats.empty() && shape.records == 0) {
+      features.insert("numbered paragraph in a block over no record");
     } else if (at("@(")) {
       features.insert("text box");
       if (!repeats.empty()) features.insert("text box in a block");
@@ -257,9 +263,9 @@ class Composer {
     for (int i = 0; i < paragraphs; ++i) {
       if (s == 'M' && sections_ < 2 && dice_.chance(25)) {
         block += "Item " + value() + section(true) + "\n";
-      } else if (dice_.chance(12)) {
+      } else if (dice_.chance(15)) {
         // A text box in the block: with a value it refuses the template.
-        if (dice_.chance(50) && refusal_.empty()) {
+        if (dice_.chance(60) && refusal_.empty()) {
           block += "Item {K} @(Name: {N}@)\n";
           refusal_ = std::string("The command DISPLAY ") + (s == 'M' ? "row" : "sub") + ".Field02 stands in a text box";
         } else {

@@ -76,11 +76,11 @@ Reading ReadDocument(const std::string& path);
 Reading ReadPage(const std::string& path);
 
 // The features of a template the tables below key on, read from its
-// markup: "note in a block", "table in a row block", "picture in a block",
-// "picture in a row block", "control around a DISPLAY", "second-level
+// markup: "note in a block", "table in a row block", "picture in a block"
+// (a paragraph block), "picture in a row block", "control around a DISPLAY", "second-level
 // list", "text after the end in a cell", "picture", "text box", "text box
-// in a block"; of its data too: "empty value in a block", "a value of
-// several lines".
+// in a block"; of its data too: "empty value in a block", "numbered
+// paragraph in a block over no record", "a value of several lines".
 std::set<std::string> FeaturesOf(const GenShape& shape);
 
 // The roads.

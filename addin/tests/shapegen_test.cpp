@@ -44,8 +44,8 @@ namespace {
 
 // The fixed corpus: kCorpusParts parts of kPartShapes shapes from kCorpusSeed on.
 constexpr uint32_t kCorpusSeed = 20261218;
-constexpr size_t kCorpusParts = 4;
-constexpr size_t kPartShapes = 5;
+constexpr size_t kCorpusParts = 5;
+constexpr size_t kPartShapes = 4;
 
 // Shapes the generator found failing, each cut down to what fails. Today
 // each fails as its entry in kKnownFaults says.
@@ -66,6 +66,8 @@ const GenShape kFixedShapes[] = {
     {0, "Parts<O>\nIntro<M>\n<R>%Note on {N}  {C}  {K} \n<r><m>\nEnd", 2, Values::kMultiLine, ""},
     // A picture DISPLAY last in a table row (seed 1797587697).
     {0, "Parts<O>\nTable<M0>\n[<R>{N}|{@N}/@PIC@|@PIC@<r><m>]After\nEnd", 2, Values::kPlain, ""},
+    // A numbered paragraph in a block over no record, on the page (seed 1797587706).
+    {0, "Parts<O>\n<M><R>#Line {K}\nItem {M}\n<r><m>After\n#Note\nEnd", 0, Values::kPlain, ""},
     // A DISPLAY in a text box in a block: refused on every road (seed 20261234).
     {0, "Parts<O>\n<M><R>#Line {K}\nItem {K} @(Name: {N}@)\n<r><m>\nEnd", 6, Values::kEmpty,
      "The command DISPLAY row.Field02 stands in a text box"},
@@ -265,7 +267,7 @@ class ShapeCorpus : public ::testing::TestWithParam<size_t> {
   }
 
   // Takes the shapes over every road and checks them; faults of the known
-  // ones are told, the others fail the test. How many shapes ran.
+  // ones are told, the others fail the test.
   void RunShapes(const std::vector<GenShape>& shapes, const std::string& label) {
     prefix_ = label;
     const std::string made = root + "/" + label + " made";
