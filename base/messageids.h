@@ -855,6 +855,8 @@ inline constexpr unsigned kMsgMasterTableNotTurned = 62706;
 inline constexpr unsigned kMsgMasterTableRepeatNotInRows = 62707;
 inline constexpr unsigned kMsgMasterTableMarksInside = 62708;
 inline constexpr unsigned kMsgMasterTableInsideBlock = 62709;
+inline constexpr unsigned kMsgMasterTableHoldsTable = 62710;
+inline constexpr unsigned kMsgTableSectionInTableSection = 62711;
 
 // The document process, the upgrade pass, the link converter and source
 // visiting.

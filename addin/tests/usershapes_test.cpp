@@ -3,7 +3,10 @@
 // (Generate Batch three times, the records changed and restored between):
 // table cells merged down over a block's rows or across a footer row, a
 // table inside a paragraph block inside a cell of an outer table, LIMITs
-// whose region spans cells and rows. Each result is read as its structure:
+// whose region spans cells and rows, a table section in another's row, and
+// what a block holds beside its text: foot- and endnotes and connected
+// boxes of the older drawing form, which each copy takes its own of,
+// pictures, and content controls. Each result is read as its structure:
 // the shown words of every paragraph, the rows and cells of every table
 // (rows kept hidden left out), and each cell's merge, straight from the
 // saved file, so that a block written into the wrong cell or row, a lost
@@ -19,7 +22,9 @@
 #include <filesystem>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "addin/tests/shape_markup.h"
@@ -57,6 +62,15 @@ const std::vector<Record> kSecond = {
 //   @S@ @X@       opening a cell: the cell spans two columns, and the cell
 //                 after it (written "@X@") is not there
 //   @SDT@ @BOX@   a content control, a text box (kWrappers)
+//   @SDT(@ @)SDT@ the start and end of a content control around what
+//                 stands between them (kSplitMarkers), in one paragraph
+//   @FN@          a footnote's and an endnote's reference, their notes
+//                 written into the notes parts (kNotes)
+//   @VML@         a text box of the older drawing form: a group of two
+//                 boxes and a connector between them, tied to them by
+//                 its rule
+//   @LOGO@ @PIC@  the OPEN of the picture "data/logo.png", and a picture
+//                 DISPLAY of it whose placeholder is "logo" (kCommandMarkers)
 
 // What the markup's wrapper markers stand for: each replaces the run that
 // holds it. "@SDT@": a content control named "Owner", tagged "owner-tag",
@@ -78,12 +92,80 @@ const struct {
      "</wp:anchor></w:drawing></w:r>"},
 };
 
+// Markers that stand inside a run, with text around them: the run is split
+// there and the markup stands between its halves.
+const struct {
+  const char* marker;
+  const char* markup;
+} kSplitMarkers[] = {
+    {"@SDT(@",
+     "<w:sdt><w:sdtPr><w:alias w:val=\"Name\"/><w:tag w:val=\"name-tag\"/><w:id w:val=\"72\"/></w:sdtPr>"
+     "<w:sdtContent>"},
+    {"@)SDT@", "</w:sdtContent></w:sdt>"},
+    {"@FN@", "<w:r><w:footnoteReference w:id=\"1\"/></w:r><w:r><w:endnoteReference w:id=\"1\"/></w:r>"},
+    {"@VML@",
+     "<w:r><w:pict xmlns:v=\"urn:schemas-microsoft-com:vml\" xmlns:o=\"urn:schemas-microsoft-com:office:office\">"
+     "<v:group id=\"_x0000_s1025\" style=\"width:200pt;height:60pt\" coordsize=\"200,60\">"
+     "<v:shape id=\"_x0000_s1026\" type=\"#_x0000_t202\" style=\"position:absolute;width:80;height:40\">"
+     "<v:textbox><w:txbxContent><w:p><w:r><w:t>Left</w:t></w:r></w:p></w:txbxContent></v:textbox></v:shape>"
+     "<v:shape id=\"_x0000_s1027\" type=\"#_x0000_t202\" style=\"position:absolute;left:120;width:80;height:40\">"
+     "<v:textbox><w:txbxContent><w:p><w:r><w:t>Right</w:t></w:r></w:p></w:txbxContent></v:textbox></v:shape>"
+     "<v:shape id=\"_x0000_s1028\" type=\"#_x0000_t32\" o:connectortype=\"straight\" "
+     "style=\"position:absolute;left:80;top:20;width:40;height:0\"/>"
+     "<o:rules v:ext=\"edit\"><o:r id=\"V:Rule1\" type=\"connector\" idref=\"#_x0000_s1028\">"
+     "<o:proxy start=\"\" idref=\"#_x0000_s1026\" connectloc=\"3\"/>"
+     "<o:proxy end=\"\" idref=\"#_x0000_s1027\" connectloc=\"1\"/></o:r></o:rules>"
+     "</v:group></w:pict></w:r>"},
+};
+
+// The notes of "@FN@": a footnote and an endnote of id 1, after the
+// separators the word processor writes.
+const struct {
+  const char* part;
+  const char* element;
+  const char* relationship;
+  const char* text;
+} kNotes[] = {
+    {"word/footnotes.xml", "footnote", "footnotes", "Made by hand."},
+    {"word/endnotes.xml", "endnote", "endnotes", "See the catalogue."},
+};
+
+void WriteNotes(vorm::word::docx::Package& package) {
+  std::vector<vorm::word::docx::Relationship> relationships = package.relationships("word/document.xml");
+  for (const auto& [part, element, relationship, text] : kNotes) {
+    const std::string e = element;
+    package.set(part,
+                "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?><w:" + e +
+                    "s xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><w:" + e +
+                    " w:type=\"separator\" w:id=\"-1\"><w:p><w:r><w:separator/></w:r></w:p></w:" + e + "><w:" + e +
+                    " w:type=\"continuationSeparator\" w:id=\"0\"><w:p><w:r><w:continuationSeparator/></w:r></w:p></w:" +
+                    e + "><w:" + e + " w:id=\"1\"><w:p><w:r><w:" + e + "Ref/></w:r><w:r><w:t xml:space=\"preserve\"> " +
+                    text + "</w:t></w:r></w:p></w:" + e + "></w:" + e + "s>",
+                "application/vnd.openxmlformats-officedocument.wordprocessingml." + e + "s+xml");
+    relationships.push_back({std::string("rIdNotes") + element,
+                             std::string("http://schemas.openxmlformats.org/officeDocument/2006/relationships/") +
+                                 relationship,
+                             std::string(relationship) + ".xml", false});
+  }
+  package.setRelationships("word/document.xml", relationships);
+}
+
 void WriteWrappers(std::string& xml) {
   for (const auto& [marker, runs] : kWrappers) {
     for (size_t at; (at = xml.find(marker)) != std::string::npos;) {
       const size_t run = xml.rfind("<w:r>", at);
       const size_t end = xml.find("</w:r>", at) + std::strlen("</w:r>");
       xml.replace(run, end - run, runs);
+    }
+  }
+  for (const auto& [marker, markup] : kSplitMarkers) {
+    for (size_t at; (at = xml.find(marker)) != std::string::npos;) {
+      // The run goes on after the markup as it began: its properties, and
+      // its text keeping its blanks.
+      const size_t run = xml.rfind("<w:r>", at);
+      const size_t text = xml.rfind("<w:t", at);
+      std::string again = xml.substr(run, text - run) + "<w:t xml:space=\"preserve\">";
+      xml.replace(at, std::strlen(marker), "</w:t></w:r>" + std::string(markup) + again);
     }
   }
 }
@@ -109,13 +191,39 @@ void WriteMerges(const std::string& path) {
     const size_t cell = xml.rfind("<w:tc>", at);
     xml.erase(cell, xml.find("</w:tc>", at) + std::strlen("</w:tc>") - cell);
   }
+  const bool notes = xml.find("@FN@") != std::string::npos;
   WriteWrappers(xml);
   package.set("word/document.xml", xml);
+  if (notes) WriteNotes(package);
   package.Write(path);
 }
 
-// The structure a reader sees: each paragraph's shown words, each table as
-// "[row/row]" with "|" between cells, a cell merged down opening with "{v}"
+// The commands of the markers the grammar has no letter for.
+std::string CommandMarkup(const std::string& marker) {
+  const std::string logo = "F:logo:Folvan:File::Image:GAA:";
+  if (marker == "@LOGO@") return "<OPEN|C:logo:Folvan:File:File.FilePath=^S" + Escaped("data/logo.png") + ">";
+  return "<DISPLAY|" + logo + ">logo<ENDDISP|" + logo + ">";
+}
+
+// Puts the commands of the command markers in their place in the built
+// template.
+void WriteCommandMarkers(Document& doc) {
+  for (const char* marker : {"@LOGO@", "@PIC@"}) {
+    const std::u32string wanted(marker, marker + std::strlen(marker));
+    for (;;) {
+      // A character a position (the text leaves out a table's start).
+      const std::u32string text = doc.characters(Story::Main, 0, doc.length(Story::Main));
+      const size_t at = text.find(wanted);
+      if (at == std::u32string::npos) break;
+      const int32_t from = static_cast<int32_t>(at);
+      doc.deleteRange(Story::Main, from, from + static_cast<int32_t>(std::strlen(marker)));
+      InsertMarkup(doc, from, CommandMarkup(marker));
+    }
+  }
+}
+
+// The structure a reader sees: each paragraph's shown words (a picture in
+// the text "{pic}"), each table as "[row/row]" with "|" between cells, a cell merged down opening with "{v}"
 // (its merge starts) or "{^}" (goes on), one spanning columns with "{2}";
 // rows kept hidden left out (`hiddenRows` collects their merges instead).
 struct StructureReader {
@@ -150,6 +258,7 @@ struct StructureReader {
         for (const xmlNode* t = n->children; t; t = t->next)
           if (x::Is(t, x::kW, "t")) out += x::Text(t);
           else if (x::Is(t, x::kW, "tab") || x::Is(t, x::kW, "br")) out += ' ';
+          else if (x::Is(t, x::kW, "drawing") && x::Child(t, x::kWp, "inline")) out += " {pic} ";
       } else if (x::Is(n, x::kW, "p")) {
         text(n, out);
         // A hidden paragraph mark runs the paragraph on into the next.
@@ -241,11 +350,29 @@ std::string TextUnder(const xmlNode* node) {
   return text;
 }
 
-// The content controls ("control NAME TAG: text") and text boxes ("box:
-// text") under `node`, in document order, "/" between them.
+// Counts the runs under `node`, shown and hidden.
+void CountRuns(const xmlNode* node, int& shown, int& hidden) {
+  for (const xmlNode* n = node->children; n; n = n->next) {
+    if (n->type != XML_ELEMENT_NODE) continue;
+    if (x::Is(n, x::kW, "r")) ++(StructureReader::Hidden(n) ? hidden : shown);
+    else CountRuns(n, shown, hidden);
+  }
+}
+
+// Whether `node` holds runs and every one of them is hidden.
+bool AllHidden(const xmlNode* node) {
+  int shown = 0, hidden = 0;
+  CountRuns(node, shown, hidden);
+  return hidden > 0 && shown == 0;
+}
+
+// The shown content controls ("control NAME TAG: text") and text boxes
+// ("box: text") under `node`, in document order, "/" between them; those
+// in hidden text (a document's copy of its template) left out.
 void WrappersUnder(const xmlNode* node, std::string& out) {
   for (const xmlNode* n = node->children; n; n = n->next) {
     if (n->type != XML_ELEMENT_NODE) continue;
+    if ((x::Is(n, x::kW, "r") && StructureReader::Hidden(n)) || (x::Is(n, x::kW, "sdt") && AllHidden(n))) continue;
     if (!out.empty() && (x::Is(n, x::kW, "sdt") || x::Is(n, x::kW, "txbxContent"))) out += "/";
     if (x::Is(n, x::kW, "sdt")) {
       const xmlNode* properties = x::Child(n, x::kW, "sdtPr");
@@ -262,13 +389,104 @@ void WrappersUnder(const xmlNode* node, std::string& out) {
   }
 }
 
+// The text of the notes of a notes part ("word/footnotes.xml") by id.
+std::map<std::string, std::string> NotesIn(const vorm::word::docx::Package& package, const char* part,
+                                           const char* element) {
+  std::map<std::string, std::string> notes;
+  if (!package.has(part)) return notes;
+  const x::DocPtr doc = x::Parse(package.data(part), package.fileName(), part);
+  for (const xmlNode* n = xmlDocGetRootElement(doc.get())->children; n; n = n->next)
+    if (x::Is(n, x::kW, element)) notes[x::Attr(n, x::kW, "id")] = TextUnder(n);
+  return notes;
+}
+
+// The foot- and endnotes the document's references refer to, those of its
+// shown text in document order ("footnote: text/endnote: text"); then the
+// faults of every reference, hidden ones included: one that refers to a
+// note another refers to too, or to no note.
+struct NoteReader {
+  std::map<std::string, std::string> footnotes, endnotes;
+  std::string shown, faults;
+  std::map<std::string, int> referred;
+
+  void read(const xmlNode* node, bool hidden) {
+    for (const xmlNode* n = node->children; n; n = n->next) {
+      if (n->type != XML_ELEMENT_NODE) continue;
+      const bool foot = x::Is(n, x::kW, "footnoteReference"), end = x::Is(n, x::kW, "endnoteReference");
+      if (!foot && !end) {
+        read(n, hidden || (x::Is(n, x::kW, "r") && StructureReader::Hidden(n)));
+        continue;
+      }
+      const std::string kind = foot ? "footnote" : "endnote";
+      const std::string id = x::Attr(n, x::kW, "id");
+      const auto& notes = foot ? footnotes : endnotes;
+      const auto note = notes.find(id);
+      if (note == notes.end()) faults += " " + kind + " " + id + " is not there;";
+      if (++referred[kind + " " + id] == 2) faults += " " + kind + " " + id + " referred to again;";
+      if (!hidden) shown += (shown.empty() ? "" : "/") + kind + ":" + (note == notes.end() ? "" : note->second);
+    }
+  }
+};
+
+// The shown content controls and text boxes of the document at `path`
+// (WrappersUnder), then its notes (NoteReader) and the faults of its shapes
+// of the older drawing form (VmlFaults) when it has any.
+std::string VmlFaults(const std::string& xml);
+
 std::string WrappersOf(const std::string& path) {
   if (!std::filesystem::exists(path)) return "<no " + path + ">";
   const vorm::word::docx::Package package = vorm::word::docx::Package::Read(path);
-  const x::DocPtr doc = x::Parse(package.data("word/document.xml"), path, "word/document.xml");
+  const std::string& main = package.data("word/document.xml");
+  const x::DocPtr doc = x::Parse(main, path, "word/document.xml");
   std::string wrappers;
   WrappersUnder(xmlDocGetRootElement(doc.get()), wrappers);
+  NoteReader notes{NotesIn(package, "word/footnotes.xml", "footnote"), NotesIn(package, "word/endnotes.xml", "endnote")};
+  notes.read(xmlDocGetRootElement(doc.get()), false);
+  // Notes no reference refers to (the separators have ids below 1).
+  for (const auto& [kind, part] : {std::pair("footnote ", &notes.footnotes), std::pair("endnote ", &notes.endnotes)}) {
+    for (const auto& [id, text] : *part) {
+      const std::string note = kind + id;
+      if (std::atoi(id.c_str()) > 0 && !notes.referred.count(note)) notes.faults += " " + note + " not referred to;";
+    }
+  }
+  if (!notes.shown.empty() || !notes.faults.empty()) wrappers += " notes: " + notes.shown + notes.faults;
+  if (const std::string vml = VmlFaults(main); !vml.empty()) wrappers += " drawings:" + vml;
   return wrappers;
+}
+
+// The values of `attribute` in the start tags of the elements whose name
+// ends with `name` ("v:shape", ":r ") in `xml`, by where they stand.
+std::vector<std::pair<size_t, std::string>> ValuesOf(const std::string& xml, const std::string& name,
+                                                     const std::string& attribute) {
+  std::vector<std::pair<size_t, std::string>> values;
+  for (size_t at = xml.find("<" + name); at != std::string::npos; at = xml.find("<" + name, at + 1)) {
+    const size_t end = xml.find('>', at);
+    const size_t value = xml.find(" " + attribute + "=\"", at);
+    if (value == std::string::npos || value > end) continue;
+    const size_t from = value + attribute.size() + 3;
+    values.emplace_back(at, xml.substr(from, xml.find('"', from) - from));
+  }
+  return values;
+}
+
+// The faults of the connector rules of a document's drawings of the older
+// form: a rule whose id another rule has, or that refers to a shape (the
+// connector, or a shape it joins) that is not in its own drawing.
+std::string VmlFaults(const std::string& xml) {
+  std::string faults;
+  std::map<std::string, int> ruleIds;
+  for (const auto& [at, id] : ValuesOf(xml, "o:r ", "id"))
+    if (++ruleIds[id] == 2) faults += " rule " + id + " twice;";
+  for (const std::string& element : {"o:r ", "o:proxy "}) {
+    for (const auto& [at, ref] : ValuesOf(xml, element, "idref")) {
+      const size_t from = xml.rfind("<w:pict", at), to = xml.find("</w:pict>", at);
+      const std::string drawing = xml.substr(from, to - from);
+      bool found = false;
+      for (const auto& [shapeAt, id] : ValuesOf(drawing, "v:shape ", "id")) found = found || "#" + id == ref;
+      if (!found) faults += " " + ref + " not in its drawing;";
+    }
+  }
+  return faults;
 }
 
 Structure StructureOf(const std::string& path) {
@@ -292,6 +510,17 @@ struct UserShape {
   // Where the shape numbers paragraphs: the structure with list numbers
   // (written as `StructureFromMarkup` reads it) over the first records.
   const char* listed = nullptr;
+  // What the shown text holds beside its words (WrappersOf: content
+  // controls, text boxes, notes, the faults of drawings) over the first
+  // records and within the document over the second; the template's own
+  // on every road where these are null.
+  const char* extrasFirst = nullptr;
+  const char* extrasSecond = nullptr;
+  // Checked on the plain road and within the document only.
+  bool plainRoadsOnly = false;
+  // Within the document, checked on the first run only: a block written
+  // for a record that is new in a later run gets no picture yet.
+  bool firstRunOnly = false;
 };
 
 const UserShape kUserShapes[] = {
@@ -358,6 +587,64 @@ const UserShape kUserShapes[] = {
      "Parts<O>\n@SDT@\n@BOX@\n<M><R>Item {N}\n<r><m>End",
      "Parts Owner: Ann Smith Box: Item Anvil Item Bell Item Chisel End",
      "Parts Owner: Ann Smith Box: Item Anvil Item Chisel Item Drill End"},
+    // A block takes its own copy of what it holds, as it takes its own
+    // text: each copy of a note reference its own note, each copy of a
+    // drawing its own connector rule, each copy of a content control its
+    // own control around its own value.
+    {"a footnote and an endnote in a paragraph block",
+     "Parts<O>\n<M><R>Item {N}@FN@\n<r><m>End",
+     "Parts Item Anvil Item Bell Item Chisel End",
+     "Parts Item Anvil Item Chisel Item Drill End",
+     nullptr,
+     " notes: footnote: Made by hand./endnote: See the catalogue./footnote: Made by hand./endnote: See the "
+     "catalogue./footnote: Made by hand./endnote: See the catalogue."},
+    {"a footnote in a table section's row",
+     "Parts<O>\nTable<M0>\n[<R>{K}@FN@|{N}<r>]<m>End",
+     "Parts Table [K-1|Anvil/K-2|Bell/K-3|Chisel] End",
+     "Parts Table [K-1|Anvil/K-3|Chisel/K-4|Drill] End",
+     nullptr,
+     " notes: footnote: Made by hand./endnote: See the catalogue./footnote: Made by hand./endnote: See the "
+     "catalogue./footnote: Made by hand./endnote: See the catalogue."},
+    // A content control around a DISPLAY: a copy takes a wrapper it holds
+    // whole and no part of one, and the value takes the place of the marks,
+    // so the control goes and its value stays. (Where a block's copy holds
+    // the control whole, on the optimised roads, it stays, emptied, before
+    // the value: not checked there.)
+    {"a content control around a DISPLAY in a paragraph block",
+     "Parts<O>\n<M><R>Item @SDT(@{N}@)SDT@ made\n<r><m>End",
+     "Parts Item Anvil made Item Bell made Item Chisel made End",
+     "Parts Item Anvil made Item Chisel made Item Drill made End",
+     nullptr, "", "", true},
+    {"connected boxes of the older drawing form in a paragraph block",
+     "Parts<O>\n<M><R>Item {N} @VML@\n<r><m>End",
+     "Parts Item Anvil Item Bell Item Chisel End",
+     "Parts Item Anvil Item Chisel Item Drill End",
+     nullptr,
+     "box: Left/box: Right/box: Left/box: Right/box: Left/box: Right"},
+    {"a picture DISPLAY in a table section's row",
+     "Parts<O>@LOGO@\nTable<M0>\n[<R>{K}|@PIC@<r>]<m>End",
+     "Parts Table [K-1|{pic}/K-2|{pic}/K-3|{pic}] End",
+     "Parts Table [K-1|{pic}/K-3|{pic}/K-4|{pic}] End",
+     nullptr, nullptr, nullptr, false, true},
+    {"a picture DISPLAY in a paragraph block",
+     "Parts<O>@LOGO@\n<M><R>Item {N} @PIC@\n<r><m>End",
+     "Parts Item Anvil {pic} Item Bell {pic} Item Chisel {pic} End",
+     "Parts Item Anvil {pic} Item Chisel {pic} Item Drill {pic} End",
+     nullptr, nullptr, nullptr, false, true},
+    // A table section in another table section's row, with a heading row
+    // of its own and without.
+    {"a table section in a table section's row",
+     "Parts<O>\nTable<M0>\n[<R>{K}|Inner<S0>\n[<T>{N}|{K}<t>]<s><r>]<m>End",
+     "Parts Table [K-1|Inner [Anvil|K-1/Bell|K-2/Chisel|K-3]/K-2|Inner [Anvil|K-1/Bell|K-2/Chisel|K-3]/K-3|Inner "
+     "[Anvil|K-1/Bell|K-2/Chisel|K-3]] End",
+     "Parts Table [K-1|Inner [Anvil|K-1/Chisel|K-3/Drill|K-4]/K-3|Inner [Anvil|K-1/Chisel|K-3/Drill|K-4]/K-4|Inner "
+     "[Anvil|K-1/Chisel|K-3/Drill|K-4]] End"},
+    {"a table section under a heading row in a table section's row",
+     "Parts<O>\nTable<M0>\n[<R>{K}|Inner<S1>\n[Name|Key/<T>{N}|{K}<t>]<s><r>]<m>End",
+     "Parts Table [K-1|Inner [Name|Key/Anvil|K-1/Bell|K-2/Chisel|K-3]/K-2|Inner [Name|Key/Anvil|K-1/Bell|K-2/Chisel|"
+     "K-3]/K-3|Inner [Name|Key/Anvil|K-1/Bell|K-2/Chisel|K-3]] End",
+     "Parts Table [K-1|Inner [Name|Key/Anvil|K-1/Chisel|K-3/Drill|K-4]/K-3|Inner [Name|Key/Anvil|K-1/Chisel|K-3/"
+     "Drill|K-4]/K-4|Inner [Name|Key/Anvil|K-1/Chisel|K-3/Drill|K-4]] End"},
     // The blocks run on into each other: the end of the REPEAT stands before
     // the paragraph's end, which is not part of the block.
     {"numbered paragraphs ending the section, a plain one after",
@@ -417,10 +704,14 @@ class UserShapes : public ::testing::TestWithParam<size_t> {
   std::string MakeShape(const UserShape& shape, const std::string& folder) {
     std::filesystem::create_directories(folder + "/data");
     vorm::testing::WriteFile(folder + "/data/parts.dat", DataFile(kFirst));
+    std::filesystem::copy_file(SourceFolder("examples/files/pictures/logo.png"), folder + "/data/logo.png");
     const std::string path = folder + "/shape.docx";
     MakeDocument(
         path,
-        [&](Document& doc) { BuildShape(doc, shape.markup, "data"); },
+        [&](Document& doc) {
+          BuildShape(doc, shape.markup, "data");
+          WriteCommandMarkers(doc);
+        },
         root + "/home/vorm.dot");
     WriteMerges(path);
     if (shape.listed) vorm::testing::AddListNumbering(path);
@@ -448,6 +739,7 @@ TEST_P(UserShapes, KeepTheirStructureOnTheRoad) {
   for (size_t i = 0; i < std::size(kUserShapes); ++i) {
     const UserShape& shape = kUserShapes[i];
     SCOPED_TRACE(shape.what);
+    if (shape.plainRoadsOnly && !road.settings.empty()) continue;
     // A folder a shape: the word processor stops at a step that fails.
     const std::string folder = root + "/" + road.what + "/shape" + std::to_string(i);
     const std::string path = MakeShape(shape, folder);
@@ -456,8 +748,10 @@ TEST_P(UserShapes, KeepTheirStructureOnTheRoad) {
     const auto play = [&](const char* name, const std::string& steps) {
       return Run(folder, name, steps, click, result, structure);
     };
-    // The user's content controls and text boxes, which every run keeps.
-    const std::string wrappers = WrappersOf(path);
+    // The user's content controls and text boxes, which every run keeps,
+    // or what each block takes of them.
+    const std::string wrappers = shape.extrasFirst ? shape.extrasFirst : WrappersOf(path);
+    const std::string wrappersThen = shape.extrasSecond ? shape.extrasSecond : wrappers;
     // Saved by the word processor first, as a user's template is.
     const Structure first = play("first", "open shape.docx\nsave\n");
     EXPECT_EQ(WrappersOf(result), wrappers) << "the content controls and text boxes";
@@ -467,12 +761,12 @@ TEST_P(UserShapes, KeepTheirStructureOnTheRoad) {
       EXPECT_EQ(firstStructure, vorm::testing::StructureFromMarkup(shape.listed)) << "the list numbers";
       EXPECT_EQ(StrayNumbers(result), 0) << "numbers on empty lines";
     }
-    if (road.report) continue;
+    if (road.report || shape.firstRunOnly) continue;
     // Within the document: twice more, the records changed for the second
     // run and put back for the third.
     vorm::testing::WriteFile(folder + "/data/parts.dat", DataFile(kSecond));
     EXPECT_EQ(play("second", "open shape.docx\n").shown, shape.second) << "the second run";
-    EXPECT_EQ(WrappersOf(result), wrappers) << "the content controls and text boxes after the second run";
+    EXPECT_EQ(WrappersOf(result), wrappersThen) << "the content controls and text boxes after the second run";
     vorm::testing::WriteFile(folder + "/data/parts.dat", DataFile(kFirst));
     const Structure third = play("third", "open shape.docx\n");
     EXPECT_EQ(third.shown, shape.first) << "the third run";
@@ -503,6 +797,7 @@ TEST_F(UserShapes, ARecordThatComesBackLeavesNoRowBehind) {
   for (size_t i = 0; i < std::size(kUserShapes); ++i) {
     const UserShape& shape = kUserShapes[i];
     SCOPED_TRACE(shape.what);
+    if (shape.firstRunOnly) continue;
     const std::string folder = root + "/back/shape" + std::to_string(i);
     const std::string path = MakeShape(shape, folder);
     std::string structure;

@@ -294,6 +294,9 @@ void VormDocumentGenerator::runGeneration(const VormElement& element, bool whole
   if (isCancelled()) return;
   BatchUpdate batch(document_);
   optimizeReport_ = SettingIsTrue("OptimizeReportGeneration");
+  // A table section in the rows of another takes the plain road, which
+  // writes it right, and the log says so (tableSectionInTableRows).
+  if (optimizeReport_ && reportMode_ && tableSectionInTableRows()) optimizeReport_ = false;
   paraReplacementChar_ = EnvironmentVariable("ParaReplacementChar").getValue();
   // The report is named and opened before the list is read: in the
   // same-document road the template's text stays at the start of the

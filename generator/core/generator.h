@@ -330,6 +330,11 @@ class VormDocumentGenerator : public VormAbstractGenerator, private SectionConte
   // rows of such a section are pasted as paragraphs, and the section's text
   // becomes a table again once the section is written.
   void prepareMasterTables();
+  // Whether a table section of the document lies in the rows of another
+  // (the log names it): the optimised road pastes the outer rows ahead and
+  // could not write the inner section's rows into them, so such a report
+  // is written plainly.
+  bool tableSectionInTableRows();
   // The record of that table number (from 1); null for 0 or a number above
   // the list's length.
   const SavedTable* savedTable(int number) const;

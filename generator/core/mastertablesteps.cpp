@@ -11,7 +11,8 @@
 // a section inside the block of a section whose table is text, one whose
 // REPEAT does not begin and end in the rows of one table or whose MASTER
 // marks stand inside the table, a table whose text could not come back as
-// the same table, and every table when ParaReplacementChar is empty (values
+// the same table (one whose rows differ in length, or whose cells hold a
+// table), and every table when ParaReplacementChar is empty (values
 // in the rows could not keep their paragraph marks). A value that holds the
 // separator or the replacement goes into the text with stand-ins for them
 // (WithStandIns), which the restored table turns back.
@@ -66,6 +67,8 @@ unsigned RefusalMessage(MasterTableRefusal refusal) {
       return kMsgMasterTableHoldsReplacement;
     case MasterTableRefusal::kParagraphMarksWithoutReplacement:
       return kMsgMasterTablesNeedReplacement;
+    case MasterTableRefusal::kHoldsTable:
+      return kMsgMasterTableHoldsTable;
     case MasterTableRefusal::kNotTurnedIntoText:
     case MasterTableRefusal::kNone:
       break;
@@ -129,6 +132,32 @@ void VormDocumentGenerator::prepareMasterTables() {
   if (!savedTables_.empty()) report_->setTableTextSeparator(masterTableText_.separator);
   MoveTo(0);
   std::cerr << "--- Master tables turned into text: " << savedTables_.size() << std::endl;
+}
+
+namespace {
+
+bool StartsTableSection(const AnnotationCommand& entry) {
+  return entry.isMaster() && !entry.isEnd && TableInfoIn(entry.textString().str()).found();
+}
+
+}  // namespace
+
+bool VormDocumentGenerator::tableSectionInTableRows() {
+  VormStatus remembered;
+  RememberCommentInRange(remembered, 0, static_cast<int>(StoryEndPosition()));
+  if (!remembered.isOk()) return false;
+  AnnotationCommandList list(RememberedComments(), true);
+  for (AnnotationCommand* entry = list.head(); entry; entry = entry->next) {
+    AnnotationCommand* repeat = entry->next;
+    if (!StartsTableSection(*entry) || !repeat || !repeat->isRepeat() || !repeat->partner) continue;
+    for (AnnotationCommand* inner = repeat->next; inner && inner != repeat->partner; inner = inner->next) {
+      if (!StartsTableSection(*inner)) continue;
+      std::cerr << "--- " << FormatResourceString(kMsgTableSectionInTableSection, inner->textString()).str()
+                << std::endl;
+      return true;
+    }
+  }
+  return false;
 }
 
 const SavedTable* VormDocumentGenerator::savedTable(int number) const {

@@ -104,13 +104,18 @@ VormStatus WriteDisplayPicture(VormReportDocument& report, const VormString& pic
     }
     inserted.setFilename(link);
   }
+  // Within the document the picture takes the place of the region's copy
+  // where it stands, in its paragraph, as a value's text does: no
+  // paragraph is started before it and none removed after it. Started and
+  // removed, the picture left the text before it in a paragraph of its
+  // own and ran the paragraph after it into its own, and in a table row's
+  // last cell the break removed was the row's end, which stopped the run.
   if (inPlace) {
     const int at = Cursor();
     Select(at, at + regionLength);
     DeleteSelection();
-    TypeParagraph();
   }
-  report.insertPicture(status, pictureText, inserted, saveGraphics, !inPlace, placement);
+  report.insertPicture(status, pictureText, inserted, saveGraphics, placement);
   report.switchToTemplate();
   return status;
 }

@@ -225,11 +225,10 @@ class VormReportDocument {
   VormStatus pasteAtReport(VormStatus& status);
   // Inserts the picture file of `graphic` at the cursor, linked (or stored,
   // with savePicture), and gives it the placement read from the template's
-  // picture (applied when the graphic asks for a size); without
-  // keepParagraph the paragraph break after it is removed. `text` is not
-  // used.
+  // picture (applied when the graphic asks for a size); the cursor goes on
+  // right after it. `text` is not used.
   VormStatus insertPicture(VormStatus& status, const VormString& text, const VormGraphic& graphic,
-                           bool savePicture, bool keepParagraph, const PictureFormatRecord& placement);
+                           bool savePicture, const PictureFormatRecord& placement);
 
   // ---- state ----
   int mode() const { return mode_; }

@@ -606,9 +606,11 @@ VormStatus VormReportDocument::pasteAtReport(VormStatus& status) {
 }
 
 VormStatus VormReportDocument::insertPicture(VormStatus& status, const VormString&, const VormGraphic& graphic,
-                                             bool savePicture, bool keepParagraph,
-                                             const PictureFormatRecord& placement) {
+                                             bool savePicture, const PictureFormatRecord& placement) {
   const int b = Cursor();
+  // What follows the cursor, counted from the document's end: the picture
+  // ends where that begins.
+  const int after = DocumentEnd() - b;
   // The picture's path in this platform's form: '/' between its parts.
   VormString file = graphic.getFilename();
   for (int i = 0; i < file.length(); ++i)
@@ -622,11 +624,17 @@ VormStatus VormReportDocument::insertPicture(VormStatus& status, const VormStrin
     Select(b, b + 1);
   }
   ApplyPictureFormat(graphic, placement);
-  MoveSelectionDown(1, false);
-  if (!keepParagraph) {
-    MoveSelectionLeft(1, true);
-    DeleteSelection();
-  }
+  // The cursor goes on right after the picture (a linked one stands in its
+  // field), in the paragraph that holds it, not a paragraph down: in a
+  // table's cell the paragraph below is the next row's (a row pasted
+  // ahead, or the template's row within the document), where the next copy
+  // went astray, and within the document removing the break before it
+  // took a cell's or row's end.
+  const int end = DocumentEnd() - after;
+  // Shown, whatever it took from the text before it (within the document a
+  // new block's copy comes from the template's hidden region).
+  ShowRangeButCommandMarks(b, end);
+  MoveTo(end);
   status = OkStatus();
   return status;
 }

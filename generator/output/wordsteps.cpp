@@ -115,6 +115,7 @@ void HandOnBookmarksBefore(int boundary) {
 
 int Cursor() { return SelectionSteps().cursor(); }
 int SelectionEnd() { return static_cast<int>(wordops::Selection()->GetEnd()); }
+int DocumentEnd() { return static_cast<int>(wordops::Selection()->GetDocument()->GetContent()->GetEnd()); }
 void Select(int start, int end) { SelectionSteps().select(start, end); }
 
 void CopySelection() {

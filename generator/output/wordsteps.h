@@ -75,6 +75,8 @@ void HandOnBookmarksBefore(int boundary);
 int Cursor();
 // Selection.End.
 int SelectionEnd();
+// The end of the active document's main text.
+int DocumentEnd();
 // Selects [start, end) (a collapsed selection when they are equal).
 void Select(int start, int end);
 inline void MoveTo(int position) { Select(position, position); }

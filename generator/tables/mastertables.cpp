@@ -125,6 +125,10 @@ MasterTableRefusal PrepareMasterTable(int repeatPosition, int repeatEndPosition,
     // A row with fewer cells: its text would not come back as the same row.
     return MasterTableRefusal::kRowsOfDifferentLengths;
   }
+  // Each row of the table ends its cells and itself with a cell mark; a
+  // table in a cell brings marks of its own.
+  const auto cellMarks = std::count(content.begin(), content.end(), '\a');
+  if (cellMarks > static_cast<decltype(cellMarks)>(rows * (columns + 1))) return MasterTableRefusal::kHoldsTable;
   saved.table = static_cast<const char*>(table->GetFormatXML());
   if (marks) {
     SetSelectionRange(start, end);

@@ -78,6 +78,10 @@ enum class MasterTableRefusal {
   kHoldsReplacement,
   kParagraphMarksWithoutReplacement,
   kNotTurnedIntoText,
+  // A cell holds a table: turned into text, its rows would become rows of
+  // the outer table's text, which could not be turned back into the same
+  // table.
+  kHoldsTable,
 };
 
 // Saves the table that holds `repeatPosition` (the REPEAT's mark, in the

@@ -106,6 +106,47 @@ TableFormatRecord BuildRecord(VormStatus& status, int rowsFlag) {
   return record;
 }
 
+// Where the text of captured rows that begins at `rowStart` ends: at the
+// table that follows it before `endPosition` (the rows below the captured
+// ones), else at `endPosition`.
+int RowsTextEnd(int rowStart, int endPosition) {
+  CursorTo(rowStart);
+  const int next = GoToTarget("t+") ? GetSelectionStart() : endPosition;
+  return next > rowStart && next < endPosition ? next : endPosition;
+}
+
+// Selects the rows of the table REPEAT whose MASTER mark's text is
+// `masterText`: from the row of its REPEAT's mark, the first after the
+// mark at `masterPosition`, to the row of its end; false, and nothing
+// selected, when they are not found.
+bool SelectRepeatedRows(int masterPosition, const VormString& masterText) {
+  const std::string master = masterText.str();
+  const size_t info = master.find("TABLEINFO");
+  if (master.rfind("M:", 0) != 0 || info == std::string::npos) return false;
+  const std::string repeatText = "R:" + master.substr(2, info - 2);
+  CursorTo(masterPosition + 1);
+  for (;;) {
+    VormStatus status;
+    VormWordMarker marker = NextMarkerFromCursor(status);
+    if (status.isError() || marker.isEmpty() || marker.position() <= masterPosition) return false;
+    if (marker.markText().indexOf("REPEAT") >= 0 && marker.text(status).str() == repeatText) {
+      VormWordMarker end = marker.findMatchingMarker(status);
+      if (status.isError() || end.isEmpty()) return false;
+      CursorTo(marker.position());
+      if (!SelectionIsInTable()) return false;
+      WordBasicCommand140();
+      const int first = GetSelectionStart();
+      CursorTo(end.position());
+      if (!SelectionIsInTable()) return false;
+      WordBasicCommand140();
+      const int last = GetSelectionEnd();
+      SetSelectionRange(first, last);
+      return true;
+    }
+    CursorTo(marker.position() + 1);
+  }
+}
+
 void WriteCells(const TableFormatRecord& record, size_t from) {
   for (size_t i = from; i < record.cells.size(); ++i) {
     const TableCellFormat& cell = record.cells[i];
@@ -177,7 +218,10 @@ VormStatus TableInfoConverter::applyRow(int startPosition, int endPosition, cons
   if (SelectionIsInTable()) WordBasicCommand139();
   MoveSelectionRight(1, false);
   const int rowStart = GetSelectionStart();
-  SetSelectionRange(rowStart, endPosition);
+  // The text ends where the rows below the repeated ones (a footer row)
+  // stand as a table of their own, or at the END mark.
+  const int textEnd = RowsTextEnd(rowStart, endPosition);
+  SetSelectionRange(rowStart, textEnd);
   WordBasicCommand127(kBySeparator);
   WordBasicRestoreLineBreaks(softReturnAlias_);
   CursorTo(rowStart);
@@ -239,6 +283,8 @@ void TableInfoConverter::captureTableFormats(VormStatus& status) {
 
 VormStatus TableInfoConverter::captureOne(const VormString& kind) {
   VormStatus status;
+  int masterPosition = 0;
+  VormString masterText;
   {
     SelectionKeeper keeper;
     WordBasicCommand139();
@@ -248,6 +294,8 @@ VormStatus TableInfoConverter::captureOne(const VormString& kind) {
     if (status.isError() || start.isEmpty()) return TableFormError();
     const VormString text = start.text(status);
     if (!IsTableInfo(text)) return TableFormError();
+    masterPosition = start.position();
+    masterText = text;
     if (!IsKnownKind(TableInfoIn(text.str()).kind)) {
       VormWordMarker end = start.findMatchingMarker(status);
       if (status.isError() || end.isEmpty()) return TableFormError();
@@ -270,8 +318,18 @@ VormStatus TableInfoConverter::captureOne(const VormString& kind) {
     WordBasicCommand128(kBySeparator);
     return OkStatus();
   }
-  MoveSelectionRight(1, false);
-  WordBasicMove49160(1, 1);
+  // The repeated rows, wherever they stand in the table: a footer row
+  // below them stays a table. (The table's last row, taken before, was the
+  // footer where there is one: the rows stayed a table and the footer
+  // became text, and a footer merged across came back as a table of other
+  // cells.)
+  const int tableStart = GetSelectionStart();
+  if (!SelectRepeatedRows(masterPosition, masterText)) {
+    CursorTo(tableStart);
+    WordBasicCommand139();
+    MoveSelectionRight(1, false);
+    WordBasicMove49160(1, 1);
+  }
   WordBasicCommand128(kBySeparator);
   WordBasicReplaceLineBreaks(softReturnAlias_);
   return OkStatus();

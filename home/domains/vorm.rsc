@@ -739,6 +739,8 @@
 62707	the REPEAT does not begin and end in the rows of one table.
 62708	the MASTER's marks stand inside the table.
 62709	the section lies inside the block of a table section whose table is written as text.
+62710	a cell of the table holds a table.
+62711	%1 lies in the rows of another table section: the report is written as OptimizeReportGeneration FALSE writes it.
 62800	The document was not generated: %1 is open and has the name of this document, in another folder. Close it and generate again.
 62810	No report was made: %1
 62811	No report was made: %2 The earlier report %1 was kept as it was.

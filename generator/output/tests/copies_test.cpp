@@ -130,7 +130,7 @@ TEST_F(CopiesTest, ListParagraphsIndentCellByCellAndEmptyOnesStay) {
   for (const Expected& e : expected) EXPECT_EQ(levelAt(e.position), e.level) << e.what;
 }
 
-TEST_F(CopiesTest, APictureIsLinkedOrStoredAndItsParagraphBreakGoesOnRequest) {
+TEST_F(CopiesTest, APictureIsLinkedOrStored) {
   const std::string picture = PictureFile(folder + "/pic.png");
   for (bool save : {false, true}) {
     SCOPED_TRACE(save);
@@ -140,7 +140,7 @@ TEST_F(CopiesTest, APictureIsLinkedOrStoredAndItsParagraphBreakGoesOnRequest) {
     report.switchToReport(status);
     VormGraphic graphic(picture.c_str(), 6, GraphicSize());
     PictureFormatRecord placement;
-    EXPECT_TRUE(report.insertPicture(status, "", graphic, save, true, placement).isOk());
+    EXPECT_TRUE(report.insertPicture(status, "", graphic, save, placement).isOk());
     InlineShapesPtr shapes = app->GetActiveDocument()->GetInlineShapes();
     ASSERT_EQ(shapes->GetCount(), 1);
     EXPECT_EQ(Report(report).substr(0, 3), "{P}");
@@ -154,7 +154,7 @@ TEST_F(CopiesTest, APictureIsLinkedOrStoredAndItsParagraphBreakGoesOnRequest) {
   }
 }
 
-TEST_F(CopiesTest, AnInPlacePictureReplacesTheRegionsCopyAndItsParagraphBreak) {
+TEST_F(CopiesTest, AnInPlacePictureReplacesTheRegionsCopyWhereItStands) {
   const std::string picture = PictureFile(folder + "/chart.png");
   Set("SaveGraphics", "true");
   VormReportDocument report(VormReportDocument::kReportMode);
@@ -168,8 +168,8 @@ TEST_F(CopiesTest, AnInPlacePictureReplacesTheRegionsCopyAndItsParagraphBreak) {
   VormGraphic graphic(picture.c_str(), 6, GraphicSize());
   EXPECT_TRUE(WriteDisplayPicture(report, "", graphic, PictureFormatRecord(), true, 5).isOk());
   report.switchToReport(status);
-  // A new paragraph before the picture; the break after it is gone.
-  EXPECT_EQ(Report(report), "/{P}more/");
+  // In the region's place: the paragraphs around it stay as they were.
+  EXPECT_EQ(Report(report), "{P}/more/");
   // SaveGraphics "true" stores the picture in the document.
   EXPECT_EQ(app->GetActiveDocument()->GetInlineShapes()->Item(1)->GetType(), 3);
 }

@@ -233,6 +233,18 @@ TEST_F(MasterTableTest, TablesWhoseTextCouldNotComeBackStayTables) {
     EXPECT_EQ(MainText(), before);
     EXPECT_EQ(app->GetActiveDocument()->GetTables()->GetCount(), 1);
   }
+  // A table in a cell: its rows would become rows of the outer table's text.
+  OpenTable({{"a", "b"}, {"c", "d"}}, [](vorm::word::Document& model, vorm::word::ObjectId table) {
+    model.addTable(vorm::word::Story::Main, model.cell(table, 2, 2).start, 2, 2);
+  });
+  const std::string before = MainText();
+  MasterTableText text;
+  text.paraReplacement = "~";
+  SavedTable saved;
+  int shift = 0;
+  EXPECT_EQ(PrepareMasterTable(static_cast<int>(CellStart(2, 1)), static_cast<int>(CellStart(2, 1)), text, saved, shift),
+            MasterTableRefusal::kHoldsTable);
+  EXPECT_EQ(MainText(), before);
 }
 
 }  // namespace

@@ -116,6 +116,37 @@ class TableInfoTest : public WordTest {
     EXPECT_TRUE(master && master->isMaster()) << Describe(status);
     return VormElement(status, master.get());
   }
+  // The same with three rows of two cells, the second repeated: a heading
+  // row above it, a footer row below it, the section's end after the
+  // table (as a template written by hand holds them; Add Command wraps the
+  // rows of tables of two rows at most).
+  VormElement TableWithFooter() {
+    auto model = vorm::word::Document::New();
+    using vorm::word::Story;
+    model->insertText(Story::Main, 0, "x\ry");
+    const vorm::word::ObjectId table = model->addTable(Story::Main, 2, 3, 2);
+    for (int r = 3; r >= 1; --r)
+      for (int c = 2; c >= 1; --c)
+        model->insertText(Story::Main, model->cell(table, r, c).start, "r" + std::to_string(r) + "c" + std::to_string(c));
+    const std::string master = "M:tTABLEINFO:A:1:";
+    model->addComment(model->table(table).end, model->table(table).end, master, "Test", "ENDMAST");
+    const int32_t repeatEnd = model->cell(table, 2, 2).end;
+    model->addComment(repeatEnd, repeatEnd, "R:t", "Test", "ENDREP");
+    const int32_t repeat = model->cell(table, 2, 1).start;
+    model->addComment(repeat, repeat, "R:t", "Test", "REPEAT");
+    model->addComment(1, 1, master, "Test", "MASTER");
+    const std::string path = vorm::testing::NewFolder("built") + "/footer.docx";
+    model->saveAs(path);
+    _variant_t file(path.c_str());
+    app->GetDocuments()->Open(&file);
+    VormStatus status;
+    WordOperation operation;
+    int mode = 2;
+    Sel()->SetRange(1, 2);
+    std::unique_ptr<VorWordGenericVormElement> element(FindElementAtCursor(status, 0, true, true, mode));
+    EXPECT_TRUE(element && element->isMaster()) << Describe(status);
+    return VormElement(status, element.get());
+  }
   std::vector<std::string> CommentTexts() {
     std::vector<std::string> texts;
     Word::CommentsPtr comments = app->GetActiveDocument()->GetComments();
@@ -229,4 +260,38 @@ TEST_F(TableInfoTest, ATableWithMoreCellsThanARecordHoldsStaysATable) {
   EXPECT_TRUE(status.isOk());
   EXPECT_EQ(TableCount(), 1);
   EXPECT_EQ(CommentTexts(), comments);
+}
+
+// A row below the repeated one (a footer) stays a table: the repeated row
+// is captured and turned into text, and turned back where it stood.
+TEST_F(TableInfoTest, AFooterRowBelowTheRepeatedRowStaysATable) {
+  VormElement master = TableWithFooter();
+  const std::string textBefore = FullText();
+  VormStatus status;
+  {
+    TableInfoConverter converter;
+    converter.applyTableFormats(status, master);
+    converter.captureTableFormats(status);
+  }
+  const std::string captured = FullText();
+  EXPECT_NE(captured.find("r2c1"), std::string::npos);
+  // The heading and the footer are rows of tables; the repeated row text.
+  Word::TablesPtr tables = app->GetActiveDocument()->GetTables();
+  ASSERT_EQ(tables->GetCount(), 2);
+  EXPECT_EQ(tables->Item(1)->GetRows()->GetCount(), 1);
+  EXPECT_NE(TextOf(tables->Item(1)->GetRange()->GetText()).find("r1c1"), std::string::npos);
+  EXPECT_NE(TextOf(tables->Item(2)->GetRange()->GetText()).find("r3c1"), std::string::npos);
+  EXPECT_EQ(TextOf(tables->Item(2)->GetRange()->GetText()).find("r2c1"), std::string::npos);
+  const std::vector<std::string> comments = CommentTexts();
+  EXPECT_NE(comments.front().find("TABLEINFO:A:1:Row:"), std::string::npos) << comments.front();
+  {
+    TableInfoConverter converter;
+    converter.applyTableFormats(status, master);
+    ASSERT_TRUE(status.isOk());
+    converter.captureTableFormats(status);
+  }
+  // Captured again the same way: the footer still a table of its own.
+  EXPECT_EQ(FullText(), captured);
+  EXPECT_EQ(CommentTexts(), comments);
+  EXPECT_EQ(app->GetActiveDocument()->GetTables()->Item(2)->GetRows()->GetCount(), 1);
 }

@@ -255,13 +255,17 @@ void TableToTextCommand(Call& c) {
   ObjectId table = m.tableContaining(s.spanStory(), s.spanStart());
   if (!table && s.spanEnd() > s.spanStart()) table = m.tableContaining(s.spanStory(), s.spanEnd() - 1);
   if (!table) Refuse(kCommandFailed, "the selection is not in a table");
-  // As in the word processor, a selection of the last rows turns only those
-  // rows into text; any other selection the whole table.
-  int32_t firstRow = 1;
+  // As in the word processor, a selection of rows turns only those rows
+  // into text (the table splits around them); a selection that reaches
+  // past the table's start, or none, the whole table.
+  int32_t firstRow = 1, lastRow = 0;
   const TableInfo t = m.table(table);
-  if (s.spanEnd() > s.spanStart() && s.spanStart() >= t.start && s.spanEnd() >= t.end)
+  if (s.spanEnd() > s.spanStart() && s.spanStart() >= t.start) {
     firstRow = m.cellAt(s.spanStory(), s.spanStart()).row;
-  auto [start, end] = TableToText(s.spanDoc(), s.spanStory(), table, sep, firstRow);
+    const auto last = m.cellIfAny(s.spanStory(), s.spanEnd() - 1);
+    if (s.spanEnd() < t.end && last && last->table == table) lastRow = last->row;
+  }
+  auto [start, end] = TableToText(s.spanDoc(), s.spanStory(), table, sep, firstRow, lastRow);
   s.place(s.spanStory(), start, end);
 }
 

@@ -25,13 +25,16 @@ std::u32string Utf32(const std::string& utf8) {
 }  // namespace
 
 std::pair<int32_t, int32_t> TableToText(om::CDocument& doc, Story story, ObjectId table, const std::string& separator,
-                                        int32_t firstRow) {
+                                        int32_t firstRow, int32_t lastRow) {
   Document& m = doc.model();
   const TableInfo t = m.table(table);
   if (firstRow < 1 || firstRow > t.rows) firstRow = 1;
+  if (lastRow < firstRow || lastRow > t.rows) lastRow = t.rows;
   // Every cell's content first: the rows go before anything is inserted.
-  std::vector<std::vector<FragmentPtr>> rows(t.rows - firstRow + 1);
-  for (int32_t r = firstRow; r <= t.rows; ++r) {
+  std::vector<std::vector<FragmentPtr>> rows(lastRow - firstRow + 1);
+  // The rows below, whole, to stand as a table after the text.
+  const FragmentPtr below = lastRow < t.rows ? m.copy(story, m.cell(table, lastRow + 1, 1).rowStart, t.end) : nullptr;
+  for (int32_t r = firstRow; r <= lastRow; ++r) {
     for (int32_t c = 1; c <= t.columns; ++c) {
       try {
         const CellInfo cell = m.cell(table, r, c);
@@ -45,14 +48,29 @@ std::pair<int32_t, int32_t> TableToText(om::CDocument& doc, Story story, ObjectI
   const int32_t from = firstRow == 1 ? t.start : m.cell(table, firstRow, 1).rowStart;
   int32_t pos = doc.deleteText(story, from, t.end);
   const int32_t start = pos;
-  for (const auto& cells : rows) {
+  // Where another table follows at once (the rows below, split off by an
+  // earlier turn into text), the text inserted before it makes a paragraph
+  // of its own, or takes the empty one kept between the tables: that
+  // paragraph's mark ends the last row.
+  const auto tableAt = [&](int32_t at) {
+    const ObjectId following = at < m.length(story) ? m.tableContaining(story, at) : 0;
+    return following != 0 && m.table(following).start == at;
+  };
+  const bool beforeTable = tableAt(pos) || (m.text(story, pos, pos + 1) == "\r" && tableAt(pos + 1));
+  for (size_t r = 0; r < rows.size(); ++r) {
+    const auto& cells = rows[r];
     for (size_t c = 0; c < cells.size(); ++c) {
       if (c > 0) pos += doc.insertText(story, pos, separator);
       auto [s, e] = doc.paste(story, pos, cells[c]);
       pos = e;
     }
+    if (r + 1 == rows.size() && beforeTable && m.text(story, pos, pos + 1) == "\r") {
+      ++pos;
+      continue;
+    }
     pos += doc.insertText(story, pos, "\r");
   }
+  if (below) doc.paste(story, pos, below);
   return {start, pos};
 }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstddef>
+#include <map>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -168,6 +169,42 @@ std::string WithOwnId(std::string_view comment, const std::string& id) {
   std::string out(comment.substr(0, at));
   out += id;
   out.append(comment.substr(at + length));
+  return out;
+}
+
+std::string NotesWithCopies(std::string_view xml, std::string_view note, const std::set<std::string, std::less<>>& referred,
+                            const std::vector<std::pair<std::string, std::string>>& copies) {
+  std::string out;
+  std::map<std::string, std::string_view, std::less<>> notes;  // by id, as read
+  size_t copied = 0, last = kNoMarkup;
+  ForEachTagNamed(xml, {note}, [&](std::string_view, size_t start, std::string_view tag) {
+    if (start < copied) return;  // inside a note dropped or passed
+    size_t end = start + tag.size();
+    if (tag.size() < 2 || tag[tag.size() - 2] != '/') {
+      const size_t nameEnd = tag.find_first_of(" \t\r\n/>", 1);
+      const std::string endTag = "</" + std::string(tag.substr(1, nameEnd - 1)) + ">";
+      const size_t close = xml.find(endTag, end);
+      end = close == kNoMarkup ? xml.size() : close + endTag.size();
+    }
+    const std::optional<std::string_view> id = AttributeIn(tag, "id");
+    const std::string_view whole = xml.substr(start, end - start);
+    if (id) notes.emplace(std::string(*id), whole);
+    const bool keep = AttributeIn(tag, "type").has_value() || (id && referred.count(*id) != 0);
+    out.append(xml.substr(copied, (keep ? end : start) - copied));
+    copied = end;
+    last = out.size();
+  });
+  std::string tail(xml.substr(copied));
+  if (last == kNoMarkup) {
+    // No note at all: the copies go before the part's end tag.
+    const size_t close = tail.rfind("</");
+    last = out.size() + (close == kNoMarkup ? tail.size() : close);
+  }
+  out += tail;
+  std::string added;
+  for (const auto& [id, from] : copies)
+    if (const auto it = notes.find(from); it != notes.end()) added += WithOwnId(it->second, id);
+  out.insert(last, added);
   return out;
 }
 

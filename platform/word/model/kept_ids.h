@@ -12,8 +12,10 @@
 #include <functional>
 #include <initializer_list>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/word/docx/package.h"
@@ -64,6 +66,15 @@ std::string WithCommentIds(std::string_view xml, const std::function<std::string
 
 // A w:comment element as read, its own id replaced by `id`.
 std::string WithOwnId(std::string_view comment, const std::string& id);
+
+// A notes part (its w:footnotes or w:endnotes element, `note` the local
+// name of its notes) as the text that refers to it leaves it: the notes
+// with a type of their own (the separators) and those whose ids `referred`
+// holds stay as they stand, in their order; notes no reference refers to any
+// more go; then, for each of `copies` (an id given out, the id of the note
+// it copies), that note again under the new id.
+std::string NotesWithCopies(std::string_view xml, std::string_view note, const std::set<std::string, std::less<>>& referred,
+                            const std::vector<std::pair<std::string, std::string>>& copies);
 
 // The parts the document part refers to that the model keeps whole and
 // that hold stories of their own: headers, footers, foot- and endnotes,

@@ -187,6 +187,13 @@ const std::initializer_list<std::string_view> kVmlShapes = {"shape", "rect",  "r
 const std::initializer_list<std::string_view> kVmlShapeIds = {"id", "spid"};
 const std::initializer_list<std::string_view> kShapeReferences = {"OLEObject", "control"};
 const std::initializer_list<std::string_view> kShapeReferenceIds = {"ShapeID", "shapeid"};
+// A connector's rule (o:r in o:rules) has an id of its own, and names the
+// connector and the shapes it joins ("#" and their ids: o:r and o:proxy
+// idref).
+const std::initializer_list<std::string_view> kRuleElements = {"r", "proxy"};
+const std::initializer_list<std::string_view> kRuleReferences = {"idref"};
+const std::initializer_list<std::string_view> kRules = {"r"};
+const std::initializer_list<std::string_view> kRuleIds = {"id"};
 
 // Where the digits an id ends with begin (its size when it ends with none).
 size_t TrailingDigitsAt(std::string_view id) {
@@ -240,6 +247,18 @@ std::set<std::string, std::less<>> HeldBookmarkNames(const DocImpl& d, std::set<
   return names;
 }
 
+// The notes parts of the document that are there: the footnotes' ([0])
+// and the endnotes' ([1]) paths, empty for none.
+std::array<std::string, 2> NotesParts(const DocImpl& d) {
+  std::array<std::string, 2> parts;
+  for (const KeptStoryPart& part : KeptStoryParts(d.pkg, d.mainPart))
+    if ((part.storyType == 2 || part.storyType == 3) && d.pkg.has(part.path)) parts[part.storyType - 2] = part.path;
+  return parts;
+}
+
+// The local names of the notes of a notes part, and of their references.
+constexpr std::string_view kNoteNames[2] = {"footnote", "endnote"};
+
 // Shapes named anew are numbered from past this, as the word processor
 // numbers its shapes (spid "_x0000_s1025" first).
 constexpr int64_t kFirstShapeNumberBefore = 1024;
@@ -266,7 +285,12 @@ struct SaveState {
         docPrId(std::max(kFirstDrawingIdBefore, kept.drawing)),
         bookmarkNames(HeldBookmarkNames(d, std::move(kept.bookmarkNames))),
         lastShapeNumber(LargestTrailingNumber(kept.shapeIds, kFirstShapeNumberBefore)),
-        shapeIds(std::move(kept.shapeIds)) {}
+        shapeIds(std::move(kept.shapeIds)),
+        notesParts(NotesParts(d)) {
+    for (size_t kind = 0; kind < 2; ++kind)
+      if (!notesParts[kind].empty())
+        notes[kind].next = std::max<int64_t>(1, LargestElementId(d.pkg.data(notesParts[kind]), {kNoteNames[kind]}) + 1);
+  }
   const DocImpl& d;
   CommentNumbers comments;
   // The comments of the stories are numbered from past the ids the parts
@@ -285,6 +309,19 @@ struct SaveState {
   std::set<std::string, std::less<>> bookmarkNames;
   int64_t lastShapeNumber;
   std::set<std::string, std::less<>> shapeIds;
+  // The foot- and endnotes the text refers to ([0] footnotes, [1]
+  // endnotes): the ids written, the next id to give a copy, and the copies
+  // (the id given, the id of the note copied).
+  struct NoteIds {
+    std::set<std::string, std::less<>> written;
+    int64_t next = 1;
+    std::vector<std::pair<std::string, std::string>> copies;
+  };
+  // The ids of the connector rules written, and the largest number one ends with.
+  std::set<std::string, std::less<>> ruleIds;
+  int64_t lastRuleNumber = 0;
+  std::array<std::string, 2> notesParts;
+  NoteIds notes[2];
   std::vector<std::string> runXml;  // by run format id: "<w:r>" and the w:rPr
   std::vector<bool> runDone;
   std::unordered_map<uint64_t, std::string> paraXml;  // by paragraph and mark run format ids
@@ -319,7 +356,27 @@ struct SaveState {
       own = withOwnIds(*xml);
       xml = &own;
     }
+    if (xml->find("noteReference") != std::string::npos) {
+      own = withOwnNotes(*xml);
+      xml = &own;
+    }
     return *xml;
+  }
+  // A note's reference copied into every block refers to the note as read:
+  // the first reference written keeps the note's id, every other one is
+  // given a copy of the note under an id of its own (written into the notes
+  // part after the text), as a copy of text takes its own copy of a note.
+  std::string withOwnNotes(std::string_view xml) {
+    return WithElementIds(xml, {"footnoteReference", "endnoteReference"}, [&](std::string_view local, std::string_view id) {
+      NoteIds& kind = notes[local == "endnoteReference" ? 1 : 0];
+      if (kind.written.emplace(id).second) return std::string(id);
+      std::string fresh;
+      do fresh = std::to_string(kind.next++);
+      while (kind.written.count(fresh));
+      kind.written.insert(fresh);
+      kind.copies.emplace_back(fresh, std::string(id));
+      return fresh;
+    });
   }
   // A text box copied into every block keeps the drawing id and the ids of
   // its bookmarks as read: each copy is given new ones (a bookmark keeps one
@@ -383,11 +440,35 @@ struct SaveState {
       }
       return it->second;
     });
+    const bool rules = out.find("rules") != std::string::npos;
+    if (rules) out = withOwnRuleIds(out);
     if (!renamed) return out;
-    return WithAttributeValues(out, kShapeReferences, kShapeReferenceIds,
-                               [&](std::string_view, std::string_view, std::string_view id) {
+    out = WithAttributeValues(out, kShapeReferences, kShapeReferenceIds,
+                              [&](std::string_view, std::string_view, std::string_view id) {
       const auto it = ids.find(id);
       return it == ids.end() ? std::string(id) : it->second;
+    });
+    if (!rules) return out;
+    return WithAttributeValues(out, kRuleElements, kRuleReferences,
+                               [&](std::string_view, std::string_view, std::string_view ref) {
+      const auto it = ref.size() > 1 && ref[0] == '#' ? ids.find(ref.substr(1)) : ids.end();
+      return it == ids.end() ? std::string(ref) : "#" + it->second;
+    });
+  }
+  // A connector's rule has its id once in a document, as a shape has: the
+  // first copy written keeps it, a later copy's rule gets the number past
+  // every rule's written.
+  std::string withOwnRuleIds(const std::string& xml) {
+    return WithAttributeValues(xml, kRules, kRuleIds, [&](std::string_view, std::string_view, std::string_view id) {
+      std::string own(id);
+      if (ruleIds.count(own)) {
+        const std::string_view stem = id.substr(0, TrailingDigitsAt(id));
+        do own = std::string(stem) + std::to_string(++lastRuleNumber);
+        while (ruleIds.count(own));
+      }
+      lastRuleNumber = std::max(lastRuleNumber, TrailingNumber(own));
+      ruleIds.insert(own);
+      return own;
     });
   }
   // A shape id no shape written has: the id's number replaced (or one added).
@@ -1195,6 +1276,19 @@ void HandOver(DocImpl& d, docx::PackageWriter* file, const std::string& part, Pa
   if (file) file->settle(part);
 }
 
+// The notes parts as the text just written refers to them: a note of its
+// own for each copy of a reference, none for a note no reference is left to.
+void WriteNotes(DocImpl& d, docx::PackageWriter* file, const SaveState& state) {
+  for (size_t kind = 0; kind < 2; ++kind) {
+    const std::string& part = state.notesParts[kind];
+    if (part.empty()) continue;
+    const SaveState::NoteIds& notes = state.notes[kind];
+    std::string xml = NotesWithCopies(d.pkg.data(part), kNoteNames[kind], notes.written, notes.copies);
+    if (xml != d.pkg.data(part)) d.pkg.set(part, std::move(xml));
+    if (file) file->settle(part);
+  }
+}
+
 void WriteStories(DocImpl& d, docx::PackageWriter* file, const SavePlan& plan) {
   SaveState state(d);
   {
@@ -1236,6 +1330,7 @@ void WriteStories(DocImpl& d, docx::PackageWriter* file, const SavePlan& plan) {
     const std::string commentsRels = docx::Package::RelsPartOf(d.commentsPart);
     if (file && PicturesIn(d, Story::Comments) > 0) file->settle(commentsRels);
   }
+  WriteNotes(d, file, state);
 }
 
 }  // namespace
@@ -1255,6 +1350,11 @@ void SaveDocument(DocImpl& d, const std::string& path) {
   }
   plan.mainRelsAfter = PicturesIn(d, Story::Main) > 0;
   plan.later = PartsWrittenLater(d, plan);
+  // The notes parts follow the text, whose references they answer.
+  if (!plan.later.empty())
+    for (const std::string& part : NotesParts(d))
+      if (!part.empty() && std::find(plan.later.begin(), plan.later.end(), part) == plan.later.end())
+        plan.later.push_back(part);
   if (plan.later.empty()) {
     plan.mainRelsAfter = true;
     WriteStories(d, nullptr, plan);
