@@ -619,6 +619,9 @@ struct PackageWriter::Save {
   }
 
   [[noreturn]] void fail(const std::string& what) const { throw WordError(WordError::Kind::Io, path + ": " + what); }
+  // The file written would not read back (`why`): it takes the failed
+  // result's name beside the target instead.
+  [[noreturn]] void refuse(const std::string& why);
   void open();
   void add(const std::string& name, const Package::Part* part, State state);
   Entry& entry(const std::string& part);
@@ -774,6 +777,20 @@ void PackageWriter::Save::put(const Entry& e, std::string_view bytes) {
   fail("cannot write the file (" + failure + ")");
 }
 
+void PackageWriter::Save::refuse(const std::string& why) {
+  const std::filesystem::path target(path);
+  std::string text = why + "; " + path + " was not replaced";
+  const std::string name = target.filename().string();
+  if (!name.empty() && name[0] != '.') {
+    const std::filesystem::path kept = target.parent_path() / (target.stem().string() + "Failed" + target.extension().string());
+    if (const int err = file.keepAs(kept.string()); err == 0)
+      text += ", what was written is kept as " + kept.string();
+    else
+      text += std::string(", and what was written could not be kept as ") + kept.string() + " (" + std::strerror(err) + ")";
+  }
+  throw WordError(WordError::Kind::Io, text);
+}
+
 void PackageWriter::Save::giveUp() {
   {
     std::lock_guard<std::mutex> lock(m);
@@ -853,10 +870,45 @@ void PackageWriter::commit() {
   else
     s.close();
   if (s.za) s.fail("cannot write the file (" + s.failure + ")");
+  if (const std::string why = WhyUnreadable(s.file.path(), s.path); !why.empty()) s.refuse(why);
   // A file another program holds locked is in use there: it is not replaced
   // under it (the new file goes with the save file).
   if (const std::string inUse = win::InUseRefusal(s.path); !inUse.empty()) s.fail(inUse);
   if (const int err = s.file.commit()) s.fail(std::string("cannot replace the file (") + std::strerror(err) + ")");
+}
+
+namespace {
+
+// A part whose bytes are XML, by its name or its content type.
+bool IsXmlPart(const std::string& name, const std::string& type) {
+  auto endsWith = [](const std::string& s, std::string_view end) {
+    return s.size() >= end.size() && AsciiLower(s.substr(s.size() - end.size())) == end;
+  };
+  return endsWith(name, ".xml") || endsWith(name, ".rels") || endsWith(type, "xml");
+}
+
+}  // namespace
+
+std::string WhyUnreadable(const std::string& path, const std::string& shown) {
+  try {
+    Package pkg = Package::Read(path, ReadLimits{}, Package::Check::WhenRead);
+    for (const std::string& part : pkg.partNames()) {
+      if (!IsXmlPart(part, pkg.contentType(part))) continue;
+      DeflatedPart packed;
+      if (pkg.takeDeflated(part, &packed))
+        xml::CheckParses(packed, shown, part);
+      else
+        xml::CheckParses(pkg.data(part), shown, part);
+    }
+    pkg.checkParts();
+    return std::string();
+  } catch (const WordError& e) {
+    // The file is named as the user knows it, not by its working name.
+    std::string why = e.what();
+    for (size_t at = why.find(path); at != std::string::npos; at = why.find(path, at + shown.size()))
+      why.replace(at, path.size(), shown);
+    return why;
+  }
 }
 
 void Package::Write(const std::string& path) const {

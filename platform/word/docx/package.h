@@ -198,13 +198,24 @@ class PackageWriter {
   // A part still to come now stands in the package as it is to be written.
   void settle(const std::string& part);
   // Waits for the file to be written whole and puts it in place of the old
-  // one; an Io WordError when it could not be.
+  // one; an Io WordError when it could not be. A file that would not read
+  // back (WhyUnreadable) replaces nothing: the error names the part and
+  // why, and the file is kept beside the old one as "STEMFailed.EXT" (a
+  // program's working file, whose name starts with ".", is not kept).
   void commit();
 
  private:
   struct Save;
   std::unique_ptr<Save> s_;
 };
+
+// Why the package file at `path` would not read back: the first of its XML
+// parts (by name or content type) that does not parse as the reader parses
+// it, namespaces included ("part NAME is malformed XML: REASON (line N)"),
+// or the package's own fault; "" when it reads. `shown` names the file in
+// the text. Every package written is held to it before it takes its name
+// (PackageWriter::commit).
+std::string WhyUnreadable(const std::string& path, const std::string& shown);
 
 // The content type that a file extension usually has ("png" -> "image/png").
 std::string ContentTypeForExtension(const std::string& ext);
