@@ -59,10 +59,6 @@ class SaveFile {
   // (webpagefiles.h) is renamed without the flushes: the page is flushed
   // when it is put in place or kept, the copy is never read after a crash.
   int commit();
-  // Puts the file, whole, under `kept` instead (a result that is not to
-  // replace the target, kept beside it), replacing what stands there.
-  // Returns 0 or an errno value; a file that could not be kept is removed.
-  int keepAs(const std::string& kept);
 
  private:
   void discard();

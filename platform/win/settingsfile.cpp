@@ -278,20 +278,6 @@ int SaveFile::commit() {
   return 0;
 }
 
-int SaveFile::keepAs(const std::string& kept) {
-  if (fd_ < 0) return error_ ? error_ : EBADF;
-  int err = 0;
-  if (::fchmod(fd_, 0644) != 0 || ::fsync(fd_) != 0 || ::rename(path_.c_str(), kept.c_str()) != 0) err = errno;
-  if (err != 0) {
-    discard();
-    return err;
-  }
-  ::close(fd_);
-  fd_ = -1;
-  SyncFolder(FolderOf(kept));
-  return 0;
-}
-
 int detail::StampFile(const std::string& path, FileStamp& stamp) {
   stamp = FileStamp{};
   struct stat st;

@@ -622,6 +622,10 @@ struct PackageWriter::Save {
   // The file written would not read back (`why`): it takes the failed
   // result's name beside the target instead.
   [[noreturn]] void refuse(const std::string& why);
+  // Puts the file written, whole, under `kept` instead of the target,
+  // replacing what stands there: 0 or an errno value. The save file, whose
+  // name then leads nowhere, only closes.
+  int keepAs(const std::string& kept);
   void open();
   void add(const std::string& name, const Package::Part* part, State state);
   Entry& entry(const std::string& part);
@@ -783,12 +787,19 @@ void PackageWriter::Save::refuse(const std::string& why) {
   const std::string name = target.filename().string();
   if (!name.empty() && name[0] != '.') {
     const std::filesystem::path kept = target.parent_path() / (target.stem().string() + "Failed" + target.extension().string());
-    if (const int err = file.keepAs(kept.string()); err == 0)
+    if (const int err = keepAs(kept.string()); err == 0)
       text += ", what was written is kept as " + kept.string();
     else
       text += std::string(", and what was written could not be kept as ") + kept.string() + " (" + std::strerror(err) + ")";
   }
   throw WordError(WordError::Kind::Io, text);
+}
+
+int PackageWriter::Save::keepAs(const std::string& kept) {
+  const int fd = file.fd();
+  if (fd < 0) return EBADF;
+  if (::fchmod(fd, 0644) != 0 || ::fsync(fd) != 0 || ::rename(file.path().c_str(), kept.c_str()) != 0) return errno;
+  return 0;
 }
 
 void PackageWriter::Save::giveUp() {
