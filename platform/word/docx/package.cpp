@@ -650,6 +650,7 @@ struct PackageWriter::Save {
   bool givenUp = false;             // the entries still to come never come
   bool closed = false;              // libzip has written the file or failed
   std::string failure;              // why it failed
+  bool readBack = false;            // the file is read back before it takes its name
 };
 
 zip_int64_t PackageWriter::Save::Entry::answer(void* data, zip_uint64_t length, zip_source_cmd_t command) {
@@ -811,8 +812,10 @@ void PackageWriter::Save::giveUp() {
   if (thread.joinable()) thread.join();
 }
 
-PackageWriter::PackageWriter(const Package& pkg, const std::string& path, const std::vector<std::string>& later)
+PackageWriter::PackageWriter(const Package& pkg, const std::string& path, const std::vector<std::string>& later,
+                             Package::ReadBack readBack)
     : s_(std::make_unique<Save>(pkg, path)) {
+  s_->readBack = readBack == Package::ReadBack::Checked;
   // A part is never written on unchecked, damage and all.
   pkg.checkParts();
   Save& s = *s_;
@@ -881,7 +884,8 @@ void PackageWriter::commit() {
   else
     s.close();
   if (s.za) s.fail("cannot write the file (" + s.failure + ")");
-  if (const std::string why = WhyUnreadable(s.file.path(), s.path); !why.empty()) s.refuse(why);
+  if (s.readBack)
+    if (const std::string why = WhyUnreadable(s.file.path(), s.path); !why.empty()) s.refuse(why);
   // A file another program holds locked is in use there: it is not replaced
   // under it (the new file goes with the save file).
   if (const std::string inUse = win::InUseRefusal(s.path); !inUse.empty()) s.fail(inUse);
@@ -922,8 +926,8 @@ std::string WhyUnreadable(const std::string& path, const std::string& shown) {
   }
 }
 
-void Package::Write(const std::string& path) const {
-  PackageWriter writer(*this, path, {});
+void Package::Write(const std::string& path, ReadBack readBack) const {
+  PackageWriter writer(*this, path, {}, readBack);
   writer.commit();
 }
 

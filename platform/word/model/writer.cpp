@@ -1242,7 +1242,7 @@ void SaveDocument(DocImpl& d, const std::string& path) {
     plan.mainRelsAfter = true;
     WriteStories(d, nullptr, plan);
     FlushProperties(d);
-    d.pkg.Write(path);
+    d.pkg.Write(path, docx::Package::ReadBack::Checked);
     return;
   }
   FlushProperties(d);
@@ -1252,7 +1252,7 @@ void SaveDocument(DocImpl& d, const std::string& path) {
     RelsBuilder rels(d.pkg, d.mainPart);
     SettleMainRelationships(d, rels, plan.newComments);
   }
-  docx::PackageWriter file(d.pkg, path, plan.later);
+  docx::PackageWriter file(d.pkg, path, plan.later, docx::Package::ReadBack::Checked);
   WriteStories(d, &file, plan);
   file.commit();
 }
