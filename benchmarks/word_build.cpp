@@ -11,6 +11,14 @@
 // each through its COM interface.
 //
 //   word_build [model|om] [keep] [rows...]   default: both, 1000 10000 100000
+//   word_build readback FILE [runs]
+//
+// "readback" measures the check every save makes before the file it wrote
+// takes its name (docx::WhyUnreadable: each XML part parsed again): it
+// opens FILE (a report of the benchmark's, say), saves it anew, which
+// checks it, and then times the check alone on the file saved, `runs`
+// times each (default 3); the save's time without the check is the one
+// with it less the check's.
 //
 // "keep" leaves the saved documents in the temporary folder, to open them
 // in another word processor. The model's document is also opened again in a
@@ -20,6 +28,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -29,6 +38,7 @@
 #include <vector>
 
 #include "platform/com/atl/module.h"
+#include "platform/word/docx/package.h"
 #include "platform/word/model/document.h"
 #include "platform/word/om/impl/interfaces.h"
 
@@ -45,6 +55,13 @@ namespace {
 bool g_keep = false;
 
 double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
+
+// The time this process has run on a processor, all its threads.
+double CpuSeconds() {
+  struct rusage ru;
+  getrusage(RUSAGE_SELF, &ru);
+  return ru.ru_utime.tv_sec + ru.ru_stime.tv_sec + (ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1e6;
+}
 
 double PeakMiB() {
   struct rusage ru;
@@ -169,8 +186,40 @@ constexpr const char* kHelp =
     "the build and save times, the time a row and the peak memory. keep leaves the\n"
     "saved documents there.\n"
     "\n"
+    "  word_build readback FILE [RUNS]\n"
+    "times the save of FILE (which checks that the file saved reads back) and\n"
+    "that check alone, RUNS times each (default 3).\n"
+    "\n"
     "Example:\n"
     "  word_build model 10000\n";
+
+// Times the save of `file` and the read-back check of the file saved.
+int RunReadBack(const std::string& file, int runs) {
+  auto d = Document::Open(file);
+  const std::string saved = std::filesystem::temp_directory_path().string() + "/word_build_readback.docx";
+  for (int run = 0; run < runs; ++run) {
+    const auto start = Clock::now();
+    const double cpuStart = CpuSeconds();
+    d->saveAs(saved);
+    const auto savedAt = Clock::now();
+    const double cpuSaved = CpuSeconds();
+    const std::string why = docx::WhyUnreadable(saved, saved);
+    const auto checked = Clock::now();
+    const double cpuChecked = CpuSeconds();
+    if (!why.empty()) {
+      std::fprintf(stderr, "word_build: %s\n", why.c_str());
+      return 1;
+    }
+    std::printf("readback %s  save %7.3f s, %7.3f s CPU (with the check)  check %7.3f s, %7.3f s CPU  file %6.1f MiB"
+                "  peak %7.1f MiB\n",
+                std::filesystem::path(file).filename().c_str(), Seconds(start, savedAt), cpuSaved - cpuStart,
+                Seconds(savedAt, checked), cpuChecked - cpuSaved,
+                std::filesystem::file_size(saved) / 1048576.0, PeakMiB());
+    std::fflush(stdout);
+  }
+  std::filesystem::remove(saved);
+  return 0;
+}
 
 }  // namespace
 
@@ -178,6 +227,14 @@ int main(int argc, char** argv) {
   if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
     std::fputs(kHelp, stdout);
     return 0;
+  }
+  if (argc >= 3 && std::strcmp(argv[1], "readback") == 0) {
+    try {
+      return RunReadBack(argv[2], argc >= 4 ? std::max(1, std::atoi(argv[3])) : 3);
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "word_build: %s\n", e.what());
+      return 1;
+    }
   }
   std::vector<int> sizes;
   std::vector<std::string> variants;

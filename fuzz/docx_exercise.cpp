@@ -1,6 +1,8 @@
 #include "fuzz/docx_exercise.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <set>
@@ -8,6 +10,7 @@
 #include <utility>
 
 #include "fuzz/support/fuzz_support.h"
+#include "platform/word/docx/package.h"
 #include "platform/word/model/document.h"
 
 namespace vorm::fuzz {
@@ -136,9 +139,16 @@ void ExerciseDocument(const std::string& path) {
   Edit(*d);
   ReadDocument(*d);
   const std::string saved = ScratchPath("saved.docx");
+  const std::string failed = ScratchPath("savedFailed.docx");
+  std::remove(failed.c_str());
   try {
     d->saveAs(saved);
-  } catch (const WordError&) {
+  } catch (const WordError& e) {
+    // A save that would not read back is kept as the failed result: the
+    // writer's fault, unless a part the document kept as read did not read
+    // in the input already.
+    if (std::filesystem::exists(failed) && word::docx::WhyUnreadable(path, path).empty())
+      Fail(std::string("a document that reads saves to one that does not: ") + e.what());
     return;
   }
   std::unique_ptr<Document> again;

@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <zip.h>
 
 #include <algorithm>
 #include <cctype>
@@ -20,6 +21,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <utility>
@@ -37,6 +39,7 @@
 #include "platform/win/modules.h"
 #include "platform/win/registry.h"
 #include "platform/word/docx/package.h"
+#include "platform/word/docx/xml.h"
 #include "platform/word/host/startup.h"
 #include "platform/word/model/document.h"
 
@@ -734,6 +737,147 @@ TEST_F(WordHostProgram, GenerateBatchOverAFailingCommandKeepsTheTemplateRunAfter
         EXPECT_TRUE(vorm::testing::ReadFile(copy) == copyBefore) << "the copy kept before the run changed";
       for (const auto& entry : std::filesystem::directory_iterator(folder))
         EXPECT_NE(entry.path().filename().string().rfind(".sample", 0), 0u) << entry.path();
+    }
+  }
+}
+
+// Puts `markup` at the start of the body of `document` (a body start tag
+// of its own when `bodyTag` is given), as another tool writes it.
+void PutAtBodyStart(const std::string& document, const std::string& markup, const std::string& bodyTag = "<w:body>") {
+  auto package = vorm::word::docx::Package::Read(document);
+  std::string main = package.data("word/document.xml");
+  const size_t at = main.find("<w:body>");
+  ASSERT_NE(at, std::string::npos);
+  main.replace(at, 8, bodyTag + markup);
+  package.set("word/document.xml", main);
+  package.Write(document);
+}
+
+// Why a document would not read back, told by libxml2 and our reader apart
+// from the check of saving: "" when every XML part of it parses with its
+// namespaces and the document opens.
+std::string Unreadable(const std::string& document) {
+  try {
+    auto package = vorm::word::docx::Package::Read(document);
+    for (const std::string& part : package.partNames()) {
+      const bool xmlPart = part.size() > 4 && (part.substr(part.size() - 4) == ".xml" || part.substr(part.size() - 5) == ".rels");
+      if (xmlPart) vorm::word::xml::Parse(package.data(part), document, part);
+    }
+    vorm::word::Document::Open(document);
+  } catch (const std::exception& e) {
+    return e.what();
+  }
+  return "";
+}
+
+// A copy of `document` whose part `part` holds `bytes`, written as another
+// tool writes it, past the checks of our own saving.
+void WithPart(const std::string& document, const std::string& part, const std::string& bytes) {
+  int err = 0;
+  zip_t* za = zip_open(document.c_str(), 0, &err);
+  ASSERT_NE(za, nullptr) << document;
+  zip_source_t* source = zip_source_buffer(za, bytes.data(), bytes.size(), 0);
+  ASSERT_NE(source, nullptr);
+  ASSERT_GE(zip_file_add(za, part.c_str(), source, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8), 0) << zip_strerror(za);
+  ASSERT_EQ(zip_close(za), 0);
+}
+
+// Markup of another tool in namespaces declared below the root, and an
+// element whose prefix "w" is bound to another namespace, at the start of
+// the sample: a plain save, Generate Report over the report of a run
+// before, and Generate Batch write files that read back, the markup in them.
+TEST_F(WordHostProgram, ADocumentHoldingAnotherToolsMarkupIsSavedAndGeneratedToFilesThatReadBack) {
+  std::filesystem::copy(SourceFolder("examples/files"), root + "/examples/files",
+                        std::filesystem::copy_options::recursive);
+  RegisterDataServices(true);
+  const std::string folder = root + "/examples", sample = folder + "/sample.docx";
+  const std::string original = vorm::testing::ReadFile(sample);
+  const std::string x = " xmlns:x=\"urn:example:x\"";
+  const struct {
+    const char* what;
+    std::string markup;
+    std::string bodyTag;
+  } cases[] = {
+      {"declared on a paragraph, a run, paragraph properties and a table",
+       "<w:p" + x + "><x:note x:v=\"1\"/><w:r><w:t>Markup of another tool.</w:t></w:r></w:p>"
+       "<w:p><w:pPr" + x + "><w:jc w:val=\"left\" x:v=\"1\"/></w:pPr><w:r" + x + "><x:mark/><w:t>In a run.</w:t></w:r></w:p>"
+       "<w:tbl" + x + "><w:tblPr><w:tblW w:w=\"0\" w:type=\"auto\" x:v=\"1\"/></w:tblPr><w:tblGrid><w:gridCol w:w=\"2000\"/>"
+       "</w:tblGrid><w:tr><w:tc><w:tcPr><w:tcW w:w=\"2000\" w:type=\"dxa\" x:v=\"2\"/></w:tcPr><w:p><x:note/><w:r>"
+       "<w:t>In a cell.</w:t></w:r></w:p></w:tc></w:tr></w:tbl>"
+       "<w:p xmlns:w=\"urn:example:other\"><w:r><w:t>Not a paragraph.</w:t></w:r></w:p>",
+       "<w:body>"},
+      {"declared on the body", "<w:p><x:note x:v=\"1\"/><w:r><w:t>Markup of another tool.</w:t></w:r></w:p>",
+       "<w:body" + x + ">"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    vorm::testing::WriteFile(sample, original);
+    PutAtBodyStart(sample, c.markup, c.bodyTag);
+    for (const char* made : {"sampleRpt.docx", "samplePrev.docx"}) std::filesystem::remove(folder + "/" + made);
+    Outcome o = Run("save\nclick \"&Vorm\" \"&Generate Report\"\nquit nosave\n", "", "sample.docx");
+    ASSERT_EQ(o.status, 0) << o.output;
+    o = Run("click \"&Vorm\" \"&Generate Report\"\nactivate sample.docx\nclick \"&Vorm\" \"Generate &Batch\"\nquit nosave\n",
+            "", "sample.docx");
+    ASSERT_EQ(o.status, 0) << o.output;
+    for (const char* made : {"sample.docx", "sampleRpt.docx", "samplePrev.docx"}) {
+      SCOPED_TRACE(made);
+      const std::string file = folder + "/" + made;
+      EXPECT_EQ(Unreadable(file), "");
+      const std::string main = vorm::word::docx::Package::Read(file).data("word/document.xml");
+      EXPECT_NE(main.find("<x:note xmlns:x=\"urn:example:x\""), std::string::npos) << main.substr(0, 3000);
+      if (c.markup.find("urn:example:other") != std::string::npos)
+        EXPECT_NE(main.find("<w:p xmlns:w=\"urn:example:other\"><w:r><w:t>Not a paragraph.</w:t></w:r></w:p><w:p>"),
+                  std::string::npos);
+    }
+  }
+}
+
+// A file of the user's is never replaced by one that does not read back: a
+// document holding a part of another tool's that does not parse is not
+// saved over itself (the save is kept beside it as sampleFailed.docx), nor
+// does Generate Report replace a good report or Generate Batch the
+// document or its previous copy; each step fails naming the part and why.
+TEST_F(WordHostProgram, ASaveThatWouldNotReadBackReplacesNoneOfTheUsersFiles) {
+  std::filesystem::copy(SourceFolder("examples/files"), root + "/examples/files",
+                        std::filesystem::copy_options::recursive);
+  RegisterDataServices(true);
+  const std::string folder = root + "/examples", sample = folder + "/sample.docx";
+  // A good report and a good previous copy of a run before.
+  ASSERT_EQ(Run("click \"&Vorm\" \"&Generate Report\"\nquit nosave\n", "", "sample.docx").status, 0);
+  const std::string original = vorm::testing::ReadFile(sample);
+  ASSERT_EQ(Run("click \"&Vorm\" \"Generate &Batch\"\nquit nosave\n", "", "sample.docx").status, 0);
+  vorm::testing::WriteFile(sample, original);
+  WithPart(sample, "customXml/item1.xml", "<x:data><x:v>1</x:v></x:data>");
+  const std::string reason = "part customXml/item1.xml is malformed XML: Namespace prefix x on data is not defined";
+  const struct {
+    const char* what;
+    const char* step;
+    const char* kept;  // what the failed save left beside the document, "" nothing
+  } cases[] = {
+      {"a plain save", "save", "sampleFailed.docx"},
+      {"Generate Report", "click \"&Vorm\" \"&Generate Report\"", ""},
+      {"Generate Batch", "click \"&Vorm\" \"Generate &Batch\"", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::map<std::string, std::string> before;
+    for (const char* name : {"sample.docx", "sampleRpt.docx", "samplePrev.docx"})
+      before[name] = vorm::testing::ReadFile(folder + "/" + name);
+    const Outcome o = RunAlone(std::string(c.step) + "\nquit nosave\n",
+                               "messagebox ok text \" could not be saved: \"\n", "sample.docx");
+    EXPECT_EQ(o.status, 1) << o.output;
+    EXPECT_NE(o.output.find(reason), std::string::npos) << o.output;
+    // The add-in logs what its generating steps could not save.
+    if (!*c.kept) EXPECT_NE(LogText().find(reason), std::string::npos) << LogText();
+    for (const auto& [name, bytes] : before) EXPECT_TRUE(vorm::testing::ReadFile(folder + "/" + name) == bytes) << name;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+      const std::string name = entry.path().filename().string();
+      if (name.find("Failed") != std::string::npos) {
+        EXPECT_EQ(name, c.kept);
+        EXPECT_NE(o.output.find("kept as " + entry.path().string()), std::string::npos) << o.output;
+        std::filesystem::remove(entry.path());
+      }
+      EXPECT_NE(name.rfind(".sample", 0), 0u) << name;
     }
   }
 }

@@ -619,6 +619,13 @@ struct PackageWriter::Save {
   }
 
   [[noreturn]] void fail(const std::string& what) const { throw WordError(WordError::Kind::Io, path + ": " + what); }
+  // The file written would not read back (`why`): it takes the failed
+  // result's name beside the target instead.
+  [[noreturn]] void refuse(const std::string& why);
+  // Puts the file written, whole, under `kept` instead of the target,
+  // replacing what stands there: 0 or an errno value. The save file, whose
+  // name then leads nowhere, only closes.
+  int keepAs(const std::string& kept);
   void open();
   void add(const std::string& name, const Package::Part* part, State state);
   Entry& entry(const std::string& part);
@@ -643,6 +650,7 @@ struct PackageWriter::Save {
   bool givenUp = false;             // the entries still to come never come
   bool closed = false;              // libzip has written the file or failed
   std::string failure;              // why it failed
+  bool readBack = false;            // the file is read back before it takes its name
 };
 
 zip_int64_t PackageWriter::Save::Entry::answer(void* data, zip_uint64_t length, zip_source_cmd_t command) {
@@ -774,6 +782,27 @@ void PackageWriter::Save::put(const Entry& e, std::string_view bytes) {
   fail("cannot write the file (" + failure + ")");
 }
 
+void PackageWriter::Save::refuse(const std::string& why) {
+  const std::filesystem::path target(path);
+  std::string text = why + "; " + path + " was not replaced";
+  const std::string name = target.filename().string();
+  if (!name.empty() && name[0] != '.') {
+    const std::filesystem::path kept = target.parent_path() / (target.stem().string() + "Failed" + target.extension().string());
+    if (const int err = keepAs(kept.string()); err == 0)
+      text += ", what was written is kept as " + kept.string();
+    else
+      text += std::string(", and what was written could not be kept as ") + kept.string() + " (" + std::strerror(err) + ")";
+  }
+  throw WordError(WordError::Kind::Io, text);
+}
+
+int PackageWriter::Save::keepAs(const std::string& kept) {
+  const int fd = file.fd();
+  if (fd < 0) return EBADF;
+  if (::fchmod(fd, 0644) != 0 || ::fsync(fd) != 0 || ::rename(file.path().c_str(), kept.c_str()) != 0) return errno;
+  return 0;
+}
+
 void PackageWriter::Save::giveUp() {
   {
     std::lock_guard<std::mutex> lock(m);
@@ -783,8 +812,10 @@ void PackageWriter::Save::giveUp() {
   if (thread.joinable()) thread.join();
 }
 
-PackageWriter::PackageWriter(const Package& pkg, const std::string& path, const std::vector<std::string>& later)
+PackageWriter::PackageWriter(const Package& pkg, const std::string& path, const std::vector<std::string>& later,
+                             Package::ReadBack readBack)
     : s_(std::make_unique<Save>(pkg, path)) {
+  s_->readBack = readBack == Package::ReadBack::Checked;
   // A part is never written on unchecked, damage and all.
   pkg.checkParts();
   Save& s = *s_;
@@ -853,14 +884,50 @@ void PackageWriter::commit() {
   else
     s.close();
   if (s.za) s.fail("cannot write the file (" + s.failure + ")");
+  if (s.readBack)
+    if (const std::string why = WhyUnreadable(s.file.path(), s.path); !why.empty()) s.refuse(why);
   // A file another program holds locked is in use there: it is not replaced
   // under it (the new file goes with the save file).
   if (const std::string inUse = win::InUseRefusal(s.path); !inUse.empty()) s.fail(inUse);
   if (const int err = s.file.commit()) s.fail(std::string("cannot replace the file (") + std::strerror(err) + ")");
 }
 
-void Package::Write(const std::string& path) const {
-  PackageWriter writer(*this, path, {});
+namespace {
+
+// A part whose bytes are XML, by its name or its content type.
+bool IsXmlPart(const std::string& name, const std::string& type) {
+  auto endsWith = [](const std::string& s, std::string_view end) {
+    return s.size() >= end.size() && AsciiLower(s.substr(s.size() - end.size())) == end;
+  };
+  return endsWith(name, ".xml") || endsWith(name, ".rels") || endsWith(type, "xml");
+}
+
+}  // namespace
+
+std::string WhyUnreadable(const std::string& path, const std::string& shown) {
+  try {
+    Package pkg = Package::Read(path, ReadLimits{}, Package::Check::WhenRead);
+    for (const std::string& part : pkg.partNames()) {
+      if (!IsXmlPart(part, pkg.contentType(part))) continue;
+      DeflatedPart packed;
+      if (pkg.takeDeflated(part, &packed))
+        xml::CheckParses(packed, shown, part);
+      else
+        xml::CheckParses(pkg.data(part), shown, part);
+    }
+    pkg.checkParts();
+    return std::string();
+  } catch (const WordError& e) {
+    // The file is named as the user knows it, not by its working name.
+    std::string why = e.what();
+    for (size_t at = why.find(path); at != std::string::npos; at = why.find(path, at + shown.size()))
+      why.replace(at, path.size(), shown);
+    return why;
+  }
+}
+
+void Package::Write(const std::string& path, ReadBack readBack) const {
+  PackageWriter writer(*this, path, {}, readBack);
   writer.commit();
 }
 

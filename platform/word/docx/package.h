@@ -93,9 +93,14 @@ class Package {
   // damaged one is a BadFile WordError, as Read gives it.
   void checkParts() const;
 
+  // Whether a file written is read back before it takes its name
+  // (PackageWriter::commit): a document's save is; a package written as
+  // given (a tool's or a test's, which may mean to write a damaged one) is not.
+  enum class ReadBack { Unchecked, Checked };
+
   // Writes the package to `path` through a new file beside it that is then
   // renamed over the target, so a failed save leaves the old file intact.
-  void Write(const std::string& path) const;
+  void Write(const std::string& path, ReadBack readBack = ReadBack::Unchecked) const;
 
   const std::string& fileName() const { return fileName_; }
 
@@ -182,7 +187,8 @@ class Package {
 // may exceed 1 GiB).
 class PackageWriter {
  public:
-  PackageWriter(const Package& pkg, const std::string& path, const std::vector<std::string>& later);
+  PackageWriter(const Package& pkg, const std::string& path, const std::vector<std::string>& later,
+                Package::ReadBack readBack = Package::ReadBack::Unchecked);
   ~PackageWriter();
   PackageWriter(const PackageWriter&) = delete;
   PackageWriter& operator=(const PackageWriter&) = delete;
@@ -198,13 +204,24 @@ class PackageWriter {
   // A part still to come now stands in the package as it is to be written.
   void settle(const std::string& part);
   // Waits for the file to be written whole and puts it in place of the old
-  // one; an Io WordError when it could not be.
+  // one; an Io WordError when it could not be. Read back, a file that
+  // would not read (WhyUnreadable) replaces nothing: the error names the part and
+  // why, and the file is kept beside the old one as "STEMFailed.EXT" (a
+  // program's working file, whose name starts with ".", is not kept).
   void commit();
 
  private:
   struct Save;
   std::unique_ptr<Save> s_;
 };
+
+// Why the package file at `path` would not read back: the first of its XML
+// parts (by name or content type) that does not parse as the reader parses
+// it, namespaces included ("part NAME is malformed XML: REASON (line N)"),
+// or the package's own fault; "" when it reads. `shown` names the file in
+// the text. Every document saved is held to it before it takes its name
+// (PackageWriter::commit).
+std::string WhyUnreadable(const std::string& path, const std::string& shown);
 
 // The content type that a file extension usually has ("png" -> "image/png").
 std::string ContentTypeForExtension(const std::string& ext);

@@ -3,6 +3,7 @@
 #include <libxml/parser.h>
 #include <libxml/xmlreader.h>
 #include <libxml/xmlsave.h>
+#include <libxml/xmlstring.h>
 
 #include <algorithm>
 #include <cctype>
@@ -13,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/word/docx/error.h"
 #include "platform/word/docx/plain_xml.h"
@@ -165,6 +167,16 @@ DocPtr ParseChecked(const Source& source, const std::string& fileName, const std
 
 }  // namespace
 
+void CheckParses(const std::string& data, const std::string& fileName, const std::string& partName) {
+  bool huge = false;
+  ParseChecked(Source{&data}, fileName, partName, false, &huge);
+}
+
+void CheckParses(const docx::DeflatedPart& packed, const std::string& fileName, const std::string& partName) {
+  bool huge = false;
+  ParseChecked(Source{nullptr, &packed}, fileName, partName, false, &huge);
+}
+
 DocPtr Parse(const std::string& data, const std::string& fileName, const std::string& partName) {
   bool huge = false;
   DocPtr doc = ParseChecked(Source{&data}, fileName, partName, true, &huge);
@@ -261,6 +273,53 @@ bool PlainText(const xmlChar* s) {
   return true;
 }
 
+// Whether a name in `ns` is bound wherever it is written: it has no
+// namespace, or the xml prefix, or a binding every part's root declares.
+bool BoundEverywhere(const xmlNs* ns) {
+  return !ns || (ns->prefix && std::strcmp(reinterpret_cast<const char*>(ns->prefix), "xml") == 0) || RootBinds(ns);
+}
+
+// The namespaces the names of a subtree use and those it declares itself.
+// libxml2 points each name at the declaration in scope where it stands, so
+// a name uses a declaration of the subtree exactly when its namespace is one.
+class NamesUsed {
+ public:
+  void visit(const xmlNode* n, Written what) {
+    if (n->type != XML_ELEMENT_NODE) return;
+    // Attributes alone go into a tag written anew, without the element's
+    // own declarations.
+    if (what != Written::Attributes)
+      for (const xmlNs* d = n->nsDef; d; d = d->next) declared_.push_back(d);
+    if (what != Written::Attributes) use(n->ns);
+    for (const xmlAttr* a = n->properties; a; a = a->next) use(a->ns);
+    if (what != Written::Subtree) return;
+    for (const xmlNode* c = n->children; c; c = c->next) visit(c, what);
+  }
+  std::string declarations() const {
+    std::string out;
+    std::vector<const xmlChar*> prefixes;
+    for (const xmlNs* ns : used_) {
+      if (std::find(declared_.begin(), declared_.end(), ns) != declared_.end()) continue;
+      const bool again = std::any_of(prefixes.begin(), prefixes.end(),
+                                     [&](const xmlChar* p) { return xmlStrEqual(p, ns->prefix) != 0; });
+      if (again) continue;
+      prefixes.push_back(ns->prefix);
+      out += ns->prefix ? std::string(" xmlns:") + reinterpret_cast<const char*>(ns->prefix) : std::string(" xmlns");
+      out += "=\"";
+      AppendEscapedAttr(out, ns->href ? reinterpret_cast<const char*>(ns->href) : "");
+      out += '"';
+    }
+    return out;
+  }
+
+ private:
+  void use(const xmlNs* ns) {
+    if (BoundEverywhere(ns) || std::find(used_.begin(), used_.end(), ns) != used_.end()) return;
+    used_.push_back(ns);
+  }
+  std::vector<const xmlNs*> used_, declared_;
+};
+
 void AppendName(std::string& out, const xmlNs* ns, const xmlChar* name) {
   if (ns && ns->prefix) {
     out += reinterpret_cast<const char*>(ns->prefix);
@@ -274,18 +333,27 @@ void AppendName(std::string& out, const xmlNs* ns, const xmlChar* name) {
 // for a fraction of its cost. False, with `out` partly written, for anything
 // else (namespace declarations, escaping, comments, entities), which
 // xmlNodeDump writes.
-bool DumpPlain(const xmlNode* n, std::string& out) {
+// Names in namespaces declared above the subtree go the other way too,
+// unless every part binds them: `bound` is the last such namespace met.
+bool DumpPlain(const xmlNode* n, std::string& out, const xmlNs*& bound) {
   if (n->type == XML_TEXT_NODE) {
     if (!n->content || !PlainText(n->content)) return false;
     out += reinterpret_cast<const char*>(n->content);
     return true;
   }
-  if (n->type != XML_ELEMENT_NODE || n->nsDef) return false;
+  auto everywhere = [&](const xmlNs* ns) {
+    if (ns == bound) return true;
+    if (!BoundEverywhere(ns)) return false;
+    bound = ns;
+    return true;
+  };
+  if (n->type != XML_ELEMENT_NODE || n->nsDef || !everywhere(n->ns)) return false;
   out += '<';
   AppendName(out, n->ns, n->name);
   for (const xmlAttr* a = n->properties; a; a = a->next) {
     const xmlNode* v = a->children;
     if (v && (v->next || v->type != XML_TEXT_NODE || !v->content || !PlainText(v->content))) return false;
+    if (!everywhere(a->ns)) return false;
     out += ' ';
     AppendName(out, a->ns, a->name);
     out += "=\"";
@@ -298,7 +366,7 @@ bool DumpPlain(const xmlNode* n, std::string& out) {
   }
   out += '>';
   for (const xmlNode* c = n->children; c; c = c->next)
-    if (!DumpPlain(c, out)) return false;
+    if (!DumpPlain(c, out, bound)) return false;
   out += "</";
   AppendName(out, n->ns, n->name);
   out += '>';
@@ -307,12 +375,52 @@ bool DumpPlain(const xmlNode* n, std::string& out) {
 
 }  // namespace
 
+const std::vector<Binding>& RootNamespaces() {
+  static const std::vector<Binding> bindings = {
+      {"w", kW},
+      {"r", kR},
+      {"wp", kWp},
+      {"a", kA},
+      {"pic", kPic},
+      {"mc", kMc},
+      {"m", "http://schemas.openxmlformats.org/officeDocument/2006/math"},
+      {"v", "urn:schemas-microsoft-com:vml"},
+      {"o", "urn:schemas-microsoft-com:office:office"},
+      {"w10", "urn:schemas-microsoft-com:office:word"},
+      {"w14", "http://schemas.microsoft.com/office/word/2010/wordml"},
+      {"w15", "http://schemas.microsoft.com/office/word/2012/wordml"},
+      {"wp14", "http://schemas.microsoft.com/office/word/2010/wordprocessingDrawing"},
+      {"wps", "http://schemas.microsoft.com/office/word/2010/wordprocessingShape"},
+      {"wpg", "http://schemas.microsoft.com/office/word/2010/wordprocessingGroup"},
+  };
+  return bindings;
+}
+
+bool RootBinds(const xmlNs* ns) {
+  if (!ns || !ns->prefix || !ns->href) return false;
+  const char* prefix = reinterpret_cast<const char*>(ns->prefix);
+  for (const Binding& b : RootNamespaces())
+    if (std::strcmp(b.prefix, prefix) == 0) return std::strcmp(b.href, reinterpret_cast<const char*>(ns->href)) == 0;
+  return false;
+}
+
+std::string InheritedDeclarations(const xmlNode* n, Written what) {
+  NamesUsed names;
+  names.visit(n, what);
+  return names.declarations();
+}
+
 std::string Dump(xmlDoc* doc, xmlNode* n) {
   std::string plain;
-  if (DumpPlain(n, plain)) return plain;
+  const xmlNs* bound = nullptr;
+  if (DumpPlain(n, plain, bound)) return plain;
   xmlBuffer* buf = DumpBuffer();
   xmlNodeDump(buf, doc, n, 0, 0);
-  return std::string(reinterpret_cast<const char*>(xmlBufferContent(buf)), xmlBufferLength(buf));
+  std::string out(reinterpret_cast<const char*>(xmlBufferContent(buf)), xmlBufferLength(buf));
+  if (n->type != XML_ELEMENT_NODE) return out;
+  const std::string declarations = InheritedDeclarations(n, Written::Subtree);
+  if (!declarations.empty()) out.insert(std::min(out.find_first_of(" \t\r\n/>", 1), out.size()), declarations);
+  return out;
 }
 
 void AppendEscapedText(std::string& out, std::string_view s) {
@@ -365,6 +473,7 @@ std::string StartTagOf(xmlDoc* doc, xmlNode* root) {
     AppendEscapedAttr(s, reinterpret_cast<const char*>(ns->href));
     s += '"';
   }
+  s += InheritedDeclarations(root, Written::StartTag);
   for (xmlAttr* a = root->properties; a; a = a->next) {
     s += " " + QName(a->ns, a->name) + "=\"";
     xmlChar* v = xmlNodeListGetString(doc, a->children, 1);

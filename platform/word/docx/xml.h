@@ -39,6 +39,12 @@ using DocPtr = std::unique_ptr<xmlDoc, DocFree>;
 // needs it.
 DocPtr Parse(const std::string& data, const std::string& fileName, const std::string& partName);
 
+// Checks that a part parses as Parse reads it (namespaces included),
+// building nothing: throws the WordError Parse would throw. The part kept
+// compressed is expanded as it is read, never whole.
+void CheckParses(const std::string& data, const std::string& fileName, const std::string& partName);
+void CheckParses(const docx::DeflatedPart& packed, const std::string& fileName, const std::string& partName);
+
 // A part read element by element, for parts that may be too large to hold
 // as a whole tree besides what is built from them: a stream in which an
 // element's subtree is built only when asked for and freed once the stream
@@ -145,8 +151,30 @@ xmlNode* Child(const xmlNode* parent, const char* ns, const char* local);
 std::string Attr(const xmlNode* n, const char* ns, const char* local, bool* has = nullptr);
 // The text content of a node.
 std::string Text(const xmlNode* n);
-// The node and its subtree as XML text.
+// The node and its subtree as XML text, standing on its own: its start tag
+// declares every namespace the subtree's names take from above it (a
+// producer may declare one on w:body, w:p, w:r or w:tbl, whose tags the
+// writer writes anew), but for those the root of every part we write binds
+// (RootNamespaces).
 std::string Dump(xmlDoc* doc, xmlNode* n);
+
+// A prefix bound to a namespace.
+struct Binding {
+  const char* prefix;
+  const char* href;
+};
+// The namespaces the root of every story part we write declares, for our
+// own markup and markup kept from other documents: the prefixes of the
+// word processor's own documents.
+const std::vector<Binding>& RootNamespaces();
+// Whether `ns` is one of those bindings (the prefix and the URI alike).
+bool RootBinds(const xmlNs* ns);
+// What of an element is written apart from the tree it was read in.
+enum class Written { Attributes, StartTag, Subtree };
+// The declarations (" xmlns:p=\"uri\"") that what is written of `n` needs:
+// of the namespaces its names take from above it (and, for its attributes
+// alone, from its own declarations), but for those RootBinds.
+std::string InheritedDeclarations(const xmlNode* n, Written what);
 
 // Escaping for hand-written XML.
 void AppendEscapedText(std::string& out, std::string_view s);
@@ -154,7 +182,8 @@ void AppendEscapedAttr(std::string& out, std::string_view s);
 std::string EscapeAttr(std::string_view s);
 
 // The start tag of `root` as written by the source: name, namespace
-// declarations and attributes, without the closing ">".
+// declarations (its own, and those InheritedDeclarations gives) and
+// attributes, without the closing ">".
 std::string StartTagOf(xmlDoc* doc, xmlNode* root);
 
 }  // namespace vorm::word::xml

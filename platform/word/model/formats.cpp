@@ -89,6 +89,9 @@ std::string AttributesText(xmlDoc* doc, xmlNode* n, const std::vector<std::strin
     }
     s += '"';
   }
+  // An attribute in a namespace declared on the element or above it, below
+  // the root, brings its declaration: the writer writes the tag anew.
+  if (!s.empty()) s += x::InheritedDeclarations(n, x::Written::Attributes);
   return s;
 }
 

@@ -170,6 +170,8 @@ class Reader {
   // w:bdo): its start and end kept as zero-width markup, `each` called for
   // every element of its content in between.
   void wrapped(Builder& b, xmlNode* c, WrapLevel level, const std::function<void(xmlNode*)>& each);
+  // An element of another namespace among blocks, kept where it stands.
+  void foreignBlock(Builder& b, xmlNode* c);
   Opaque* wrapEdge(Builder& b, std::string xml, WrapEdge edge, WrapLevel level, ObjectId wrap);
   // The children of a table (`t`'s rows) or of a wrapper in it.
   void tableChild(Builder& b, Table* t, xmlNode* c);
@@ -269,6 +271,9 @@ void Reader::raw(Builder& b, xmlNode* c, bool inRun, char32_t ch) {
 
 namespace {
 
+// Equations, which stand in paragraphs and between them alike.
+constexpr const char* kMath = "http://schemas.openxmlformats.org/officeDocument/2006/math";
+
 bool IsWrapper(xmlNode* c) {
   return x::Is(c, x::kW, "sdt") || x::Is(c, x::kW, "customXml") || x::Is(c, x::kW, "smartTag") ||
          x::Is(c, x::kW, "dir") || x::Is(c, x::kW, "bdo");
@@ -332,7 +337,21 @@ void Reader::block(Builder& b, xmlNode* c) {
   if (x::Is(c, x::kW, "sdt") || x::Is(c, x::kW, "customXml"))
     return wrapped(b, c, WrapLevel::Block, [&](xmlNode* k) { block(b, k); });
   if (x::Is(c, x::kW, "sectPr")) return;  // the body's own, taken by the caller
+  if (std::strcmp(x::NsOf(c), x::kW) != 0 && std::strcmp(x::NsOf(c), kMath) != 0) return foreignBlock(b, c);
   inlineElement(b, c, RevisionContext{});
+}
+
+// Another tool's element between paragraphs (one whose prefix may be the
+// word processor's own, bound to another namespace) is no paragraph's: it
+// is kept as an edge pair of a block wrapper, the element whole and an
+// empty end, so that the writer puts it back between the blocks it stood
+// between, not into the paragraph that follows. One that holds comment
+// marks takes the road of markup kept in a paragraph, which gives them ids.
+void Reader::foreignBlock(Builder& b, xmlNode* c) {
+  std::string xml = x::Dump(doc_, c);
+  if (!CommentIdsIn(xml).empty()) return inlineElement(b, c, RevisionContext{});
+  const ObjectId wrap = wrapEdge(b, std::move(xml), WrapEdge::Start, WrapLevel::Block, 0)->wrap;
+  wrapEdge(b, std::string(), WrapEdge::End, WrapLevel::Block, wrap);
 }
 
 void Reader::paragraph(Builder& b, xmlNode* p) {
@@ -371,7 +390,7 @@ void Reader::inlineElement(Builder& b, xmlNode* c, const RevisionContext& rev) {
   const bool isW = std::strcmp(x::NsOf(c), x::kW) == 0;
   const std::string_view n = reinterpret_cast<const char*>(c->name);
   if (!isW) {
-    if (std::strcmp(x::NsOf(c), "http://schemas.openxmlformats.org/officeDocument/2006/math") == 0) raw(b, c, false, 0);
+    if (std::strcmp(x::NsOf(c), kMath) == 0) raw(b, c, false, 0);
     else raw(b, c, false);
     if (b.nodes.back()->kind == PieceKind::Raw && n.rfind("oMath", 0) == 0) {
       // Equations take a position so they are not lost between edits.

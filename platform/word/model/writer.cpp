@@ -1177,27 +1177,10 @@ void StoryWriter::finish() {
 // Namespaces our output and markup copied from other documents may use;
 // a root that lacks one gets its declaration.
 std::string WithNamespaces(const std::string& startTag) {
-  static const char* const known[][2] = {
-      {"w", "http://schemas.openxmlformats.org/wordprocessingml/2006/main"},
-      {"r", "http://schemas.openxmlformats.org/officeDocument/2006/relationships"},
-      {"wp", "http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing"},
-      {"a", "http://schemas.openxmlformats.org/drawingml/2006/main"},
-      {"pic", "http://schemas.openxmlformats.org/drawingml/2006/picture"},
-      {"mc", "http://schemas.openxmlformats.org/markup-compatibility/2006"},
-      {"m", "http://schemas.openxmlformats.org/officeDocument/2006/math"},
-      {"v", "urn:schemas-microsoft-com:vml"},
-      {"o", "urn:schemas-microsoft-com:office:office"},
-      {"w10", "urn:schemas-microsoft-com:office:word"},
-      {"w14", "http://schemas.microsoft.com/office/word/2010/wordml"},
-      {"w15", "http://schemas.microsoft.com/office/word/2012/wordml"},
-      {"wp14", "http://schemas.microsoft.com/office/word/2010/wordprocessingDrawing"},
-      {"wps", "http://schemas.microsoft.com/office/word/2010/wordprocessingShape"},
-      {"wpg", "http://schemas.microsoft.com/office/word/2010/wordprocessingGroup"},
-  };
   std::string s = startTag;
-  for (const auto& ns : known) {
-    if (s.find(std::string(" xmlns:") + ns[0] + "=") == std::string::npos)
-      s += std::string(" xmlns:") + ns[0] + "=\"" + ns[1] + "\"";
+  for (const x::Binding& ns : x::RootNamespaces()) {
+    if (s.find(std::string(" xmlns:") + ns.prefix + "=") == std::string::npos)
+      s += std::string(" xmlns:") + ns.prefix + "=\"" + ns.href + "\"";
   }
   return s;
 }
@@ -1359,7 +1342,7 @@ void SaveDocument(DocImpl& d, const std::string& path) {
     plan.mainRelsAfter = true;
     WriteStories(d, nullptr, plan);
     FlushProperties(d);
-    d.pkg.Write(path);
+    d.pkg.Write(path, docx::Package::ReadBack::Checked);
     return;
   }
   FlushProperties(d);
@@ -1369,7 +1352,7 @@ void SaveDocument(DocImpl& d, const std::string& path) {
     RelsBuilder rels(d.pkg, d.mainPart);
     SettleMainRelationships(d, rels, plan.newComments);
   }
-  docx::PackageWriter file(d.pkg, path, plan.later);
+  docx::PackageWriter file(d.pkg, path, plan.later, docx::Package::ReadBack::Checked);
   WriteStories(d, &file, plan);
   file.commit();
 }

@@ -119,13 +119,13 @@ std::vector<std::string> TextsIn(const std::string& xml, const char* local) {
   return out;
 }
 
-// A new document whose body is `body`.
-std::string WriteBody(const std::string& path, const std::string& body) {
+// A new document whose body is `body`, in a body element of start tag `bodyTag`.
+std::string WriteBody(const std::string& path, const std::string& body, const std::string& bodyTag = "<w:body>") {
   Document::New()->saveAs(path);
   docx::Package p = docx::Package::Read(path);
   p.set("word/document.xml", std::string("<?xml version=\"1.0\"?><w:document xmlns:w=\"") + kW +
-                                 "\" xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
-                                 "<w:body>" + body + "<w:sectPr/></w:body></w:document>");
+                                 "\" xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">" +
+                                 bodyTag + body + "<w:sectPr/></w:body></w:document>");
   p.Write(path);
   return path;
 }
@@ -176,6 +176,41 @@ std::vector<WrapperCase> WrapperCases() {
        "C1\r\aC2\rC2b\r\a\r\a\r"},
       {"a control with no content", "<w:p>" + R("a") + "</w:p><w:sdt>" + kControlProps + "</w:sdt>" + P("b"), "sdt", {""},
        "a\rb\r"},
+  };
+}
+
+// Markup of another tool whose namespace is declared below the root, as
+// producers that write fragments declare it: on the body, a paragraph, a
+// run, properties, a table, or the wrapper that uses it.
+struct DeclaredCase {
+  const char* what;
+  std::string bodyTag;
+  std::string body;
+};
+
+std::vector<DeclaredCase> DeclaredBelowTheRoot() {
+  const std::string x = " xmlns:x=\"urn:example:x\"";
+  const std::string text = R("Markup of another tool.");
+  return {
+      {"on a paragraph", "<w:body>", "<w:p" + x + "><x:note x:v=\"1\"/>" + text + "</w:p>"},
+      {"on the body", "<w:body" + x + ">", "<w:p><x:note x:v=\"1\"/>" + text + "</w:p>"},
+      {"on a run", "<w:body>", "<w:p><w:r" + x + "><x:note/><w:t>Markup of another tool.</w:t></w:r></w:p>"},
+      {"on paragraph properties", "<w:body>",
+       "<w:p><w:pPr" + x + "><w:jc w:val=\"left\" x:v=\"1\"/><x:keep/></w:pPr>" + text + "</w:p>"},
+      {"on a table, for its properties, rows and cells", "<w:body>",
+       "<w:tbl" + x + "><w:tblPr><w:tblW w:w=\"0\" w:type=\"auto\" x:v=\"1\"/></w:tblPr><w:tblGrid><w:gridCol w:w=\"2000\"/>"
+       "</w:tblGrid><w:tr><w:trPr><x:row/></w:trPr><w:tc><w:tcPr><w:tcW w:w=\"2000\" w:type=\"dxa\" x:v=\"2\"/></w:tcPr>"
+       "<w:p><x:note/>" + text + "</w:p></w:tc></w:tr></w:tbl>" + P("After")},
+      {"for an attribute of a paragraph", "<w:body>", "<w:p" + x + " x:v=\"1\">" + text + "</w:p>"},
+      {"for an attribute of a control's properties", "<w:body>",
+       "<w:p" + x + "><w:sdt><w:sdtPr x:v=\"1\"><w:alias w:val=\"a\"/></w:sdtPr><w:sdtContent>" + text +
+       "</w:sdtContent></w:sdt></w:p>"},
+      {"for an attribute of custom markup", "<w:body" + x + ">",
+       "<w:p><w:customXml w:element=\"e\" x:v=\"1\">" + text + "</w:customXml></w:p>"},
+      {"as the default namespace of a paragraph", "<w:body>",
+       "<w:p xmlns=\"urn:example:d\"><note v=\"1\"/>" + text + "</w:p>"},
+      {"twice, for two namespaces of one prefix", "<w:body" + x + ">",
+       "<w:p><x:note/><w:r xmlns:x=\"urn:example:y\"><x:note/><w:t>Markup of another tool.</w:t></w:r></w:p>"},
   };
 }
 
@@ -298,5 +333,73 @@ TEST(KeptMarkup, EditsAroundWrappersAlwaysSaveAsAReadableDocument) {
       }
       EXPECT_EQ(back->text(Story::Main, 0, back->length(Story::Main)), text) << c.what << " round " << round;
     }
+  }
+}
+
+// Markup kept as read is written with the declarations it takes from above
+// it: the saved document reads back, every element and attribute in it, and
+// saves again the same.
+TEST(KeptMarkup, MarkupOfAnotherToolIsSavedWithTheNamespacesDeclaredAboveIt) {
+  const std::string folder = vorm::testing::NewFolder("declared");
+  int i = 0;
+  for (const DeclaredCase& c : DeclaredBelowTheRoot()) {
+    SCOPED_TRACE(c.what);
+    const std::string in = WriteBody(folder + "/in" + std::to_string(i) + ".docx", c.body, c.bodyTag);
+    auto d = Document::Open(in);
+    const std::string text = d->text(Story::Main, 0, d->length(Story::Main));
+    const std::string saved = Saved(*d, folder, "out" + std::to_string(i) + ".docx");
+    EXPECT_NO_THROW(xml::Parse(saved, "out", "word/document.xml")) << saved;
+    EXPECT_EQ(docx::WhyUnreadable(folder + "/out" + std::to_string(i) + ".docx", "out"), "");
+    EXPECT_EQ(Lost(Census(Part(in, "word/document.xml"), "in"), Census(saved, "out")), std::vector<std::string>{})
+        << saved;
+    auto again = Document::Open(folder + "/out" + std::to_string(i) + ".docx");
+    EXPECT_EQ(again->text(Story::Main, 0, again->length(Story::Main)), text);
+    EXPECT_EQ(Body(Saved(*again, folder, "again" + std::to_string(i) + ".docx")), Body(saved));
+    ++i;
+  }
+}
+
+// An element of another namespace among paragraphs (its prefix may be "w",
+// bound to another namespace) is no paragraph: it is written back where it
+// stood, between the blocks around it, not into the paragraph after it.
+TEST(KeptMarkup, AnElementOfAnotherNamespaceStaysBetweenTheBlocksItStoodBetween) {
+  const std::string folder = vorm::testing::NewFolder("foreignblock");
+  const std::string foreign = "<w:p xmlns:w=\"urn:other\"><w:r><w:t>Not a paragraph</w:t></w:r></w:p>";
+  const struct {
+    const char* what;
+    std::string body;
+    const char* text;
+    const char* parent;  // the local name of the element that holds it
+  } cases[] = {
+      {"in the body", P("Before") + foreign + P("After"), "Before\rAfter\r", "body"},
+      {"first in the body", foreign + P("After"), "After\r", "body"},
+      {"last in the body", P("Before") + foreign, "Before\r", "body"},
+      {"in a cell", Table("<w:tr>" + Cell(P("A") + foreign + P("B")) + Cell(P("C")) + "</w:tr>"),
+       "A\rB\r\aC\r\a\r\a\r", "tc"},
+      {"in a control around paragraphs", Control(P("A") + foreign + P("B")), "A\rB\r", "sdtContent"},
+  };
+  int i = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string in = WriteBody(folder + "/in" + std::to_string(i) + ".docx", c.body);
+    auto d = Document::Open(in);
+    EXPECT_EQ(ModelFaults(*d), "");
+    EXPECT_EQ(d->text(Story::Main, 0, d->length(Story::Main)), c.text);
+    const std::string saved = Saved(*d, folder, "out" + std::to_string(i) + ".docx");
+    xml::DocPtr doc = xml::Parse(saved, "out", "word/document.xml");
+    std::vector<std::string> holders;
+    std::function<void(xmlNode*)> find = [&](xmlNode* n) {
+      for (xmlNode* k = n->children; k; k = k->next) {
+        if (k->type != XML_ELEMENT_NODE) continue;
+        if (xmlStrEqual(k->name, BAD_CAST "p") && std::string(xml::NsOf(k)) == "urn:other")
+          holders.push_back(QName(n) + (std::string(xml::NsOf(n)) == kW ? "" : " (another namespace)"));
+        find(k);
+      }
+    };
+    find(xmlDocGetRootElement(doc.get()));
+    EXPECT_EQ(holders, std::vector<std::string>{std::string("w:") + c.parent}) << saved;
+    auto again = Document::Open(folder + "/out" + std::to_string(i) + ".docx");
+    EXPECT_EQ(again->text(Story::Main, 0, again->length(Story::Main)), c.text);
+    ++i;
   }
 }

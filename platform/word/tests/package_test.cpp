@@ -8,6 +8,7 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <zip.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -133,6 +134,19 @@ int RegularFilesIn(const std::string& dir) {
   int files = 0;
   for (const auto& e : fs::directory_iterator(dir)) files += e.is_regular_file();
   return files;
+}
+
+// A copy of `from` at `to` whose part `part` holds `bytes`, written as
+// another tool writes it, past the checks of our own saving.
+void CopyWithPart(const std::string& from, const std::string& to, const std::string& part, const std::string& bytes) {
+  fs::copy_file(from, to, fs::copy_options::overwrite_existing);
+  int err = 0;
+  zip_t* za = zip_open(to.c_str(), 0, &err);
+  ASSERT_NE(za, nullptr) << to;
+  zip_source_t* source = zip_source_buffer(za, bytes.data(), bytes.size(), 0);
+  ASSERT_NE(source, nullptr);
+  ASSERT_GE(zip_file_add(za, part.c_str(), source, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8), 0) << zip_strerror(za);
+  ASSERT_EQ(zip_close(za), 0);
 }
 
 }  // namespace
@@ -386,6 +400,55 @@ TEST(WordPackage, FailedSaveLeavesThePreviousFileAndNoLitter) {
   EXPECT_EQ(RegularFilesIn(dir), 1);
   doc->save();
   EXPECT_EQ(Document::Open(path)->text(Story::Main, 0, 8), "changed ");
+}
+
+// A package whose XML part would not read back (a part kept as read from
+// another tool's file, or written so) replaces nothing: the save fails
+// naming the part and why, the file stays as it was, and what was written
+// is kept beside it as a failed result, unless the target is a working
+// file of a program's (a name starting with "."), which is not kept.
+TEST(WordPackage, APackageThatWouldNotReadBackReplacesNothing) {
+  const struct {
+    const char* what;
+    const char* part;
+    const char* bytes;
+    const char* said;
+  } cases[] = {
+      {"an unbound prefix", "customXml/item1.xml", "<x:data xmlns:y=\"urn:y\"><x:v/></x:data>",
+       "part customXml/item1.xml is malformed XML: Namespace prefix x on data is not defined (line 1)"},
+      {"markup cut short", "word/fontTable.xml", "<?xml version=\"1.0\"?><w:fonts xmlns:w=\"urn:w\"><w:font",
+       "part word/fontTable.xml is malformed XML: "},
+      {"a relationships part of another tool's", "customXml/_rels/item1.xml.rels", "<Relationships><a:b/></Relationships>",
+       "part customXml/_rels/item1.xml.rels is malformed XML: Namespace prefix a on b is not defined"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto [dir, path, original] = MakeOldFile("unreadable");
+    const std::string broken = dir + "/broken.docx";
+    CopyWithPart(Data("comments-rich-para.docx"), broken, c.part, c.bytes);
+    EXPECT_NE(docx::WhyUnreadable(broken, "broken.docx").find(c.said), std::string::npos)
+        << docx::WhyUnreadable(broken, "broken.docx");
+    auto doc = Document::Open(broken);  // the part is kept as read, unread
+    doc->insertText(Story::Main, 0, "changed ");
+    std::string said;
+    try {
+      doc->saveAs(path);
+    } catch (const WordError& e) {
+      said = e.what();
+    }
+    EXPECT_EQ(said.rfind(path + ": " + c.said, 0), 0u) << said;
+    EXPECT_NE(said.find(path + " was not replaced, what was written is kept as " + dir + "/reportFailed.docx"),
+              std::string::npos)
+        << said;
+    EXPECT_EQ(vorm::testing::ReadFile(path), original);
+    // What was written is there to look at, whole.
+    EXPECT_NE(docx::WhyUnreadable(dir + "/reportFailed.docx", "kept").find(c.said), std::string::npos);
+    EXPECT_EQ(Document::Open(dir + "/reportFailed.docx")->text(Story::Main, 0, 8), "changed ");
+    // A program's working file is not kept; nothing else is left.
+    EXPECT_THROW(doc->saveAs(dir + "/.working.docx"), WordError);
+    EXPECT_FALSE(fs::exists(dir + "/.workingFailed.docx"));
+    EXPECT_EQ(RegularFilesIn(dir), 3);  // report.docx, broken.docx, reportFailed.docx
+  }
 }
 
 // A save writes its story parts into the file as they are compressed when
