@@ -19,6 +19,7 @@
 #include "platform/win/modules.h"
 #include "platform/word/host/host.h"
 #include "platform/word/host/hostimpl.h"
+#include "platform/word/host/scriptsteps.h"
 #include "platform/word/om/bookmarks.h"
 #include "platform/word/om/document.h"
 #include "platform/word/om/documents.h"
@@ -64,6 +65,26 @@ const char kUsage[] =
     "  activate NAME             make the open document NAME the active one\n"
     "  select START END          select characters [START, END) of the active document\n"
     "  select bookmark NAME      select a bookmark (\\StartOfDoc, \\EndOfDoc too)\n"
+    "  find TEXT [N]             select the N-th place (1 when not given) where TEXT\n"
+    "                            stands in the main text, case as written; ^p, ^l,\n"
+    "                            ^t and ^^ in TEXT are a paragraph mark, a line\n"
+    "                            break, a tab and a caret (fails naming TEXT when\n"
+    "                            it stands fewer times)\n"
+    "  table ROWS COLUMNS        put a table of empty cells in at the cursor (the\n"
+    "                            selection's start; a table begins a paragraph of its\n"
+    "                            own) and the cursor into its first cell\n"
+    "  cell next|previous        select the text of the next or previous cell of the\n"
+    "                            table around the cursor (on to the next row, back to\n"
+    "                            the previous one), as the tab key does\n"
+    "  cell ROW COLUMN           the same for the cell of ROW and COLUMN (from 1)\n"
+    "  show                      print the active document's main text on standard\n"
+    "                            output: a line for each paragraph, cell and row,\n"
+    "                            starting with the position of its first character;\n"
+    "                            texts in double quotes (as this script writes a word,\n"
+    "                            with find's ^ codes), each mark as <KIND POSITION>:\n"
+    "                            paragraph, cell, row, field, field separator, field\n"
+    "                            end, picture, page break, and comment with the\n"
+    "                            comment's text (<comment 8 \"REPEAT ...\">)\n"
     "  type TEXT                 type TEXT at the selection\n"
     "  paragraph                 type a paragraph mark\n"
     "  click CAPTION...          click a command-bar button: the captions lead from\n"
@@ -208,6 +229,20 @@ class Session {
       } else {
         app_->GetSelection()->SetRange(Number(w[1]), Number(w[2]));
       }
+    } else if (verb == "find") {
+      need(1, 2);
+      SelectText(app_, w[1], w.size() == 3 ? Number(w[2]) : 1);
+    } else if (verb == "table") {
+      need(2, 2);
+      InsertTable(app_, Number(w[1]), Number(w[2]));
+    } else if (verb == "cell") {
+      need(1, 2);
+      cell(w);
+    } else if (verb == "show") {
+      need(0, 0);
+      const std::string shown = ShowDocument(app_);
+      std::fwrite(shown.data(), 1, shown.size(), stdout);
+      std::fflush(stdout);
     } else if (verb == "type") {
       need(1, 1);
       app_->GetSelection()->TypeText(_bstr_t(w[1].c_str()));
@@ -268,6 +303,15 @@ class Session {
     const long v = std::strtol(s.c_str(), &end, 10);
     if (s.empty() || *end) throw StepFailed("\"" + s + "\" is not a number");
     return v;
+  }
+  void cell(const std::vector<std::string>& w) {
+    if (w.size() == 3) {
+      SelectCell(app_, CellMove::At, Number(w[1]), Number(w[2]));
+    } else if (w[1] == "next" || w[1] == "previous") {
+      SelectCell(app_, w[1] == "next" ? CellMove::Next : CellMove::Previous);
+    } else {
+      throw StepFailed("cell takes next, previous or ROW COLUMN, not \"" + w[1] + "\"");
+    }
   }
   static long SaveOption(const std::vector<std::string>& w) {
     if (w.size() < 2) return Word::wdPromptToSaveChanges;
