@@ -204,88 +204,35 @@ class Session {
   void addIn(const std::string& file) { app_->GetAddIns()->Add(_bstr_t(file.c_str())); }
   void run(const std::string& name) { app_->Run(_bstr_t(name.c_str())); }
 
+  // Plays a step: its verb's words checked against the verb's numbers of
+  // them, then its handler.
   void step(const ScriptStep& s) {
-    const auto& w = s.words;
-    const std::string& verb = w[0];
-    auto need = [&](size_t min, size_t max) {
-      if (w.size() - 1 < min || w.size() - 1 > max) throw StepFailed("wrong number of words for " + verb);
+    using Words = std::vector<std::string>;
+    struct Verb {
+      const char* name;
+      size_t least, most;  // words after the verb
+      void (Session::*play)(const Words&);
     };
-    if (verb == "open") {
-      need(1, 2);
-      if (w.size() == 3 && w[2] != "readonly") throw StepFailed("open takes FILE [readonly]");
-      open(w[1], w.size() == 3);
-    } else if (verb == "new") {
-      need(0, 1);
-      create(w.size() > 1 ? w[1] : "");
-    } else if (verb == "activate") {
-      need(1, 1);
-      _variant_t name(w[1].c_str());
-      app_->GetDocuments()->Item(&name)->Activate();
-    } else if (verb == "select") {
-      need(2, 2);
-      if (w[1] == "bookmark") {
-        _variant_t name(w[2].c_str());
-        app_->GetActiveDocument()->GetBookmarks()->Item(&name)->Select();
-      } else {
-        app_->GetSelection()->SetRange(Number(w[1]), Number(w[2]));
-      }
-    } else if (verb == "find") {
-      need(1, 2);
-      SelectText(app_, w[1], w.size() == 3 ? Number(w[2]) : 1);
-    } else if (verb == "table") {
-      need(2, 2);
-      InsertTable(app_, Number(w[1]), Number(w[2]));
-    } else if (verb == "cell") {
-      need(1, 2);
-      cell(w);
-    } else if (verb == "show") {
-      need(0, 0);
-      const std::string shown = ShowDocument(app_);
-      std::fwrite(shown.data(), 1, shown.size(), stdout);
-      std::fflush(stdout);
-    } else if (verb == "type") {
-      need(1, 1);
-      app_->GetSelection()->TypeText(_bstr_t(w[1].c_str()));
-    } else if (verb == "paragraph") {
-      need(0, 0);
-      app_->GetSelection()->TypeParagraph();
-    } else if (verb == "click") {
-      need(1, 16);
-      click(std::vector<std::string>(w.begin() + 1, w.end()));
-    } else if (verb == "run") {
-      need(1, 1);
-      run(w[1]);
-    } else if (verb == "call") {
-      need(1, 2);
-      FARPROC f = GetProcAddress(GetModuleHandleA(nullptr), w[1].c_str());
-      if (!f) throw StepFailed("no loaded library has the function " + w[1]);
-      RunCommandExport(f, w.size() == 3 ? &w[2] : nullptr);
-    } else if (verb == "addin") {
-      need(1, 1);
-      addIn(w[1]);
-    } else if (verb == "save") {
-      need(0, 1);
-      if (w.size() == 2) {
-        _variant_t name(w[1].c_str());
-        app_->GetActiveDocument()->SaveAs(&name);
-      } else {
-        app_->GetActiveDocument()->Save();
-      }
-    } else if (verb == "saveas") {
-      need(1, 2);
-      if (w.size() == 3 && w[2] != "html") throw StepFailed("saveas takes FILE [html]");
-      _variant_t name(w[1].c_str()), format(static_cast<long>(w.size() == 3 ? Word::wdFormatHTML : Word::wdFormatDocumentDefault));
-      app_->GetActiveDocument()->SaveAs(&name, &format);
-    } else if (verb == "close") {
-      need(0, 1);
-      _variant_t save(SaveOption(w));
-      app_->GetActiveDocument()->Close(&save);
-    } else if (verb == "quit") {
-      need(0, 1);
-      quit(SaveOption(w));
-    } else {
-      throw StepFailed("unknown step \"" + verb + "\"");
+    static const Verb kVerbs[] = {
+        {"open", 1, 2, &Session::openStep},         {"new", 0, 1, &Session::newStep},
+        {"activate", 1, 1, &Session::activateStep}, {"select", 2, 2, &Session::selectStep},
+        {"find", 1, 2, &Session::findStep},         {"table", 2, 2, &Session::tableStep},
+        {"cell", 1, 2, &Session::cellStep},         {"show", 0, 0, &Session::showStep},
+        {"type", 1, 1, &Session::typeStep},         {"paragraph", 0, 0, &Session::paragraphStep},
+        {"click", 1, 16, &Session::clickStep},      {"run", 1, 1, &Session::runStep},
+        {"call", 1, 2, &Session::callStep},         {"addin", 1, 1, &Session::addInStep},
+        {"save", 0, 1, &Session::saveStep},         {"saveas", 1, 2, &Session::saveAsStep},
+        {"close", 0, 1, &Session::closeStep},       {"quit", 0, 1, &Session::quitStep},
+    };
+    const Words& w = s.words;
+    for (const Verb& verb : kVerbs) {
+      if (w[0] != verb.name) continue;
+      if (w.size() - 1 < verb.least || w.size() - 1 > verb.most)
+        throw StepFailed("wrong number of words for " + w[0]);
+      (this->*verb.play)(w);
+      return;
     }
+    throw StepFailed("unknown step \"" + w[0] + "\"");
   }
 
   void quit(long saveChanges) {
@@ -298,13 +245,27 @@ class Session {
   void release() { app_.Attach(nullptr); }
 
  private:
-  static long Number(const std::string& s) {
-    char* end = nullptr;
-    const long v = std::strtol(s.c_str(), &end, 10);
-    if (s.empty() || *end) throw StepFailed("\"" + s + "\" is not a number");
-    return v;
+  // The steps, each given its line's words (the verb first).
+  void openStep(const std::vector<std::string>& w) {
+    if (w.size() == 3 && w[2] != "readonly") throw StepFailed("open takes FILE [readonly]");
+    open(w[1], w.size() == 3);
   }
-  void cell(const std::vector<std::string>& w) {
+  void newStep(const std::vector<std::string>& w) { create(w.size() > 1 ? w[1] : ""); }
+  void activateStep(const std::vector<std::string>& w) {
+    _variant_t name(w[1].c_str());
+    app_->GetDocuments()->Item(&name)->Activate();
+  }
+  void selectStep(const std::vector<std::string>& w) {
+    if (w[1] == "bookmark") {
+      _variant_t name(w[2].c_str());
+      app_->GetActiveDocument()->GetBookmarks()->Item(&name)->Select();
+    } else {
+      app_->GetSelection()->SetRange(Number(w[1]), Number(w[2]));
+    }
+  }
+  void findStep(const std::vector<std::string>& w) { SelectText(app_, w[1], w.size() == 3 ? Number(w[2]) : 1); }
+  void tableStep(const std::vector<std::string>& w) { InsertTable(app_, Number(w[1]), Number(w[2])); }
+  void cellStep(const std::vector<std::string>& w) {
     if (w.size() == 3) {
       SelectCell(app_, CellMove::At, Number(w[1]), Number(w[2]));
     } else if (w[1] == "next" || w[1] == "previous") {
@@ -312,6 +273,47 @@ class Session {
     } else {
       throw StepFailed("cell takes next, previous or ROW COLUMN, not \"" + w[1] + "\"");
     }
+  }
+  void showStep(const std::vector<std::string>&) {
+    const std::string shown = ShowDocument(app_);
+    std::fwrite(shown.data(), 1, shown.size(), stdout);
+    std::fflush(stdout);
+  }
+  void typeStep(const std::vector<std::string>& w) { app_->GetSelection()->TypeText(_bstr_t(w[1].c_str())); }
+  void paragraphStep(const std::vector<std::string>&) { app_->GetSelection()->TypeParagraph(); }
+  void clickStep(const std::vector<std::string>& w) { click(std::vector<std::string>(w.begin() + 1, w.end())); }
+  void runStep(const std::vector<std::string>& w) { run(w[1]); }
+  void callStep(const std::vector<std::string>& w) {
+    FARPROC f = GetProcAddress(GetModuleHandleA(nullptr), w[1].c_str());
+    if (!f) throw StepFailed("no loaded library has the function " + w[1]);
+    RunCommandExport(f, w.size() == 3 ? &w[2] : nullptr);
+  }
+  void addInStep(const std::vector<std::string>& w) { addIn(w[1]); }
+  void saveStep(const std::vector<std::string>& w) {
+    if (w.size() == 2) {
+      _variant_t name(w[1].c_str());
+      app_->GetActiveDocument()->SaveAs(&name);
+    } else {
+      app_->GetActiveDocument()->Save();
+    }
+  }
+  void saveAsStep(const std::vector<std::string>& w) {
+    if (w.size() == 3 && w[2] != "html") throw StepFailed("saveas takes FILE [html]");
+    _variant_t name(w[1].c_str()),
+        format(static_cast<long>(w.size() == 3 ? Word::wdFormatHTML : Word::wdFormatDocumentDefault));
+    app_->GetActiveDocument()->SaveAs(&name, &format);
+  }
+  void closeStep(const std::vector<std::string>& w) {
+    _variant_t save(SaveOption(w));
+    app_->GetActiveDocument()->Close(&save);
+  }
+  void quitStep(const std::vector<std::string>& w) { quit(SaveOption(w)); }
+
+  static long Number(const std::string& s) {
+    char* end = nullptr;
+    const long v = std::strtol(s.c_str(), &end, 10);
+    if (s.empty() || *end) throw StepFailed("\"" + s + "\" is not a number");
+    return v;
   }
   static long SaveOption(const std::vector<std::string>& w) {
     if (w.size() < 2) return Word::wdPromptToSaveChanges;
