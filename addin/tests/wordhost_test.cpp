@@ -38,6 +38,7 @@
 #include "platform/testsupport/test_office.h"
 #include "platform/win/modules.h"
 #include "platform/win/registry.h"
+#include "platform/word/docx/image_info.h"
 #include "platform/word/docx/package.h"
 #include "platform/word/docx/xml.h"
 #include "platform/word/host/startup.h"
@@ -456,6 +457,93 @@ TEST_F(WordHostProgram, TheGuidesExampleGoesFromAnEmptyDocumentToItsReport) {
   }
   EXPECT_NE(page.find("<pre>" + HtmlEscaped(text.substr(0, text.size() - 1)) + "</pre>"), std::string::npos)
       << "the report differs in first-template.html";
+}
+
+// The text of a report, a line for each paragraph, cell and row.
+std::string ReportLines(const std::string& path) {
+  auto report = vorm::word::Document::Open(path);
+  std::string text;
+  for (char c : report->text(vorm::word::Story::Main, 0, report->length(vorm::word::Story::Main)))
+    if (c == '\r' || static_cast<unsigned char>(c) >= 0x20) text += c == '\r' ? '\n' : c;
+  return text;
+}
+
+// The guide's table template, as its files give it: a table made and
+// filled from the script, a REPEAT over its second row with a DISPLAY in
+// each cell, two values on one line and a DISPLAY over a selected word;
+// what its show steps print and its files stand in the dialogs' README.
+TEST_F(WordHostProgram, TheGuidesTableTemplateGoesFromAnEmptyDocumentToItsReport) {
+  const std::string folder = vorm::testing::NewFolder("tableguide");
+  const std::vector<std::string> files = {"parts.dat", "table-report.script", "table-report.answers"};
+  for (const std::string& file : files)
+    std::filesystem::copy(SourceFolder("home/help/example/" + file), folder + "/" + file);
+  RegisterDataServices(true);
+  const Outcome o = vorm::testing::RunBuildProgram(
+      "wordhost",
+      "--addin '" + root + "/home/vorm.dot' --answers table-report.answers --script table-report.script", folder);
+  ASSERT_EQ(o.status, 0) << o.output << LogText();
+  EXPECT_EQ(ReportLines(folder + "/table-reportRpt.docx"),
+            "\nParts in stock\nKey\nName\nMaterial\n\n"
+            "P-100\nBracket\nsteel\n\nP-200\nHinge\nbrass\n\nP-300\nScrew, M4\nsteel\n\n"
+            "From parts.dat of kind dat\nNamed after the parts\nfile\n\n");
+  const std::string readme = vorm::testing::ReadFile(SourceFolder("ui/dialogs/README.md"));
+  for (const std::string& file : {"table-report.script", "table-report.answers"}) {
+    const std::string shown = vorm::testing::ReadFile(SourceFolder("home/help/example/" + file));
+    EXPECT_NE(readme.find("`" + file + "`:\n\n```\n" + shown + "```"), std::string::npos)
+        << file << " differs in ui/dialogs/README.md";
+  }
+  EXPECT_NE(readme.find("```\n" + o.output + "```"), std::string::npos) << "show's lines differ in the README:\n"
+                                                                      << o.output;
+}
+
+// A picture DISPLAY added through Add Command with the shipped home: the
+// placeholder picture stands in the template (a metafile of the size its
+// header gives), and the report has the value's picture in its place.
+// Without the placeholder in the home the command failed ("This file could
+// not be found: .../placehld.wmf").
+TEST_F(WordHostProgram, APictureDisplayAddedWithTheShippedHomeHoldsThePlaceholderUntilTheReport) {
+  const std::string folder = vorm::testing::NewFolder("picturedisplay");
+  std::filesystem::copy(SourceFolder("examples/files/pictures/logo.png"), folder + "/logo.png");
+  vorm::testing::WriteFile(folder + "/logo.script",
+                           "new\n"
+                           "type \"Logo: \"\n"
+                           "select 0 0\n"
+                           "click \"&Vorm\" \"&Add Command...\"\n"
+                           "select 8 8\n"
+                           "click \"&Vorm\" \"&Add Command...\"\n"
+                           "saveas logo.docx\n"
+                           "click \"&Vorm\" \"&Generate Report\"\n");
+  vorm::testing::WriteFile(folder + "/logo.answers",
+                           "dialog 415\n  radio 1649\n  click ok\n"
+                           "dialog 408\n  tree 1626 Folvan File\n  set 1665 logo\n  cell 1030 0 2 logo.png\n  click ok\n"
+                           "dialog 415\n  click ok\n"
+                           "dialog 404\n  tree 1608 logo Image\n  click ok\n");
+  RegisterDataServices(true);
+  // The add-in finds its home where set-up writes it; the value goes again
+  // at the end, as the later tests of this process expect none.
+  const RegistryValueScope home(HKEY_LOCAL_MACHINE, "SOFTWARE\\Halvern Software\\VormWord", "VORM_HOME",
+                                root + "/home");
+  ASSERT_TRUE(home.written());
+  const Outcome o = vorm::testing::RunBuildProgram(
+      "wordhost", "--addin '" + root + "/home/vorm.dot' --answers logo.answers --script logo.script", folder);
+  ASSERT_EQ(o.status, 0) << o.output << LogText();
+
+  auto first = [](const std::string& path) {
+    auto doc = vorm::word::Document::Open(path);
+    EXPECT_EQ(doc->pictureCount(vorm::word::Story::Main), 1) << path;
+    const vorm::word::ObjectId id = doc->pictureAt(vorm::word::Story::Main, 0);
+    return std::make_pair(doc->picture(id), doc->pictureData(id));
+  };
+  const auto [placeholder, held] = first(folder + "/logo.docx");
+  EXPECT_EQ(placeholder.linkSource, root + "/home/placehld.wmf");
+  EXPECT_EQ(held.extension, "wmf");
+  const vorm::word::docx::ImageInfo info = vorm::word::docx::ReadImageInfo(held.bytes);
+  EXPECT_TRUE(info.known);
+  EXPECT_EQ(info.widthPt, 72);
+  EXPECT_EQ(info.heightPt, 54);
+  const auto [value, bytes] = first(folder + "/logoRpt.docx");
+  EXPECT_NE(value.linkSource.find(".png"), std::string::npos) << value.linkSource;
+  EXPECT_EQ(value.linkSource.find("placehld"), std::string::npos) << value.linkSource;
 }
 
 TEST_F(WordHostProgram, GeneratesTheSampleReportWhichAnotherWordProcessorReads) {

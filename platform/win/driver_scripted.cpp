@@ -111,6 +111,125 @@ std::shared_ptr<ScriptedDriver> ScriptedDriver::FromFile(const std::string& path
   return driver;
 }
 
+namespace {
+
+// The parsers of an answers file's entries, one for each command word: each
+// fills the entry from the line's words or says what is wrong. Templates
+// over the entry, which is the driver's own type.
+template <class EntryT>
+struct EntryParser {
+  using Kind = typename EntryT::Kind;
+  const std::vector<Token>& t;
+  EntryT& e;
+  std::string& why;
+
+  bool fail(const std::string& reason) {
+    why = reason;
+    return false;
+  }
+  // `text PART` (message boxes only) and `title PART`, from word `from` on.
+  bool options(size_t from) {
+    for (size_t i = from; i < t.size(); i += 2) {
+      if (i + 1 >= t.size()) return fail("\"" + t[i].text + "\" needs a text");
+      if (IsKeyword(t[i], "text") && e.kind == Kind::MessageBox)
+        e.textPart = t[i + 1].text;
+      else if (IsKeyword(t[i], "title"))
+        e.titlePart = t[i + 1].text;
+      else
+        return fail("unknown option \"" + t[i].text + "\"");
+    }
+    return true;
+  }
+  bool messageBox() {
+    e.kind = Kind::MessageBox;
+    if (t.size() < 2 || t[1].quoted || !(e.answer = AnswerFromName(t[1].text)))
+      return fail("messagebox needs an answer (ok, cancel, yes, no, abort, retry, ignore, tryagain, continue)");
+    return options(2);
+  }
+  bool dialog() {
+    e.kind = Kind::Dialog;
+    size_t next = 1;
+    int id = 0;
+    if (t.size() > 1 && !IsKeyword(t[1], "title")) {
+      if (!detail::ParseId(t[1], id) || id < 0) return fail("a dialog template id must be a number");
+      e.templateId = id;
+      next = 2;
+    }
+    return options(next);
+  }
+  bool picker(const std::string& verb) {
+    e.kind = verb == "file" ? Kind::File : Kind::Folder;
+    if (t.size() != 2) return fail(verb + " needs a path or cancel");
+    e.cancel = IsKeyword(t[1], "cancel");
+    e.path = t[1].text;
+    return true;
+  }
+  bool menu() {
+    e.kind = Kind::Menu;
+    int id = 0;
+    if (t.size() != 2) return fail("menu needs a command id or cancel");
+    e.cancel = IsKeyword(t[1], "cancel");
+    if (!e.cancel) {
+      if (!detail::ParseId(t[1], id) || id <= 0) return fail("a menu command id must be a positive number");
+      e.command = static_cast<UINT>(id);
+    }
+    return true;
+  }
+  // progress [ID] [title PART] [cancel at POSITION]
+  bool progress() {
+    e.kind = Kind::Progress;
+    size_t i = 1;
+    int id = 0;
+    if (t.size() > 1 && !IsKeyword(t[1], "title") && !IsKeyword(t[1], "cancel")) {
+      if (!detail::ParseId(t[1], id) || id < 0) return fail("a dialog template id must be a number");
+      e.templateId = id;
+      i = 2;
+    }
+    while (i < t.size()) {
+      if (IsKeyword(t[i], "title") && i + 1 < t.size()) {
+        e.titlePart = t[i + 1].text;
+        i += 2;
+      } else if (IsKeyword(t[i], "cancel") && i + 2 < t.size() && IsKeyword(t[i + 1], "at") &&
+                 detail::ParseId(t[i + 2], id) && id >= 0) {
+        e.cancelAt = id;
+        i += 3;
+      } else {
+        return fail("progress takes [ID] [title PART] [cancel at POSITION]");
+      }
+    }
+    return true;
+  }
+};
+
+// An entry from the words of its line.
+template <class EntryT>
+bool ParseEntry(const std::vector<Token>& t, EntryT& e, std::string& why) {
+  EntryParser<EntryT> p{t, e, why};
+  const std::string verb = t[0].quoted ? "" : t[0].text;
+  if (verb == "messagebox") return p.messageBox();
+  if (verb == "dialog") return p.dialog();
+  if (verb == "file" || verb == "folder") return p.picker(verb);
+  if (verb == "menu") return p.menu();
+  if (verb == "progress") return p.progress();
+  return p.fail("unknown command \"" + t[0].text + "\" (messagebox, dialog, file, folder, menu, progress)");
+}
+
+// An indented line: a step of the dialog entry before it.
+template <class EntryT>
+bool AddDialogStep(std::vector<EntryT>& parsed, const std::string& line, int number, std::string& why) {
+  if (parsed.empty() || parsed.back().kind != EntryT::Kind::Dialog) {
+    why = "a step outside a dialog";
+    return false;
+  }
+  ControlAction action;
+  if (!ParseControlAction(line, action, why)) return false;
+  parsed.back().steps.push_back(action);
+  parsed.back().stepLines.push_back(number);
+  return true;
+}
+
+}  // namespace
+
 bool ScriptedDriver::Add(const std::string& script, std::string& error) {
   std::vector<Entry> parsed;
   std::istringstream lines(script);
@@ -125,87 +244,16 @@ bool ScriptedDriver::Add(const std::string& script, std::string& error) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     size_t first = line.find_first_not_of(" \t");
     if (first == std::string::npos || line[first] == '#') continue;
+    std::string why;
     if (first > 0) {
-      if (parsed.empty() || parsed.back().kind != Entry::Kind::Dialog) return fail("a step outside a dialog");
-      ControlAction action;
-      std::string why;
-      if (!ParseControlAction(line, action, why)) return fail(why);
-      parsed.back().steps.push_back(action);
-      parsed.back().stepLines.push_back(number);
+      if (!AddDialogStep(parsed, line, number, why)) return fail(why);
       continue;
     }
     std::vector<Token> t;
-    std::string why;
     if (!detail::Tokenize(line, t, why)) return fail(why);
     Entry e;
     e.line = number;
-    const std::string verb = t[0].quoted ? "" : t[0].text;
-    // Options of messagebox and dialog entries: `text PART`, `title PART`.
-    auto options = [&](size_t from) {
-      for (size_t i = from; i < t.size(); i += 2) {
-        if (i + 1 >= t.size()) return fail("\"" + t[i].text + "\" needs a text");
-        if (IsKeyword(t[i], "text") && e.kind == Entry::Kind::MessageBox)
-          e.textPart = t[i + 1].text;
-        else if (IsKeyword(t[i], "title"))
-          e.titlePart = t[i + 1].text;
-        else
-          return fail("unknown option \"" + t[i].text + "\"");
-      }
-      return true;
-    };
-    if (verb == "messagebox") {
-      e.kind = Entry::Kind::MessageBox;
-      if (t.size() < 2 || t[1].quoted || !(e.answer = AnswerFromName(t[1].text)))
-        return fail("messagebox needs an answer (ok, cancel, yes, no, abort, retry, ignore, tryagain, continue)");
-      if (!options(2)) return false;
-    } else if (verb == "dialog") {
-      e.kind = Entry::Kind::Dialog;
-      size_t next = 1;
-      int id = 0;
-      if (t.size() > 1 && !IsKeyword(t[1], "title")) {
-        if (!detail::ParseId(t[1], id) || id < 0) return fail("a dialog template id must be a number");
-        e.templateId = id;
-        next = 2;
-      }
-      if (!options(next)) return false;
-    } else if (verb == "file" || verb == "folder") {
-      e.kind = verb == "file" ? Entry::Kind::File : Entry::Kind::Folder;
-      if (t.size() != 2) return fail(verb + " needs a path or cancel");
-      e.cancel = IsKeyword(t[1], "cancel");
-      e.path = t[1].text;
-    } else if (verb == "menu") {
-      e.kind = Entry::Kind::Menu;
-      int id = 0;
-      if (t.size() != 2) return fail("menu needs a command id or cancel");
-      e.cancel = IsKeyword(t[1], "cancel");
-      if (!e.cancel) {
-        if (!detail::ParseId(t[1], id) || id <= 0) return fail("a menu command id must be a positive number");
-        e.command = static_cast<UINT>(id);
-      }
-    } else if (verb == "progress") {
-      e.kind = Entry::Kind::Progress;
-      size_t i = 1;
-      int id = 0;
-      if (t.size() > 1 && !IsKeyword(t[1], "title") && !IsKeyword(t[1], "cancel")) {
-        if (!detail::ParseId(t[1], id) || id < 0) return fail("a dialog template id must be a number");
-        e.templateId = id;
-        i = 2;
-      }
-      while (i < t.size()) {
-        if (IsKeyword(t[i], "title") && i + 1 < t.size()) {
-          e.titlePart = t[i + 1].text;
-          i += 2;
-        } else if (IsKeyword(t[i], "cancel") && i + 2 < t.size() && IsKeyword(t[i + 1], "at") &&
-                   detail::ParseId(t[i + 2], id) && id >= 0) {
-          e.cancelAt = id;
-          i += 3;
-        } else {
-          return fail("progress takes [ID] [title PART] [cancel at POSITION]");
-        }
-      }
-    } else {
-      return fail("unknown command \"" + t[0].text + "\" (messagebox, dialog, file, folder, menu, progress)");
-    }
+    if (!ParseEntry(t, e, why)) return fail(why);
     parsed.push_back(e);
   }
   std::lock_guard<std::mutex> lock(state_->mutex);

@@ -19,6 +19,7 @@
 #include "platform/win/modules.h"
 #include "platform/word/host/host.h"
 #include "platform/word/host/hostimpl.h"
+#include "platform/word/host/scriptsteps.h"
 #include "platform/word/om/bookmarks.h"
 #include "platform/word/om/document.h"
 #include "platform/word/om/documents.h"
@@ -64,6 +65,27 @@ const char kUsage[] =
     "  activate NAME             make the open document NAME the active one\n"
     "  select START END          select characters [START, END) of the active document\n"
     "  select bookmark NAME      select a bookmark (\\StartOfDoc, \\EndOfDoc too)\n"
+    "  find TEXT [N]             select the N-th place (1 when not given) where TEXT\n"
+    "                            stands in the main text, case as written; ^p, ^l,\n"
+    "                            ^t and ^^ in TEXT are a paragraph mark, a line\n"
+    "                            break, a tab and a caret (fails naming TEXT when\n"
+    "                            it stands fewer times)\n"
+    "  table ROWS COLUMNS        put a table of empty cells in at the cursor (the\n"
+    "                            selection's start; a table begins a paragraph of its\n"
+    "                            own) and the cursor into its first cell\n"
+    "  cell next|previous        select the text of the next or previous cell of the\n"
+    "                            table around the cursor (on to the next row, back to\n"
+    "                            the previous one), as the tab key does\n"
+    "  cell ROW COLUMN           the same for the cell of ROW and COLUMN (from 1)\n"
+    "  show                      print the active document's main text on standard\n"
+    "                            output: a line for each paragraph, cell and row,\n"
+    "                            starting with the position of its first character;\n"
+    "                            texts in double quotes (as this script writes a\n"
+    "                            word, with find's ^ codes), each mark as <KIND\n"
+    "                            POSITION>: paragraph, cell, row, field, field\n"
+    "                            separator, field end, picture, page break, column\n"
+    "                            break, and comment with the comment's text\n"
+    "                            (<comment 8 \"REPEAT ...\">)\n"
     "  type TEXT                 type TEXT at the selection\n"
     "  paragraph                 type a paragraph mark\n"
     "  click CAPTION...          click a command-bar button: the captions lead from\n"
@@ -183,74 +205,35 @@ class Session {
   void addIn(const std::string& file) { app_->GetAddIns()->Add(_bstr_t(file.c_str())); }
   void run(const std::string& name) { app_->Run(_bstr_t(name.c_str())); }
 
+  // Plays a step: its verb's words checked against the verb's numbers of
+  // them, then its handler.
   void step(const ScriptStep& s) {
-    const auto& w = s.words;
-    const std::string& verb = w[0];
-    auto need = [&](size_t min, size_t max) {
-      if (w.size() - 1 < min || w.size() - 1 > max) throw StepFailed("wrong number of words for " + verb);
+    using Words = std::vector<std::string>;
+    struct Verb {
+      const char* name;
+      size_t least, most;  // words after the verb
+      void (Session::*play)(const Words&);
     };
-    if (verb == "open") {
-      need(1, 2);
-      if (w.size() == 3 && w[2] != "readonly") throw StepFailed("open takes FILE [readonly]");
-      open(w[1], w.size() == 3);
-    } else if (verb == "new") {
-      need(0, 1);
-      create(w.size() > 1 ? w[1] : "");
-    } else if (verb == "activate") {
-      need(1, 1);
-      _variant_t name(w[1].c_str());
-      app_->GetDocuments()->Item(&name)->Activate();
-    } else if (verb == "select") {
-      need(2, 2);
-      if (w[1] == "bookmark") {
-        _variant_t name(w[2].c_str());
-        app_->GetActiveDocument()->GetBookmarks()->Item(&name)->Select();
-      } else {
-        app_->GetSelection()->SetRange(Number(w[1]), Number(w[2]));
-      }
-    } else if (verb == "type") {
-      need(1, 1);
-      app_->GetSelection()->TypeText(_bstr_t(w[1].c_str()));
-    } else if (verb == "paragraph") {
-      need(0, 0);
-      app_->GetSelection()->TypeParagraph();
-    } else if (verb == "click") {
-      need(1, 16);
-      click(std::vector<std::string>(w.begin() + 1, w.end()));
-    } else if (verb == "run") {
-      need(1, 1);
-      run(w[1]);
-    } else if (verb == "call") {
-      need(1, 2);
-      FARPROC f = GetProcAddress(GetModuleHandleA(nullptr), w[1].c_str());
-      if (!f) throw StepFailed("no loaded library has the function " + w[1]);
-      RunCommandExport(f, w.size() == 3 ? &w[2] : nullptr);
-    } else if (verb == "addin") {
-      need(1, 1);
-      addIn(w[1]);
-    } else if (verb == "save") {
-      need(0, 1);
-      if (w.size() == 2) {
-        _variant_t name(w[1].c_str());
-        app_->GetActiveDocument()->SaveAs(&name);
-      } else {
-        app_->GetActiveDocument()->Save();
-      }
-    } else if (verb == "saveas") {
-      need(1, 2);
-      if (w.size() == 3 && w[2] != "html") throw StepFailed("saveas takes FILE [html]");
-      _variant_t name(w[1].c_str()), format(static_cast<long>(w.size() == 3 ? Word::wdFormatHTML : Word::wdFormatDocumentDefault));
-      app_->GetActiveDocument()->SaveAs(&name, &format);
-    } else if (verb == "close") {
-      need(0, 1);
-      _variant_t save(SaveOption(w));
-      app_->GetActiveDocument()->Close(&save);
-    } else if (verb == "quit") {
-      need(0, 1);
-      quit(SaveOption(w));
-    } else {
-      throw StepFailed("unknown step \"" + verb + "\"");
+    static const Verb kVerbs[] = {
+        {"open", 1, 2, &Session::openStep},         {"new", 0, 1, &Session::newStep},
+        {"activate", 1, 1, &Session::activateStep}, {"select", 2, 2, &Session::selectStep},
+        {"find", 1, 2, &Session::findStep},         {"table", 2, 2, &Session::tableStep},
+        {"cell", 1, 2, &Session::cellStep},         {"show", 0, 0, &Session::showStep},
+        {"type", 1, 1, &Session::typeStep},         {"paragraph", 0, 0, &Session::paragraphStep},
+        {"click", 1, 16, &Session::clickStep},      {"run", 1, 1, &Session::runStep},
+        {"call", 1, 2, &Session::callStep},         {"addin", 1, 1, &Session::addInStep},
+        {"save", 0, 1, &Session::saveStep},         {"saveas", 1, 2, &Session::saveAsStep},
+        {"close", 0, 1, &Session::closeStep},       {"quit", 0, 1, &Session::quitStep},
+    };
+    const Words& w = s.words;
+    for (const Verb& verb : kVerbs) {
+      if (w[0] != verb.name) continue;
+      if (w.size() - 1 < verb.least || w.size() - 1 > verb.most)
+        throw StepFailed("wrong number of words for " + w[0]);
+      (this->*verb.play)(w);
+      return;
     }
+    throw StepFailed("unknown step \"" + w[0] + "\"");
   }
 
   void quit(long saveChanges) {
@@ -263,6 +246,70 @@ class Session {
   void release() { app_.Attach(nullptr); }
 
  private:
+  // The steps, each given its line's words (the verb first).
+  void openStep(const std::vector<std::string>& w) {
+    if (w.size() == 3 && w[2] != "readonly") throw StepFailed("open takes FILE [readonly]");
+    open(w[1], w.size() == 3);
+  }
+  void newStep(const std::vector<std::string>& w) { create(w.size() > 1 ? w[1] : ""); }
+  void activateStep(const std::vector<std::string>& w) {
+    _variant_t name(w[1].c_str());
+    app_->GetDocuments()->Item(&name)->Activate();
+  }
+  void selectStep(const std::vector<std::string>& w) {
+    if (w[1] == "bookmark") {
+      _variant_t name(w[2].c_str());
+      app_->GetActiveDocument()->GetBookmarks()->Item(&name)->Select();
+    } else {
+      app_->GetSelection()->SetRange(Number(w[1]), Number(w[2]));
+    }
+  }
+  void findStep(const std::vector<std::string>& w) { SelectText(app_, w[1], w.size() == 3 ? Number(w[2]) : 1); }
+  void tableStep(const std::vector<std::string>& w) { InsertTable(app_, Number(w[1]), Number(w[2])); }
+  void cellStep(const std::vector<std::string>& w) {
+    if (w.size() == 3) {
+      SelectCell(app_, CellMove::At, Number(w[1]), Number(w[2]));
+    } else if (w[1] == "next" || w[1] == "previous") {
+      SelectCell(app_, w[1] == "next" ? CellMove::Next : CellMove::Previous);
+    } else {
+      throw StepFailed("cell takes next, previous or ROW COLUMN, not \"" + w[1] + "\"");
+    }
+  }
+  void showStep(const std::vector<std::string>&) {
+    const std::string shown = ShowDocument(app_);
+    std::fwrite(shown.data(), 1, shown.size(), stdout);
+    std::fflush(stdout);
+  }
+  void typeStep(const std::vector<std::string>& w) { app_->GetSelection()->TypeText(_bstr_t(w[1].c_str())); }
+  void paragraphStep(const std::vector<std::string>&) { app_->GetSelection()->TypeParagraph(); }
+  void clickStep(const std::vector<std::string>& w) { click(std::vector<std::string>(w.begin() + 1, w.end())); }
+  void runStep(const std::vector<std::string>& w) { run(w[1]); }
+  void callStep(const std::vector<std::string>& w) {
+    FARPROC f = GetProcAddress(GetModuleHandleA(nullptr), w[1].c_str());
+    if (!f) throw StepFailed("no loaded library has the function " + w[1]);
+    RunCommandExport(f, w.size() == 3 ? &w[2] : nullptr);
+  }
+  void addInStep(const std::vector<std::string>& w) { addIn(w[1]); }
+  void saveStep(const std::vector<std::string>& w) {
+    if (w.size() == 2) {
+      _variant_t name(w[1].c_str());
+      app_->GetActiveDocument()->SaveAs(&name);
+    } else {
+      app_->GetActiveDocument()->Save();
+    }
+  }
+  void saveAsStep(const std::vector<std::string>& w) {
+    if (w.size() == 3 && w[2] != "html") throw StepFailed("saveas takes FILE [html]");
+    _variant_t name(w[1].c_str()),
+        format(static_cast<long>(w.size() == 3 ? Word::wdFormatHTML : Word::wdFormatDocumentDefault));
+    app_->GetActiveDocument()->SaveAs(&name, &format);
+  }
+  void closeStep(const std::vector<std::string>& w) {
+    _variant_t save(SaveOption(w));
+    app_->GetActiveDocument()->Close(&save);
+  }
+  void quitStep(const std::vector<std::string>& w) { quit(SaveOption(w)); }
+
   static long Number(const std::string& s) {
     char* end = nullptr;
     const long v = std::strtol(s.c_str(), &end, 10);

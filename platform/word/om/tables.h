@@ -17,6 +17,16 @@ struct Tables : IDispatch {
   static constexpr IID iid = VORM_GUID("{B5D490DB-8F87-49F9-8C3D-09C3A8B2089A}");
   VORM_WORD_GET(LONG, Count)
   VORM_WORD_ITEM(Table)
+  // A new table of NumRows rows and NumColumns (1 to 63) empty cells in
+  // place of Range (at its start when it is collapsed); a table begins a
+  // paragraph of its own, so one is ended before it where needed.
+  virtual HRESULT raw_Add(struct Range* Range, LONG NumRows, LONG NumColumns, Table** table) = 0;
+  template <class Q = Table>
+  _com_ptr_t<Q> Add(struct Range* Range, LONG NumRows, LONG NumColumns) {
+    Q* t = nullptr;
+    VORM_WORD_CHECK(raw_Add(Range, NumRows, NumColumns, &t));
+    return _com_ptr_t<Q>(t, false);
+  }
 };
 
 struct Table : IDispatch {

@@ -54,6 +54,93 @@ TEST(WordHostProgram, PlaysAScriptEndToEnd) {
     EXPECT_NE(o.output.find(word), std::string::npos) << word;
 }
 
+// What an author does at a screen, from a script: finds text by its
+// occurrence and types over it, puts a table in at the cursor and fills its
+// cells moving between them, and shows the text with every mark and its
+// position (a comment's with its text, a field's three, cell and row ends).
+TEST(WordHostProgram, FindsTextMakesATableMovesBetweenItsCellsAndShowsTheMarks) {
+  using vorm::word::Story;
+  const std::string folder = vorm::testing::NewFolder("author");
+  {
+    auto doc = vorm::word::Document::New();
+    doc->insertText(Story::Main, 0, "Part \"A\" ^ Part\rEnd\r");
+    doc->addComment(0, 4, "DISPLAY row.Name", "Ann", "AA");
+    doc->addField(Story::Main, 12, 12, " DATE ", "today");
+    doc->saveAs(folder + "/d.docx");
+  }
+  const std::string script = vorm::testing::WriteFile(folder + "/s.script",
+                                                      "open d.docx\n"
+                                                      "find Part 2\n"
+                                                      "type Piece\n"
+                                                      "show\n"
+                                                      "find End\n"
+                                                      "table 2 2\n"
+                                                      "type a\n"
+                                                      "cell next\n"
+                                                      "type b\n"
+                                                      "cell next\n"
+                                                      "type c\n"
+                                                      "cell 1 1\n"
+                                                      "type A\n"
+                                                      "cell 2 2\n"
+                                                      "type d\n"
+                                                      "cell previous\n"
+                                                      "type C\n"
+                                                      "show\n"
+                                                      "saveas out.docx\n");
+  const Outcome o = RunWordHost("--no-addins --script s.script", folder);
+  ASSERT_EQ(o.status, 0) << o.output;
+  // The comment's mark after "Part" at 4, the field's begin, code,
+  // separator, result and end behind the caret, the second "Part" typed
+  // over; then the table put in at "End" (selected: its start is the
+  // cursor), in a paragraph of its own.
+  const std::string before =
+      "0\t\"Part\" <comment 4 \"DISPLAY row.Name\"> \" \\\"A\\\" ^^ \" <field 12> \" DATE \" "
+      "<field separator 19> \"today\" <field end 25> \"Piece\" <paragraph 31>\n";
+  EXPECT_EQ(o.output, before +
+                          "32\t\"End\" <paragraph 35>\n"
+                          "36\t<paragraph 36>\n" +
+                          before +
+                          "32\t\"A\" <cell 33>\n"
+                          "34\t\"b\" <cell 35>\n"
+                          "36\t<row 36>\n"
+                          "37\t\"C\" <cell 38>\n"
+                          "39\t\"d\" <cell 40>\n"
+                          "41\t<row 41>\n"
+                          "42\t\"End\" <paragraph 45>\n"
+                          "46\t<paragraph 46>\n");
+  auto out = vorm::word::Document::Open(folder + "/out.docx");
+  EXPECT_EQ(out->table(out->tableContaining(Story::Main, 32)).rows, 2);
+
+  struct Case {
+    const char* steps;
+    const char* says;
+  } failures[] = {
+      {"find Nowhere\n", "line 2 (find Nowhere) failed: \"Nowhere\" is not in the document"},
+      {"find Part 3\n", "the document holds \"Part\" 2 times, not 3"},
+      {"find Part 0\n", "the occurrence to find counts from 1"},
+      {"cell next\n", "the cursor is not in a table"},
+      {"table 1 1\ncell next\n", "the cursor is in the table's last cell"},
+      {"table 1 1\ncell previous\n", "the cursor is in the table's first cell"},
+      {"table 2 2\ncell 3 1\n", "the table has no row 3"},
+      {"table 2 2\ncell 1 3\n", "row 1 has no cell 3"},
+      {"table 2 2\ncell left\n", "cell takes next, previous or ROW COLUMN, not \"left\""},
+      {"table 0 2\n", "A table needs 1 or more rows and 1 to 63 columns."},
+      {"show all\n", "wrong number of words for show"},
+  };
+  for (const Case& c : failures) {
+    vorm::testing::WriteFile(folder + "/f.script", std::string("open d.docx\n") + c.steps + "type never\n");
+    const Outcome f = RunWordHost("--no-addins --script f.script", folder);
+    EXPECT_EQ(f.status, 1) << c.steps;
+    EXPECT_NE(f.output.find(c.says), std::string::npos) << c.steps << f.output;
+  }
+
+  // --help lists the steps.
+  const Outcome help = RunWordHost("--help");
+  for (const char* step : {"find TEXT [N]", "table ROWS COLUMNS", "cell next|previous", "cell ROW COLUMN", "show "})
+    EXPECT_NE(help.output.find(step), std::string::npos) << step;
+}
+
 TEST(WordHostProgram, CloseWithoutAWordAsksWhetherToSaveChanges) {
   const std::string folder = vorm::testing::NewFolder("close");
   struct Case {

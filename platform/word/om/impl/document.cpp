@@ -608,6 +608,14 @@ int32_t CDocument::addRow(ObjectId table, int32_t beforeRow, int32_t likeRow, co
   return at;
 }
 
+ObjectId CDocument::addTable(Story story, int32_t pos, int32_t rows, int32_t columns) {
+  Document& m = model();
+  const int32_t len = m.length(story);
+  const ObjectId id = m.addTable(story, pos, rows, columns);
+  shift(story, pos, pos, pos + (m.length(story) - len));
+  return id;
+}
+
 void CDocument::deleteRow(ObjectId table, int32_t row) {
   Document& m = model();
   const TableInfo t = m.table(table);

@@ -184,6 +184,9 @@ class CDocument : public Object<CDocument, Word::_Document> {
   // the position of the new row's first character.
   int32_t addRow(ObjectId table, int32_t beforeRow, int32_t likeRow, const CharacterFormat* changes = nullptr);
   void deleteRow(ObjectId table, int32_t row);
+  // Adds a table of empty cells at `pos` (Document::addTable) and moves the
+  // ranges after it.
+  ObjectId addTable(Story story, int32_t pos, int32_t rows, int32_t columns);
   ObjectId addHyperlink(int32_t start, int32_t end, const std::string& address, const std::string& subAddress);
 
   // _Document.

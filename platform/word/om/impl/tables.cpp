@@ -350,6 +350,16 @@ class CTables : public Object<CTables, Word::Tables> {
       Give(v, NewTable(&span_.doc(), all[static_cast<size_t>(index - 1)]));
     });
   }
+  HRESULT raw_Add(Word::Range* range, LONG rows, LONG columns, Word::Table** v) override {
+    return Safely([&] {
+      CDocument& d = span_.doc();
+      const SpanArg r = RangeOf(range, d, "Range");
+      if (rows < 1 || columns < 1 || columns > 63)
+        Fail(E_INVALIDARG, "A table needs 1 or more rows and 1 to 63 columns.");
+      const int32_t at = r.start < r.end ? d.deleteText(r.story, r.start, r.end) : r.start;
+      Give(v, NewTable(&d, d.addTable(r.story, at, static_cast<int32_t>(rows), static_cast<int32_t>(columns))));
+    });
+  }
 
  private:
   Span span_;
@@ -360,6 +370,7 @@ const atl::DispMember* CTables::DispatchTable() {
   using T = Word::Tables;
   static const DispMember table[] = {DispGet<CTables, &T::get_Count>("Count", 1),
                                      DispMethodResult<CTables, &T::raw_Item>("Item", 0, "Index"),
+                                     DispMethodResult<CTables, &T::raw_Add>("Add", 200, "Range,NumRows,NumColumns"),
                                      {}};
   return table;
 }
