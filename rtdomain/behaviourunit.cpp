@@ -142,7 +142,7 @@ ToolObject FindStateView(const ToolObject& views, const ToolObject& element) {
     if (!view || !view.Boolean(k::view::HasItem)) continue;
     if (IsSameElement(view.Object(k::view::Item), element)) return view;
     const ToolObject sub = SubDiagramOf(view);
-    if (!sub || static_cast<int>(way.size()) > kMaxNesting || !entered.insert(sub.Identity()).second) continue;
+    if (!sub || !entered.insert(sub.Identity()).second) continue;
     held.push_back(sub);
     way.push_back(EnterViews(sub.Object(k::diagram::ItemViews)));
   }

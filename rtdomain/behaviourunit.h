@@ -256,8 +256,8 @@ AttributeTable ElementTableWithoutIdentity();
 AttributeTable ElementTableWithoutIdentityOrId();
 AttributeTable UniqueIdTable();
 
-// The walk up a vertex's enclosing states (and the walk down a diagram's
-// sub-diagrams) stops at this depth: deeper tool data is taken for a loop.
+// The walk up a vertex's enclosing states stops at this depth: deeper tool
+// data is taken for a loop, and the full name is refused.
 inline constexpr int kMaxNesting = 256;
 
 // Whether two tool objects name the same tool element: by unique id, and by
@@ -267,10 +267,12 @@ inline constexpr int kMaxNesting = 256;
 bool IsSameElement(const ToolObject& a, const ToolObject& b);
 
 // The view of `element` among `views` or, depth first, in the sub-diagrams
-// of the composite-state views among them; each diagram is searched once
-// and no deeper than kMaxNesting, since a sub-diagram may lead back to a
-// diagram on the way (searched as the data says, the search would never
-// end). A view that shows nothing matches nothing.
+// of the composite-state views among them; each diagram is searched once,
+// since a sub-diagram may lead back to a diagram on the way (searched as
+// the data says, the search would never end). That alone ends it, and the
+// diagrams being searched are kept on a list rather than on the call
+// stack, so sub-diagrams nested to any depth are searched whole. A view
+// that shows nothing matches nothing.
 ToolObject FindStateView(const ToolObject& views, const ToolObject& element);
 
 }  // namespace vorm::rt

@@ -9,7 +9,11 @@
 namespace wrenmark {
 namespace {
 
-// Walks deeper than this are taken for a cycle in the tool's data.
+// Walks deeper than this are taken for a cycle in the tool's data (the
+// walk keeps no set of the items met). Only a walk given a child-collection
+// getter descends, and none of the adapter's walks is given one today, so
+// no walk of the adapter reaches it; one that did would end there with the
+// trace below in the core's log.
 constexpr int kMaxWalkDepth = 64;
 
 FRWAdapterInstance* Instance() { return FRWAdapterInstance::GetInstance(); }

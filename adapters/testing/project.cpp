@@ -4,6 +4,9 @@
 
 #include <sys/stat.h>
 
+#include <string>
+#include <vector>
+
 #include "adapters/framework/secretvariant.h"
 #include "adapters/testing/adapterinstance.h"
 #include "adapters/testing/typehelpers.h"
@@ -17,8 +20,6 @@ namespace wrenmark {
 namespace {
 
 constexpr DWORD kToolContext = 0x17;
-// Linked packages nest no deeper than this; deeper is taken for a cycle.
-constexpr int kMaxLinkDepth = 64;
 
 CProject& AsProject(CElement& element) { return static_cast<CProject&>(element); }
 
@@ -68,16 +69,35 @@ struct LinkedWalk {
   SeenObjects seen;           // leaves and containers
 };
 
-template <class T>
-void CollectLinked(LinkedWalk& walk, IUnknown* collection, int depth) {
+// One container's children being walked: the collection, its count (read
+// once) and the position reached.
+struct OpenCollection {
+  IUnknownPtr collection;
+  long count;
+  long position;
+};
+
+OpenCollection Open(IUnknown* collection) {
   if (!collection) _com_issue_error(E_POINTER);
-  if (depth > kMaxLinkDepth) {
-    TraceToolError(u"Gorvane Adapter: the linked tool's packages nest too deep; the walk ends there.");
-    return;
-  }
-  const long count = ToolNumber(collection, 1, DISPATCH_PROPERTYGET);
-  for (long position = 1; position <= count; ++position) {
-    IUnknownPtr element = QueryTool(ToolObject(collection, 2, DISPATCH_PROPERTYGET, {I4(position)}), iid::TestInput);
+  return OpenCollection{collection, ToolNumber(collection, 1, DISPATCH_PROPERTYGET), 0};
+}
+
+// Depth first: a container's children come before the elements after it.
+// The walk has no depth limit: every container is met once (the identity
+// set holds them too), so packages that hold each other end it, and the
+// open containers are kept on a list of their own rather than on the call
+// stack, so packages nested to any depth are walked whole.
+template <class T>
+void CollectLinked(LinkedWalk& walk, IUnknown* top) {
+  std::vector<OpenCollection> open{Open(top)};
+  while (!open.empty()) {
+    OpenCollection& at = open.back();
+    if (at.position >= at.count) {
+      open.pop_back();
+      continue;
+    }
+    const long position = ++at.position;
+    IUnknownPtr element = QueryTool(ToolObject(at.collection, 2, DISPATCH_PROPERTYGET, {I4(position)}), iid::TestInput);
     if (!element) _com_issue_error(E_POINTER);
     if (!walk.seen.First(element)) continue;  // reached before
     const std::u16string type = WideText(ToolText(element, 2, DISPATCH_PROPERTYGET));
@@ -90,7 +110,7 @@ void CollectLinked(LinkedWalk& walk, IUnknown* collection, int depth) {
     IUnknownPtr children = ToolObject(walk.link, 20, DISPATCH_METHOD, {_variant_t(node)});
     if (!children) _com_issue_error(E_POINTER);
     if (ToolNumber(children, 1, DISPATCH_PROPERTYGET) > 0)
-      CollectLinked<T>(walk, QueryTool(children, iid::TestInputCollection), depth + 1);
+      open.push_back(Open(QueryTool(children, iid::TestInputCollection)));
   }
 }
 
@@ -117,7 +137,7 @@ void CollectFromLinks(CProject& project, FRWArtifactAdapterCollection* result, c
     IUnknownPtr linked = ToolObject(link, 34, DISPATCH_METHOD);
     if (!linked) throw FRWException(noProject);
     walk.link = link;
-    CollectLinked<T>(walk, QueryTool(linked, iid::TestInputCollection), 0);
+    CollectLinked<T>(walk, QueryTool(linked, iid::TestInputCollection));
   }
 }
 

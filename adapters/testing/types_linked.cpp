@@ -11,9 +11,6 @@
 namespace wrenmark {
 namespace {
 
-// Linked elements nest no deeper than this above a use case.
-constexpr int kMaxParents = 64;
-
 HRESULT Cached(const std::u16string& text, VARIANT* value) {
   value->vt = VT_BSTR;
   value->bstrVal = SysAllocStringLen(reinterpret_cast<const OLECHAR*>(text.data()), static_cast<UINT>(text.size()));
@@ -221,8 +218,10 @@ void CUseCase::SetProjectFromContext(const cBusArtifactFact& fact) {
   qualifiedName = name;
   // The walk up ends at a parent already met: linked elements that hold
   // each other would otherwise lead round for ever. Each name stands once.
+  // That alone ends it, so it has no depth limit: a use case nested to any
+  // depth gets the names of all its parents.
   std::set<std::u16string> met{WideText(node)};
-  for (int depth = 0; depth < kMaxParents; ++depth) {
+  for (;;) {
     IUnknownPtr parent;
     try {
       parent = ToolObject(link, 30, DISPATCH_METHOD, {_variant_t(node)});

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <tuple>
@@ -271,15 +272,24 @@ class Relationship : public Object<IBridgeRelationship> {
   RelationshipEntry entry_;
 };
 
-// The members of a type and of its bases, the type's own first.
+// The members of a type and of its bases, the type's own first, then each
+// base's in the order the type names them, depth first. Each type counts
+// once: a base reached again (by a second path, or by a circle of bases in
+// the fixture) ends that branch, so a chain of any length is given whole.
+// The walk keeps its open types on a list of its own, not on the call stack.
 void CollectMembers(const DomainEntry& domain, const TypeEntry& type, std::vector<std::pair<std::string, std::string>>& properties,
-                    std::vector<RelationshipEntry>& relationships, int depth = 0) {
-  if (depth > 32) return;  // a cycle of bases in the fixture
-  for (const std::string& property : type.properties) properties.emplace_back(property, type.name);
-  for (const RelationshipEntry& relationship : type.relationships) relationships.push_back(relationship);
-  for (const std::string& base : type.bases)
-    if (const TypeEntry* baseType = domain.findType(base))
-      CollectMembers(domain, *baseType, properties, relationships, depth + 1);
+                    std::vector<RelationshipEntry>& relationships) {
+  std::set<std::string> met;
+  std::vector<const TypeEntry*> open{&type};
+  while (!open.empty()) {
+    const TypeEntry* each = open.back();
+    open.pop_back();
+    if (!met.insert(each->name).second) continue;
+    for (const std::string& property : each->properties) properties.emplace_back(property, each->name);
+    for (const RelationshipEntry& relationship : each->relationships) relationships.push_back(relationship);
+    for (auto base = each->bases.rbegin(); base != each->bases.rend(); ++base)
+      if (const TypeEntry* baseType = domain.findType(*base)) open.push_back(baseType);
+  }
 }
 
 class Type : public Object<IBridgeType> {

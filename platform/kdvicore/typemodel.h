@@ -83,7 +83,6 @@ struct TypeDef {
 class TypeModel {
  public:
   static constexpr short kFirstTypeId = 1;
-  static constexpr std::size_t kMaxChain = 64;
 
   // A new type, or the one of that name already declared; 0 when refused.
   short declare(const std::string& name, short baseId, bool abstract);
@@ -93,14 +92,16 @@ class TypeModel {
   short lookup(std::string_view name) const;
   std::size_t size() const { return types_.size(); }
 
-  // The type and its base types, the type first. Bounded, so that a base
-  // chain the adapter made circular still ends.
+  // The type and its base types, the type first. A base is declared before
+  // the types derived from it (declare refuses an unknown base), so every
+  // base has a smaller id than its derived type and each chain ends at its
+  // root, however long: the walk needs no bound, and stops should a base
+  // ever not come before its derived type.
   std::vector<const TypeDef*> chain(short id) const;
   // The first of chain(id) for which `pick` answers true; null when none.
   template <class Pick>
   const TypeDef* findInChain(short id, Pick pick) const {
-    std::size_t length = 0;
-    for (const TypeDef* type = find(id); type != nullptr && length < kMaxChain; type = find(type->baseId), ++length)
+    for (const TypeDef* type = find(id); type != nullptr; type = type->baseId < type->id ? find(type->baseId) : nullptr)
       if (pick(*type)) return type;
     return nullptr;
   }

@@ -74,6 +74,38 @@ TEST_F(Behaviour, SubDiagramsAreFoundThroughViewsThatLeadBack) {
   }
 }
 
+// A model whose state S<depth> is shown in the sub-diagram D<depth-1> of
+// the view of S<depth-1>, and so on up to the machine's diagram D0.
+std::string NestedDiagrams(int depth) {
+  const std::string path = vorm::testing::NewFolder("diagrams") + "/diagrams.rtm";
+  std::ofstream file(path);
+  file << "version 40\nobj model kind=Model uid=M-D name=Diagrams\n"
+       << "obj sm kind=StateMachine uid=SM-D name=Machine\n  Diagram = @d0\n"
+       << "obj s0 kind=CompositeState uid=S-0 name=n0\n  ParentCompositeState = @s0\n  ParentStateMachine = @sm\n";
+  for (int i = 1; i <= depth; ++i) {
+    file << "obj s" << i << " kind=CompositeState uid=S-" << i << " name=n" << i << "\n  ParentCompositeState = @s"
+         << i - 1 << "\n  ParentStateMachine = @sm\n";
+    file << "obj d" << i - 1 << " kind=StateDiagram uid=D-" << i - 1 << " name=d" << i - 1 << "\n  ItemViews = [@v" << i
+         << "]\n";
+    file << "obj v" << i << " kind=CompositeStateView\n  Item = @s" << i << "\n  StateDiagram = @d" << i << "\n";
+  }
+  file << "obj d" << depth << " kind=StateDiagram uid=D-" << depth << " name=d" << depth << "\n";
+  return path;
+}
+
+TEST_F(Behaviour, ASubDiagramIsFoundBelowSubDiagramsNestedToAnyDepth) {
+  for (const int depth : {3, 300}) {
+    SCOPED_TRACE(depth);
+    const std::string model = NestedDiagrams(depth);
+    const std::string id = "S-" + std::to_string(depth);
+    const Answer state = Request("#Construct#", "CCompositeState", model, id);
+    ASSERT_TRUE(state.ok) << state.text;
+    const Answer inside = Attribute("SubDiagram", state.text);
+    EXPECT_TRUE(inside.ok) << inside.text;
+    EXPECT_EQ(inside.text, Key("CStateDiagram", "D-" + std::to_string(depth), model));
+  }
+}
+
 TEST_F(Behaviour, TriggersAndEventsHaveKeysOfTheirOwn) {
   const std::string first = Make("CTrigger", "EG-1");
   const std::string second = Make("CTrigger", "EG-3");

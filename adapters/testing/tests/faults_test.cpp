@@ -55,6 +55,26 @@ TEST_F(Faults, ALogNestedDeeperThanAnyLimitIsWalkedWhole) {
   EXPECT_EQ(Values(Related(log, "AllLogEvents"), "UID"), treeOrder);
 }
 
+// No depth cuts the linked tool's packages short: a requirement in a package
+// nested 100 deep below P2 comes after the others, each requirement once.
+TEST_F(Faults, ALinkedPackageNestedDeeperThanAnyLimitIsWalkedWhole) {
+  const int depth = 100;
+  std::string objects = "INSERT INTO object(id, kind, uid, name) VALUES (3000, 'LinkedElement', 'REQ-D', 'REQ-D Deep')";
+  std::string rels = "INSERT INTO rel(owner, rel, pos, target) VALUES (104, 'Children', 2, 2000)";
+  std::string props = "INSERT INTO prop(obj, name, vt, value) VALUES (3000, '#2', 'BSTR', 'Requirement'), "
+                      "(3000, '#6', 'BSTR', 'LINK-1')";
+  for (int i = 0; i < depth; ++i) {
+    const std::string id = std::to_string(2000 + i);
+    objects += ", (" + id + ", 'LinkedElement', 'DP" + std::to_string(i) + "', 'Deep package')";
+    props += ", (" + id + ", '#2', 'BSTR', 'Package'), (" + id + ", '#6', 'BSTR', 'LINK-1')";
+    rels += ", (" + id + ", 'Children', 1, " + (i + 1 < depth ? std::to_string(2001 + i) : std::string("3000")) + ")";
+  }
+  Remake(objects + ";\n" + rels + ";\n" + props + ";");
+  IArtifactPtr project = Project();
+  ASSERT_TRUE(project);
+  EXPECT_EQ(Values(Related(project, "Requirements"), "Name"), (Strings{"REQ-1", "REQ-2", "REQ-D"}));
+}
+
 // Linked elements that hold each other: a use case's qualified name ends at
 // the first parent met again, each name once, where the walk up would
 // otherwise lead round for ever.
@@ -63,6 +83,26 @@ TEST_F(Faults, AUseCaseWhoseParentsHoldEachOtherNamesEachOnce) {
   IArtifactPtr useCase = Below("UseCase(NodeID='UC-1',SourceUID='LINK-2')");
   ASSERT_TRUE(useCase);
   EXPECT_EQ(Value(useCase, "QualifiedName"), "Top package::Inner package::Start the engine");
+}
+
+// No depth cuts a qualified name short: a use case below 100 further
+// packages names every one of them, the outermost first.
+TEST_F(Faults, AUseCaseNestedDeeperThanAnyLimitNamesAllItsParents) {
+  const int depth = 100;
+  std::string objects = "INSERT INTO object(id, kind, uid, name) VALUES ";
+  std::string rels = "INSERT INTO rel(owner, rel, pos, target) VALUES ";
+  std::string expected = "Top package::Inner package::Start the engine";
+  for (int i = 0; i < depth; ++i) {
+    const std::string id = std::to_string(2100 + i);
+    objects += std::string(i ? ", " : "") + "(" + id + ", 'LinkedElement', 'Q" + std::to_string(i) + "', 'Q" +
+               std::to_string(i) + "')";
+    rels += std::string(i ? ", " : "") + "(" + id + ", 'Children', 1, " + (i ? std::to_string(2099 + i) : "113") + ")";
+    expected = "Q" + std::to_string(i) + "::" + expected;
+  }
+  Remake(objects + ";\n" + rels + ";");
+  IArtifactPtr useCase = Below("UseCase(NodeID='UC-1',SourceUID='LINK-2')");
+  ASSERT_TRUE(useCase);
+  EXPECT_EQ(Value(useCase, "QualifiedName"), expected);
 }
 
 // Deliberately nothing found: the item taken last was never compared with

@@ -270,3 +270,33 @@ TEST_F(BridgeServerTest, ASessionWithoutAReadableFixtureIsNotCreated) {
 }
 
 }  // namespace
+
+TEST_F(BridgeServerTest, ATypeHasTheMembersOfAllItsBasesEachBaseOnce) {
+  // A chain of 40 bases, a base reached twice (T1 also names T3) and a
+  // circle back to the first type: every base's members come once, none is
+  // left out however long the chain, and the circle ends at the type met
+  // again.
+  constexpr int kChain = 40;
+  std::string types;
+  for (int i = 0; i < kChain; ++i) {
+    const std::string bases = i + 1 < kChain ? "\"T" + std::to_string(i + 1) + "\"" : "\"T0\"";
+    const std::string extra = i == 1 ? ", \"T3\"" : "";
+    types += std::string(i ? "," : "") + "{\"name\": \"T" + std::to_string(i) + "\", \"bases\": [" + bases + extra +
+             "], \"properties\": [\"P" + std::to_string(i) + "\"], \"relationships\": [{\"name\": \"R" +
+             std::to_string(i) + "\", \"multiplicity\": 1, \"target\": \"T0\"}]}";
+  }
+  const std::string path = vorm::testing::WriteFile(vorm::testing::NewFolder("chain") + "/chain.json",
+                                                    R"({"domains": [{"name": "Deep", "types": [)" + types + "]}]}");
+  UseFixture(path);
+  session_ = nullptr;
+  ASSERT_EQ(session_.CreateInstance(kBridgeProgId), S_OK);
+  IBridgeTypePtr first = Type("T0");
+  ASSERT_TRUE(first);
+  IBridgePropertyCollectionPtr properties = first->GetProperties();
+  ASSERT_EQ(properties->GetCount(), kChain);
+  for (long i = 0; i < kChain; ++i)
+    EXPECT_EQ(Text(properties->GetItem(_variant_t(i))->GetName()), "P" + std::to_string(i));
+  IBridgeRelationshipCollectionPtr relationships = first->GetRelationships(0);
+  ASSERT_EQ(relationships->GetCount(), kChain);
+  EXPECT_EQ(Text(relationships->GetItem(_variant_t(long{kChain - 1}))->GetName()), "R" + std::to_string(kChain - 1));
+}

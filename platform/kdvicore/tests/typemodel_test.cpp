@@ -57,6 +57,22 @@ TEST(TypeModelTest, APropertyNameIsFoundOnTheTypeElseOnTheNearestBaseType) {
   }
 }
 
+// A base is declared before the types derived from it, so a chain ends at
+// its root however long it is: no depth cuts off the root's members.
+TEST(TypeModelTest, ATypeFindsTheMembersOfABaseAnyNumberOfLevelsUp) {
+  TypeModel model;
+  const short root = model.declare("Root", 0, true);
+  model.addProperty(root, "Name", VT_BSTR, 0, false);
+  short type = root;
+  for (int level = 1; level <= 100; ++level) type = model.declare("Level" + std::to_string(level), type, false);
+  short declaring = -1;
+  const PropertyDef* found = model.lookupProperty(type, "Name", declaring);
+  EXPECT_EQ(declaring, root);
+  EXPECT_NE(found, nullptr);
+  EXPECT_TRUE(model.isKindOf(type, root));
+  EXPECT_EQ(model.chain(type).size(), 101u);
+}
+
 TEST(TypeModelTest, AKeyIsBoundToThePropertyTheTypesLastLookupFound) {
   Model m;
   short declaring = 0;
