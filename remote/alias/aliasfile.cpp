@@ -26,7 +26,9 @@ namespace {
 
 // The first size of the buffer the profile functions fill; a list that
 // does not fit (they answer its size less two) is asked for again with a
-// buffer twice as large, so that a section of any length reads whole.
+// buffer twice as large, so that a section of any length reads whole. The
+// settings files' own readers leave a section that does not fit their
+// buffer empty, which would show what the section hides.
 constexpr DWORD kFirstBufferSize = 4096;
 
 // The list the profile function `read` answers, whole.
