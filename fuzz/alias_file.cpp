@@ -1,7 +1,8 @@
 // Harness for alias files: the input is a domain's alias file, read as the
 // data-service domains read it. Every section the file names is looked up
 // with its keys, and what comes back is checked against the reader's
-// promises: a readable file is usable, a line that does not parse is named
+// promises: a readable file is usable unless the line check refuses it
+// (then its domain reads as hidden), a line that does not parse is named
 // exactly when the line check finds one, and every key listed in a
 // section's order has a value there.
 #include <cstdint>
@@ -57,11 +58,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   vorm::fuzz::WriteScratch("home/domains/kdvi/Fuzzed.als", data, size);
   AliasFile aliases(kDomain, kDataServiceAliasFolder);
   if (aliases.getPath() != VormString(path)) vorm::fuzz::Fail("the alias file is not where it was written");
-  // A file written where it is looked for is always usable: a line that does
-  // not parse is passed over and named, the rest of the file counts.
+  // A file written where it is looked for is usable unless the line check
+  // refuses it; a refused file hides its domain. A line that does not
+  // parse is passed over and named, the rest of the file counts.
+  const vorm::remote::AliasLineCheck check = vorm::remote::CheckAliasLines(text);
   const bool usable = aliases.getError().isEmpty();
-  if (!usable) vorm::fuzz::Fail("a readable file was reported unusable");
-  if (aliases.getLineProblem().isEmpty() != vorm::remote::CheckAliasLines(text).empty())
+  if (usable != check.refusal.empty()) vorm::fuzz::Fail("the file's use does not follow the line check's refusal");
+  if (!usable && !aliases.isHidden("", "")) vorm::fuzz::Fail("a refused file does not hide its domain");
+  if (usable && aliases.getLineProblem().isEmpty() != check.passedOver.empty())
     vorm::fuzz::Fail("the line problem does not follow the line check");
   std::map<std::string, int> order;
   aliases.loadSectionOrder(order);

@@ -40,6 +40,40 @@ long ParseSessionType(const std::string& text) {
   throw FRWException(kMsgBadSessionType, upper);
 }
 
+bool IsRefusal(const _com_error& error) {
+  return error.Error() == Murrel::kLogonRefused || error.Error() == Murrel::kNoSuchDatabase ||
+         error.Error() == kRefusedOther;
+}
+
+// A new session of the tracker, started.
+IDispatchPtr StartedSession() {
+  IDispatchPtr session;
+  HRESULT hr = session.CreateInstance(Murrel::kSessionProgId);
+  if (FAILED(hr) && hr != E_NOINTERFACE) _com_issue_error(hr);
+  if (!session) _com_issue_error(E_POINTER);
+  CallMember(session, Murrel::kSessionStart);
+  return session;
+}
+
+// Whether the tracker can open the database at all, asked by a log-on
+// without a user (no user's failed log-in is counted): refused, the
+// database is there and a log-in can open it; failing for another reason
+// (no such database, locked, damaged, no tracker database), the tracker's
+// error is raised. Should the tracker let the empty user in, the log-on is
+// ended.
+void CheckDatabaseOpens(const std::string& name, const std::string& set) {
+  constexpr long kPrivate = 2;
+  IDispatchPtr session = StartedSession();
+  try {
+    CallMember(session, Murrel::kSessionLogon,
+               {_variant_t(""), _variant_t(""), _variant_t(name.c_str()), _variant_t(kPrivate), _variant_t(set.c_str())});
+  } catch (const _com_error& e) {
+    if (IsRefusal(e)) return;
+    throw;
+  }
+  CallMember(session, Murrel::kSessionLogoff);
+}
+
 bool ArgumentBool(FRWArguments& arguments, long position) {
   _variant_t value = arguments.GetArgument(position);
   if (value.vt == VT_EMPTY) return false;
@@ -120,25 +154,34 @@ void MurqDatabase::Register(FRWTypeRegistration& registration) {
 }
 
 // "Set:Db" and "Set::Db" name the database Db of the set Set.
+//
+// Without a user name or a password the core answers that a log-in is
+// needed, and the caller asks for it. The tracker is asked first whether it
+// can open the database at all (CheckDatabaseOpens): one it cannot open is
+// said at once with the tracker's reason, where a log-in asked for first
+// could only be cancelled, and the caller would then say no more than that
+// the log-in was cancelled (the example's README promises no log-in for
+// such a database).
 bool MurqDatabase::CheckLogonArguments(FRWArguments& arguments) {
-  const std::string name = LocatorArgumentText(arguments, kArgName);
-  const std::size_t colon = name.find(':');
-  if (colon == std::string::npos) return true;
-  const std::string set = name.substr(0, colon);
-  std::size_t rest = colon + 1;
-  if (rest < name.size() && name[rest] == ':') ++rest;
-  if (rest >= name.size()) throw FRWException(kMsgDatabaseNameMissing, name);
-  arguments.SetArgument(kArgName, _variant_t(name.substr(rest).c_str()));
-  arguments.SetArgument(kArgDatabaseSet, _variant_t(set.c_str()));
+  std::string name = LocatorArgumentText(arguments, kArgName);
+  std::string set = LocatorArgumentText(arguments, kArgDatabaseSet);
+  if (const std::size_t colon = name.find(':'); colon != std::string::npos) {
+    set = name.substr(0, colon);
+    std::size_t rest = colon + 1;
+    if (rest < name.size() && name[rest] == ':') ++rest;
+    if (rest >= name.size()) throw FRWException(kMsgDatabaseNameMissing, name);
+    name = name.substr(rest);
+    arguments.SetArgument(kArgName, _variant_t(name.c_str()));
+    arguments.SetArgument(kArgDatabaseSet, _variant_t(set.c_str()));
+  }
+  std::string password = LocatorArgumentText(arguments, kArgPassword);
+  const vorm::secrets::WipeOnExit wipe(password);
+  if (LocatorArgumentText(arguments, kArgUserName).empty() || password.empty()) CheckDatabaseOpens(name, set);
   return true;
 }
 
 bool MurqDatabase::Logon(FRWArguments& arguments, FRWInternalObjectReference& result) {
-  IDispatchPtr session;
-  HRESULT hr = session.CreateInstance(Murrel::kSessionProgId);
-  if (FAILED(hr) && hr != E_NOINTERFACE) _com_issue_error(hr);
-  if (!session) _com_issue_error(E_POINTER);
-  CallMember(session, Murrel::kSessionStart);
+  IDispatchPtr session = StartedSession();
 
   LogonData logon;
   logon.databaseName = LocatorArgumentText(arguments, kArgName);
@@ -174,8 +217,7 @@ bool MurqDatabase::Logon(FRWArguments& arguments, FRWInternalObjectReference& re
   } catch (const _com_error& e) {
     // A refusal is access denied, which makes the caller ask for the log-in
     // again; the tracker's reason goes with it.
-    if (e.Error() == Murrel::kLogonRefused || e.Error() == Murrel::kNoSuchDatabase || e.Error() == kRefusedOther)
-      throw _com_error(E_ACCESSDENIED, e.ErrorInfo());
+    if (IsRefusal(e)) throw _com_error(E_ACCESSDENIED, e.ErrorInfo());
     throw;
   }
   vorm::secrets::WipeText(passwordText);

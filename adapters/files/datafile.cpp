@@ -20,8 +20,9 @@
 namespace folvan {
 
 // A buffered reader over a regular file, with the text mode's one change
-// (CR LF reads as LF) and the offset of the next byte, so that the reader
-// can come back to where the header ended.
+// (CR LF reads as LF), a lone CR read as LF too unless a delimiter of the
+// file is CR, and the offset of the next byte, so that the reader can come
+// back to where the header ended.
 class DataFile::Reader {
  public:
   static constexpr int kEnd = -1;
@@ -52,10 +53,14 @@ class DataFile::Reader {
     const int c = Byte();
     if (c != '\r') return c;
     const int next = Peek();
-    if (next != '\n') return c;
+    if (next != '\n') return loneCarriageReturnEndsLine_ ? '\n' : c;
     Byte();
     return '\n';
   }
+  // Whether a CR not followed by LF reads as LF (a line end of the old Mac
+  // files), as it does until a file's header makes CR one of its
+  // delimiters.
+  void ReadLoneCarriageReturnAsLineEnd(bool asLineEnd) { loneCarriageReturnEndsLine_ = asLineEnd; }
   // The bytes from here up to the next `delimiter` or carriage return, or
   // to the end of what is buffered, passed; empty when one of those is
   // next. Lets a record be taken a run of bytes at a time.
@@ -140,6 +145,7 @@ class DataFile::Reader {
   std::size_t next_ = 0, filled_ = 0;
   std::int64_t bufferOffset_ = 0;
   bool failed_ = false;
+  bool loneCarriageReturnEndsLine_ = true;
 };
 
 namespace {
@@ -418,7 +424,13 @@ bool DataFile::Open(const std::string& fileName) {
   if (!reader_) return false;
   open_ = true;
   reader_->SkipByteOrderMark();
-  return ReadHeader();
+  const bool read = ReadHeader();
+  // A file whose lines end in a lone CR (written on an old Mac) would
+  // otherwise read as one line: its header as one header line and no
+  // records after it. A file that makes CR a delimiter keeps its CRs.
+  const DataSettings& s = settings_;
+  reader_->ReadLoneCarriageReturnAsLineEnd(s.fieldDelimiter != '\r' && s.recordDelimiter != '\r' && s.quote != '\r');
+  return read;
 }
 
 // Reads header lines until one is no setting, then stands at the start of

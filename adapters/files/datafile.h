@@ -15,7 +15,11 @@
 // ignored.
 //
 // Files are read as the platform's text mode reads them: bytes, with a
-// carriage return before a line feed dropped. Texts are UTF-8 (the process
+// carriage return before a line feed dropped; a carriage return alone reads
+// as a line feed too (the line end of files written on an old Mac, which
+// would otherwise read as one line), unless the header makes the carriage
+// return a delimiter, and the header's own lines may end in any of the
+// three. Texts are UTF-8 (the process
 // code page) and stay byte strings: the delimiters are ASCII, which no byte
 // of a multi-byte character can be taken for. A UTF-8 byte-order mark at the
 // start of the file is no part of it: the first header line (or the first

@@ -139,6 +139,7 @@ bool DelimitedFileReader::open(const VormString& fileName) {
   recordDelimiter_ = '\n';
   quoteDelimiter_ = '"';
   keyFields_.clear();
+  loneCarriageReturnEndsLine_ = true;
   stream_.open(fileName.str(), std::ios::binary);
   if (!stream_) return false;
   open_ = true;
@@ -158,6 +159,10 @@ bool DelimitedFileReader::open(const VormString& fileName) {
     return false;
   }
   // The records start after the header lines, cut by the record delimiter.
+  // A lone CR ends a line as LF does (an old Mac's files would otherwise be
+  // one line: a header and no records), unless the header makes CR a
+  // delimiter.
+  loneCarriageReturnEndsLine_ = fieldDelimiter_ != '\r' && recordDelimiter_ != '\r' && quoteDelimiter_ != '\r';
   stream_.clear();
   stream_.seekg(body);
   readAhead();
@@ -217,11 +222,29 @@ bool DelimitedFileReader::rewind() {
   return open(name_);
 }
 
+// The next character as the text mode reads it: CR LF as LF, and a lone CR
+// as LF too unless the file makes CR a delimiter (loneCarriageReturns_).
+int DelimitedFileReader::nextCharacter() {
+  const int c = stream_.get();
+  if (c != '\r') return c;
+  if (stream_.peek() == '\n') return stream_.get();
+  stream_.clear(stream_.rdstate() & ~std::ios::eofbit);  // the peek at the end is no end yet
+  return loneCarriageReturnEndsLine_ ? '\n' : c;
+}
+
 DelimitedFileReader::Read DelimitedFileReader::readUpTo(char delimiter, std::string& text, bool& delimited) {
   text.clear();
-  if (!std::getline(stream_, text, delimiter)) return stream_.bad() ? Read::Error : Read::End;
-  delimited = !stream_.eof();
-  return text.size() > MaxRecordBytes ? Read::Error : Read::Text;
+  delimited = false;
+  for (int c = nextCharacter(); c != std::char_traits<char>::eof(); c = nextCharacter()) {
+    if (c == static_cast<unsigned char>(delimiter)) {
+      delimited = true;
+      break;
+    }
+    text += static_cast<char>(c);
+    if (text.size() > MaxRecordBytes) return Read::Error;
+  }
+  if (stream_.bad()) return Read::Error;
+  return delimited || !text.empty() ? Read::Text : Read::End;
 }
 
 void DelimitedFileReader::readAhead() { nextRead_ = readUpTo(recordDelimiter_, next_, nextDelimited_); }

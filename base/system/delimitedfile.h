@@ -8,6 +8,8 @@
 //   #KEY_FIELDS 2 1           field numbers from 1 (at most 30)
 //
 // Defaults: blank, line feed, double quote, the first field as the key.
+// Lines end in LF, CR LF (read as LF) or a lone CR (read as LF too, unless
+// the header makes CR a delimiter).
 // A record holds at most 8191 bytes and 30 fields; double-byte characters
 // of the code page in use are never split.
 #pragma once
@@ -82,6 +84,7 @@ class DelimitedFileReader {
   // Reads up to the delimiter into `text`: End when nothing is left, Error
   // for an overlong line or record or a failing stream.
   Read readUpTo(char delimiter, std::string& text, bool& delimited);
+  int nextCharacter();
   void readAhead();
   void applyHeaderLine(const std::string& line);
   std::vector<DelimitedRecord::Span> split(const VormString& text) const;
@@ -99,4 +102,5 @@ class DelimitedFileReader {
   std::string next_;  // the record read ahead
   Read nextRead_ = Read::End;
   bool nextDelimited_ = false;
+  bool loneCarriageReturnEndsLine_ = true;
 };

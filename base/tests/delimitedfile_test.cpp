@@ -68,6 +68,13 @@ TEST(DelimitedFileReader, FieldsAndQuotes) {
       {"final line end after ;", "#RECORD_DELIMITER ;\na;b;\n", {{"a"}, {"b"}}},
       {"empty file", "", {}},
       {"header only", "#KEY_FIELDS 1\n", {}},
+      // Every line end reads as a line feed (a lone CR deliberately too),
+      // in the header and between records; a file that makes CR a
+      // delimiter keeps its CRs.
+      {"lone CR", "#FIELD_DELIMITER ,\r#KEY_FIELDS 1\ra,b\rc,d\r", {{"a", "b"}, {"c", "d"}}},
+      {"CR LF", "#FIELD_DELIMITER ,\r\na,b\r\nc,d\r\n", {{"a", "b"}, {"c", "d"}}},
+      {"mixed", "a b\rc d\r\ne f\ng", {{"a", "b"}, {"c", "d"}, {"e", "f"}, {"g"}}},
+      {"CR as record delimiter", "#RECORD_DELIMITER \\r\n#FIELD_DELIMITER ,\na,b\rc,d\r", {{"a", "b"}, {"c", "d"}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -4,7 +4,11 @@
 // deeper than kMaxNesting, is refused before the JSON library sees it. The
 // library's values copy, compare and print themselves by recursion, so a
 // text nested deep enough would otherwise run a reader out of stack at
-// whatever step first copies it. The check is one pass over the text.
+// whatever step first copies it. A text that would read as less than it
+// says is refused too: an object that gives a key twice (the library keeps
+// the last value and drops the others without a word) and a text holding
+// the zero character "\u0000" (the readers hand texts on zero-ended, so a
+// name would be cut there). The check is one pass over the text.
 #pragma once
 
 #include <cstddef>
@@ -20,7 +24,8 @@ inline constexpr std::size_t kMaxSize = std::size_t{64} << 20;
 
 // What is wrong with `text` under the policy, in words that follow "cannot
 // be read: " (such as "it nests its arrays and objects more than 256 levels
-// deep, at line 1, column 257"); empty when nothing is. Text that is not
+// deep, at line 1, column 257", or "it gives the key "name" twice in one
+// object, at line 4, column 7"); empty when nothing is. Text that is not
 // JSON is left to the parser, which says where.
 std::string BeyondLimits(std::string_view text);
 

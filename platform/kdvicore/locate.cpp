@@ -111,13 +111,6 @@ IArtifactPtr Domain::resolve(const LocatorText& text) {
     ArtifactObject* context = current ? OwnObject<ArtifactObject>(current) : nullptr;
     short locatorType = typeId;
     const LocatorDef& locator = pickLocator(typeId, given, context, locatorType);
-    for (const ArgumentDef& argument : locator.arguments) {
-      const std::string* value = given.find(argument.name);
-      if (IsLogin(argument) && !argument.optional && (value == nullptr || value->empty()) &&
-          ValueText(argument.defaultValue).empty())
-        throw CoreError(E_ACCESSDENIED, "Domain '" + name() + "' needs a user name and a password to open " +
-                                            model_.find(locatorType)->name);
-    }
     Located located{locator.id, locatorType, Canonical(model_.find(locatorType)->name, locator, given)};
     IUnknownPtr arguments = MakeArgumentList(locator, given);
 
@@ -132,12 +125,25 @@ IArtifactPtr Domain::resolve(const LocatorText& text) {
         throw CoreError(E_NOINTERFACE, "An artifact of type '" + model_.find(context->typeId())->name +
                                            "' cannot locate the artifacts it contains");
     }
+    // The adapter checks the arguments before a missing log-in is answered:
+    // what no log-in can mend (a database that is not there, or is no
+    // database of the tool) is said at once, not after the client has asked
+    // for a log-in it could only cancel or have refused.
     if (checker) {
       HRESULT hr = checker->CheckLocatorArguments(locatorType, locator.id, arguments);
       CheckAdapter(hr, name(), "CheckLocatorArguments");
       if (hr != S_OK)
         throw CoreError(E_INVALIDARG, "The values of " + Names(given) + " do not suit the locator of type '" +
                                           model_.find(locatorType)->name + "'");
+    }
+    // A missing log-in is answered without a log-on tried (no failed log-in
+    // is counted against the user): the client asks for it and comes again.
+    for (const ArgumentDef& argument : locator.arguments) {
+      const std::string* value = given.find(argument.name);
+      if (IsLogin(argument) && !argument.optional && (value == nullptr || value->empty()) &&
+          ValueText(argument.defaultValue).empty())
+        throw CoreError(E_ACCESSDENIED, "Domain '" + name() + "' needs a user name and a password to open " +
+                                            model_.find(locatorType)->name);
     }
     IArtifactAdapter* found = nullptr;
     HRESULT hr = container->LocateArtifact(locatorType, locator.id, arguments, &found);

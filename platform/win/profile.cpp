@@ -26,11 +26,12 @@ std::string_view Trimmed(std::string_view s) { return vorm::win::Trim(s, vorm::w
 // around it is found again by the same name.
 bool SameAsGiven(std::string_view fileName, std::string_view given) { return SameName(fileName, Trimmed(given)); }
 
-// One line of a profile file, with what it means. `raw` is kept so that
-// untouched lines are written back byte for byte.
+// One line of a profile file, with what it means. `raw` and `end` are kept
+// so that untouched lines are written back byte for byte.
 struct Line {
   enum Kind { kOther, kSection, kEntry };
-  std::string raw;  // without its '\n' (a '\r' stays)
+  std::string raw;  // without its line end
+  std::string end;  // its line end: "\n", "\r\n", "\r", or "" for a last line without one
   Kind kind = kOther;
   std::string name;   // section name or key, trimmed
   std::string value;  // entry value, trimmed, quotes kept
@@ -38,9 +39,9 @@ struct Line {
 };
 
 struct Profile {
+  std::string byteOrderMark;  // kept, and written back, in front of the first line
   std::vector<Line> lines;
-  bool crlf = false;         // new lines get "\r\n" like the file's first line
-  bool finalNewline = true;  // whether the last line ends in a line break
+  std::string newline = "\n";  // new lines end like the file's first line
 };
 
 // A line that cannot be placed is passed over and counts as no line at all:
@@ -78,39 +79,31 @@ Line ParseLine(std::string raw) {
 
 Profile Parse(const std::string& text) {
   Profile p;
-  size_t pos = 0;
-  while (pos < text.size()) {
-    const size_t end = text.find('\n', pos);
-    if (end == std::string::npos) {
-      p.lines.push_back(ParseLine(text.substr(pos)));
-      p.finalNewline = false;
-      break;
-    }
-    p.lines.push_back(ParseLine(text.substr(pos, end - pos)));
-    pos = end + 1;
+  const std::vector<vorm::win::ProfileLine> lines = vorm::win::SplitProfileLines(text);
+  if (text.starts_with(vorm::win::kUtf8ByteOrderMark)) p.byteOrderMark = vorm::win::kUtf8ByteOrderMark;
+  for (const vorm::win::ProfileLine& line : lines) {
+    p.lines.push_back(ParseLine(std::string(line.text)));
+    p.lines.back().end = line.end;
   }
-  p.crlf = !p.lines.empty() && !p.lines.front().raw.empty() && p.lines.front().raw.back() == '\r';
+  if (!p.lines.empty() && !p.lines.front().end.empty()) p.newline = p.lines.front().end;
   return p;
 }
 
 std::string Format(const Profile& p) {
-  std::string out;
-  for (size_t i = 0; i < p.lines.size(); ++i) {
-    if (i > 0) out += '\n';
-    out += p.lines[i].raw;
-  }
-  if (!p.lines.empty() && p.finalNewline) out += '\n';
+  std::string out = p.byteOrderMark;
+  for (const Line& line : p.lines) out += line.raw + line.end;
   return out;
 }
 
-Line NewLine(const Profile& p, std::string text) { return ParseLine(p.crlf ? text + "\r" : text); }
+Line NewLine(const Profile& p, std::string text) {
+  Line line = ParseLine(std::move(text));
+  line.end = p.newline;
+  return line;
+}
 
 // Before lines are added at the end: the last line gets its line break.
 void EndLastLine(Profile& p) {
-  if (!p.finalNewline && p.crlf && !p.lines.empty() &&
-      (p.lines.back().raw.empty() || p.lines.back().raw.back() != '\r'))
-    p.lines.back().raw += '\r';
-  p.finalNewline = true;
+  if (!p.lines.empty() && p.lines.back().end.empty()) p.lines.back().end = p.newline;
 }
 
 void InsertLines(Profile& p, size_t at, const std::vector<Line>& lines) {
@@ -276,6 +269,26 @@ std::string_view Unquote(std::string_view value) {
 
 }  // namespace
 
+namespace vorm::win {
+
+std::vector<ProfileLine> SplitProfileLines(std::string_view text) {
+  if (text.starts_with(kUtf8ByteOrderMark)) text.remove_prefix(kUtf8ByteOrderMark.size());
+  std::vector<ProfileLine> lines;
+  while (!text.empty()) {
+    const size_t stop = text.find_first_of("\r\n");
+    if (stop == std::string_view::npos) {
+      lines.push_back({text, {}});
+      break;
+    }
+    const size_t endLength = text.substr(stop).starts_with("\r\n") ? 2 : 1;
+    lines.push_back({text.substr(0, stop), text.substr(stop, endLength)});
+    text.remove_prefix(stop + endLength);
+  }
+  return lines;
+}
+
+}  // namespace vorm::win
+
 DWORD GetPrivateProfileStringA(LPCSTR appName, LPCSTR keyName, LPCSTR defaultValue, LPSTR returned, DWORD size,
                                LPCSTR fileName) {
   if (!returned || size == 0) return 0;
@@ -335,7 +348,9 @@ BOOL WritePrivateProfileStringA(LPCSTR appName, LPCSTR keyName, LPCSTR value, LP
       if (line.kind != Line::kEntry) continue;
       if (SameAsGiven(line.name, keyName)) {
         if (line.hasValue && line.value == Trimmed(value)) return false;
+        const std::string end = line.end;  // the line keeps its own line end
         line = NewLine(p, line.name + "=" + value);  // the file's spelling of the key stays
+        line.end = end;
         return true;
       }
       insertAt = i + 1;

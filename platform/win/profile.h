@@ -4,6 +4,10 @@
 // Windows would look in its own folder); the machine profile that Windows
 // calls WIN.INI is "win.ini" there, used by the GetProfile* functions.
 //
+// Lines end in a line feed, a carriage return and a line feed, or a carriage
+// return alone, in any mix; a UTF-8 byte-order mark in front of the first
+// line is no part of it (and stays when the file is written).
+//
 // Reading: section and key names match without regard to ASCII case; names
 // and values are trimmed of blanks; a value wrapped in matching double or
 // single quotes loses them (GetPrivateProfileString only); lines whose first
@@ -26,7 +30,28 @@
 // other lines. Failures return FALSE and set the last error.
 #pragma once
 
+#include <string_view>
+#include <vector>
+
 #include "platform/win/winerror.h"
+
+namespace vorm::win {
+
+inline constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
+
+// One line of a profile file's text: the line without its line end, and
+// that line end ("\n", "\r\n", "\r", or empty for a last line without one).
+struct ProfileLine {
+  std::string_view text;
+  std::string_view end;
+};
+
+// The lines of a profile file's text as the profile functions read them
+// (above), for the checks of a file's lines that must count them the same
+// way.
+std::vector<ProfileLine> SplitProfileLines(std::string_view text);
+
+}  // namespace vorm::win
 
 DWORD GetPrivateProfileStringA(LPCSTR appName, LPCSTR keyName, LPCSTR defaultValue, LPSTR returned, DWORD size,
                                LPCSTR fileName);

@@ -8,7 +8,9 @@
 #include <sys/stat.h>
 
 #include <fstream>
+#include <functional>
 #include <iostream>
+#include <set>
 #include <sstream>
 #include <vector>
 
@@ -22,10 +24,19 @@
 
 namespace {
 
-// The settings files' reader answers this many characters when a list does
-// not fit the buffer (its size less two).
-constexpr DWORD kSectionBufferSize = 4096;
-constexpr DWORD kSectionTooLarge = kSectionBufferSize - 2;
+// The first size of the buffer the profile functions fill; a list that
+// does not fit (they answer its size less two) is asked for again with a
+// buffer twice as large, so that a section of any length reads whole. The
+// settings files' own readers leave a section that does not fit their
+// buffer empty, which would show what the section hides.
+constexpr DWORD kFirstBufferSize = 4096;
+
+// The list the profile function `read` answers, whole.
+std::vector<char> WholeList(const std::function<DWORD(char*, DWORD)>& read) {
+  std::vector<char> buffer(kFirstBufferSize, '\0');
+  while (read(buffer.data(), DWORD(buffer.size())) == buffer.size() - 2) buffer.assign(buffer.size() * 2, '\0');
+  return buffer;
+}
 
 // The home folder, looked up by the first alias file that finds one.
 VormString& KnownHome() {
@@ -51,9 +62,10 @@ bool NamesAFile(const VormString& name) {
          s.find('\0') == std::string::npos;
 }
 
-// Why the file gives no aliases, or "" (a missing file gives none, and is
-// no error); `lines` receives the first line that does not parse, or "".
-std::string FileProblem(const std::string& path, std::string& lines) {
+// Why the file that is there cannot be used, or "" (a missing file gives no
+// aliases, and is no error); `lines` receives what the check of its lines
+// found.
+std::string FileProblem(const std::string& path, vorm::remote::AliasLineCheck& lines) {
   struct stat info {};
   if (::stat(path.c_str(), &info) != 0) return "";
   if (S_ISDIR(info.st_mode)) return "is a folder";
@@ -91,6 +103,20 @@ VormString Joined(const char* prefix, const VormString& name) {
   return key;
 }
 
+// A member that a HIDE.<member> line of its section hides is left out of
+// the key order wherever its own line stands, before or after the HIDE
+// line: the loaders list a member at its first line, and one listed at its
+// alias line before the HIDE line would be shown. Members match in any
+// letter case, as the loaders match them.
+void DropHiddenMembers(std::vector<std::string>& keys) {
+  std::set<std::string> hidden;
+  for (const std::string& key : keys)
+    if (StartsWith(key, "HIDE.")) hidden.insert(ToLower(VormString(key.substr(5))).str());
+  std::erase_if(keys, [&](const std::string& key) {
+    return !StartsWith(key, "HIDE.") && hidden.count(ToLower(VormString(key)).str()) != 0;
+  });
+}
+
 }  // namespace
 
 AliasFile::AliasFile(const VormString& domainName, const VormString& folder) : domainName_(domainName) {
@@ -108,13 +134,21 @@ AliasFile::AliasFile(const VormString& domainName, const VormString& folder) : d
   path_.append(".als");
 }
 
+// A file that is there but cannot be read as written is refused: whatever
+// it hides would otherwise show. Its domain reads as hidden (isHidden), so
+// that it is not loaded, and getRefusal says why.
 bool AliasFile::usable() {
   if (!checked_) {
     checked_ = true;
-    std::string lines;
+    vorm::remote::AliasLineCheck lines;
     const std::string why = error_.isEmpty() && !path_.isEmpty() ? FileProblem(path_.str(), lines) : "";
-    if (!why.empty()) error_ = AboutFile(path_, why, "; the domain keeps the names its tool gives.");
-    if (!lines.empty()) lineProblem_ = AboutFile(path_, lines, "; the line is passed over.");
+    const std::string refusal = why.empty() ? lines.refusal : why;
+    if (!refusal.empty()) {
+      refusal_ = AboutFile(path_, refusal, "; the domain is not loaded, so that nothing the file hides is shown.");
+      error_ = refusal_;
+    } else if (!lines.passedOver.empty()) {
+      lineProblem_ = AboutFile(path_, lines.passedOver, "; the line is passed over.");
+    }
   }
   return error_.isEmpty() && !path_.isEmpty();
 }
@@ -122,6 +156,11 @@ bool AliasFile::usable() {
 VormString AliasFile::getError() {
   usable();
   return error_;
+}
+
+VormString AliasFile::getRefusal() {
+  usable();
+  return refusal_;
 }
 
 VormString AliasFile::getLineProblem() {
@@ -134,15 +173,16 @@ const AliasFile::Section& AliasFile::readSection(const VormString& name) {
   auto [at, added] = sections_.try_emplace(sectionName.str());
   Section& section = at->second;
   if (!added || !usable()) return section;
-  std::vector<char> buffer(kSectionBufferSize, '\0');
-  const DWORD length = GetPrivateProfileSectionA(sectionName.c_str(), buffer.data(), kSectionBufferSize, path_.c_str());
-  if (length == kSectionTooLarge) return section;
+  const std::vector<char> buffer = WholeList([&](char* into, DWORD size) {
+    return GetPrivateProfileSectionA(sectionName.c_str(), into, size, path_.c_str());
+  });
   for (const std::string& line : ListItems(buffer)) {
     const size_t eq = line.find('=');
     const std::string key = line.substr(0, eq);
     section.values[key] = eq == std::string::npos ? "" : line.substr(eq + 1);
     if (!StartsWith(key, "ALIAS") && !StartsWith(key, "AKA") && !StartsWith(key, "ARG")) section.keyOrder.push_back(key);
   }
+  DropHiddenMembers(section.keyOrder);
   return section;
 }
 
@@ -165,6 +205,7 @@ VormString AliasFile::getAka(const VormString& section, const VormString& name) 
 }
 
 bool AliasFile::isHidden(const VormString& section, const VormString& name) {
+  if (section.isEmpty() && !getRefusal().isEmpty()) return true;
   return hasKey(section, section.isEmpty() || name.isEmpty() ? VormString("HIDE") : Joined("HIDE", name));
 }
 
@@ -175,8 +216,8 @@ const std::vector<std::string>& AliasFile::getKeyOrder(const VormString& section
 void AliasFile::loadSectionOrder(std::map<std::string, int>& order) {
   order.clear();
   if (!usable()) return;
-  std::vector<char> buffer(kSectionBufferSize, '\0');
-  if (GetPrivateProfileSectionNamesA(buffer.data(), kSectionBufferSize, path_.c_str()) == kSectionTooLarge) return;
+  const std::vector<char> buffer =
+      WholeList([&](char* into, DWORD size) { return GetPrivateProfileSectionNamesA(into, size, path_.c_str()); });
   int position = 0;
   for (const std::string& name : ListItems(buffer)) order[ToLower(VormString(name)).str()] = ++position;
 }
@@ -192,6 +233,11 @@ namespace vorm::remote {
 void ResetAliasHome() { KnownHome().clear(); }
 
 void ReportAliasLineProblem(AliasFile& aliases) {
+  if (const VormString refusal = aliases.getRefusal(); !refusal.isEmpty()) {
+    std::cerr << "*** Error: " << refusal.str() << std::endl;
+    ShowError(refusal);
+    return;
+  }
   const VormString problem = aliases.getLineProblem();
   if (problem.isEmpty()) return;
   // Named in the log and a message, not passed over in silence: an

@@ -11,17 +11,21 @@
 // Section names match in any letter case; keys are compared exactly. The
 // order of the class sections orders the classes.
 //
-// How it fails: a missing file, section or key reads as empty. A file that
-// cannot be used gives no aliases at all (the domain loads with the names the
-// tool gives) and getError says why: no home folder (VORM_HOME undefined or
-// empty, which would otherwise put the file under the root folder), a domain
-// name that cannot name a file, or an unreadable file. A line that does not
-// parse is passed over, as the settings files' reader passes over it, and
-// getLineProblem names the file and the line; the rest of the file counts,
-// its HIDE keys included. Lines before the first section belong to no
-// section and are passed over silently. A section too large for the
-// reader's 4096-byte buffer reads as empty, as the settings files' own
-// reader does.
+// How it fails: a missing file, section or key reads as empty. No home
+// folder (VORM_HOME undefined or empty, which would otherwise put the file
+// under the root folder) or a domain name that cannot name a file gives no
+// aliases, and getError says why. A file that is there but cannot be read
+// as it is written (a folder, an unreadable file, text in UTF-16 or UTF-32,
+// a section given a second time, of which the settings files' reader would
+// read only the first) is refused: its domain reads as hidden, so that it is
+// not loaded, and getRefusal (and getError) name the file, and the line
+// where there is one. What an alias file hides never shows. A line that does
+// not parse is passed over, as the settings files' reader passes over it,
+// and getLineProblem names the file and the line; the rest of the file
+// counts, its HIDE keys included. Lines before the first section belong to
+// no section and are passed over silently. Lines may end in LF, CR LF or a
+// lone CR, and a UTF-8 byte-order mark may stand first. A section of any
+// length reads whole.
 #pragma once
 
 #include <map>
@@ -44,7 +48,9 @@ class AliasFile {
     // Key to value; a key given twice keeps its last value.
     std::map<std::string, std::string> values;
     // The keys in file order, without those beginning with ALIAS, AKA or
-    // ARG; a key given twice is listed twice.
+    // ARG, and without the lines of members a HIDE.<member> line of the
+    // section hides (in any letter case, before or after it); a key given
+    // twice is listed twice.
     std::vector<std::string> keyOrder;
   };
 
@@ -56,6 +62,9 @@ class AliasFile {
   // Why the file gives no aliases; "" when it gives its own (a missing file
   // included). Checks the file on first use.
   VormString getError();
+  // Why the file is refused, naming it and the line; "" when it is not.
+  // Checks the file on first use.
+  VormString getRefusal();
   // The first line of the file that does not parse, with the file and its
   // number; "" when every line does. Checks the file on first use.
   VormString getLineProblem();
@@ -71,6 +80,7 @@ class AliasFile {
   // (<name>, AKA.<name>, HIDE.<name>) in the section.
   VormString getAlias(const VormString& section, const VormString& name);
   VormString getAka(const VormString& section, const VormString& name);
+  // A refused file hides its whole domain (getRefusal).
   bool isHidden(const VormString& section, const VormString& name);
 
   const std::vector<std::string>& getKeyOrder(const VormString& section);
@@ -85,6 +95,7 @@ class AliasFile {
   VormString domainName_;
   VormString path_;
   VormString error_;
+  VormString refusal_;
   VormString lineProblem_;
   bool checked_ = false;
   std::map<std::string, Section> sections_;
@@ -95,9 +106,10 @@ bool stripHidePrefix(VormString& text);
 
 namespace vorm::remote {
 
-// Tells the start-up about the alias file's first line that does not parse,
-// when it has one: a warning line in the log (standard error) and the status
-// shown to the user, both naming the file and the line.
+// Tells the start-up why the alias file is refused (an error line in the
+// log, standard error, and an error message), or else about its first line
+// that does not parse, when it has one (a warning line and a warning
+// message), each naming the file and the line.
 void ReportAliasLineProblem(AliasFile& aliases);
 
 // Forgets the home folder found by the first alias file. For tests.

@@ -213,5 +213,32 @@ TEST_F(TrackerExample, ADatabaseThatCannotBeOpenedIsSaidAndTheEarlierReportKept)
   }
 }
 
+// The example's template names no user, so the add-in asks for the
+// log-in; but not for a database the tracker cannot open: that is said at
+// once, with the tracker's reason, and no report is written.
+TEST_F(TrackerExample, TheTemplateAsksNoLogInForADatabaseThatCannotBeOpened) {
+  const std::string database = std::string(std::getenv("XDG_DATA_HOME")) + "/murrel/Defects.db";
+  const struct {
+    const char* what;
+    std::function<void()> make;
+    const char* said;
+  } cases[] = {
+      {"not a database", [&] { vorm::testing::WriteFile(database, "Defects, as a list\n"); }, "file is not a database"},
+      {"missing", [&] { fs::remove(database); }, "Defects.db does not exist"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.make();
+    // A log-in dialog, should one come, is cancelled.
+    vorm::testing::WriteFile(folder() + "/run.answers", "dialog 487\n  click cancel\n");
+    const vorm::testing::ProgramRun run =
+        vorm::testing::RunBuildProgram("wordhost", "--answers run.answers --script defects.script defects.docx", folder());
+    EXPECT_NE(run.output.find(c.said), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("The log-in was cancelled"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("dialog 487"), std::string::npos) << "the log-in was asked for: " << run.output;
+    EXPECT_FALSE(fs::exists(folder() + "/defectsRpt.docx")) << run.output;
+  }
+}
+
 }  // namespace
 }  // namespace murrel::testing

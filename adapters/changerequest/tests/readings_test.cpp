@@ -101,6 +101,37 @@ TEST_F(ReadingsTest, LogOnRefusalsSayWhy) {
   }
 }
 
+// Without a user name the caller is to ask for the log-in (the adapter's
+// E_PENDING, which the core answers as access denied), but only for a
+// database the tracker can open: one it cannot is said as such
+// at once, where a log-in asked for first could only be cancelled or
+// refused.
+TEST_F(ReadingsTest, WithoutAUserNameTheDatabaseIsCheckedBeforeTheLogInIsAskedFor) {
+  vorm::testing::WriteFile(folder_ + "/Listed.db", "Defects, as a list\n");
+  constexpr HRESULT kAskForTheLogIn = E_ACCESSDENIED;
+  const struct {
+    const char* name;
+    const char* said;  // "" when the log-in is to be asked for
+  } cases[] = {
+      {"Defects", ""},
+      {"Listed", "file is not a database"},
+      {"Nothing", "Nothing.db does not exist"},
+      {"../Team/Defects", "no database named ../Team/Defects"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string message;
+    const HRESULT hr = Refusal("Murrel|MurqDatabase(Name='" + std::string(c.name) + "')", message);
+    if (*c.said == '\0') {
+      EXPECT_EQ(hr, kAskForTheLogIn) << std::hex << hr << " " << message;
+      continue;
+    }
+    EXPECT_TRUE(FAILED(hr));
+    EXPECT_NE(hr, kAskForTheLogIn) << message;
+    EXPECT_NE(message.find(c.said), std::string::npos) << message;
+  }
+}
+
 // The database's locator holds its name, user name, space flag and set,
 // never the password, in every kind and in every text written of it (a
 // locator text quotes the password's "'" as "\'": the part after it is

@@ -149,6 +149,14 @@ TEST(DataFileTest, SplittingAndKeys) {
       {"# FIELD_DELIMITER ,\na,b\n", {{{"#", "FIELD_DELIMITER", ","}, "#", 1}, {{"a,b"}, "a,b", 2}}},
       {"#FIELD_DELIMITER ,\n#comment\nx,y\n", {{{"#comment"}, "#comment", 1}, {{"x", "y"}, "x", 2}}},
       {"#FIELD_DELIMITER ,\r\nCR,LF\r\nend\r\n", {{{"CR", "LF"}, "CR", 1}, {{"end"}, "end", 2}}},
+      // A lone CR ends a line too (deliberate: README, Decisions), in the
+      // header and between records, alone or mixed with the other two;
+      // a file that makes CR a delimiter keeps its CRs.
+      {"#FIELD_DELIMITER ,\r#KEY_FIELDS 2\rCR,only\rend,x\r", {{{"CR", "only"}, "only", 1}, {{"end", "x"}, "x", 2}}},
+      {"a b\rc d\r\ne f\ng\r", {{{"a", "b"}, "a", 1}, {{"c", "d"}, "c", 2}, {{"e", "f"}, "e", 3}, {{"g"}, "g", 4}}},
+      {"#RECORD_DELIMITER ;\r#FIELD_DELIMITER ,\ra,b;\rc,\rd;", {{{"a", "b"}, "a", 1}, {{"c", "d"}, "c", 2}}},
+      {"#RECORD_DELIMITER \\r\n#FIELD_DELIMITER ,\na,b\rc,d\r", {{{"a", "b"}, "a", 1}, {{"c", "d"}, "c", 2}}},
+      {"#FIELD_DELIMITER \\r\na\rb\nc\r\rd\n", {{{"a", "b"}, "a", 1}, {{"c", "", "d"}, "c", 2}}},
       {"#FIELD_DELIMITER ,\nGrüße,☃ x ,naïve\n", {{{"Grüße", "☃ x", "naïve"}, "Grüße", 1}}},
       {"#FIELD_DELIMITER ,\n", {}},
       // A byte-order mark before the first line is no part of the file

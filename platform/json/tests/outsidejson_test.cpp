@@ -40,6 +40,34 @@ TEST(OutsideJson, NestingUpToTheLimitIsReadAndDeeperIsRefusedWithItsPlace) {
   for (const Case& c : cases) EXPECT_EQ(BeyondLimits(c.text), c.problem) << c.what;
 }
 
+// A key given twice in one object, which the library would read as its
+// last value alone, and a zero character, which would cut a text where the
+// readers hand it on, are refused with their place.
+TEST(OutsideJson, AKeyGivenTwiceAndAZeroCharacterAreRefusedWithTheirPlace) {
+  struct Case {
+    const char* what;
+    std::string text;
+    std::string problem;
+  };
+  const Case cases[] = {
+      {"one key each", "{\"a\": 1, \"b\": {\"a\": 2}, \"c\": [{\"a\": 3}, {\"a\": 4}]}", ""},
+      {"a value like a key", "{\"a\": \"a\", \"b\": [\"b\", \"b\"]}", ""},
+      {"a key twice", "{\"id\": \"x\",\n \"name\": \"A\", \"name\": \"B\"}",
+       "it gives the key \"name\" twice in one object, at line 2, column 15"},
+      {"a key twice, deeper", "{\"elements\": [{\"id\": 1}, {\"id\": 2, \"id\": 3}]}",
+       "it gives the key \"id\" twice in one object, at line 1, column 36"},
+      {"a key twice, one escaped", "{\"name\": 1, \"n\\u0061me\": 2}",
+       "it gives the key \"name\" twice in one object, at line 1, column 13"},
+      {"a key after a nested object", "{\"a\": {\"b\": 1}, \"b\": 2, \"a\": 3}",
+       "it gives the key \"a\" twice in one object, at line 1, column 25"},
+      {"a zero character in a value", "{\"name\": \"Sh\\u0000Orders\"}",
+       "it holds a zero character (\\u0000) in a text, at line 1, column 10"},
+      {"a zero character in a key", "{\"na\\u0000me\": 1}", "it holds a zero character (\\u0000) in a text, at line 1, column 2"},
+      {"other escapes", "{\"t\": \"\\u0001\\ud83d\\ude00\\\"\\n\"}", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(BeyondLimits(c.text), c.problem) << c.what;
+}
+
 TEST(OutsideJson, AFileIsReadWholeOrRefusedWithWhatIsWrong) {
   const std::string folder = vorm::testing::NewFolder("outsidejson");
   std::string text, problem;

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <sstream>
 
 #include "platform/win/winerror.h"
@@ -132,6 +133,18 @@ class Scanner {
   size_t pos_ = 0;
 };
 
+// A member as the file names it, with the arguments its value answers:
+// GetPropertyValue("cg", "x").
+std::string Called(const kinds::Member& member, const std::vector<std::string>& args) {
+  std::string text(member.name);
+  if (args.empty()) return text;
+  for (size_t i = 0; i < args.size(); ++i) {
+    text += i == 0 ? "(" : ", ";
+    text += member.args[i] == Type::Text ? "\"" + args[i] + "\"" : args[i];
+  }
+  return text + ")";
+}
+
 struct PendingRef {
   std::string id;
   int line;
@@ -156,9 +169,14 @@ class Reader {
   std::vector<std::string> ReadArgs(Scanner& s, const kinds::Member& member);
   IID Interface(const std::string& name) const;
 
+  // A value the object was given already would be dropped by the later
+  // one: refused, naming the line of the first.
+  void Give(ObjectRecord& record, ValueKey key, Value value, const std::string& what, int number);
+
   ModelFile& file_;
   std::vector<PendingRef> refs_;
   std::optional<size_t> model_;
+  std::map<ValueKey, int> given_;  // the current object's values and their lines
 };
 
 std::string At(const ModelFile& file, int line, const std::string& what) {
@@ -179,9 +197,13 @@ void Reader::Object(Scanner& s, int number) {
   record.id = s.Word("an object id");
   record.line = number;
   if (file_.index.contains(record.id)) throw LineError("the object id " + record.id + " is used twice");
+  given_.clear();
+  std::set<std::string> keys;
   while (!s.AtEnd()) {
     const std::string key = s.Word("key=value");
     s.Expect('=', "\"=\" after " + key);
+    // An interface lacked may be named once for each; any other key once.
+    if (key != "lacks" && !keys.insert(key).second) throw LineError("the key " + key + " is given a second time");
     Attribute(record, key, s, number);
   }
   if (record.kind == nullptr) throw LineError("the object " + record.id + " has no kind");
@@ -206,9 +228,9 @@ void Reader::Attribute(ObjectRecord& record, const std::string& key, Scanner& s,
     if (std::ranges::find(kMadeByTheTool, record.kind->name) != std::end(kMadeByTheTool))
       throw LineError("objects of kind " + name + " are made by the tool, not read from a file");
   } else if (key == "uid") {
-    record.values[{kinds::element::GetUniqueID.id, {}}] = s.Text("a unique id");
+    Give(record, {kinds::element::GetUniqueID.id, {}}, s.Text("a unique id"), std::string(kinds::element::GetUniqueID.name), number);
   } else if (key == "name") {
-    record.values[{kinds::element::Name.id, {}}] = s.Text("a name");
+    Give(record, {kinds::element::Name.id, {}}, s.Text("a name"), std::string(kinds::element::Name.name), number);
   } else if (key == "lacks") {
     record.lacks.push_back(Interface(s.Text("an interface")));
   } else if (key == "box") {
@@ -253,6 +275,14 @@ void Reader::Member(Scanner& s, int number) {
   s.Expect('=', "\"=\" after the member");
   Value value = ReadValue(s, member->type, number);
   if (!s.AtEnd()) throw LineError("unexpected text after the value");
+  const std::string what = Called(*member, key.args);
+  Give(record, std::move(key), std::move(value), what, number);
+}
+
+void Reader::Give(ObjectRecord& record, ValueKey key, Value value, const std::string& what, int number) {
+  const auto [first, added] = given_.try_emplace(key, number);
+  if (!added)
+    throw LineError(what + " is given a second time (first at line " + std::to_string(first->second) + ")");
   record.values[std::move(key)] = std::move(value);
 }
 
@@ -376,34 +406,64 @@ const ObjectRecord* ModelFile::Find(const std::string& id) const {
   return found == index.end() ? nullptr : &objects[found->second];
 }
 
+namespace {
+
+constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
+
+// The byte-order marks of UTF-16 and UTF-32 text, which the reader cannot
+// read as text of bytes: every line would hold zero bytes.
+bool WideByteOrderMark(std::string_view text) {
+  for (std::string_view mark : {std::string_view("\xFF\xFE", 2), std::string_view("\xFE\xFF", 2),
+                                std::string_view("\0\0\xFE\xFF", 4)})
+    if (text.starts_with(mark)) return true;
+  return false;
+}
+
+// The line at the start of `text` and the length of its line end: a line
+// feed, a carriage return and a line feed (Windows), or a carriage return
+// alone (an old Mac's); 0 at the end of the text.
+std::pair<std::string_view, size_t> NextLine(std::string_view text) {
+  const size_t stop = std::min(text.find_first_of("\r\n"), text.size());
+  if (stop == text.size()) return {text, 0};
+  return {text.substr(0, stop), text.substr(stop).starts_with("\r\n") ? 2 : 1};
+}
+
+void ReadFirstLine(Scanner s, ModelFile& file) {
+  if (!s.TakeWord("version")) throw LineError("the first line must be \"version <number>\"");
+  const long long version = s.Integer("a version number");
+  if (version < 0 || version > 1000000 || !s.AtEnd()) throw LineError("the first line must be \"version <number>\"");
+  file.version = static_cast<int>(version);
+}
+
+}  // namespace
+
 ModelFile ParseModelFile(std::string_view text, const std::string& path) {
   ModelFile file;
   file.path = path;
+  if (WideByteOrderMark(text))
+    throw ModelFileError(At(file, 1, "the file is UTF-16 or UTF-32 text, where model files are UTF-8"));
+  // A UTF-8 byte-order mark is no part of the first line.
+  if (text.starts_with(kUtf8ByteOrderMark)) text.remove_prefix(kUtf8ByteOrderMark.size());
   Reader reader(file);
   int number = 0;
-  size_t start = 0;
-  while (start <= text.size()) {
-    const size_t end = std::min(text.find('\n', start), text.size());
-    std::string_view line = text.substr(start, end - start);
-    // A file written with Windows line ends reads as one with line feeds:
-    // the carriage return is no part of the line's last value.
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  for (;;) {
+    const auto [line, endLength] = NextLine(text);
     ++number;
+    // The tool hands its texts on zero-ended: a zero byte would cut the
+    // text it stands in where the file does not.
+    if (const size_t zero = line.find('\0'); zero != std::string_view::npos)
+      throw ModelFileError("the model file " + path + " cannot be read at line " + std::to_string(number) +
+                           ", column " + std::to_string(zero + 1) + ": a zero byte, which no text can hold");
     try {
-      if (number == 1) {
-        Scanner s(line);
-        if (!s.TakeWord("version")) throw LineError("the first line must be \"version <number>\"");
-        const long long version = s.Integer("a version number");
-        if (version < 0 || version > 1000000 || !s.AtEnd()) throw LineError("the first line must be \"version <number>\"");
-        file.version = static_cast<int>(version);
-      } else {
+      if (number == 1)
+        ReadFirstLine(Scanner(line), file);
+      else
         reader.Line(line, number);
-      }
     } catch (const LineError& error) {
       throw ModelFileError(At(file, number, error.what()));
     }
-    if (end == text.size()) break;
-    start = end + 1;
+    if (endLength == 0) break;
+    text.remove_prefix(line.size() + endLength);
   }
   reader.Finish();
   return file;

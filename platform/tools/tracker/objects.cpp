@@ -608,6 +608,9 @@ void CSession::Logon(const Args& args) {
   const long kind = ArgLong(args, 3);
   if (kind < 1 || kind > 4) throw TrackerError(kBadRequest, "The session kind " + std::to_string(kind) + " is unknown");
   const std::string file = DatabaseFile(set, database);
+  // The database is opened before the log-in is checked, so that a log-on
+  // tells first why the database cannot be opened: the adapter asks so,
+  // with a log-on of no user, before a log-in is asked of the user.
   std::shared_ptr<Store> store = Store::Open(file);
   if (!store->CheckLogin(user, password)) throw LogonRefusal(user, database);
   store_ = std::move(store);

@@ -105,6 +105,8 @@ TrackerError Unreadable(const std::string& path, const vorm::sql::Error& error) 
   const long code = FailureCode(error.code());
   if (code == kDatabaseCorrupt)
     return TrackerError(code, "The tracker database " + path + " is damaged: " + error.what());
+  if (code == kNotADatabase)
+    return TrackerError(code, "The file " + path + " is not a tracker database: " + error.what());
   return TrackerError(code, "The tracker database " + path + " cannot be read: " + error.what());
 }
 

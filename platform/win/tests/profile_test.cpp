@@ -241,6 +241,32 @@ TEST_F(ProfileTest, WritesKeepWindowsLineEndsAndAMissingFinalLineBreak) {
   EXPECT_EQ(Get("B", "m", ""), "2");
 }
 
+// Lines end in LF, CR LF or a lone CR, in any mix, and a UTF-8 byte-order
+// mark stands before the first line; writing keeps each line's own end and
+// the mark, and gives new lines the first line's end.
+TEST_F(ProfileTest, EveryLineEndAndAByteOrderMarkRead) {
+  const struct {
+    std::string text;
+    std::string written;  // after k=2 is set in [A] and o=3 in [B]
+  } cases[] = {
+      {"[A]\rk=1\r[B]\rm=2\r", "[A]\rk=2\r[B]\rm=2\ro=3\r"},
+      {"\xEF\xBB\xBF[A]\nk=1\n[B]\nm=2", "\xEF\xBB\xBF[A]\nk=2\n[B]\nm=2\no=3\n"},
+      {"\xEF\xBB\xBF[A]\r\nk=1\r[B]\nm=2\r\n", "\xEF\xBB\xBF[A]\r\nk=2\r[B]\nm=2\r\no=3\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    WriteFile(file_, c.text);
+    EXPECT_EQ(Get("A", "k", "none"), "1");
+    EXPECT_EQ(Get("B", "m", "none"), "2");
+    std::vector<char> buffer(256, 'x');
+    const DWORD n = GetPrivateProfileSectionNamesA(buffer.data(), DWORD(buffer.size()), file_.c_str());
+    EXPECT_EQ(Items(buffer, n), (std::vector<std::string>{"A", "B"}));
+    ASSERT_TRUE(WritePrivateProfileStringA("A", "k", "2", file_.c_str()));
+    ASSERT_TRUE(WritePrivateProfileStringA("B", "o", "3", file_.c_str()));
+    EXPECT_EQ(ReadFile(file_), c.written);
+  }
+}
+
 TEST_F(ProfileTest, WholeSections) {
   WriteFile(file_, "[A]\nold=1\n; note\n\n[B]\nkeep=1\n");
   const char lines[] = "x=1\0y = 2\0flag\0";

@@ -6,7 +6,9 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "base/resources.h"
 #include "base/settingstore.h"
@@ -276,16 +278,88 @@ TEST_F(AliasFileTest, ADomainNameThatCouldLeaveTheFolderNamesNoFile) {
   }
 }
 
-TEST_F(AliasFileTest, ASectionTooLargeForTheBufferReadsAsEmpty) {
-  std::string text = "[file]\nALIAS=Document\n";
+// A section of any length reads whole, its HIDE lines included: the
+// settings files' own reader would read one too long for its buffer as
+// empty, which would show what the section hides.
+TEST_F(AliasFileTest, ASectionOfAnyLengthReadsWhole) {
+  std::string text = "[Folvan]\nALIAS=Files\n";
+  for (int i = 0; i < 150; ++i) text += "member" + std::to_string(i) + "=Alias number " + std::to_string(i) + "\n";
+  text += "HIDE\n[file]\nALIAS=Document\n";
   for (int i = 0; i < 300; ++i) text += "member" + std::to_string(i) + "=Alias number " + std::to_string(i) + "\n";
-  text += "[small]\nALIAS=Small\n";
+  text += "HIDE.owner\n";
+  for (int i = 0; i < 400; ++i) text += "[s" + std::to_string(i) + "]\n";
   Write(kDataServiceAliasFolder, "Folvan", text);
   AliasFile aliases("Folvan", kDataServiceAliasFolder);
   EXPECT_EQ(aliases.getError(), "");
-  EXPECT_EQ(aliases.getAlias("file", ""), "");
-  EXPECT_TRUE(aliases.getKeyOrder("file").empty());
-  EXPECT_EQ(aliases.getAlias("small", ""), "Small");
+  EXPECT_TRUE(aliases.isHidden("", ""));
+  EXPECT_EQ(aliases.getAlias("file", ""), "Document");
+  EXPECT_EQ(aliases.getAlias("file", "member299"), "Alias number 299");
+  EXPECT_TRUE(aliases.isHidden("file", "owner"));
+  EXPECT_EQ(aliases.getKeyOrder("file").size(), 301u);
+  std::map<std::string, int> order;
+  aliases.loadSectionOrder(order);
+  EXPECT_EQ(order.size(), 402u);
+  EXPECT_EQ(order["s399"], 402);
+}
+
+// What the file hides stays hidden whatever its lines end in or begin
+// with, and a file the settings files' reader would read as less than it
+// says is refused, naming the line: its domain reads as hidden.
+TEST_F(AliasFileTest, WhatTheFileHidesStaysHiddenOrTheFileIsRefused) {
+  const struct {
+    std::string text;
+    const char* refusal;  // "" when the file is read
+  } cases[] = {
+      {"\xEF\xBB\xBF[Folvan]\nALIAS=Files\nHIDE\n[file]\nHIDE.owner\n", ""},
+      {"[Folvan]\rALIAS=Files\rHIDE\r[file]\rHIDE.owner\r", ""},
+      {"[Folvan]\r\nALIAS=Files\r\nHIDE\r\n[file]\r\nHIDE.owner", ""},
+      {"\xEF\xBB\xBF[Folvan]\rALIAS=Files\nHIDE\r\n[file]\rHIDE.owner\n", ""},
+      {"[Folvan]\nALIAS=Files\n[file]\nsize=Size\n[folvan]\nHIDE\n",
+       "line 5: the section [folvan] is given a second time (first at line 1)"},
+      {"[Folvan]\nALIAS=Files\nHIDE\n[file]\nsize=Size\n[ File ]\nHIDE.owner\n",
+       "line 6: the section [File] is given a second time (first at line 4)"},
+      {"\xFF\xFE[\0F\0]\0", "line 1: the file is UTF-16 or UTF-32 text"},
+      {"\xFE\xFF\0[\0F\0]", "line 1: the file is UTF-16 or UTF-32 text"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    const std::string path = Write(kDataServiceAliasFolder, "Folvan", c.text);
+    AliasFile aliases("Folvan", kDataServiceAliasFolder);
+    EXPECT_TRUE(aliases.isHidden("", ""));
+    EXPECT_EQ(aliases.getLineProblem(), "");
+    const std::string refusal = aliases.getRefusal().str();
+    if (*c.refusal == '\0') {
+      EXPECT_EQ(refusal, "");
+      EXPECT_EQ(aliases.getAlias("", ""), "Files");
+      EXPECT_TRUE(aliases.isHidden("file", "owner"));
+    } else {
+      EXPECT_NE(refusal.find(path + ", " + c.refusal), std::string::npos) << refusal;
+      EXPECT_NE(refusal.find("the domain is not loaded"), std::string::npos) << refusal;
+      EXPECT_EQ(aliases.getError(), aliases.getRefusal());
+      EXPECT_EQ(aliases.getAlias("", ""), "");
+    }
+  }
+}
+
+// A folder where the file should be is refused too: what it would hide is
+// not known.
+TEST_F(AliasFileTest, AFolderInTheFilesPlaceIsRefused) {
+  std::filesystem::create_directories(home + "/domains/kdvi/Folvan.als");
+  AliasFile aliases("Folvan", kDataServiceAliasFolder);
+  EXPECT_NE(aliases.getRefusal().str().find("Folvan.als, is a folder; the domain is not loaded"), std::string::npos)
+      << aliases.getRefusal().c_str();
+  EXPECT_TRUE(aliases.isHidden("", ""));
+}
+
+// A member's HIDE line hides it wherever its own line stands: the loaders
+// list a member at its first line in the key order.
+TEST_F(AliasFileTest, AHiddenMembersOwnLineIsLeftOutOfTheOrder) {
+  Write(kDataServiceAliasFolder, "Folvan",
+        "[file]\nField02=Second\nAKA.Field02=Two\nField01=First\nHIDE.field02\nField03\nHIDE.Field04\n");
+  AliasFile aliases("Folvan", kDataServiceAliasFolder);
+  EXPECT_EQ(aliases.getKeyOrder("file"),
+            (std::vector<std::string>{"Field01", "HIDE.field02", "Field03", "HIDE.Field04"}));
+  EXPECT_EQ(aliases.getAlias("file", "Field02"), "Second");
 }
 
 TEST_F(AliasFileTest, ASectionIsReadOncePerFileObject) {

@@ -3,10 +3,14 @@
 // and alphabetical order.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "domains/attribute.h"
 #include "domains/relation.h"
+#include "platform/testsupport/test_dialogs.h"
+#include "platform/testsupport/test_folders.h"
 #include "remote/kdvi/kdvidomain.h"
 #include "remote/kdvi/loader.h"
 #include "remote/kdvi/tests/kdvi_fixture.h"
@@ -64,6 +68,49 @@ TEST_F(AliasesTest, AHiddenDomainIsNotLoaded) {
   EXPECT_FALSE(status.isOk());
   EXPECT_EQ(vorm::kdvi::VormKDVIDomainLoader::instance().findDomain("Attic"), nullptr);
   EXPECT_NE(vorm::kdvi::VormKDVIDomainLoader::instance().findDomain("Shelf"), nullptr);
+}
+
+// What a domain's alias file hides stays hidden whatever its lines end in
+// or begin with, however long its sections, and whichever comes first of
+// a member's alias line and its HIDE line; a file the settings files'
+// reader would read as less than it says keeps its domain from loading,
+// and the start-up says why.
+TEST_F(AliasesTest, WhatTheAliasFileHidesStaysHidden) {
+  std::string longSection = "[Attic]\nALIAS=Loft\n";
+  for (int i = 0; i < 150; ++i) longSection += "Member" + std::to_string(i) + "=Alias " + std::to_string(i) + "\n";
+  const struct {
+    std::string attic;
+    const char* box;  // the error box the start-up shows; "" for none
+  } cases[] = {
+      {"\xEF\xBB\xBF[Attic]\nHIDE=\n", ""},
+      {"[Attic]\rALIAS=Loft\rHIDE=\r", ""},
+      {"[Attic]\r\nHIDE=\r\n", ""},
+      {longSection + "HIDE\n", ""},
+      {"[Attic]\nALIAS=Loft\n[Book]\nTitle\n[ATTIC]\nHIDE\n", "line 5: the section [ATTIC] is given a second time"},
+  };
+  const std::string home = std::getenv("VORM_HOME");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.attic.substr(0, 40));
+    vorm::testing::WriteFile(home + "/domains/kdvi/Attic.als", c.attic);
+    auto dialogs = *c.box == '\0' ? vorm::testing::ScriptDialogs()
+                                  : vorm::testing::ScriptDialogs(std::string("messagebox ok text \"") + c.box + "\"\n");
+    ::testing::internal::CaptureStderr();
+    RestartDomains();
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(dialogs->RemainingAnswers(), 0u) << dialogs->TranscriptText() << log;
+    if (*c.box != '\0') EXPECT_NE(log.find(std::string("*** Error: The alias file ")), std::string::npos) << log;
+    EXPECT_EQ(vorm::kdvi::VormKDVIDomainLoader::instance().findDomain("Attic"), nullptr);
+    EXPECT_NE(vorm::kdvi::VormKDVIDomainLoader::instance().findDomain("Shelf"), nullptr);
+  }
+
+  vorm::testing::WriteFile(home + "/domains/kdvi/Attic.als", "[Attic]\nHIDE=\n");
+  vorm::testing::WriteFile(home + "/domains/kdvi/Sarv.als",
+                           "[Book]\rCode=Catalogue code\rTitle=Heading\rHIDE.title\rHIDE.Pages\rPages=Leaves\r");
+  RestartDomains();
+  EXPECT_EQ(AttributeNames(Class("Sarv", "Book")), (std::vector<std::string>{"Image", "Code", "Year"}));
+
+  vorm::testing::WriteFile(home + "/domains/kdvi/Sarv.als", kSarvAliases);
+  RestartDomains();
 }
 
 }  // namespace

@@ -405,6 +405,12 @@ TEST_F(ModelServerTest, AModelFileThatCannotBeReadFailsToOpenNamingTheFile) {
       // A number no number holds: what and where, not "not JSON".
       {"{\"model\": \"m\", \"elements\": [\n  {\"id\": \"m\", \"kind\": \"Model\", \"values\": {\"Size\": 1E400}}]}",
        "the number 1E400 at line 2, column 51 is beyond the range of numbers"},
+      // A key given twice, of which the last would win without a word, and
+      // a zero character, which would cut the name it stands in.
+      {"{\"model\": \"m\", \"elements\": [\n  {\"id\": \"m\", \"kind\": \"Model\", \"name\": \"Sh\", \"name\": \"Secret\"}]}",
+       "it gives the key \"name\" twice in one object, at line 2, column 46"},
+      {"{\"model\": \"m\", \"elements\": [\n  {\"id\": \"m\", \"kind\": \"Model\", \"name\": \"Sh\\u0000Orders\"}]}",
+       "it holds a zero character (\\u0000) in a text, at line 2, column 40"},
   };
   for (const auto& c : cases) {
     const std::string path = WriteModel(c.json);

@@ -88,9 +88,11 @@ TEST(ModelFile, ReadsEveryFormOfValueByItsMembersType) {
 }
 
 struct Malformed {
-  const char* text;
+  std::string text;
   const char* message;  // after "the model file bad.rtm "
 };
+
+using namespace std::string_literals;
 
 class ModelFileRefuses : public ::testing::TestWithParam<Malformed> {};
 
@@ -152,16 +154,43 @@ INSTANTIATE_TEST_SUITE_P(
         Malformed{"version 40\nobj m kind=Model\nobj p kind=PathMap\nobj q kind=PathMap\n",
                   "cannot be read at line 4: a second path map"}));
 
-// A file written with Windows line ends reads as the same file with line
-// feeds: a name or id at a line's end keeps no carriage return, so a path
-// of names still finds its package.
-TEST(ModelFile, WindowsLineEndsReadAsLineFeeds) {
+// A zero byte, which would cut the text it stands in, and a value given
+// twice, of which one would be dropped, are refused where they stand.
+INSTANTIATE_TEST_SUITE_P(
+    CutOrDropped, ModelFileRefuses,
+    ::testing::Values(
+        Malformed{"version 40\nobj m kind=Model\n  Name = \"Plant\0Secret\"\n"s,
+                  "cannot be read at line 3, column 16: a zero byte, which no text can hold"},
+        Malformed{"version 40\nobj m kind=Model name=Pl\0ant\n"s,
+                  "cannot be read at line 2, column 25: a zero byte, which no text can hold"},
+        Malformed{"version 40\nobj m kind=Model\n  Documentation = \"a\"\n  Documentation = \"b\"\n",
+                  "cannot be read at line 4: Documentation is given a second time (first at line 3)"},
+        Malformed{"version 40\nobj m kind=Model name=A\n  Name = \"B\"\n",
+                  "cannot be read at line 3: Name is given a second time (first at line 2)"},
+        Malformed{"version 40\nobj m kind=Model name=A name=B\n",
+                  "cannot be read at line 2: the key name is given a second time"},
+        Malformed{"version 40\nobj m kind=Model uid=A kind=Model\n",
+                  "cannot be read at line 2: the key kind is given a second time"},
+        Malformed{"version 40\nobj m kind=Model\nobj c kind=Class\n  GetPropertyValue(\"cg\", \"x\") = \"1\"\n"
+                  "  GetPropertyValue(\"cg\", \"y\") = \"2\"\n  GetPropertyValue(\"cg\", \"x\") = \"3\"\n",
+                  "cannot be read at line 6: GetPropertyValue(\"cg\", \"x\") is given a second time (first at line 4)"},
+        // Not what the file says of its line ends or its first bytes: a
+        // UTF-16 file cannot be read as text of bytes.
+        Malformed{"\xFF\xFEv\0e\0r\0"s, "cannot be read at line 1: the file is UTF-16 or UTF-32 text"}));
+
+// A file written with Windows line ends, or with carriage returns alone (an
+// old Mac's), reads as the same file with line feeds: a name or id at a
+// line's end keeps no carriage return, so a path of names still finds its
+// package. A UTF-8 byte-order mark before the first line is no part of it.
+TEST(ModelFile, EveryLineEndReadsAsALineFeed) {
   const std::string lf =
       "version 40\nobj m kind=Model uid=M-1 name=Plant\n  Documentation = \"d\"\n"
       "obj p kind=LogicalPackage name=Instruments\nobj q kind=LogicalPackage uid=P-2\n";
-  std::string crlf;
+  std::string crlf, cr;
   for (const char c : lf) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
-  for (const std::string& text : {lf, crlf}) {
+  for (const char c : lf) cr += c == '\n' ? '\r' : c;
+  for (const std::string& text : {lf, crlf, cr, "\xEF\xBB\xBF" + lf, "\xEF\xBB\xBF" + cr}) {
+    SCOPED_TRACE(text);
     const ModelFile file = ParseModelFile(text, "lines.rtm");
     EXPECT_EQ(file.objects[file.model].Text(kinds::element::Name.id), "Plant");
     EXPECT_EQ(file.objects[file.model].Text(kinds::modelelement::Documentation.id), "d");

@@ -316,7 +316,7 @@ TEST_F(StoreTest, ADatabaseThatCannotBeOpenedSaysWhy) {
        },
        kDatabaseCorrupt, "is damaged"},
       {"text", [](const std::string& file) { vorm::testing::WriteFile(file, "Defects, as a list\n"); }, kNotADatabase,
-       "file is not a database"},
+       "Defects.db is not a tracker database: file is not a database"},
       {"another database",
        [](const std::string& file) {
          sqlite3* other = nullptr;
