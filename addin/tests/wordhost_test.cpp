@@ -329,6 +329,24 @@ TEST_F(WordHostProgram, AGenerationThatMadeNoGoodReportFailsItsStep) {
   }
 }
 
+// A step that failed says why once: in its own line, which names the step.
+// The message box that told the user the same, which no answer expected,
+// is named with the step without its text again.
+TEST_F(WordHostProgram, AFailedStepSaysItsReasonOnce) {
+  RegisterDataServices(true);
+  const Outcome o = RunAlone("click \"&Vorm\" \"&Generate Report\"\nquit nosave\n", "", "sample.docx");
+  EXPECT_EQ(o.status, 1) << o.output;
+  const std::string reason = "File or Directory does not exist: files/data/parts.dat";
+  const size_t at = o.output.find("wordhost: step at line 1 (click \"&Vorm\" \"&Generate Report\") failed: No report was made: ");
+  ASSERT_NE(at, std::string::npos) << o.output;
+  EXPECT_NE(o.output.find(reason, at), std::string::npos) << o.output;
+  EXPECT_EQ(o.output.find(reason), o.output.rfind(reason)) << o.output;
+  EXPECT_NE(o.output.find("wordhost: step at line 1 (click \"&Vorm\" \"&Generate Report\") showed unexpected message "
+                          "box \"VormWord\""),
+            std::string::npos)
+      << o.output;
+}
+
 TEST_F(WordHostProgram, ShowsTheCommandsAsTextFromAScriptAndHidesThemAgain) {
   // Opening the sample hid its marks; a number given to the export is its flag.
   Outcome o = Run("call SetShowCommands 1\n"
