@@ -714,6 +714,8 @@
 62008	The OPEN command %1 leaves arguments empty, and nobody can be asked for them in an unattended generation.
 62009	The page opens more than 32 external domains: the schema of %1 and of the domains after it is not loaded.
 62010	The condition of %1 asks for values, and nobody can be asked for them in an unattended generation; it keeps its prompt marks.
+62011	Errors occurred while the web page was generated. Open the list of errors? (No opens what was written, %1.)
+62012	Errors occurred while the web page was generated, and no page was made. Open the list of errors?
 62020	The document holds blocks generated within it, between LINK marks, and no web page can be made from them: generate the web page from the template.
 62021	Nothing was generated.
 62022	Errors were marked where they occurred (%1); the first: %2
