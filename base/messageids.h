@@ -339,7 +339,7 @@ inline constexpr unsigned kMsgCopyNotInPlace = 62829;
 inline constexpr unsigned kMsgOpenDomainUnknown = 62818;
 inline constexpr unsigned kMsgOpenDoesNotRead = 62819;
 // A picture of a report could not be copied into the folder beside it
-// (%1: the picture's file, %2: the folder).
+// (%1: the copy's name, %2: the folder, %3: the system's reason).
 inline constexpr unsigned kMsgPictureNotKept = 62900;
 // The parts of a condition, in the template writer's words, for the
 // reader's statuses that name the grammar's classes.

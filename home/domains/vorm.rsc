@@ -762,7 +762,7 @@
 62827	The errors are listed in %1.
 62828	A run that ended before it finished (process %1) left the copy of %2 as it was before that run: it is now %3.
 62829	%1 could not be put in place: %2. The document as it was before the run is in %3.
-62900	The picture %1 could not be kept in %2, the folder of the report's pictures.
+62900	The picture %1 could not be kept in %2, the folder of the report's pictures: %3
 62901	%1 could not be copied to %2: %3
 62930	a comparison whose operator is none of ==, !=, <, <=, >, >=, =~ and !~
 62931	the two values it compares are not of one type
