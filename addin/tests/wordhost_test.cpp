@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -855,6 +856,32 @@ TEST_F(WordHostProgram, APictureWhoseFileIsNoPictureNamesThatFile) {
   EXPECT_NE(o.output.find("the first: This picture has no value: logo.Image: "), std::string::npos) << o.output;
   EXPECT_NE(o.output.find("No picture can be made of " + logo), std::string::npos) << o.output;
   EXPECT_EQ(o.output.find("placehld"), std::string::npos) << o.output;
+}
+
+// The copy of the logo beside the report cannot be written (a folder has
+// its name): the marker names the DISPLAY, as for a value that cannot be
+// had, and the copy, its folder and why, not the file the domain drew.
+TEST_F(WordHostProgram, APictureThatCannotBeKeptNamesItsDisplayAndTheCopy) {
+  std::filesystem::copy(SourceFolder("examples/files"), root + "/examples/files",
+                        std::filesystem::copy_options::recursive);
+  RegisterDataServices(true);
+  const std::string script = "click \"&Vorm\" \"&Generate Report\"\nquit nosave\n";
+  Outcome o = Run(script, "", "sample.docx");
+  ASSERT_EQ(o.status, 0) << o.output;
+  const std::string pictures = root + "/examples/sampleRpt.docx.pictures";
+  std::string copy;
+  for (const auto& entry : std::filesystem::directory_iterator(pictures)) copy = entry.path().filename().string();
+  ASSERT_FALSE(copy.empty());
+  std::filesystem::remove(pictures + "/" + copy);
+  std::filesystem::create_directory(pictures + "/" + copy);
+  o = Run(script, "messagebox no text \"Errors were marked in the document\"\n", "sample.docx");
+  EXPECT_EQ(o.status, 1) << o.output;
+  EXPECT_NE(o.output.find("the first: This picture has no value: logo.Image: The picture " + copy +
+                          " could not be kept in " + pictures + ", the folder of the report's pictures: " +
+                          std::strerror(EISDIR)),
+            std::string::npos)
+      << o.output;
+  EXPECT_EQ(o.output.find("value::"), std::string::npos) << o.output;
 }
 
 // A person at a terminal: the word processor runs on a terminal of its own
