@@ -339,7 +339,7 @@ inline constexpr unsigned kMsgCopyNotInPlace = 62829;
 inline constexpr unsigned kMsgOpenDomainUnknown = 62818;
 inline constexpr unsigned kMsgOpenDoesNotRead = 62819;
 // A picture of a report could not be copied into the folder beside it
-// (%1: the picture's file, %2: the folder).
+// (%1: the copy's name, %2: the folder, %3: the system's reason).
 inline constexpr unsigned kMsgPictureNotKept = 62900;
 // The parts of a condition, in the template writer's words, for the
 // reader's statuses that name the grammar's classes.
@@ -944,6 +944,10 @@ inline constexpr unsigned kMsgWebPageProgress = 40533;
 // Whether to open the error page: 40001 of the same library asks whether
 // to add an error summary to a report (the add-in's question).
 inline constexpr unsigned kMsgOpenErrorPage = 62005;
+// The same question after a run that made no page: %1 what it wrote, kept
+// beside the page; and where it wrote nothing that was kept.
+inline constexpr unsigned kMsgOpenErrorPageOrKept = 62011;
+inline constexpr unsigned kMsgOpenErrorPageNoPage = 62012;
 inline constexpr unsigned kMsgWebPageStepNotAvailable = 62006;
 // %1 the page's file, %2 why (on every road that makes a page).
 inline constexpr unsigned kMsgWebPageNotSaved = 62007;

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "adapters/files/adapterinstance.h"
@@ -18,6 +19,7 @@
 #include "adapters/files/settings.h"
 #include "adapters/files/typetable.h"
 #include "adapters/framework/frwexception.h"
+#include "platform/win/codepage.h"
 
 namespace folvan {
 namespace {
@@ -65,6 +67,28 @@ const char* OtherKindAt(const _bstr_t& path) {
   return "of a kind that cannot be read";
 }
 
+// The path a relative path text names: the process's current folder and
+// the text after it. Empty for a text that is no relative path.
+_bstr_t FullPathLookedFor(const _bstr_t& path) {
+  if (path.length() == 0 || static_cast<const OLECHAR*>(path)[0] == u'/') return _bstr_t();
+  std::error_code failed;
+  const std::string folder = std::filesystem::current_path(failed).string();
+  if (failed) return _bstr_t();
+  const std::u16string full = vorm::win::ToUtf16(folder, CP_UTF8) + u"/" +
+                              std::u16string(static_cast<const OLECHAR*>(path), path.length());
+  return _bstr_t(full.c_str());
+}
+
+// Nothing at the path: message 1002 names the text as the template gave it.
+// A relative one is looked for from the current folder of the word
+// processor or of a launcher, which the user seldom knows: 1021 adds the
+// full path to 1002's words.
+[[noreturn]] void NoSuchPath(const _bstr_t& path) {
+  const _bstr_t full = FullPathLookedFor(path);
+  if (full.length() == 0) throw FRWException(kMsgNoSuchPath, path);
+  throw FRWException(kMsgNoSuchPathLookedFor, path, full);
+}
+
 // A new File or Directory for the path; the runtime's answer about files is
 // asked first.
 FRWObjectReference<CDirectoryObject> ResolvePath(const _bstr_t& path) {
@@ -76,7 +100,7 @@ FRWObjectReference<CDirectoryObject> ResolvePath(const _bstr_t& path) {
   // said to be that: "does not exist" would send the user looking for a
   // mistyped path.
   if (const char* kind = OtherKindAt(path)) throw FRWException(kMsgNeitherFileNorFolder, path, kind);
-  throw FRWException(kMsgNoSuchPath, path);
+  NoSuchPath(path);
 }
 
 bool Bind(FRWInternalObjectReference& result, CDirectoryObject* object) {

@@ -7,6 +7,7 @@ namespace {
 
 const FRWStringEntry kStrings[] = {
     {kMsgNoSuchPath, "File or Directory does not exist: %1"},
+    {kMsgNoSuchPathLookedFor, "File or Directory does not exist: %1 (looked for as %2)"},
     {kMsgNotADirectory, "Path is not a directory: %1"},
     {kMsgNotAFile, "Path is not a file: %1"},
     {kMsgCannotOpen, "Cannot open file: %1"},

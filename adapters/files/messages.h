@@ -30,6 +30,8 @@ constexpr unsigned long kMsgNoRecordsBecause = 1017;   // path, reason
 constexpr unsigned long kMsgNoPicture = 1018;          // path
 constexpr unsigned long kMsgNeitherFileNorFolder = 1019;  // path, what it is
 constexpr unsigned long kMsgZeroByteInRecord = 1020;   // position, path
+// 1002 for a relative path: the text given, the full path looked for.
+constexpr unsigned long kMsgNoSuchPathLookedFor = 1021;
 
 // The adapter's own string table, in the form the framework's resource
 // holder takes.

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -331,6 +332,24 @@ TEST_F(WordHostProgram, AGenerationThatMadeNoGoodReportFailsItsStep) {
       EXPECT_LT(o.output.find("does not exist"), o.output.find("See the log ")) << o.output;
     }
   }
+}
+
+// A step that failed says why once: in its own line, which names the step.
+// The message box that told the user the same, which no answer expected,
+// is named with the step without its text again.
+TEST_F(WordHostProgram, AFailedStepSaysItsReasonOnce) {
+  RegisterDataServices(true);
+  const Outcome o = RunAlone("click \"&Vorm\" \"&Generate Report\"\nquit nosave\n", "", "sample.docx");
+  EXPECT_EQ(o.status, 1) << o.output;
+  const std::string reason = "File or Directory does not exist: files/data/parts.dat";
+  const size_t at = o.output.find("wordhost: step at line 1 (click \"&Vorm\" \"&Generate Report\") failed: No report was made: ");
+  ASSERT_NE(at, std::string::npos) << o.output;
+  EXPECT_NE(o.output.find(reason, at), std::string::npos) << o.output;
+  EXPECT_EQ(o.output.find(reason), o.output.rfind(reason)) << o.output;
+  EXPECT_NE(o.output.find("wordhost: step at line 1 (click \"&Vorm\" \"&Generate Report\") showed unexpected message "
+                          "box \"VormWord\""),
+            std::string::npos)
+      << o.output;
 }
 
 TEST_F(WordHostProgram, ShowsTheCommandsAsTextFromAScriptAndHidesThemAgain) {
@@ -1069,6 +1088,32 @@ TEST_F(WordHostProgram, APictureWhoseFileIsNoPictureNamesThatFile) {
   EXPECT_NE(o.output.find("the first: This picture has no value: logo.Image: "), std::string::npos) << o.output;
   EXPECT_NE(o.output.find("No picture can be made of " + logo), std::string::npos) << o.output;
   EXPECT_EQ(o.output.find("placehld"), std::string::npos) << o.output;
+}
+
+// The copy of the logo beside the report cannot be written (a folder has
+// its name): the marker names the DISPLAY, as for a value that cannot be
+// had, and the copy, its folder and why, not the file the domain drew.
+TEST_F(WordHostProgram, APictureThatCannotBeKeptNamesItsDisplayAndTheCopy) {
+  std::filesystem::copy(SourceFolder("examples/files"), root + "/examples/files",
+                        std::filesystem::copy_options::recursive);
+  RegisterDataServices(true);
+  const std::string script = "click \"&Vorm\" \"&Generate Report\"\nquit nosave\n";
+  Outcome o = Run(script, "", "sample.docx");
+  ASSERT_EQ(o.status, 0) << o.output;
+  const std::string pictures = root + "/examples/sampleRpt.docx.pictures";
+  std::string copy;
+  for (const auto& entry : std::filesystem::directory_iterator(pictures)) copy = entry.path().filename().string();
+  ASSERT_FALSE(copy.empty());
+  std::filesystem::remove(pictures + "/" + copy);
+  std::filesystem::create_directory(pictures + "/" + copy);
+  o = Run(script, "messagebox no text \"Errors were marked in the document\"\n", "sample.docx");
+  EXPECT_EQ(o.status, 1) << o.output;
+  EXPECT_NE(o.output.find("the first: This picture has no value: logo.Image: The picture " + copy +
+                          " could not be kept in " + pictures + ", the folder of the report's pictures: " +
+                          std::strerror(EISDIR)),
+            std::string::npos)
+      << o.output;
+  EXPECT_EQ(o.output.find("value::"), std::string::npos) << o.output;
 }
 
 // A person at a terminal: the word processor runs on a terminal of its own

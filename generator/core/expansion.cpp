@@ -934,7 +934,9 @@ void VormDocumentGenerator::writeFieldPicture(const AnnotationCommand& entry, co
   const PictureFormatRecord placement = TemplatePicturePlacement(start + 1, regionEnd, border);
   const VormStatus written =
       WriteDisplayPicture(*report_, text, picture, placement, inPlaceRegion, regionEnd + 1 - start);
-  if (!written.isOk()) errorReport_.markError(written, LoadResourceString(kMsgPictureNotEvaluated), Cursor(), true);
+  if (!written.isOk())
+    errorReport_.markError(written, PictureErrorName(text, field.getSourceName(), field.getAttribute().getName()),
+                           Cursor(), true);
 }
 
 int VormDocumentGenerator::PlaceholderLength(int start, int regionEnd) {

@@ -14,14 +14,17 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <ios>
 #include <iterator>
 #include <set>
 #include <string>
 #include <system_error>
 
 #include "base/messageids.h"
+#include "base/resources.h"
 #include "base/system/graphic.h"
 #include "platform/win/filecontent.h"
 #include "platform/win/processfiles.h"
@@ -92,10 +95,18 @@ bool IsCopyName(const std::string& name) {
   return name.size() == prefix + kHashDigits || name[prefix + kHashDigits] == '.';
 }
 
+// False for what is no file (a folder in its place would throw out of the
+// read) or cannot be read.
 bool ReadWhole(const std::string& path, std::string& bytes) {
+  std::error_code ec;
+  if (!fs::is_regular_file(path, ec)) return false;
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
-  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  try {
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  } catch (const std::ios_base::failure&) {
+    return false;
+  }
   return !in.bad();
 }
 
@@ -117,33 +128,40 @@ bool ReadPartName(const std::string& name, pid_t& process) {
 // the file to it: a reader never sees half a picture. Made new, with the
 // permissions the user gives new files (as the report has them), and held
 // locked while it is written, so that a run elsewhere that shares the
-// folder does not take it for a killed run's.
-bool WriteReplacing(const fs::path& target, const std::string& bytes) {
+// folder does not take it for a killed run's. 0, or the system's error.
+int WriteReplacing(const fs::path& target, const std::string& bytes) {
   const std::string temporary =
       (target.parent_path() / ("." + target.filename().string() + "." + std::to_string(getpid()) + kPartEnd)).string();
   int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kNewFileMode);
   if (fd < 0 && errno == EEXIST && ::unlink(temporary.c_str()) == 0)
     fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kNewFileMode);
-  if (fd < 0) return false;
+  if (fd < 0) return errno;
   ::flock(fd, LOCK_EX | LOCK_NB);
-  bool written = true;
-  for (size_t done = 0; written && done < bytes.size();) {
+  int error = 0;
+  for (size_t done = 0; error == 0 && done < bytes.size();) {
     const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    written = n > 0;
-    if (written) done += static_cast<size_t>(n);
+    if (n > 0)
+      done += static_cast<size_t>(n);
+    else
+      error = n < 0 ? errno : ENOSPC;
   }
-  written = ::close(fd) == 0 && written;
+  if (::close(fd) != 0 && error == 0) error = errno;
   std::error_code ec;
-  if (written) fs::rename(temporary, target, ec);
-  if (!written || ec) {
-    fs::remove(temporary, ec);
-    return false;
+  if (error == 0) {
+    fs::rename(temporary, target, ec);
+    error = ec.value();
   }
-  return true;
+  if (error != 0) fs::remove(temporary, ec);
+  return error;
 }
 
-VormStatus NotKept(const VormString& picture, const fs::path& folder) {
-  return VormStatus(kStatusDataNotWritten, kMsgPictureNotKept, picture, VormString(folder.string()));
+// The copy that could not be written, its folder and why: the picture the
+// run handed over may be a file the domain drew under a name of its own,
+// which tells the user nothing.
+VormStatus NotKept(const fs::path& copy, int error) {
+  return VormStatus(kStatusDataNotWritten, FormatResourceString(kMsgPictureNotKept, VormString(copy.filename().string()),
+                                                                VormString(copy.parent_path().string()),
+                                                                VormString(std::strerror(error))));
 }
 
 // A path as the file system has it, for comparing two names of one file.
@@ -172,7 +190,7 @@ VormStatus KeepPictureBesideReport(const VormString& documentPath, const VormStr
   // The same picture kept before is left as it is.
   const bool before = ReadWhole((folder / name).string(), kept);
   if (!(before && kept == bytes)) {
-    if (!WriteReplacing(folder / name, bytes)) return NotKept(picture, folder);
+    if (const int error = WriteReplacing(folder / name, bytes); error != 0) return NotKept(folder / name, error);
     // A file of that name that held other bytes was not the run's own.
     if (made && !before) made->copy = VormString((folder / name).string());
   }

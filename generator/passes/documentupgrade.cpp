@@ -21,6 +21,7 @@
 #include "generator/core/bridgereload.h"
 #include "generator/core/dynamicschemas.h"
 #include "generator/core/messagereportadapter.h"
+#include "generator/passes/strayend.h"
 #include "generator/reports/messagereport.h"
 
 namespace vorm::generator {
@@ -151,6 +152,37 @@ void RewriteEntries(AnnotationCommandList& list, const VormString& path, ErrorRe
   }
 }
 
+// The summary of the markers goes into a message report of its own, not
+// into the template, so the template's field-code view need not be put
+// back first; the Word operation puts it back when it ends.
+void OfferErrorSummary(ErrorReport& errors, const VormString& path) {
+  if (!errors.hasEntries()) return;
+  if (AskYesNo(kMsgAddErrorSummary))
+    errors.writeErrorSummary(path, VormString());
+  else
+    errors.clearEntries();
+}
+
+// The upgrade of a whole command list; false when the bridge's domains
+// could not be prepared (the status says why).
+bool UpgradeList(AnnotationCommandList& list, const VormString& path, ErrorReport& errors, ProgressWindow& window,
+                 VormStatus& status) {
+  PrepareBridgeDomains(list, status);
+  if (!status.isOk()) return false;
+  VormStatus schemas;
+  LoadDynamicSchemas(list, schemas, true);
+  if (!schemas.isOk()) {
+    // The caller shows the failure; a remote report that was not prepared
+    // has said so already.
+    if (schemas.getCode() != kStatusRemoteReportNotPrepared) status = schemas;
+    return true;
+  }
+  RewriteEntries(list, path, errors, window, status);
+  SetCurrentDocumentPath("");
+  OfferErrorSummary(errors, path);
+  return true;
+}
+
 }  // namespace
 
 VormStatus UpgradeDocumentCommands(const VormGenDoc& document, ErrorReport& errors, ProgressWindow& window) {
@@ -169,26 +201,15 @@ VormStatus UpgradeDocumentCommands(const VormGenDoc& document, ErrorReport& erro
     GoToTarget("\\EndOfDoc");
     RememberCommentsBeforeCursor();
     AnnotationCommandList list(RememberedComments(), true);
-    PrepareBridgeDomains(list, status);
-    if (!status.isOk()) return status;
-    VormStatus schemas;
-    LoadDynamicSchemas(list, schemas, true);
-    if (!schemas.isOk()) {
-      // The caller shows the failure; a remote report that was not prepared
-      // has said so already.
-      if (schemas.getCode() != kStatusRemoteReportNotPrepared) status = schemas;
-    } else {
-      RewriteEntries(list, path, errors, window, status);
-      SetCurrentDocumentPath("");
-      if (errors.hasEntries()) {
-        // The summary goes into a message report of its own, not into the
-        // template, so the template's field-code view need not be put back
-        // first; the Word operation puts it back when it ends.
-        if (AskYesNo(kMsgAddErrorSummary))
-          errors.writeErrorSummary(path, VormString());
-        else
-          errors.clearEntries();
-      }
+    // The list ends at a stray END mark: the commands after it would stay
+    // as they were while the upgrade said it was done. Nothing is rewritten;
+    // the mark is marked, as a run marks it.
+    if (const StrayEndFault stray = FindStrayEnd(list); stray.at != nullptr) {
+      errors.markError(VormStatus(kStatusDocumentNotGenerated, ""), stray.text, stray.at->position, false);
+      OfferErrorSummary(errors, path);
+      status = StrayEndStatus(stray);
+    } else if (!UpgradeList(list, path, errors, window, status)) {
+      return status;
     }
   }
   GoToTarget("\\StartOfDoc");

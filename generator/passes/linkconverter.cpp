@@ -19,6 +19,7 @@
 #include "domains/domainhandle.h"
 #include "generator/core/annotationcommandlist.h"
 #include "generator/passes/documentpath.h"
+#include "generator/passes/strayend.h"
 #include "generator/reports/progresslines.h"
 
 namespace vorm::generator {
@@ -97,7 +98,7 @@ void VormLinkConverter::convertWithPair(ProgressWindow* progress, const VormStri
   if (!pollCancel()) {
     oldPrefixes_ = {ToUpper(oldPrefix)};
     newPrefixes_ = {newPrefix};
-    convert();
+    status = convert();
   }
   percent_ = kDonePercent;
   logProgress(LoadResourceString(kMsgLinkConversionDone), percent_);
@@ -116,32 +117,43 @@ void VormLinkConverter::convertWithFiles(ProgressWindow* progress, const VormStr
     status = VormStatus(kStatusInvalidTable, kMsgPrefixListsDiffer);
     return;
   }
-  convert();
+  status = convert();
   logMessage(kMsgLinkConversionDone);
 }
 
-void VormLinkConverter::convert() {
+VormStatus VormLinkConverter::convert() {
   std::cout << "=== Starting Link Conversion ===" << std::endl;
   logMessage(kMsgWalkingLinks);
-  walkDocument();
-  if (!pollCancel()) std::cout << "=== Link Conversion Completed ===" << std::endl;
+  const VormStatus walked = walkDocument();
+  if (walked.isOk() && !pollCancel()) std::cout << "=== Link Conversion Completed ===" << std::endl;
+  return walked;
 }
 
-void VormLinkConverter::walkDocument() {
+VormStatus VormLinkConverter::walkDocument() {
   VormStatus named;
   const VormString path = document_.getDocumentFilename(named);
   if (!named.isOk()) {
     VormString name = LoadResourceString(kMsgLinkDocumentNameNotRead);
     name.append(" ");
     messages_->writeStatus(named, name);
-    return;
+    return OkStatus();
   }
   const DocumentPath current(path);
+  VormStatus walked;
   {
     WordOperation operation(false, true);
     GoToTarget("\\EndOfDoc");
     RememberCommentsBeforeCursor();
     AnnotationCommandList list(RememberedComments(), true);
+    // The list ends at a stray END mark, and the OPENs and LINKs after it
+    // would keep their old paths while the links were said to be adjusted.
+    // Nothing is converted: the conversion fails naming the mark, as a run
+    // refuses such a template.
+    if (const StrayEndFault stray = FindStrayEnd(list); stray.at != nullptr) {
+      walked = StrayEndStatus(stray);
+      std::cout << "*** " << kLogName << ": " << stray.text << std::endl;
+      list.clear();
+    }
     int index = 0;
     for (AnnotationCommand* entry = list.head(); entry != nullptr; entry = entry->next, ++index) {
       if (pollCancel()) break;
@@ -164,6 +176,7 @@ void VormLinkConverter::walkDocument() {
     }
   }
   GoToTarget("\\StartOfDoc");
+  return walked;
 }
 
 bool VormLinkConverter::replacePrefix(const VormString& value, VormString& result, int& prefixLength) const {

@@ -56,8 +56,10 @@ class VormLinkConverter {
   VormString convertLink(const VormString& text);
 
  private:
-  void convert();
-  void walkDocument();
+  // The status of the walk: failed, the document left as it was, when the
+  // commands end at a stray END mark.
+  VormStatus convert();
+  VormStatus walkDocument();
   bool pollCancel();
   void logProgress(const VormString& text, int position = 0);
   void logMessage(unsigned message) { logProgress(LoadMessage(message)); }

@@ -714,6 +714,8 @@
 62008	The OPEN command %1 leaves arguments empty, and nobody can be asked for them in an unattended generation.
 62009	The page opens more than 32 external domains: the schema of %1 and of the domains after it is not loaded.
 62010	The condition of %1 asks for values, and nobody can be asked for them in an unattended generation; it keeps its prompt marks.
+62011	Errors occurred while the web page was generated. Open the list of errors? (No opens what was written, %1.)
+62012	Errors occurred while the web page was generated, and no page was made. Open the list of errors?
 62020	The document holds blocks generated within it, between LINK marks, and no web page can be made from them: generate the web page from the template.
 62021	Nothing was generated.
 62022	Errors were marked where they occurred (%1); the first: %2
@@ -762,7 +764,7 @@
 62827	The errors are listed in %1.
 62828	A run that ended before it finished (process %1) left the copy of %2 as it was before that run: it is now %3.
 62829	%1 could not be put in place: %2. The document as it was before the run is in %3.
-62900	The picture %1 could not be kept in %2, the folder of the report's pictures.
+62900	The picture %1 could not be kept in %2, the folder of the report's pictures: %3
 62901	%1 could not be copied to %2: %3
 62930	a comparison whose operator is none of ==, !=, <, <=, >, >=, =~ and !~
 62931	the two values it compares are not of one type

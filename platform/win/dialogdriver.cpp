@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <algorithm>
@@ -786,6 +787,14 @@ void DialogDriver::SetFailureHandler(std::function<void(const std::string&)> han
   failureHandler_ = std::move(handler);
 }
 
+namespace {
+
+std::atomic<bool> g_writeFailures{true};
+
+}  // namespace
+
+void WriteDialogFailuresAsTheyHappen(bool write) { g_writeFailures = write; }
+
 void DialogDriver::Fail(const std::string& message) {
   std::function<void(const std::string&)> handler;
   {
@@ -793,8 +802,10 @@ void DialogDriver::Fail(const std::string& message) {
     failures_.push_back(message);
     handler = failureHandler_;
   }
-  std::fprintf(stderr, "vorm: %s dialog driver: %s\n", Name(), message.c_str());
-  std::fflush(stderr);
+  if (g_writeFailures) {
+    std::fprintf(stderr, "vorm: %s dialog driver: %s\n", Name(), message.c_str());
+    std::fflush(stderr);
+  }
   if (handler) handler(message);
 }
 

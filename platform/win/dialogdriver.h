@@ -217,8 +217,9 @@ class DialogDriver {
   virtual void Beep(UINT type) {}
 
   // Failures: unexpected dialogs, answers that could not be given. Each is
-  // written to standard error when it happens and kept for the host or a
-  // test to report.
+  // written to standard error when it happens (see
+  // WriteDialogFailuresAsTheyHappen) and kept for the host or a test to
+  // report.
   bool Failed() const;
   std::vector<std::string> Failures() const;
   void ClearFailures();
@@ -233,6 +234,12 @@ class DialogDriver {
   std::vector<std::string> failures_;
   std::function<void(const std::string&)> failureHandler_;
 };
+
+// Whether a driver writes each failure on standard error as it happens
+// (it does unless turned off). A host that names the failures itself, with
+// what it was doing when they happened, turns it off: each would be said
+// twice.
+void WriteDialogFailuresAsTheyHappen(bool write);
 
 // The process-wide driver, selected from the environment on first use.
 std::shared_ptr<DialogDriver> CurrentDialogDriver();

@@ -21,8 +21,9 @@ class PageReport {
   // One record (also written to the log at the error level).
   virtual void addText(const VormString& text) = 0;
   // One record: the context (without its closing full stop) and ": " when
-  // the context is not empty, then the reason: the status text, or the
-  // status code's message when the status has no text.
+  // the context is not empty and the reason does not begin with its words,
+  // then the reason: the status text, or the status code's message when the
+  // status has no text.
   virtual void addStatus(const VormStatus& status, const VormString& context) = 0;
   // One line of the levelled log.
   virtual void log(const VormString& text, int level) = 0;

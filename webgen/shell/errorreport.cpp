@@ -32,9 +32,13 @@ void ErrorReport::addStatus(const VormStatus& status, const VormString& context)
   // says "A program, help topic or file is not available" of a class
   // without the relation a REPEAT names): put before the text, it read as
   // the reason and misled.
+  // A reason that begins with the context's words (an OPEN's status starts
+  // with "The OPEN command could not be evaluated" and names the domain
+  // after it) says them once.
   std::string record = context.str();
   if (!record.empty() && record.back() == '.') record.pop_back();
   const VormString reason = status.getText().isEmpty() ? status.getCodeMessage() : status.getText();
+  if (!record.empty() && reason.str().compare(0, record.size(), record) == 0) record.clear();
   if (!record.empty()) record += ": ";
   addText(VormString(record + reason.str()));
 }

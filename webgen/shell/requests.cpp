@@ -208,13 +208,37 @@ void SaveFilledPage(MSXML::IXMLDOMDocument* document, const std::string& page, c
 
 VormString ComErrorText(const _com_error& error) { return VormString(vorm::com::ErrorText(error).c_str()); }
 
-// The error page, and the question whether to open it or the page.
+// What there is to open besides the list of a run's errors.
+enum class PageMade {
+  kWhole,    // the page, filled where it stands
+  kKept,     // what a run that failed or was cancelled wrote, kept beside the page
+  kNothing,  // no page was made
+};
+
+// The error page, and the question whether to open it or what else there
+// is: No opens the page, or what was written under the name it is kept by,
+// and is offered only when there is such a file.
 void ReportGenerationErrors(const ErrorReport& report, const std::string& errorPage, const std::string& page,
-                            bool interactive) {
+                            PageMade made, bool interactive) {
   report.writePage(errorPage, interactive);
   if (!interactive) return;
-  const bool openErrors = ShowResourceMessage(kMsgOpenErrorPage, MB_YESNO | MB_ICONQUESTION) == IDYES;
-  OpenInShell(openErrors ? errorPage : page);
+  constexpr unsigned kQuestion = MB_YESNO | MB_ICONQUESTION;
+  int answer = IDNO;
+  switch (made) {
+    case PageMade::kWhole:
+      answer = ShowResourceMessage(kMsgOpenErrorPage, kQuestion);
+      break;
+    case PageMade::kKept:
+      answer = ShowMessage(FormatResourceString(kMsgOpenErrorPageOrKept, VormString(page.c_str())).c_str(), kQuestion);
+      break;
+    case PageMade::kNothing:
+      answer = ShowResourceMessage(kMsgOpenErrorPageNoPage, kQuestion);
+      break;
+  }
+  if (answer == IDYES)
+    OpenInShell(errorPage);
+  else if (made != PageMade::kNothing)
+    OpenInShell(page);
 }
 
 VormString AsSentence(const VormString& text) {
@@ -293,7 +317,8 @@ VormStatus SettleWorkingPage(ErrorReport& report, VormStatus status, const Gener
   if (request.interactive) ShowMessage(told.c_str(), MB_OK | MB_ICONINFORMATION);
   if (report.hasRecords()) {
     report.setPagePath(kept.empty() ? page : kept);
-    ReportGenerationErrors(report, errorPage, kept.empty() ? page : kept, request.interactive);
+    ReportGenerationErrors(report, errorPage, kept, kept.empty() ? PageMade::kNothing : PageMade::kKept,
+                           request.interactive);
   }
   return VormStatus(cancelled ? kStatusUserCancelled : kStatusCommandFailed, told);
 }
@@ -413,7 +438,8 @@ VormStatus GeneratePage(const GenerationRequest& request) {
   if (!page.empty()) return SettleWorkingPage(report, status, request, page);
   // A page filled where it stands: its errors are listed beside it.
   if (report.hasRecords()) {
-    ReportGenerationErrors(report, ErrorPagePath(request.fileName), request.fileName, request.interactive);
+    ReportGenerationErrors(report, ErrorPagePath(request.fileName), request.fileName, PageMade::kWhole,
+                           request.interactive);
     if (status.isOk()) status = VormStatus(kStatusCommandFailed, WhyNotWhole(report, status, ErrorPagePath(request.fileName)));
   } else if (status.isOk()) {
     RemoveKeptRunsOf(request.fileName);

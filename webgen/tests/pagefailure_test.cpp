@@ -163,6 +163,14 @@ TEST_F(PageFailure, AFailedRunKeepsTheEarlierPageAndItsPicturesAndFailsItsStep) 
                             "/sampleFailed.htm."),
             std::string::npos)
       << run.output;
+  // The OPEN's failure is said once, and the question after it offers what
+  // was written by its name: no page was made.
+  EXPECT_EQ(run.output.find("could not be evaluated: The OPEN command could not be evaluated"), std::string::npos)
+      << run.output;
+  EXPECT_NE(run.output.find("Open the list of errors? (No opens what was written, " + folder + "/sampleFailed.htm.)"),
+            std::string::npos)
+      << run.output;
+  EXPECT_EQ(run.output.find("No opens the page"), std::string::npos) << run.output;
   EXPECT_TRUE(Page() == earlier) << "the earlier page changed";
   EXPECT_TRUE(fs::exists(folder + "/sampleFailed.htm"));
   EXPECT_TRUE(fs::is_directory(folder + "/sampleFailed_files"));

@@ -428,13 +428,17 @@ TEST(ErrorReport, RecordsStatusesWithAndWithoutContext) {
   report.addStatus(VormStatus(kStatusNotAvailable, "The class File has no relation Norecs."),
                    "The REPEAT command cannot be read.");
   report.addStatus(VormStatus(kStatusNotAvailable, ""), "Step");
-  ASSERT_EQ(report.records().size(), 5u);
+  // A reason that begins with the context's words says them once.
+  report.addStatus(VormStatus(kStatusNotAvailable, "The OPEN command could not be evaluated for domain Folvan: gone"),
+                   "The OPEN command could not be evaluated");
+  ASSERT_EQ(report.records().size(), 6u);
   const std::string codeMessage = VormStatus(kStatusNotAvailable, "").getCodeMessage().str();
   EXPECT_EQ(report.records()[0].str(), "plain");
   EXPECT_EQ(report.records()[1].str(), "Step: missing");
   EXPECT_EQ(report.records()[2].str(), "missing");
   EXPECT_EQ(report.records()[3].str(), "The REPEAT command cannot be read: The class File has no relation Norecs.");
   EXPECT_EQ(report.records()[4].str(), "Step: " + codeMessage);
+  EXPECT_EQ(report.records()[5].str(), "The OPEN command could not be evaluated for domain Folvan: gone");
 }
 
 TEST(ErrorReport, TheErrorPageLiesBesideThePage) {

@@ -314,6 +314,7 @@ TEST_F(AdapterTest, ContentsLeaveOutLinksBackToAFolderOnTheWayDown) {
 
 TEST_F(AdapterTest, RequestsThatCannotBeAnsweredGiveNumberedMessagesAndTheAdapterGoesOn) {
   const std::string notes = Samples("notes.txt");
+  const std::string here = std::filesystem::current_path().string();
   struct Case {
     std::string locator, message;
   };
@@ -322,8 +323,11 @@ TEST_F(AdapterTest, RequestsThatCannotBeAnsweredGiveNumberedMessagesAndTheAdapte
        "File or Directory does not exist: " + Samples("missing.txt")},
       {"File(FilePath='" + Samples("data") + "')", "Path is not a file: " + Samples("data")},
       {"Directory(DirectoryPath='" + notes + "')", "Path is not a directory: " + notes},
-      // A number is a path as text.
-      {"File(FilePath=4711)", "File or Directory does not exist: 4711"},
+      // A number is a path as text. A relative path is looked for from the
+      // current folder, which the message names.
+      {"File(FilePath=4711)", "File or Directory does not exist: 4711 (looked for as " + here + "/4711)"},
+      {"Directory(DirectoryPath='nosuchdir/sub')",
+       "File or Directory does not exist: nosuchdir/sub (looked for as " + here + "/nosuchdir/sub)"},
       {"File(FilePath='')", "File or Directory does not exist: "},
   };
   for (const Case& c : cases) {

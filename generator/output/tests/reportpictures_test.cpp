@@ -2,6 +2,8 @@
 // linked by names relative to it, which outlive the domain's own files and
 // move with the report; a report made again leaves no stale copies behind,
 // but keeps those its previous copy shows.
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -226,6 +228,33 @@ TEST_F(ReportPicturesTest, APictureThatCannotBeCopiedIsAFailedStatusAndTheReport
   report.switchToReport(status);
   EXPECT_EQ(app->GetActiveDocument()->GetInlineShapes()->GetCount(), 0);
   EXPECT_FALSE(fs::exists(folder + "/LostRpt.docx.pictures"));
+}
+
+// A copy that cannot be written is named with its folder and the system's
+// reason, not by the file the domain drew under a name of its own.
+TEST_F(ReportPicturesTest, ACopyThatCannotBeWrittenIsNamedWithTheReason) {
+  SaveTemplate("Held.docx", "x\r");
+  const std::string picture = DomainPicture("Ab12Cd");
+  Generate(VormReportDocument::kReportMode, {picture});
+  const std::vector<std::string> links = Links();
+  ASSERT_EQ(links.size(), 1u);
+  _variant_t no(0);
+  app->GetActiveDocument()->Close(&no);
+  // The copy's name is taken by a folder.
+  fs::remove(links[0]);
+  fs::create_directory(links[0]);
+  OpenTemplate(folder + "/Held.docx");
+  VormReportDocument report(VormReportDocument::kReportMode);
+  VormStatus status;
+  ASSERT_TRUE(report.switchToReport(status).isOk());
+  report.switchToTemplate();
+  const VormGraphic graphic(picture.c_str(), VormGraphic::Png, GraphicSize());
+  const VormStatus written = WriteDisplayPicture(report, "", graphic, PictureFormatRecord(), false, 0);
+  EXPECT_FALSE(written.isOk());
+  EXPECT_EQ(written.getText().str(), "The picture " + NameOf(links[0]) + " could not be kept in " + folder +
+                                         "/HeldRpt.docx.pictures, the folder of the report's pictures: " +
+                                         std::strerror(EISDIR))
+      << written.getText().str();
 }
 
 // What the domains drew into the temp folder for a run goes when it ends,

@@ -112,6 +112,17 @@ TEST_F(LinkTest, ARefusedProgressLineIsLoggedAndTheConversionGoesOn) {
   EXPECT_EQ(count(err, "    Error: window gone\n"), window.lines.size()) << err;
 }
 
+// An END mark without its start cuts the list of commands there: nothing
+// is converted, and the conversion fails naming the mark.
+TEST_F(LinkTest, AStrayEndMarkFailsTheConversionAndConvertsNothing) {
+  auto converter = Converter(Document(std::string("Note<ENDLINK|") + kLink + ">\r" + Layout()));
+  VormStatus status;
+  converter->convertWithPair(nullptr, "/proj", "/new", false, status);
+  EXPECT_EQ(status.getCode(), kStatusDocumentNotGenerated);
+  EXPECT_NE(status.getText().str().find("M40349"), std::string::npos) << status.getText().str();
+  EXPECT_EQ(Marks().find("/new"), std::string::npos) << Marks();
+}
+
 TEST_F(LinkTest, CancelAfterTheFirstCommandLeavesTheOthersAsTheyWere) {
   auto converter = Converter(Document(Layout()));
   // The start, the walk and the first OPEN's line: Cancel is pressed then.

@@ -3,6 +3,7 @@
 // parts kept, commands that do not read marked and left as they were.
 #include <gtest/gtest.h>
 
+#include "base/messageids.h"
 #include "document/documentmap.h"
 #include "document/gendoc.h"
 #include "generator/core/tests/generatortest.h"
@@ -84,6 +85,20 @@ TEST_F(UpgradeTest, DecliningTheSummaryForgetsTheMarkers) {
   EXPECT_TRUE(Upgrade(Template(), window, "messagebox no\n").isOk());
   EXPECT_TRUE(report.markers.empty());
   EXPECT_EQ(report.summaries, 0);
+}
+
+// An END mark without its start cuts the list of commands there: the
+// upgrade rewrites nothing, marks the mark and fails, as a run does.
+TEST_F(UpgradeTest, AStrayEndMarkIsMarkedAndNothingIsRewritten) {
+  RecordingWindow window;
+  const VormStatus result =
+      Upgrade(std::string("Note<ENDLIM|") + kLimit + ">\r" + Template(), window, "messagebox yes\n");
+  EXPECT_EQ(result.getCode(), kStatusDocumentNotGenerated);
+  EXPECT_NE(result.getText().str().find("M40348"), std::string::npos) << result.getText().str();
+  EXPECT_EQ(Comments().find(".000"), std::string::npos) << Comments();
+  ASSERT_EQ(report.markers.size(), 1u);
+  EXPECT_NE(report.markers[0].find("M40348"), std::string::npos) << report.markers[0];
+  EXPECT_EQ(report.summaries, 1);
 }
 
 TEST_F(UpgradeTest, CancelStopsTheWalkAndKeepsWhatWasRewritten) {

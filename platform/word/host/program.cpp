@@ -406,10 +406,22 @@ void CheckDialogs() {
 }
 
 // A step that failed of itself may have shown dialogs nobody answered on
-// its way: they are named with it, not left to fail the next step.
-void TellDialogsOf(const std::string& what) {
-  const std::string text = TakeDialogFailures();
-  if (!text.empty()) std::fprintf(stderr, "wordhost: %s showed %s\n", what.c_str(), text.c_str());
+// its way: they are named with it, after its failure, not left to fail the
+// next step. A message box that told the user the failure's reason is named
+// without that text, which the failure's line has just given.
+void TellDialogsOf(const std::string& what, const std::string& reason) {
+  std::string text = TakeDialogFailures();
+  if (text.empty()) return;
+  const std::string told = ": " + vorm::win::Quote(reason);
+  for (size_t at = text.find(told); !reason.empty() && at != std::string::npos; at = text.find(told, at))
+    text.replace(at, told.size(), " saying the same");
+  std::fprintf(stderr, "wordhost: %s showed %s\n", what.c_str(), text.c_str());
+}
+
+// The failure of a step, then the dialogs it showed that nobody answered.
+void TellFailure(const std::string& what, const std::string& reason) {
+  std::fprintf(stderr, "wordhost: %s failed: %s\n", what.c_str(), reason.c_str());
+  TellDialogsOf(what, reason);
 }
 
 bool ReadFile(const std::string& path, std::string& text) {
@@ -548,6 +560,9 @@ int RunProgram(int argc, char** argv) {
     vorm::win::SetDialogDriver(driver);
   }
 
+  // Each dialog nobody answered is named with the step that showed it
+  // (CheckDialogs, TellDialogsOf), not also by the driver as it happens.
+  vorm::win::WriteDialogFailuresAsTheyHappen(false);
   CoInitialize(nullptr);
   Word::_Application* raw = nullptr;
   StartOptions options;
@@ -555,6 +570,7 @@ int RunProgram(int argc, char** argv) {
   HRESULT hr = StartApplication(&raw, options);
   if (FAILED(hr)) {
     std::fprintf(stderr, "wordhost: the word processor could not start (0x%08X)\n", static_cast<unsigned>(hr));
+    TellDialogsOf("the start", std::string());
     return 1;
   }
   Session session(Word::_ApplicationPtr(raw, false));
@@ -573,11 +589,9 @@ int RunProgram(int argc, char** argv) {
       CheckDialogs();
       return true;
     } catch (const _com_error& e) {
-      TellDialogsOf(what);
-      std::fprintf(stderr, "wordhost: %s failed: %s\n", what.c_str(), Describe(e).c_str());
+      TellFailure(what, Describe(e));
     } catch (const std::exception& e) {
-      TellDialogsOf(what);
-      std::fprintf(stderr, "wordhost: %s failed: %s\n", what.c_str(), e.what());
+      TellFailure(what, e.what());
     }
     status = 1;
     return false;
@@ -602,6 +616,8 @@ int RunProgram(int argc, char** argv) {
     }
   }
   if (!session.quitted()) attempt("quit", [&] { session.quit(Word::wdDoNotSaveChanges); });
+  // No step is left to name what happens from here on.
+  vorm::win::WriteDialogFailuresAsTheyHappen(true);
   session.release();
   ReleaseQuitApplications();
   return status;
