@@ -74,10 +74,6 @@ const KnownFault kKnownFaults[] = {
      "the page of a section over no record whose block holds a numbered paragraph and then a plain one numbers "
      "the list after the section on from the hidden block's item (\"2.\" where the report shows \"1.\") "
      "(found by the shape generator, reported)"},
-    {"text box in a block", {kBatch},
-     "Generate Batch with a text box in a block: the box of the REPEAT region and of hidden blocks is not hidden "
-     "(its run takes no hidden format), and after changed data and the first data again a block's text is lost "
-     "while boxes pile up (found by the shape generator, reported)"},
 };
 const size_t kKnownFaultCount = std::size(kKnownFaults);
 
