@@ -70,10 +70,6 @@ const KnownFault kKnownFaults[] = {
      "Generate Batch over a record whose DISPLAYed value is empty: the second run leaves that DISPLAY without its "
      "ENDDISP mark, and the next run refuses the document (\"This DISPLAY has no ENDDISP\") (found by the shape "
      "generator, reported)"},
-    {"numbered paragraph in a block over no record", {kPage},
-     "the page of a section over no record whose block holds a numbered paragraph and then a plain one numbers "
-     "the list after the section on from the hidden block's item (\"2.\" where the report shows \"1.\") "
-     "(found by the shape generator, reported)"},
 };
 const size_t kKnownFaultCount = std::size(kKnownFaults);
 
