@@ -66,10 +66,6 @@ const KnownFault kKnownFaults[] = {
      "a picture DISPLAY in a paragraph block: the optimised and master tables' roads keep the first block's "
      "picture only, and over 3 or more records stop with \"Value out of range: position N lies outside the "
      "story\" (found by the shape generator, reported)"},
-    {"empty value in a block", {kBatch},
-     "Generate Batch over a record whose DISPLAYed value is empty: the second run leaves that DISPLAY without its "
-     "ENDDISP mark, and the next run refuses the document (\"This DISPLAY has no ENDDISP\") (found by the shape "
-     "generator, reported)"},
 };
 const size_t kKnownFaultCount = std::size(kKnownFaults);
 
