@@ -484,9 +484,18 @@ bool DataFile::ReadRecordText() {
     case Read::kLine:
       break;
   }
+  if (IsTrailingLineEnd()) return false;
   ++recordCounter_;
   if (line_.find('\0') != std::string::npos) FailZeroByte();
   return true;
+}
+
+// The line end an editor leaves after the last record's delimiter, when
+// the records are delimited by something else, is deliberately no record
+// of its own, though the text is not empty: read as one it gave an object
+// with an empty key and no fields (README, Decisions).
+bool DataFile::IsTrailingLineEnd() const {
+  return settings_.recordDelimiter != '\n' && line_.find_first_not_of('\n') == std::string::npos && reader_->AtEnd();
 }
 
 bool DataFile::ReadNextRecord() {

@@ -270,6 +270,9 @@ class DataFile {
   // Reads the next record's text into the line buffer and counts it; false
   // at the end of the file.
   bool ReadRecordText();
+  // Whether the text just read is only the line end an editor leaves after
+  // the last record, where records end with another delimiter.
+  bool IsTrailingLineEnd() const;
   [[noreturn]] void FailTooLong();
   [[noreturn]] void FailZeroByte();
   // Splits `text` into `fields` (room for kMaxFields); the number kept.

@@ -66,18 +66,6 @@ const KnownFault kKnownFaults[] = {
      "a picture DISPLAY in a paragraph block: the optimised and master tables' roads keep the first block's "
      "picture only, and over 3 or more records stop with \"Value out of range: position N lies outside the "
      "story\" (found by the shape generator, reported)"},
-    {"empty value in a block", {kBatch},
-     "Generate Batch over a record whose DISPLAYed value is empty: the second run leaves that DISPLAY without its "
-     "ENDDISP mark, and the next run refuses the document (\"This DISPLAY has no ENDDISP\") (found by the shape "
-     "generator, reported)"},
-    {"numbered paragraph in a block over no record", {kPage},
-     "the page of a section over no record whose block holds a numbered paragraph and then a plain one numbers "
-     "the list after the section on from the hidden block's item (\"2.\" where the report shows \"1.\") "
-     "(found by the shape generator, reported)"},
-    {"text box in a block", {kBatch},
-     "Generate Batch with a text box in a block: the box of the REPEAT region and of hidden blocks is not hidden "
-     "(its run takes no hidden format), and after changed data and the first data again a block's text is lost "
-     "while boxes pile up (found by the shape generator, reported)"},
 };
 const size_t kKnownFaultCount = std::size(kKnownFaults);
 

@@ -223,7 +223,10 @@ class ListNumbers {
         walk(child, level, list, numbered, &here);
         continue;
       }
-      if (!AllShown(above) || !IsShown(child)) continue;
+      if (!AllShown(above) || !IsShown(child)) {
+        if (level == 0 && part == ListPart::kNumbered) hidden(child);
+        continue;
+      }
       // The list or item is shown, and so is everything above it.
       const Above here(child, nullptr);
       here.shown = true;
@@ -232,7 +235,10 @@ class ListNumbers {
         walk(child, level, list, numbered, &here);
         continue;
       }
-      if (level == 0 && part == ListPart::kNumbered && ReadNumber(child) <= 1) counters_.assign(kLevels, 0);
+      if (level == 0 && part == ListPart::kNumbered && ReadNumber(child) <= 1) {
+        counters_.assign(kLevels, 0);
+        hiddenItems_ = 0;
+      }
       bool own = false;
       walk(child, level + 1, child, own, &here);
     }
@@ -253,8 +259,9 @@ class ListNumbers {
     }
     const size_t at = static_cast<size_t>(std::clamp(level, 1, kLevels - 1));
     // A deeper level starts again at 1 (its template's own start was
-    // overwritten by the numbering of the blocks).
-    counters_[at] = counters_[at] ? counters_[at] + 1 : (at == 1 ? ReadNumber(list) : 1);
+    // overwritten by the numbering of the blocks). A list that no shown item
+    // of its level came before leaves out the hidden items its start counts.
+    counters_[at] = counters_[at] ? counters_[at] + 1 : (at == 1 ? std::max(ReadNumber(list) - hiddenItems_, 1) : 1);
     for (size_t deeper = at + 1; deeper < counters_.size(); ++deeper) counters_[deeper] = 0;
     // The list's first shown item carries its number; the browser counts on.
     if (numbered) return;
@@ -262,7 +269,18 @@ class ListNumbers {
     SetAttribute(list, "start", std::to_string(counters_[at]));
   }
 
+  // A hidden list of the first level (a block's template, a region left
+  // out): its items are counted among those hidden since its numbers
+  // started. It starts no numbers again: a block's template follows the
+  // blocks it numbered.
+  void hidden(const NodePtr& list) {
+    if (ReadNumber(list) <= 1) hiddenItems_ = 0;
+    hiddenItems_ += static_cast<int>(Select(list, "./li").size());
+  }
+
   std::vector<int> counters_ = std::vector<int>(kLevels, 0);
+  // The items of hidden first-level lists since the numbers last started.
+  int hiddenItems_ = 0;
 };
 
 }  // namespace

@@ -146,6 +146,10 @@ TEST(DataFileTest, SplittingAndKeys) {
       {"#KEY_FIELDS 2 0 1\nx y\n", {{{"x", "y"}, "y", 1}}},
       {"#KEY_FIELDS 1\n#KEY_FIELDS x2\nx y\n", {{{"x", "y"}, "y", 1}}},
       {"#RECORD_DELIMITER ;\n#FIELD_DELIMITER ,\na,b;\nc,\nd;", {{{"a", "b"}, "a", 1}, {{"c", "d"}, "c", 2}}},
+      // The line end after the last record's delimiter is no record.
+      {"#RECORD_DELIMITER ;\n#FIELD_DELIMITER ,\na,b;\nc,d;\n", {{{"a", "b"}, "a", 1}, {{"c", "d"}, "c", 2}}},
+      {"#RECORD_DELIMITER ;\na b;\r\n\n", {{{"a", "b"}, "a", 1}}},
+      {"#RECORD_DELIMITER ;\na b;\n;c;\n", {{{"a", "b"}, "a", 1}, {{""}, "", 2}, {{"c"}, "c", 3}}},
       {"# FIELD_DELIMITER ,\na,b\n", {{{"#", "FIELD_DELIMITER", ","}, "#", 1}, {{"a,b"}, "a,b", 2}}},
       {"#FIELD_DELIMITER ,\n#comment\nx,y\n", {{{"#comment"}, "#comment", 1}, {{"x", "y"}, "x", 2}}},
       {"#FIELD_DELIMITER ,\r\nCR,LF\r\nend\r\n", {{{"CR", "LF"}, "CR", 1}, {{"end"}, "end", 2}}},

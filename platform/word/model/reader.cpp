@@ -482,7 +482,10 @@ void Reader::run(Builder& b, xmlNode* r, const RevisionContext& rev) {
     const bool isW = std::strcmp(x::NsOf(c), x::kW) == 0;
     const std::string_view n = reinterpret_cast<const char*>(c->name);
     if (!isW) {
+      // A shape kept as read (mc:AlternateContent) takes its run's format:
+      // a hidden run hides it.
       raw(b, c, true);
+      b.nodes.back()->fmt = fmt;
       continue;
     }
     if (n == "rPr" || n == "lastRenderedPageBreak") continue;

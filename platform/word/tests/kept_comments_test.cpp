@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -244,6 +245,38 @@ std::string Embedded() {
 // bookmark of the text or of the header has; its name stays with the first
 // box, as a copy of text leaves out a bookmark whose name is held, and a
 // name the text holds (in any letter case) stays the text's.
+// A text box takes the format of its run as any character does: hidden
+// with the text around it, it is still hidden once the document is saved
+// and opened again, and saved again (as a block the generator keeps hidden
+// in the document goes from one run to the next).
+TEST(WordKeptComments, AHiddenTextBoxStaysHiddenThroughSavingAndOpening) {
+  const std::string folder = vorm::testing::NewFolder("kept-hidden");
+  std::string path = WriteDocument(folder);
+  {
+    auto d = Document::Open(path);
+    const auto [start, end] = d->paragraphRange(Story::Main, 6);
+    ASSERT_EQ(d->textBoxText(Story::Main, end - 2), "Boxed note");
+    CharacterFormat hidden;
+    hidden.hidden = true;
+    d->applyCharacterFormat(Story::Main, start, end, hidden);
+    path = folder + "/hidden.docx";
+    d->saveAs(path);
+  }
+  for (const char* again : {"again.docx", "twice.docx"}) {
+    auto d = Document::Open(path);
+    const auto [start, end] = d->paragraphRange(Story::Main, 6);
+    EXPECT_EQ(d->characterHidden(Story::Main, end - 2, end - 1), std::optional<bool>(true)) << path;
+    EXPECT_EQ(d->characterHidden(Story::Main, start, end), std::optional<bool>(true)) << path;
+    path = folder + "/" + again;
+    d->saveAs(path);
+  }
+  const std::string main = docx::Package::Read(path).data("word/document.xml");
+  const size_t box = main.find("<mc:AlternateContent>");
+  ASSERT_NE(box, std::string::npos);
+  const size_t run = main.rfind("<w:r>", box);
+  EXPECT_NE(main.substr(run, box - run).find("<w:vanish/>"), std::string::npos) << main.substr(run, box - run);
+}
+
 TEST(WordKeptComments, ACopiedTextBoxGivesEachDrawingShapeAndBookmarkAnIdAndANameOfItsOwn) {
   const std::string folder = vorm::testing::NewFolder("kept-ids");
   const std::string written = WriteDocument(folder);

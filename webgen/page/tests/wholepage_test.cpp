@@ -112,6 +112,16 @@ TEST_F(WholePageTest, ListsUnderAnythingHiddenAreLeftOutOfTheNumbering) {
       // A hidden item inside a shown list takes no number either.
       {"<ol start='1'><li>a</li><li style='" + hidden + "'>b</li></ol><p><i>between</i></p><ol start='3'><li>c</li></ol>",
        "1|2"},
+      // A list after a hidden block's list, no number shown before it,
+      // leaves out the hidden items its start counts; after shown blocks
+      // and their hidden template it goes on from the blocks.
+      {"<div style='" + hidden + "'><ol start='1'><li>x</li></ol></div><p>after</p><ol start='2'><li>c</li></ol>",
+       "1|1"},
+      {"<div style='" + hidden + "'><ol start='1'><li>x</li><li>y</li></ol></div><ol start='4'><li>c</li></ol>",
+       "1|2"},
+      {"<ol start='1'><li>a</li></ol><ol start='2'><li>b</li></ol><div style='" + hidden + "'><ol start='1'>"
+       "<li>x</li></ol></div><ol start='2'><li>c</li></ol>",
+       "1|2|1|3"},
       // Shown all the way down: numbered on.
       {"<ol start='1'><li>a</li><li>b</li></ol><div><span><b><ol start='5'><li>x</li></ol></b></span></div>"
        "<ol start='3'><li>c</li></ol>",
