@@ -167,6 +167,29 @@ PageGeneratorForTest::~PageGeneratorForTest() {
   setenv("PATH", path_.c_str(), 1);
 }
 
+void ServedHome::Start(const std::string& folder, WebPage page) {
+  root_ = vorm::testing::NewFolder(folder);
+  std::filesystem::copy(SourceFolder("home"), root_ + "/home", std::filesystem::copy_options::recursive);
+  setenv("VORM_HOME", (root_ + "/home").c_str(), 1);
+  ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
+  for (const char* server :
+       {"libVormWord.so", "libKDVICore.so", "libVormScripting.so", "libVormImaging.so", "libQYXFolvan.so"})
+    ASSERT_TRUE(vorm::testing::RegisterBuildServer(server)) << server;
+  if (page == WebPage::kWithout) return;
+  ASSERT_TRUE(vorm::testing::RegisterBuildServer("libMSXML.so")) << "libMSXML.so";
+  // The web-page generator for this test only, and an opener that does
+  // nothing with the finished page.
+  pages_ = std::make_unique<PageGeneratorForTest>();
+  ASSERT_TRUE(pages_->registered());
+}
+
+void ServedHome::Stop() {
+  pages_.reset();
+  vorm::testing::UnregisterBuildServer("libVormWord.so");
+  unsetenv("VORM_HOME");
+  CoUninitialize();
+}
+
 const std::string& ScratchHome() {
   static const std::string home = [] {
     const std::string folder = vorm::testing::NewFolder("home");

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "addin/vormwordaddin.h"
@@ -85,6 +86,51 @@ class PageGeneratorForTest {
  private:
   bool registered_ = false;
   std::string path_;  // PATH before the opener
+};
+
+// A scratch copy of the shipped home (VORM_HOME) with the servers of a
+// report over the file-system domain registered from the build, for tests
+// that run the word processor as a program: the add-in, the data-services
+// core, the script runtime, the imaging control and the Folvan adapter;
+// with the web page also MSXML and the build's web-page generator
+// (PageGeneratorForTest). Stop lets the web-page generator go, takes the
+// add-in's registration out again (a word processor started later in this
+// process would connect it beside a test's own), and VORM_HOME and COM with
+// it.
+class ServedHome {
+ public:
+  enum class WebPage { kWithout, kWith };
+
+  // In a new folder named after `folder`; a server that does not register
+  // fails the test.
+  void Start(const std::string& folder, WebPage page);
+  void Stop();
+  // The folder holding home/.
+  const std::string& root() const { return root_; }
+
+ private:
+  std::string root_;
+  std::unique_ptr<PageGeneratorForTest> pages_;
+};
+
+// A fixture (over ::testing::Test or ::testing::TestWithParam) whose tests
+// each have a ServedHome of their own, its folder in `root`.
+template <class Base>
+class ServedHomeTest : public Base {
+ protected:
+  ServedHomeTest(std::string folder, ServedHome::WebPage page) : folder_(std::move(folder)), page_(page) {}
+  void SetUp() override {
+    home_.Start(folder_, page_);
+    root = home_.root();
+  }
+  void TearDown() override { home_.Stop(); }
+
+  std::string root;
+
+ private:
+  std::string folder_;
+  ServedHome::WebPage page_;
+  ServedHome home_;
 };
 
 // Keeps the test program's standard output and error: the add-in's start-up

@@ -21,7 +21,6 @@
 #include <functional>
 #include <iterator>
 #include <map>
-#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -29,11 +28,9 @@
 #include "addin/tests/shape_markup.h"
 #include "addin/tests/shape_structure.h"
 #include "addin/tests/shell_support.h"
-#include "platform/com/runtime.h"
 #include "platform/msxml/msxml.h"
 #include "platform/testsupport/test_folders.h"
 #include "platform/testsupport/test_processes.h"
-#include "platform/testsupport/test_servers.h"
 #include "platform/testsupport/test_text.h"
 #include "platform/win/modules.h"
 #include "platform/word/docx/package.h"
@@ -251,29 +248,9 @@ std::string ShownPageText(const std::string& path) {
   });
 }
 
-class TableSections : public ::testing::Test {
+class TableSections : public ServedHomeTest<::testing::Test> {
  protected:
-  void SetUp() override {
-    root = vorm::testing::NewFolder("sections");
-    std::filesystem::copy(SourceFolder("home"), root + "/home", std::filesystem::copy_options::recursive);
-    setenv("VORM_HOME", (root + "/home").c_str(), 1);
-    ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
-    for (const char* server : {"libVormWord.so", "libKDVICore.so", "libVormScripting.so", "libVormImaging.so",
-                               "libQYXFolvan.so", "libMSXML.so"})
-      ASSERT_TRUE(vorm::testing::RegisterBuildServer(server)) << server;
-    // The web-page generator for this test only, and an opener that does
-    // nothing with the finished page.
-    pages = std::make_unique<PageGeneratorForTest>();
-    ASSERT_TRUE(pages->registered());
-  }
-  void TearDown() override {
-    pages.reset();
-    // The add-in registered for this test only: a word processor started
-    // later in this process would connect it beside a test's own.
-    vorm::testing::UnregisterBuildServer("libVormWord.so");
-    unsetenv("VORM_HOME");
-    CoUninitialize();
-  }
+  TableSections() : ServedHomeTest("sections", ServedHome::WebPage::kWith) {}
 
   // A folder of the road's own with the data and every template
   // (shape<i>.docx, built by `build`); the program generates each on the
@@ -319,9 +296,6 @@ class TableSections : public ::testing::Test {
     return vorm::testing::RunBuildProgram("wordhost", "--answers " + name + ".answers --script " + name + ".script",
                                           folder);
   }
-
-  std::string root;
-  std::unique_ptr<PageGeneratorForTest> pages;
 };
 
 TEST_F(TableSections, EveryShapeShowsTheSameTextOnEveryRoad) {

@@ -14,7 +14,6 @@
 #include <filesystem>
 #include <iterator>
 #include <map>
-#include <memory>
 #include <set>
 #include <string>
 #include <utility>
@@ -24,10 +23,8 @@
 #include "addin/tests/shape_markup.h"
 #include "addin/tests/shape_structure.h"
 #include "addin/tests/shell_support.h"
-#include "platform/com/runtime.h"
 #include "platform/testsupport/test_folders.h"
 #include "platform/testsupport/test_processes.h"
-#include "platform/testsupport/test_servers.h"
 #include "platform/word/docx/package.h"
 #include "platform/word/model/document.h"
 
@@ -218,29 +215,9 @@ const Road kRoads[] = {
     {"web page", "Generate &Web Page", {}, Result::kPage},
 };
 
-class TextBoxes : public ::testing::TestWithParam<size_t> {
+class TextBoxes : public ServedHomeTest<::testing::TestWithParam<size_t>> {
  protected:
-  void SetUp() override {
-    root = vorm::testing::NewFolder("textboxes");
-    std::filesystem::copy(SourceFolder("home"), root + "/home", std::filesystem::copy_options::recursive);
-    setenv("VORM_HOME", (root + "/home").c_str(), 1);
-    ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
-    for (const char* server : {"libVormWord.so", "libKDVICore.so", "libVormScripting.so", "libVormImaging.so",
-                               "libQYXFolvan.so", "libMSXML.so"})
-      ASSERT_TRUE(vorm::testing::RegisterBuildServer(server)) << server;
-    // The web-page generator for this test only, and an opener that does
-    // nothing with the finished page.
-    pages = std::make_unique<PageGeneratorForTest>();
-    ASSERT_TRUE(pages->registered());
-  }
-  void TearDown() override {
-    pages.reset();
-    // The add-in registered for this test only: a word processor started
-    // later in this process would connect it beside a test's own.
-    vorm::testing::UnregisterBuildServer("libVormWord.so");
-    unsetenv("VORM_HOME");
-    CoUninitialize();
-  }
+  TextBoxes() : ServedHomeTest("textboxes", ServedHome::WebPage::kWith) {}
 
   // The shape's template in `folder`, as a user writes it, with the first
   // records in its data file; its path.
@@ -269,9 +246,6 @@ class TextBoxes : public ::testing::TestWithParam<size_t> {
     return vorm::testing::RunBuildProgram("wordhost", "--answers " + name + ".answers --script " + name + ".script",
                                           folder);
   }
-
-  std::string root;
-  std::unique_ptr<PageGeneratorForTest> pages;
 };
 
 TEST_P(TextBoxes, KeepTheirCommentsOrAreRefusedOnTheRoad) {

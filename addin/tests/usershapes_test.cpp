@@ -30,10 +30,8 @@
 #include "addin/tests/shape_markup.h"
 #include "addin/tests/shape_structure.h"
 #include "addin/tests/shell_support.h"
-#include "platform/com/runtime.h"
 #include "platform/testsupport/test_folders.h"
 #include "platform/testsupport/test_processes.h"
-#include "platform/testsupport/test_servers.h"
 #include "platform/word/docx/package.h"
 #include "platform/word/docx/xml.h"
 #include "platform/word/model/document.h"
@@ -671,24 +669,9 @@ const UserRoad kUserRoads[] = {
     {"within the document", "Generate &Batch", {}, false},
 };
 
-class UserShapes : public ::testing::TestWithParam<size_t> {
+class UserShapes : public ServedHomeTest<::testing::TestWithParam<size_t>> {
  protected:
-  void SetUp() override {
-    root = vorm::testing::NewFolder("usershapes");
-    std::filesystem::copy(SourceFolder("home"), root + "/home", std::filesystem::copy_options::recursive);
-    setenv("VORM_HOME", (root + "/home").c_str(), 1);
-    ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
-    for (const char* server : {"libVormWord.so", "libKDVICore.so", "libVormScripting.so", "libVormImaging.so",
-                               "libQYXFolvan.so"})
-      ASSERT_TRUE(vorm::testing::RegisterBuildServer(server)) << server;
-  }
-  void TearDown() override {
-    // The add-in registered for this test only: a word processor started
-    // later in this process would connect it beside a test's own.
-    vorm::testing::UnregisterBuildServer("libVormWord.so");
-    unsetenv("VORM_HOME");
-    CoUninitialize();
-  }
+  UserShapes() : ServedHomeTest("usershapes", ServedHome::WebPage::kWithout) {}
 
   // Plays `steps` in the word processor in `folder`.
   static vorm::testing::ProgramRun Play(const std::string& folder, const std::string& name, std::string steps) {
@@ -727,8 +710,6 @@ class UserShapes : public ::testing::TestWithParam<size_t> {
     structure = vorm::testing::DocumentStructure(result);
     return StructureOf(result);
   }
-
-  std::string root;
 };
 
 TEST_P(UserShapes, KeepTheirStructureOnTheRoad) {

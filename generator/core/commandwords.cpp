@@ -6,13 +6,13 @@
 #include <string>
 
 #include "base/resources.h"
+#include "commands/commandtext.h"
 #include "document/commentcommands.h"
 #include "generator/core/commandlookups.h"
 #include "platform/com/comdef.h"
 #include "platform/word/om/comments.h"
 #include "platform/word/om/document.h"
 #include "platform/word/om/range.h"
-#include "ui/dialogs/commandtext.h"
 #include "wordops/wordhelpers.h"
 
 namespace vorm::generator {

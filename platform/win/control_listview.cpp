@@ -7,6 +7,7 @@
 // window, so a disabled header takes no column clicks.
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -355,112 +356,229 @@ LRESULT HeaderProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   return DefWindowProcA(hwnd, message, wParam, lParam);
 }
 
-LRESULT ListViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  auto* d = message == WM_NCCREATE ? nullptr : ControlAs<ListViewData>(hwnd);
-  if (!d && message != WM_NCCREATE) return DefWindowProcA(hwnd, message, wParam, lParam);
+namespace {
+
+// The answer of a message family's handler: empty when the family does not
+// know the message, which then goes to DefWindowProcA.
+using Handled = std::optional<LRESULT>;
+
+LRESULT Create(HWND hwnd, ListViewData* d) {
+  RECT client{};
+  GetClientRect(hwnd, &client);
+  d->header = CreateWindowExA(0, WC_HEADERA, "", WS_CHILD, 0, 0, client.right, kHeaderHeight, hwnd, nullptr,
+                              nullptr, nullptr);
+  if ((d = ControlAs<ListViewData>(hwnd))) LayoutHeader(hwnd, *d);
+  return 0;
+}
+
+LRESULT SetImageList(ListViewData& d, WPARAM which, LPARAM list) {
+  if (which >= 3) return 0;
+  HIMAGELIST old = d.images[which];
+  d.images[which] = reinterpret_cast<HIMAGELIST>(list);
+  return reinterpret_cast<LRESULT>(old);
+}
+
+LRESULT GetItem(const ListViewData& d, LVITEMA* item) {
+  if (!item || !d.Valid(item->iItem)) return FALSE;
+  const Row& r = d.rows[static_cast<size_t>(item->iItem)];
+  if (item->mask & LVIF_TEXT) {
+    int copied = 0;
+    CopyOut(r.Text(item->iSubItem), item->pszText, item->cchTextMax, copied);
+  }
+  if (item->mask & LVIF_IMAGE) item->iImage = r.image;
+  if (item->mask & LVIF_PARAM) item->lParam = r.data;
+  if (item->mask & LVIF_STATE) item->state = r.state & item->stateMask;
+  if (item->mask & LVIF_INDENT) item->iIndent = r.indent;
+  return TRUE;
+}
+
+LRESULT SetItem(HWND hwnd, ListViewData& d, const LVITEMA* item) {
+  if (!item || !d.Valid(item->iItem) || item->iSubItem < 0) return FALSE;
+  Row& r = d.rows[static_cast<size_t>(item->iItem)];
+  if ((item->mask & LVIF_TEXT) && item->pszText && item->pszText != reinterpret_cast<LPSTR>(-1))
+    r.SetText(item->iSubItem, item->pszText);
+  if (item->iSubItem != 0) return TRUE;
+  if (item->mask & LVIF_IMAGE) r.image = item->iImage;
+  if (item->mask & LVIF_PARAM) r.data = item->lParam;
+  if (item->mask & LVIF_INDENT) r.indent = item->iIndent;
+  if (item->mask & LVIF_STATE) return SetItemState(hwnd, item->iItem, item->state, item->stateMask);
+  return TRUE;
+}
+
+LRESULT NextItem(const ListViewData& d, int start, UINT flags) {
+  if (flags & LVNI_ABOVE) return d.Valid(start - 1) ? start - 1 : -1;
+  if (flags & LVNI_BELOW) return d.Valid(start + 1) ? start + 1 : -1;
+  UINT want = flags & (LVNI_SELECTED | LVNI_FOCUSED);
+  for (int i = start < 0 ? 0 : start + 1; i < d.Count(); ++i)
+    if ((d.rows[static_cast<size_t>(i)].state & want) == want) return i;
+  return -1;
+}
+
+// LVM_GETITEMRECT and LVM_GETSUBITEMRECT: the rectangle's left names the
+// part (LVIR_*), its top the subitem.
+LRESULT ItemRect(HWND hwnd, const ListViewData& d, UINT message, int item, RECT* rect) {
+  if (!rect || !d.Valid(item)) return FALSE;
+  int code = rect->left;
+  int subItem = message == LVM_GETSUBITEMRECT ? rect->top : 0;
+  int y = HeaderHeight(hwnd) + (item - d.top) * kLineHeight;
+  int left = ColumnLeft(d, 0), right = TotalWidth(d);
+  if (message == LVM_GETSUBITEMRECT && (subItem > 0 || code != LVIR_BOUNDS)) {
+    if (static_cast<size_t>(subItem) >= d.columns.size()) return FALSE;
+    left = ColumnLeft(d, subItem);
+    right = ColumnLeft(d, subItem + 1);
+  }
+  bool icon = d.images[LVSIL_SMALL] && subItem == 0;
+  if (code == LVIR_ICON) right = left + (icon ? kIconWidth : 0);
+  if (code == LVIR_LABEL) {
+    if (icon) left += kIconWidth;
+    if (message == LVM_GETITEMRECT) right = ColumnLeft(d, 1);
+  }
+  *rect = RECT{left, y, right, y + kLineHeight};
+  return TRUE;
+}
+
+LRESULT HitTestMessage(HWND hwnd, const ListViewData& d, LVHITTESTINFO* info) {
+  if (!info) return -1;
+  int sub = -1;
+  info->iItem = HitTest(hwnd, d, info->pt, info->flags, sub);
+  info->iSubItem = std::max(sub, 0);
+  return info->iItem;
+}
+
+LRESULT GetItemText(const ListViewData& d, int row, LVITEMA* item) {
+  if (!item || !d.Valid(row)) return 0;
+  int copied = 0;
+  CopyOut(d.rows[static_cast<size_t>(row)].Text(item->iSubItem), item->pszText, item->cchTextMax, copied);
+  return copied;
+}
+
+LRESULT SetItemText(ListViewData& d, int row, const LVITEMA* item) {
+  if (!item || !d.Valid(row) || item->iSubItem < 0) return FALSE;
+  d.rows[static_cast<size_t>(row)].SetText(item->iSubItem, item->pszText ? item->pszText : "");
+  return TRUE;
+}
+
+LRESULT SetExtendedStyle(ListViewData& d, WPARAM mask, LPARAM style) {
+  DWORD old = d.exStyle;
+  DWORD bits = mask ? static_cast<DWORD>(mask) : 0xFFFFFFFFu;
+  d.exStyle = (d.exStyle & ~bits) | (static_cast<DWORD>(style) & bits);
+  return old;
+}
+
+// The items: their texts, images, data and states, and where they stand.
+Handled ItemMessage(HWND hwnd, ListViewData* d, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case WM_NCCREATE:
-      SetControl(hwnd, std::make_unique<ListViewData>());
-      break;
-    case WM_CREATE: {
-      RECT client{};
-      GetClientRect(hwnd, &client);
-      d->header = CreateWindowExA(0, WC_HEADERA, "", WS_CHILD, 0, 0, client.right, kHeaderHeight, hwnd, nullptr,
-                                  nullptr, nullptr);
-      if ((d = ControlAs<ListViewData>(hwnd))) LayoutHeader(hwnd, *d);
-      return 0;
-    }
-    case WM_SIZE:
-      LayoutHeader(hwnd, *d);
-      return 0;
-    case LVM_GETIMAGELIST:
-      return wParam < 3 ? reinterpret_cast<LRESULT>(d->images[wParam]) : 0;
-    case LVM_SETIMAGELIST: {
-      if (wParam >= 3) return 0;
-      HIMAGELIST old = d->images[wParam];
-      d->images[wParam] = reinterpret_cast<HIMAGELIST>(lParam);
-      return reinterpret_cast<LRESULT>(old);
-    }
     case LVM_GETITEMCOUNT:
       return d->Count();
-    case LVM_GETITEMA: {
-      auto* item = reinterpret_cast<LVITEMA*>(lParam);
-      if (!item || !d->Valid(item->iItem)) return FALSE;
-      const Row& r = d->rows[static_cast<size_t>(item->iItem)];
-      if (item->mask & LVIF_TEXT) {
-        int copied = 0;
-        CopyOut(r.Text(item->iSubItem), item->pszText, item->cchTextMax, copied);
-      }
-      if (item->mask & LVIF_IMAGE) item->iImage = r.image;
-      if (item->mask & LVIF_PARAM) item->lParam = r.data;
-      if (item->mask & LVIF_STATE) item->state = r.state & item->stateMask;
-      if (item->mask & LVIF_INDENT) item->iIndent = r.indent;
-      return TRUE;
-    }
-    case LVM_SETITEMA: {
-      auto* item = reinterpret_cast<const LVITEMA*>(lParam);
-      if (!item || !d->Valid(item->iItem) || item->iSubItem < 0) return FALSE;
-      Row& r = d->rows[static_cast<size_t>(item->iItem)];
-      if ((item->mask & LVIF_TEXT) && item->pszText && item->pszText != reinterpret_cast<LPSTR>(-1))
-        r.SetText(item->iSubItem, item->pszText);
-      if (item->iSubItem == 0) {
-        if (item->mask & LVIF_IMAGE) r.image = item->iImage;
-        if (item->mask & LVIF_PARAM) r.data = item->lParam;
-        if (item->mask & LVIF_INDENT) r.indent = item->iIndent;
-        if (item->mask & LVIF_STATE) return SetItemState(hwnd, item->iItem, item->state, item->stateMask);
-      }
-      return TRUE;
-    }
+    case LVM_GETITEMA:
+      return GetItem(*d, reinterpret_cast<LVITEMA*>(lParam));
+    case LVM_SETITEMA:
+      return SetItem(hwnd, *d, reinterpret_cast<const LVITEMA*>(lParam));
     case LVM_INSERTITEMA:
       return InsertItem(hwnd, *d, reinterpret_cast<const LVITEMA*>(lParam));
     case LVM_DELETEITEM:
       return DeleteItem(hwnd, static_cast<int>(wParam));
     case LVM_DELETEALLITEMS:
       return DeleteAll(hwnd);
-    case LVM_GETNEXTITEM: {
-      int start = static_cast<int>(wParam);
-      UINT flags = LOWORD(lParam);
-      if (flags & LVNI_ABOVE) return d->Valid(start - 1) ? start - 1 : -1;
-      if (flags & LVNI_BELOW) return d->Valid(start + 1) ? start + 1 : -1;
-      UINT want = flags & (LVNI_SELECTED | LVNI_FOCUSED);
-      for (int i = start < 0 ? 0 : start + 1; i < d->Count(); ++i)
-        if ((d->rows[static_cast<size_t>(i)].state & want) == want) return i;
-      return -1;
-    }
+    case LVM_GETNEXTITEM:
+      return NextItem(*d, static_cast<int>(wParam), LOWORD(lParam));
     case LVM_GETITEMRECT:
-    case LVM_GETSUBITEMRECT: {
-      auto* rect = reinterpret_cast<RECT*>(lParam);
-      int item = static_cast<int>(wParam);
-      if (!rect || !d->Valid(item)) return FALSE;
-      int code = rect->left;
-      int subItem = message == LVM_GETSUBITEMRECT ? rect->top : 0;
-      int y = HeaderHeight(hwnd) + (item - d->top) * kLineHeight;
-      int left = ColumnLeft(*d, 0), right = TotalWidth(*d);
-      if (message == LVM_GETSUBITEMRECT && (subItem > 0 || code != LVIR_BOUNDS)) {
-        if (static_cast<size_t>(subItem) >= d->columns.size()) return FALSE;
-        left = ColumnLeft(*d, subItem);
-        right = ColumnLeft(*d, subItem + 1);
-      }
-      bool icon = d->images[LVSIL_SMALL] && subItem == 0;
-      if (code == LVIR_ICON) right = left + (icon ? kIconWidth : 0);
-      if (code == LVIR_LABEL) {
-        if (icon) left += kIconWidth;
-        if (message == LVM_GETITEMRECT) right = ColumnLeft(*d, 1);
-      }
-      *rect = RECT{left, y, right, y + kLineHeight};
-      return TRUE;
+    case LVM_GETSUBITEMRECT:
+      return ItemRect(hwnd, *d, message, static_cast<int>(wParam), reinterpret_cast<RECT*>(lParam));
+    case LVM_HITTEST:
+    case LVM_SUBITEMHITTEST:
+      return HitTestMessage(hwnd, *d, reinterpret_cast<LVHITTESTINFO*>(lParam));
+    case LVM_SETITEMSTATE: {
+      auto* item = reinterpret_cast<const LVITEMA*>(lParam);
+      if (!item) return FALSE;
+      return SetItemState(hwnd, static_cast<int>(wParam), item->state, item->stateMask);
     }
+    case LVM_GETITEMSTATE:
+      return d->Valid(static_cast<int>(wParam)) ? (d->rows[wParam].state & static_cast<UINT>(lParam)) : 0;
+    case LVM_GETITEMTEXTA:
+      return GetItemText(*d, static_cast<int>(wParam), reinterpret_cast<LVITEMA*>(lParam));
+    case LVM_SETITEMTEXTA:
+      return SetItemText(*d, static_cast<int>(wParam), reinterpret_cast<const LVITEMA*>(lParam));
+    case LVM_GETSELECTEDCOUNT:
+      return std::count_if(d->rows.begin(), d->rows.end(), [](const Row& r) { return r.state & LVIS_SELECTED; });
+    case LVM_GETSELECTIONMARK:
+      return d->mark;
+    case LVM_SETSELECTIONMARK: {
+      int old = d->mark;
+      d->mark = static_cast<int>(lParam);
+      return old;
+    }
+  }
+  return std::nullopt;
+}
+
+LRESULT GetColumn(const ListViewData& d, size_t at, LVCOLUMNA* col) {
+  if (!col || at >= d.columns.size()) return FALSE;
+  const Column& c = d.columns[at];
+  if (col->mask & LVCF_FMT) col->fmt = c.fmt;
+  if (col->mask & LVCF_WIDTH) col->cx = c.width;
+  if (col->mask & LVCF_SUBITEM) col->iSubItem = c.subItem;
+  if (col->mask & LVCF_IMAGE) col->iImage = c.image;
+  if (col->mask & LVCF_ORDER) col->iOrder = static_cast<int>(at);
+  if (col->mask & LVCF_TEXT) {
+    int copied = 0;
+    CopyOut(c.text, col->pszText, col->cchTextMax, copied);
+  }
+  return TRUE;
+}
+
+// A new empty column at `at` (at most after the last), the rows' texts moved along.
+size_t AddColumn(ListViewData& d, size_t at) {
+  at = std::min(at, d.columns.size());
+  d.columns.insert(d.columns.begin() + static_cast<std::ptrdiff_t>(at), Column{});
+  d.columns[at].subItem = static_cast<int>(at);
+  for (Row& r : d.rows)
+    if (r.texts.size() > at) r.texts.insert(r.texts.begin() + static_cast<std::ptrdiff_t>(at), std::string());
+  return at;
+}
+
+// LVM_SETCOLUMNA and LVM_INSERTCOLUMNA.
+LRESULT SetColumn(HWND hwnd, ListViewData& d, UINT message, size_t at, const LVCOLUMNA* col) {
+  const bool insert = message == LVM_INSERTCOLUMNA;
+  if (!col) return insert ? -1 : FALSE;
+  if (insert) {
+    at = AddColumn(d, at);
+  } else if (at >= d.columns.size()) {
+    return FALSE;
+  }
+  Column& c = d.columns[at];
+  if (col->mask & LVCF_FMT) c.fmt = col->fmt;
+  if (col->mask & LVCF_WIDTH) c.width = col->cx < 0 ? AutoWidth(hwnd, d, static_cast<int>(at), col->cx == LVSCW_AUTOSIZE_USEHEADER) : col->cx;
+  if ((col->mask & LVCF_TEXT) && col->pszText) c.text = col->pszText;
+  if (col->mask & LVCF_SUBITEM) c.subItem = col->iSubItem;
+  if (col->mask & LVCF_IMAGE) c.image = col->iImage;
+  return insert ? static_cast<LRESULT>(at) : TRUE;
+}
+
+LRESULT DeleteColumn(ListViewData& d, size_t at) {
+  if (at >= d.columns.size()) return FALSE;
+  d.columns.erase(d.columns.begin() + static_cast<std::ptrdiff_t>(at));
+  for (Row& r : d.rows)
+    if (r.texts.size() > at) r.texts.erase(r.texts.begin() + static_cast<std::ptrdiff_t>(at));
+  return TRUE;
+}
+
+LRESULT SetColumnWidth(HWND hwnd, ListViewData& d, size_t at, LPARAM lParam) {
+  if (at >= d.columns.size()) return FALSE;
+  int cx = static_cast<int>(static_cast<short>(LOWORD(lParam)));
+  d.columns[at].width = cx < 0 ? AutoWidth(hwnd, d, static_cast<int>(at), cx == LVSCW_AUTOSIZE_USEHEADER) : cx;
+  return TRUE;
+}
+
+// The columns, the header, the image lists, the view's scrolling and styles.
+Handled ViewMessage(HWND hwnd, ListViewData* d, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case LVM_GETIMAGELIST:
+      return wParam < 3 ? reinterpret_cast<LRESULT>(d->images[wParam]) : 0;
+    case LVM_SETIMAGELIST:
+      return SetImageList(*d, wParam, lParam);
     case LVM_GETSTRINGWIDTHA:
       return lParam ? TextWidth(reinterpret_cast<LPCSTR>(lParam)) : 0;
-    case LVM_HITTEST:
-    case LVM_SUBITEMHITTEST: {
-      auto* info = reinterpret_cast<LVHITTESTINFO*>(lParam);
-      if (!info) return -1;
-      int sub = -1;
-      info->iItem = HitTest(hwnd, *d, info->pt, info->flags, sub);
-      info->iSubItem = std::max(sub, 0);
-      return info->iItem;
-    }
     case LVM_ENSUREVISIBLE:
       if (!d->Valid(static_cast<int>(wParam))) return FALSE;
       EnsureVisible(hwnd, *d, static_cast<int>(wParam));
@@ -472,159 +590,116 @@ LRESULT ListViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case LVM_REDRAWITEMS:
     case LVM_UPDATE:
       return TRUE;
-    case LVM_GETCOLUMNA: {
-      auto* col = reinterpret_cast<LVCOLUMNA*>(lParam);
-      if (!col || static_cast<size_t>(wParam) >= d->columns.size()) return FALSE;
-      const Column& c = d->columns[wParam];
-      if (col->mask & LVCF_FMT) col->fmt = c.fmt;
-      if (col->mask & LVCF_WIDTH) col->cx = c.width;
-      if (col->mask & LVCF_SUBITEM) col->iSubItem = c.subItem;
-      if (col->mask & LVCF_IMAGE) col->iImage = c.image;
-      if (col->mask & LVCF_ORDER) col->iOrder = static_cast<int>(wParam);
-      if (col->mask & LVCF_TEXT) {
-        int copied = 0;
-        CopyOut(c.text, col->pszText, col->cchTextMax, copied);
-      }
-      return TRUE;
-    }
+    case LVM_GETCOLUMNA:
+      return GetColumn(*d, static_cast<size_t>(wParam), reinterpret_cast<LVCOLUMNA*>(lParam));
     case LVM_SETCOLUMNA:
-    case LVM_INSERTCOLUMNA: {
-      auto* col = reinterpret_cast<const LVCOLUMNA*>(lParam);
-      if (!col) return message == LVM_INSERTCOLUMNA ? -1 : FALSE;
-      size_t at = static_cast<size_t>(wParam);
-      if (message == LVM_INSERTCOLUMNA) {
-        at = std::min(at, d->columns.size());
-        d->columns.insert(d->columns.begin() + static_cast<std::ptrdiff_t>(at), Column{});
-        d->columns[at].subItem = static_cast<int>(at);
-        for (Row& r : d->rows)
-          if (r.texts.size() > at) r.texts.insert(r.texts.begin() + static_cast<std::ptrdiff_t>(at), std::string());
-      } else if (at >= d->columns.size()) {
-        return FALSE;
-      }
-      Column& c = d->columns[at];
-      if (col->mask & LVCF_FMT) c.fmt = col->fmt;
-      if (col->mask & LVCF_WIDTH) c.width = col->cx < 0 ? AutoWidth(hwnd, *d, static_cast<int>(at), col->cx == LVSCW_AUTOSIZE_USEHEADER) : col->cx;
-      if ((col->mask & LVCF_TEXT) && col->pszText) c.text = col->pszText;
-      if (col->mask & LVCF_SUBITEM) c.subItem = col->iSubItem;
-      if (col->mask & LVCF_IMAGE) c.image = col->iImage;
-      return message == LVM_INSERTCOLUMNA ? static_cast<LRESULT>(at) : TRUE;
-    }
-    case LVM_DELETECOLUMN: {
-      size_t at = static_cast<size_t>(wParam);
-      if (at >= d->columns.size()) return FALSE;
-      d->columns.erase(d->columns.begin() + static_cast<std::ptrdiff_t>(at));
-      for (Row& r : d->rows)
-        if (r.texts.size() > at) r.texts.erase(r.texts.begin() + static_cast<std::ptrdiff_t>(at));
-      return TRUE;
-    }
+    case LVM_INSERTCOLUMNA:
+      return SetColumn(hwnd, *d, message, static_cast<size_t>(wParam), reinterpret_cast<const LVCOLUMNA*>(lParam));
+    case LVM_DELETECOLUMN:
+      return DeleteColumn(*d, static_cast<size_t>(wParam));
     case LVM_GETCOLUMNWIDTH:
       return static_cast<size_t>(wParam) < d->columns.size() ? d->columns[wParam].width : 0;
-    case LVM_SETCOLUMNWIDTH: {
-      if (static_cast<size_t>(wParam) >= d->columns.size()) return FALSE;
-      int cx = static_cast<int>(static_cast<short>(LOWORD(lParam)));
-      d->columns[wParam].width =
-          cx < 0 ? AutoWidth(hwnd, *d, static_cast<int>(wParam), cx == LVSCW_AUTOSIZE_USEHEADER) : cx;
-      return TRUE;
-    }
+    case LVM_SETCOLUMNWIDTH:
+      return SetColumnWidth(hwnd, *d, static_cast<size_t>(wParam), lParam);
     case LVM_GETHEADER:
       return reinterpret_cast<LRESULT>(d->header);
     case LVM_GETTOPINDEX:
       return d->top;
     case LVM_GETCOUNTPERPAGE:
       return PageRows(hwnd);
-    case LVM_SETITEMSTATE: {
-      auto* item = reinterpret_cast<const LVITEMA*>(lParam);
-      if (!item) return FALSE;
-      return SetItemState(hwnd, static_cast<int>(wParam), item->state, item->stateMask);
-    }
-    case LVM_GETITEMSTATE:
-      return d->Valid(static_cast<int>(wParam)) ? (d->rows[wParam].state & static_cast<UINT>(lParam)) : 0;
-    case LVM_GETITEMTEXTA: {
-      auto* item = reinterpret_cast<LVITEMA*>(lParam);
-      if (!item || !d->Valid(static_cast<int>(wParam))) return 0;
-      int copied = 0;
-      CopyOut(d->rows[wParam].Text(item->iSubItem), item->pszText, item->cchTextMax, copied);
-      return copied;
-    }
-    case LVM_SETITEMTEXTA: {
-      auto* item = reinterpret_cast<const LVITEMA*>(lParam);
-      if (!item || !d->Valid(static_cast<int>(wParam)) || item->iSubItem < 0) return FALSE;
-      d->rows[wParam].SetText(item->iSubItem, item->pszText ? item->pszText : "");
-      return TRUE;
-    }
-    case LVM_GETSELECTEDCOUNT:
-      return std::count_if(d->rows.begin(), d->rows.end(), [](const Row& r) { return r.state & LVIS_SELECTED; });
-    case LVM_SETEXTENDEDLISTVIEWSTYLE: {
-      DWORD old = d->exStyle;
-      DWORD mask = wParam ? static_cast<DWORD>(wParam) : 0xFFFFFFFFu;
-      d->exStyle = (d->exStyle & ~mask) | (static_cast<DWORD>(lParam) & mask);
-      return old;
-    }
+    case LVM_SETEXTENDEDLISTVIEWSTYLE:
+      return SetExtendedStyle(*d, wParam, lParam);
     case LVM_GETEXTENDEDLISTVIEWSTYLE:
       return d->exStyle;
-    case LVM_GETSELECTIONMARK:
-      return d->mark;
-    case LVM_SETSELECTIONMARK: {
-      int old = d->mark;
-      d->mark = static_cast<int>(lParam);
-      return old;
-    }
-    case WM_NOTIFY: {
-      auto* header = reinterpret_cast<NMHDR*>(lParam);
-      if (header && header->hwndFrom == d->header && header->code == HDN_ITEMCLICKA) {
-        int column = reinterpret_cast<NMHEADERA*>(lParam)->iItem;
-        NotifyItem(hwnd, LVN_COLUMNCLICK, -1, column, 0, 0, 0, 0);
-      }
+  }
+  return std::nullopt;
+}
+
+LRESULT HeaderNotified(HWND hwnd, const ListViewData& d, LPARAM lParam) {
+  auto* header = reinterpret_cast<NMHDR*>(lParam);
+  if (header && header->hwndFrom == d.header && header->code == HDN_ITEMCLICKA) {
+    int column = reinterpret_cast<NMHEADERA*>(lParam)->iItem;
+    NotifyItem(hwnd, LVN_COLUMNCLICK, -1, column, 0, 0, 0, 0);
+  }
+  return 0;
+}
+
+// WM_LBUTTONDOWN, WM_LBUTTONDBLCLK and WM_RBUTTONDOWN. The parent may
+// destroy the list while it hears of the press: the list's data is asked
+// for again after each notification.
+LRESULT ButtonDown(HWND hwnd, UINT message, LPARAM lParam) {
+  SetFocus(hwnd);
+  auto* d = ControlAs<ListViewData>(hwnd);
+  if (!d) return 0;
+  POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+  UINT flags = 0;
+  int sub = -1;
+  int item = HitTest(hwnd, *d, p, flags, sub);
+  bool right = message == WM_RBUTTONDOWN;
+  if (!right || item < 0 || !(d->rows[static_cast<size_t>(item)].state & LVIS_SELECTED)) SelectOnly(hwnd, item);
+  if (!(d = ControlAs<ListViewData>(hwnd))) return 0;
+  if (message == WM_LBUTTONDBLCLK) NotifyActivate(hwnd, NM_DBLCLK, item, std::max(sub, 0), p);
+  if ((d = ControlAs<ListViewData>(hwnd))) {
+    (right ? d->rightDown : d->leftDown) = true;
+    d->pressedItem = item;
+    d->pressedSubItem = std::max(sub, 0);
+  }
+  return 0;
+}
+
+// WM_LBUTTONUP and WM_RBUTTONUP: a click on the item pressed; a right
+// click the parent leaves alone asks for the context menu.
+LRESULT ButtonUp(HWND hwnd, ListViewData& d, UINT message, LPARAM lParam) {
+  bool right = message == WM_RBUTTONUP;
+  if (!(right ? d.rightDown : d.leftDown)) return 0;
+  (right ? d.rightDown : d.leftDown) = false;
+  POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+  NMITEMACTIVATE nm{};
+  nm.iItem = d.pressedItem;
+  nm.iSubItem = d.pressedSubItem;
+  nm.ptAction = p;
+  LRESULT handled = NotifyParent(hwnd, nm.hdr, right ? NM_RCLICK : NM_CLICK);
+  if (right && !handled) {
+    ClientToScreen(hwnd, &p);
+    SendMessageA(hwnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(hwnd), MAKELPARAM(p.x, p.y));
+  }
+  return 0;
+}
+
+LRESULT Scrolled(ListViewData& d, UINT message, WPARAM wParam) {
+  if (message == WM_HSCROLL) {
+    if (LOWORD(wParam) == SB_LINELEFT) d.scrollX = std::max(0, d.scrollX - kFontWidth);
+    if (LOWORD(wParam) == SB_LINERIGHT) d.scrollX += kFontWidth;
+    return 0;
+  }
+  if (LOWORD(wParam) == SB_LINEUP) d.top = std::max(0, d.top - 1);
+  if (LOWORD(wParam) == SB_LINEDOWN) d.top = std::min(std::max(0, d.Count() - 1), d.top + 1);
+  return 0;
+}
+
+// The window's own messages: creation, size, mouse, keys, focus, font.
+Handled WindowMessage(HWND hwnd, ListViewData* d, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_CREATE:
+      return Create(hwnd, d);
+    case WM_SIZE:
+      LayoutHeader(hwnd, *d);
       return 0;
-    }
+    case WM_NOTIFY:
+      return HeaderNotified(hwnd, *d, lParam);
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
-    case WM_RBUTTONDOWN: {
-      SetFocus(hwnd);
-      if (!(d = ControlAs<ListViewData>(hwnd))) return 0;
-      POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-      UINT flags = 0;
-      int sub = -1;
-      int item = HitTest(hwnd, *d, p, flags, sub);
-      bool right = message == WM_RBUTTONDOWN;
-      if (!right || item < 0 || !(d->rows[static_cast<size_t>(item)].state & LVIS_SELECTED)) SelectOnly(hwnd, item);
-      if (!(d = ControlAs<ListViewData>(hwnd))) return 0;
-      if (message == WM_LBUTTONDBLCLK) NotifyActivate(hwnd, NM_DBLCLK, item, std::max(sub, 0), p);
-      if ((d = ControlAs<ListViewData>(hwnd))) {
-        (right ? d->rightDown : d->leftDown) = true;
-        d->pressedItem = item;
-        d->pressedSubItem = std::max(sub, 0);
-      }
-      return 0;
-    }
+    case WM_RBUTTONDOWN:
+      return ButtonDown(hwnd, message, lParam);
     case WM_LBUTTONUP:
-    case WM_RBUTTONUP: {
-      bool right = message == WM_RBUTTONUP;
-      if (!(right ? d->rightDown : d->leftDown)) return 0;
-      (right ? d->rightDown : d->leftDown) = false;
-      POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-      NMITEMACTIVATE nm{};
-      nm.iItem = d->pressedItem;
-      nm.iSubItem = d->pressedSubItem;
-      nm.ptAction = p;
-      LRESULT handled = NotifyParent(hwnd, nm.hdr, right ? NM_RCLICK : NM_CLICK);
-      if (right && !handled) {
-        ClientToScreen(hwnd, &p);
-        SendMessageA(hwnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(hwnd), MAKELPARAM(p.x, p.y));
-      }
-      return 0;
-    }
+    case WM_RBUTTONUP:
+      return ButtonUp(hwnd, *d, message, lParam);
     case WM_KEYDOWN:
       Keyboard(hwnd, static_cast<UINT>(wParam));
       return 0;
     case WM_HSCROLL:
-      if (LOWORD(wParam) == SB_LINELEFT) d->scrollX = std::max(0, d->scrollX - kFontWidth);
-      if (LOWORD(wParam) == SB_LINERIGHT) d->scrollX += kFontWidth;
-      return 0;
     case WM_VSCROLL:
-      if (LOWORD(wParam) == SB_LINEUP) d->top = std::max(0, d->top - 1);
-      if (LOWORD(wParam) == SB_LINEDOWN) d->top = std::min(std::max(0, d->Count() - 1), d->top + 1);
-      return 0;
+      return Scrolled(*d, message, wParam);
     case WM_SETFOCUS:
     case WM_KILLFOCUS: {
       NMHDR nm{};
@@ -640,6 +715,20 @@ LRESULT ListViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       DeleteAll(hwnd);
       return 0;
   }
+  return std::nullopt;
+}
+
+}  // namespace
+
+LRESULT ListViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_NCCREATE) {
+    SetControl(hwnd, std::make_unique<ListViewData>());
+    return DefWindowProcA(hwnd, message, wParam, lParam);
+  }
+  auto* d = ControlAs<ListViewData>(hwnd);
+  if (!d) return DefWindowProcA(hwnd, message, wParam, lParam);
+  for (auto* family : {ItemMessage, ViewMessage, WindowMessage})
+    if (const Handled answer = family(hwnd, d, message, wParam, lParam)) return *answer;
   return DefWindowProcA(hwnd, message, wParam, lParam);
 }
 

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -472,30 +473,149 @@ void Keyboard(HWND hwnd, TreeData& d, UINT key) {
 
 }  // namespace
 
-LRESULT TreeViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  auto* d = message == WM_NCCREATE ? nullptr : ControlAs<TreeData>(hwnd);
-  if (!d && message != WM_NCCREATE) return DefWindowProcA(hwnd, message, wParam, lParam);
+namespace {
+
+// The answer of a message family's handler: empty when the family does not
+// know the message.
+using Handled = std::optional<LRESULT>;
+
+LRESULT SetToolTips(TreeData& d, HWND tip) {
+  HWND old = d.tip;
+  d.tip = tip;
+  d.tipItem = nullptr;
+  return reinterpret_cast<LRESULT>(old);
+}
+
+LRESULT ToolTipNotified(TreeData& d, LPARAM lParam) {
+  auto* header = reinterpret_cast<NMHDR*>(lParam);
+  if (header != nullptr && header->hwndFrom == d.tip && d.tip != nullptr && header->code == TTN_GETDISPINFOA)
+    GiveTipText(d, *reinterpret_cast<NMTTDISPINFOA*>(lParam));
+  return 0;
+}
+
+// TVM_GETITEMRECT: the item's handle comes in the rectangle the answer goes to.
+LRESULT ItemRect(HWND hwnd, TreeData& d, bool labelOnly, LPARAM lParam) {
+  if (!lParam) return FALSE;
+  HTREEITEM item = nullptr;
+  std::memcpy(&item, reinterpret_cast<void*>(lParam), sizeof item);
+  Node* n = d.Get(item);
+  int row = n ? d.RowOf(n) : -1;
+  if (row < 0) return FALSE;
+  RowGeometry g = Geometry(hwnd, d, n, row);
+  RECT client{};
+  GetClientRect(hwnd, &client);
+  *reinterpret_cast<RECT*>(lParam) =
+      labelOnly ? RECT{g.labelLeft, g.y, g.labelRight, g.y + kLineHeight} : RECT{0, g.y, client.right, g.y + kLineHeight};
+  return TRUE;
+}
+
+LRESULT SetImageList(TreeData& d, WPARAM which, LPARAM list) {
+  HIMAGELIST& slot = which == TVSIL_STATE ? d.stateImages : d.normalImages;
+  HIMAGELIST old = slot;
+  slot = reinterpret_cast<HIMAGELIST>(list);
+  return reinterpret_cast<LRESULT>(old);
+}
+
+LRESULT SetDropHilite(TreeData& d, HTREEITEM item) {
+  if (item && !d.Get(item)) return FALSE;
+  if (Node* old = d.Get(d.dropHilite)) old->state &= ~TVIS_DROPHILITED;
+  d.dropHilite = item;
+  if (Node* n = d.Get(item)) n->state |= TVIS_DROPHILITED;
+  return TRUE;
+}
+
+LRESULT SetFirstVisible(HWND hwnd, TreeData& d, HTREEITEM item) {
+  Node* n = d.Get(item);
+  if (!n) return FALSE;
+  EnsureVisible(hwnd, d, n);
+  d.scroll = d.RowOf(n);
+  ClampScroll(hwnd, d);
+  return TRUE;
+}
+
+// TVM_SELECTITEM: the caret, the drop target or the first visible item.
+LRESULT SelectMessage(HWND hwnd, TreeData& d, WPARAM which, HTREEITEM item) {
+  switch (which) {
+    case TVGN_CARET:
+      return Select(hwnd, d, item, TVC_UNKNOWN);
+    case TVGN_DROPHILITE:
+      return SetDropHilite(d, item);
+    case TVGN_FIRSTVISIBLE:
+      return SetFirstVisible(hwnd, d, item);
+  }
+  return FALSE;
+}
+
+LRESULT GetItem(TreeData& d, TVITEMA* item) {
+  Node* n = item ? d.Get(item->hItem) : nullptr;
+  if (!n) return FALSE;
+  if ((item->mask & TVIF_TEXT) && item->pszText && item->cchTextMax > 0) {
+    size_t len = std::min(n->text.size(), static_cast<size_t>(item->cchTextMax - 1));
+    std::memcpy(item->pszText, n->text.data(), len);
+    item->pszText[len] = '\0';
+  }
+  if (item->mask & TVIF_IMAGE) item->iImage = n->image;
+  if (item->mask & TVIF_SELECTEDIMAGE) item->iSelectedImage = n->selectedImage;
+  if (item->mask & TVIF_STATE) item->state = n->state & (item->stateMask ? item->stateMask : 0xFFFFu);
+  if (item->mask & TVIF_PARAM) item->lParam = n->data;
+  if (item->mask & TVIF_CHILDREN) item->cChildren = d.HasChildren(n) ? 1 : 0;
+  return TRUE;
+}
+
+LRESULT SetItem(TreeData& d, const TVITEMA* item) {
+  Node* n = item ? d.Get(item->hItem) : nullptr;
+  if (!n) return FALSE;
+  if ((item->mask & TVIF_TEXT) && item->pszText && item->pszText != reinterpret_cast<LPSTR>(-1))
+    n->text = item->pszText;
+  if (item->mask & TVIF_IMAGE) n->image = item->iImage;
+  if (item->mask & TVIF_SELECTEDIMAGE) n->selectedImage = item->iSelectedImage;
+  if (item->mask & TVIF_STATE) {
+    // The selection is the caret's business, not a state bit to set.
+    UINT mask = item->stateMask & ~static_cast<UINT>(TVIS_SELECTED);
+    n->state = (n->state & ~mask) | (item->state & mask);
+  }
+  if (item->mask & TVIF_PARAM) n->data = item->lParam;
+  if (item->mask & TVIF_CHILDREN) n->childrenFlag = item->cChildren != 0;
+  return TRUE;
+}
+
+LRESULT HitTestMessage(HWND hwnd, TreeData& d, TVHITTESTINFO* info) {
+  if (!info) return 0;
+  info->hItem = HitTest(hwnd, d, info->pt, info->flags);
+  return reinterpret_cast<LRESULT>(info->hItem);
+}
+
+// The children of a level by their texts, without regard to case; with
+// `recurse` their children too, all the way down.
+void SortLevel(std::vector<Node*>& level, bool recurse) {
+  std::stable_sort(level.begin(), level.end(),
+                   [](const Node* a, const Node* b) { return Upper(a->text) < Upper(b->text); });
+  if (recurse)
+    for (Node* k : level) SortLevel(k->kids, recurse);
+}
+
+LRESULT SortChildren(TreeData& d, HTREEITEM item, bool recurse) {
+  Node* n = item && item != TVI_ROOT ? d.Get(item) : nullptr;
+  if (item && item != TVI_ROOT && !n) return FALSE;
+  SortLevel(n ? n->kids : d.top, recurse);
+  return TRUE;
+}
+
+LRESULT EnsureVisibleMessage(HWND hwnd, TreeData& d, HTREEITEM item) {
+  Node* n = d.Get(item);
+  if (!n) return FALSE;
+  EnsureVisible(hwnd, d, n);
+  return TRUE;
+}
+
+// The items: inserting, deleting, expanding, their texts and states, where
+// they stand, the selection, and the view's image lists and tool tips.
+Handled ItemMessage(HWND hwnd, TreeData* d, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case WM_NCCREATE:
-      SetControl(hwnd, std::make_unique<TreeData>());
-      break;
-    case WM_CREATE:
-      MakeToolTip(hwnd, *d);
-      return 0;
     case TVM_GETTOOLTIPS:
       return reinterpret_cast<LRESULT>(d->tip);
-    case TVM_SETTOOLTIPS: {
-      HWND old = d->tip;
-      d->tip = reinterpret_cast<HWND>(wParam);
-      d->tipItem = nullptr;
-      return reinterpret_cast<LRESULT>(old);
-    }
-    case WM_NOTIFY: {
-      auto* header = reinterpret_cast<NMHDR*>(lParam);
-      if (header != nullptr && header->hwndFrom == d->tip && d->tip != nullptr && header->code == TTN_GETDISPINFOA)
-        GiveTipText(*d, *reinterpret_cast<NMTTDISPINFOA*>(lParam));
-      return 0;
-    }
+    case TVM_SETTOOLTIPS:
+      return SetToolTips(*d, reinterpret_cast<HWND>(wParam));
     case TVM_INSERTITEMA:
       return reinterpret_cast<LRESULT>(Insert(*d, reinterpret_cast<const TVINSERTSTRUCTA*>(lParam)));
     case TVM_DELETEITEM:
@@ -504,20 +624,8 @@ LRESULT TreeViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       Node* n = d->Get(reinterpret_cast<HTREEITEM>(lParam));
       return n && Expand(hwnd, *d, n, static_cast<UINT>(wParam), false);
     }
-    case TVM_GETITEMRECT: {
-      if (!lParam) return FALSE;
-      HTREEITEM item = nullptr;
-      std::memcpy(&item, reinterpret_cast<void*>(lParam), sizeof item);
-      Node* n = d->Get(item);
-      int row = n ? d->RowOf(n) : -1;
-      if (row < 0) return FALSE;
-      RowGeometry g = Geometry(hwnd, *d, n, row);
-      RECT client{};
-      GetClientRect(hwnd, &client);
-      *reinterpret_cast<RECT*>(lParam) =
-          wParam ? RECT{g.labelLeft, g.y, g.labelRight, g.y + kLineHeight} : RECT{0, g.y, client.right, g.y + kLineHeight};
-      return TRUE;
-    }
+    case TVM_GETITEMRECT:
+      return ItemRect(hwnd, *d, wParam != 0, lParam);
     case TVM_GETCOUNT:
       return static_cast<LRESULT>(d->nodes.size());
     case TVM_GETINDENT:
@@ -527,70 +635,16 @@ LRESULT TreeViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case TVM_GETIMAGELIST:
       return reinterpret_cast<LRESULT>(wParam == TVSIL_STATE ? d->stateImages : d->normalImages);
-    case TVM_SETIMAGELIST: {
-      HIMAGELIST& slot = wParam == TVSIL_STATE ? d->stateImages : d->normalImages;
-      HIMAGELIST old = slot;
-      slot = reinterpret_cast<HIMAGELIST>(lParam);
-      return reinterpret_cast<LRESULT>(old);
-    }
+    case TVM_SETIMAGELIST:
+      return SetImageList(*d, wParam, lParam);
     case TVM_GETNEXTITEM:
       return reinterpret_cast<LRESULT>(NextItem(hwnd, *d, static_cast<UINT>(wParam), reinterpret_cast<HTREEITEM>(lParam)));
-    case TVM_SELECTITEM: {
-      auto item = reinterpret_cast<HTREEITEM>(lParam);
-      switch (wParam) {
-        case TVGN_CARET:
-          return Select(hwnd, *d, item, TVC_UNKNOWN);
-        case TVGN_DROPHILITE: {
-          if (item && !d->Get(item)) return FALSE;
-          if (Node* old = d->Get(d->dropHilite)) old->state &= ~TVIS_DROPHILITED;
-          d->dropHilite = item;
-          if (Node* n = d->Get(item)) n->state |= TVIS_DROPHILITED;
-          return TRUE;
-        }
-        case TVGN_FIRSTVISIBLE: {
-          Node* n = d->Get(item);
-          if (!n) return FALSE;
-          EnsureVisible(hwnd, *d, n);
-          d->scroll = d->RowOf(n);
-          ClampScroll(hwnd, *d);
-          return TRUE;
-        }
-      }
-      return FALSE;
-    }
-    case TVM_GETITEMA: {
-      auto* item = reinterpret_cast<TVITEMA*>(lParam);
-      Node* n = item ? d->Get(item->hItem) : nullptr;
-      if (!n) return FALSE;
-      if ((item->mask & TVIF_TEXT) && item->pszText && item->cchTextMax > 0) {
-        size_t len = std::min(n->text.size(), static_cast<size_t>(item->cchTextMax - 1));
-        std::memcpy(item->pszText, n->text.data(), len);
-        item->pszText[len] = '\0';
-      }
-      if (item->mask & TVIF_IMAGE) item->iImage = n->image;
-      if (item->mask & TVIF_SELECTEDIMAGE) item->iSelectedImage = n->selectedImage;
-      if (item->mask & TVIF_STATE) item->state = n->state & (item->stateMask ? item->stateMask : 0xFFFFu);
-      if (item->mask & TVIF_PARAM) item->lParam = n->data;
-      if (item->mask & TVIF_CHILDREN) item->cChildren = d->HasChildren(n) ? 1 : 0;
-      return TRUE;
-    }
-    case TVM_SETITEMA: {
-      auto* item = reinterpret_cast<const TVITEMA*>(lParam);
-      Node* n = item ? d->Get(item->hItem) : nullptr;
-      if (!n) return FALSE;
-      if ((item->mask & TVIF_TEXT) && item->pszText && item->pszText != reinterpret_cast<LPSTR>(-1))
-        n->text = item->pszText;
-      if (item->mask & TVIF_IMAGE) n->image = item->iImage;
-      if (item->mask & TVIF_SELECTEDIMAGE) n->selectedImage = item->iSelectedImage;
-      if (item->mask & TVIF_STATE) {
-        // The selection is the caret's business, not a state bit to set.
-        UINT mask = item->stateMask & ~static_cast<UINT>(TVIS_SELECTED);
-        n->state = (n->state & ~mask) | (item->state & mask);
-      }
-      if (item->mask & TVIF_PARAM) n->data = item->lParam;
-      if (item->mask & TVIF_CHILDREN) n->childrenFlag = item->cChildren != 0;
-      return TRUE;
-    }
+    case TVM_SELECTITEM:
+      return SelectMessage(hwnd, *d, wParam, reinterpret_cast<HTREEITEM>(lParam));
+    case TVM_GETITEMA:
+      return GetItem(*d, reinterpret_cast<TVITEMA*>(lParam));
+    case TVM_SETITEMA:
+      return SetItem(*d, reinterpret_cast<const TVITEMA*>(lParam));
     case TVM_GETITEMSTATE: {
       Node* n = d->Get(reinterpret_cast<HTREEITEM>(wParam));
       return n ? (n->state & static_cast<UINT>(lParam)) : 0;
@@ -599,149 +653,186 @@ LRESULT TreeViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       return PageRows(hwnd);
     case TVM_GETITEMHEIGHT:
       return kLineHeight;
-    case TVM_HITTEST: {
-      auto* info = reinterpret_cast<TVHITTESTINFO*>(lParam);
-      if (!info) return 0;
-      info->hItem = HitTest(hwnd, *d, info->pt, info->flags);
-      return reinterpret_cast<LRESULT>(info->hItem);
-    }
-    case TVM_SORTCHILDREN: {
-      auto item = reinterpret_cast<HTREEITEM>(lParam);
-      Node* n = item && item != TVI_ROOT ? d->Get(item) : nullptr;
-      if (item && item != TVI_ROOT && !n) return FALSE;
-      auto sortLevel = [&](auto& self, std::vector<Node*>& level) -> void {
-        std::stable_sort(level.begin(), level.end(),
-                         [](const Node* a, const Node* b) { return Upper(a->text) < Upper(b->text); });
-        if (wParam)
-          for (Node* k : level) self(self, k->kids);
-      };
-      sortLevel(sortLevel, n ? n->kids : d->top);
-      return TRUE;
-    }
-    case TVM_ENSUREVISIBLE: {
-      Node* n = d->Get(reinterpret_cast<HTREEITEM>(lParam));
-      if (!n) return FALSE;
-      EnsureVisible(hwnd, *d, n);
-      return TRUE;
-    }
-    case WM_VSCROLL:
-      switch (LOWORD(wParam)) {
-        case SB_LINEUP:
-          --d->scroll;
-          break;
-        case SB_LINEDOWN:
-          ++d->scroll;
-          break;
-        case SB_PAGEUP:
-          d->scroll -= PageRows(hwnd);
-          break;
-        case SB_PAGEDOWN:
-          d->scroll += PageRows(hwnd);
-          break;
-        case SB_TOP:
-          d->scroll = 0;
-          break;
-        case SB_BOTTOM:
-          d->scroll = static_cast<int>(d->Rows().size());
-          break;
-      }
-      ClampScroll(hwnd, *d);
+    case TVM_HITTEST:
+      return HitTestMessage(hwnd, *d, reinterpret_cast<TVHITTESTINFO*>(lParam));
+    case TVM_SORTCHILDREN:
+      return SortChildren(*d, reinterpret_cast<HTREEITEM>(lParam), wParam != 0);
+    case TVM_ENSUREVISIBLE:
+      return EnsureVisibleMessage(hwnd, *d, reinterpret_cast<HTREEITEM>(lParam));
+  }
+  return std::nullopt;
+}
+
+LRESULT VerticalScroll(HWND hwnd, TreeData& d, WORD request) {
+  switch (request) {
+    case SB_LINEUP:
+      --d.scroll;
+      break;
+    case SB_LINEDOWN:
+      ++d.scroll;
+      break;
+    case SB_PAGEUP:
+      d.scroll -= PageRows(hwnd);
+      break;
+    case SB_PAGEDOWN:
+      d.scroll += PageRows(hwnd);
+      break;
+    case SB_TOP:
+      d.scroll = 0;
+      break;
+    case SB_BOTTOM:
+      d.scroll = static_cast<int>(d.Rows().size());
+      break;
+  }
+  ClampScroll(hwnd, d);
+  return 0;
+}
+
+// A press on an item's button expands or collapses it; on an item it
+// selects the item, which a move far enough may then drag.
+LRESULT LeftButtonDown(HWND hwnd, TreeData& d, LPARAM lParam) {
+  SetFocus(hwnd);
+  POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+  UINT flags = 0;
+  HTREEITEM item = HitTest(hwnd, d, p, flags);
+  if (flags & TVHT_ONITEMBUTTON) {
+    if (Node* n = d.Get(item)) Expand(hwnd, d, n, TVE_TOGGLE, true);
+    return 0;
+  }
+  d.leftDown = true;
+  d.dragStarted = false;
+  d.pressPoint = p;
+  d.pressedItem = (flags & TVHT_ONITEM) ? item : nullptr;
+  if (d.pressedItem) Select(hwnd, d, d.pressedItem, TVC_BYMOUSE);
+  return 0;
+}
+
+// Hovering shows the tool tip; a move with the left button down far
+// enough from the press begins a drag of the pressed item.
+LRESULT MouseMove(HWND hwnd, TreeData& d, WPARAM wParam, LPARAM lParam) {
+  if (!(wParam & MK_LBUTTON)) Hover(hwnd, d, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+  if (!d.leftDown || d.dragStarted || !(wParam & MK_LBUTTON) || !d.pressedItem) return 0;
+  int dx = GET_X_LPARAM(lParam) - d.pressPoint.x, dy = GET_Y_LPARAM(lParam) - d.pressPoint.y;
+  if (std::abs(dx) < GetSystemMetrics(SM_CXDRAG) && std::abs(dy) < GetSystemMetrics(SM_CYDRAG)) return 0;
+  if (StyleOf(hwnd) & TVS_DISABLEDRAGDROP) return 0;
+  d.dragStarted = true;
+  d.leftDown = false;
+  Notify(hwnd, d, TVN_BEGINDRAGA, 0, nullptr, d.Get(d.pressedItem), d.pressPoint);
+  return 0;
+}
+
+LRESULT LeftButtonUp(HWND hwnd, TreeData& d) {
+  if (d.leftDown) {
+    d.leftDown = false;
+    NMHDR nm{};
+    NotifyParent(hwnd, nm, NM_CLICK);
+  }
+  return 0;
+}
+
+// A double click expands or collapses the item, unless the parent handled
+// it (it may also have destroyed the tree meanwhile).
+LRESULT DoubleClick(HWND hwnd, TreeData& d, LPARAM lParam) {
+  POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+  UINT flags = 0;
+  HTREEITEM item = HitTest(hwnd, d, p, flags);
+  NMHDR nm{};
+  if (NotifyParent(hwnd, nm, NM_DBLCLK)) return 0;  // the parent handled it: no expanding
+  TreeData* now = ControlAs<TreeData>(hwnd);
+  if (now && (flags & TVHT_ONITEM))
+    if (Node* n = now->Get(item)) Expand(hwnd, *now, n, TVE_TOGGLE, true);
+  return 0;
+}
+
+// A right click the parent leaves alone asks for the context menu.
+LRESULT RightButtonUp(HWND hwnd, TreeData& d, LPARAM lParam) {
+  if (!d.rightDown) return 0;
+  d.rightDown = false;
+  NMHDR nm{};
+  if (!NotifyParent(hwnd, nm, NM_RCLICK)) {
+    POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+    ClientToScreen(hwnd, &p);
+    SendMessageA(hwnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(hwnd), MAKELPARAM(p.x, p.y));
+  }
+  return 0;
+}
+
+LRESULT Destroyed(HWND hwnd, TreeData& d) {
+  // Every item is announced as deleted, so owners can free their data.
+  DeleteItem(hwnd, d, TVI_ROOT);
+  TreeData* now = ControlAs<TreeData>(hwnd);
+  HWND tip = now != nullptr ? now->tip : nullptr;
+  if (now != nullptr) now->tip = nullptr;
+  if (tip != nullptr && IsWindow(tip)) DestroyWindow(tip);
+  return 0;
+}
+
+LRESULT FocusNotified(HWND hwnd, UINT code) {
+  NMHDR nm{};
+  NotifyParent(hwnd, nm, code);
+  return 0;
+}
+
+// The window's own messages: creation, size, scrolling, mouse, keys, focus, font.
+Handled WindowMessage(HWND hwnd, TreeData* d, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_CREATE:
+      MakeToolTip(hwnd, *d);
       return 0;
+    case WM_NOTIFY:
+      return ToolTipNotified(*d, lParam);
+    case WM_VSCROLL:
+      return VerticalScroll(hwnd, *d, LOWORD(wParam));
     case WM_SIZE:
       ClampScroll(hwnd, *d);
       return 0;
-    case WM_LBUTTONDOWN: {
-      SetFocus(hwnd);
-      POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-      UINT flags = 0;
-      HTREEITEM item = HitTest(hwnd, *d, p, flags);
-      if (flags & TVHT_ONITEMBUTTON) {
-        if (Node* n = d->Get(item)) Expand(hwnd, *d, n, TVE_TOGGLE, true);
-        return 0;
-      }
-      d->leftDown = true;
-      d->dragStarted = false;
-      d->pressPoint = p;
-      d->pressedItem = (flags & TVHT_ONITEM) ? item : nullptr;
-      if (d->pressedItem) Select(hwnd, *d, d->pressedItem, TVC_BYMOUSE);
-      return 0;
-    }
-    case WM_MOUSEMOVE: {
-      if (!(wParam & MK_LBUTTON)) Hover(hwnd, *d, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
-      if (!d->leftDown || d->dragStarted || !(wParam & MK_LBUTTON) || !d->pressedItem) return 0;
-      int dx = GET_X_LPARAM(lParam) - d->pressPoint.x, dy = GET_Y_LPARAM(lParam) - d->pressPoint.y;
-      if (std::abs(dx) < GetSystemMetrics(SM_CXDRAG) && std::abs(dy) < GetSystemMetrics(SM_CYDRAG)) return 0;
-      if (StyleOf(hwnd) & TVS_DISABLEDRAGDROP) return 0;
-      d->dragStarted = true;
-      d->leftDown = false;
-      Notify(hwnd, *d, TVN_BEGINDRAGA, 0, nullptr, d->Get(d->pressedItem), d->pressPoint);
-      return 0;
-    }
+    case WM_LBUTTONDOWN:
+      return LeftButtonDown(hwnd, *d, lParam);
+    case WM_MOUSEMOVE:
+      return MouseMove(hwnd, *d, wParam, lParam);
     case WM_LBUTTONUP:
-      if (d->leftDown) {
-        d->leftDown = false;
-        NMHDR nm{};
-        NotifyParent(hwnd, nm, NM_CLICK);
-      }
-      return 0;
-    case WM_LBUTTONDBLCLK: {
-      POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-      UINT flags = 0;
-      HTREEITEM item = HitTest(hwnd, *d, p, flags);
-      NMHDR nm{};
-      if (NotifyParent(hwnd, nm, NM_DBLCLK)) return 0;  // the parent handled it: no expanding
-      d = ControlAs<TreeData>(hwnd);
-      if (d && (flags & TVHT_ONITEM))
-        if (Node* n = d->Get(item)) Expand(hwnd, *d, n, TVE_TOGGLE, true);
-      return 0;
-    }
+      return LeftButtonUp(hwnd, *d);
+    case WM_LBUTTONDBLCLK:
+      return DoubleClick(hwnd, *d, lParam);
     case WM_RBUTTONDOWN:
       SetFocus(hwnd);
       d->rightDown = true;
       return 0;
-    case WM_RBUTTONUP: {
-      if (!d->rightDown) return 0;
-      d->rightDown = false;
-      NMHDR nm{};
-      if (!NotifyParent(hwnd, nm, NM_RCLICK)) {
-        POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-        ClientToScreen(hwnd, &p);
-        SendMessageA(hwnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(hwnd), MAKELPARAM(p.x, p.y));
-      }
-      return 0;
-    }
+    case WM_RBUTTONUP:
+      return RightButtonUp(hwnd, *d, lParam);
     case WM_CAPTURECHANGED:
       d->leftDown = d->rightDown = false;
       return 0;
     case WM_KEYDOWN:
       Keyboard(hwnd, *d, static_cast<UINT>(wParam));
       return 0;
-    case WM_SETFOCUS: {
-      NMHDR nm{};
-      NotifyParent(hwnd, nm, NM_SETFOCUS);
-      return 0;
-    }
-    case WM_KILLFOCUS: {
-      NMHDR nm{};
-      NotifyParent(hwnd, nm, NM_KILLFOCUS);
-      return 0;
-    }
+    case WM_SETFOCUS:
+      return FocusNotified(hwnd, NM_SETFOCUS);
+    case WM_KILLFOCUS:
+      return FocusNotified(hwnd, NM_KILLFOCUS);
     case WM_SETFONT:
       d->font = reinterpret_cast<HFONT>(wParam);
       return 0;
     case WM_GETFONT:
       return reinterpret_cast<LRESULT>(d->font);
-    case WM_DESTROY: {
-      // Every item is announced as deleted, so owners can free their data.
-      DeleteItem(hwnd, *d, TVI_ROOT);
-      d = ControlAs<TreeData>(hwnd);
-      HWND tip = d != nullptr ? d->tip : nullptr;
-      if (d != nullptr) d->tip = nullptr;
-      if (tip != nullptr && IsWindow(tip)) DestroyWindow(tip);
-      return 0;
-    }
+    case WM_DESTROY:
+      return Destroyed(hwnd, *d);
   }
-  if (d && message == UserExpandMessage()) {
+  return std::nullopt;
+}
+
+}  // namespace
+
+LRESULT TreeViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_NCCREATE) {
+    SetControl(hwnd, std::make_unique<TreeData>());
+    return DefWindowProcA(hwnd, message, wParam, lParam);
+  }
+  auto* d = ControlAs<TreeData>(hwnd);
+  if (!d) return DefWindowProcA(hwnd, message, wParam, lParam);
+  for (auto* family : {ItemMessage, WindowMessage})
+    if (const Handled answer = family(hwnd, d, message, wParam, lParam)) return *answer;
+  if (message == UserExpandMessage()) {
     Node* n = d->Get(reinterpret_cast<HTREEITEM>(lParam));
     return n && Expand(hwnd, *d, n, static_cast<UINT>(wParam), true);
   }

@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "base/messageids.h"
+#include "commands/commandtext.h"
 #include "commands/field.h"
 #include "commands/replicator.h"
 #include "commands/stipulator.h"
 #include "commands/tableinfotext.h"
-#include "ui/dialogs/commandtext.h"
 #include "ui/dialogs/progresswindow.h"
 #include "webgen/page/commandkind.h"
 #include "webgen/page/hiddenmarking.h"

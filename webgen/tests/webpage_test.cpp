@@ -29,6 +29,7 @@
 #include "platform/testsupport/test_folders.h"
 #include "platform/testsupport/test_processes.h"
 #include "platform/testsupport/test_servers.h"
+#include "platform/testsupport/test_waits.h"
 #include "platform/win/modules.h"
 #include "platform/win/registry.h"
 #include "platform/word/om/application.h"
@@ -298,7 +299,7 @@ TEST_F(WebGeneration, TheAddInsGenerateWebPageFillsThePageAndOpensIt) {
   for (const char* line : {"File parts.dat holds P-100 P-200 P-300 P-400", "File staff.txt holds anna bruno chiara"})
     EXPECT_NE(std::find(paragraphs.begin(), paragraphs.end(), line), paragraphs.end())
         << line << "\n" << vorm::testing::ReadFile(page);
-  for (int attempt = 0; attempt < 50 && !fs::exists(opened); ++attempt) ::usleep(100000);
+  vorm::testing::WaitUntil([&opened] { return fs::exists(opened); });
   EXPECT_EQ(vorm::testing::ReadFile(opened), page + "\n");
 }
 

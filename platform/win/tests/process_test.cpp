@@ -8,11 +8,11 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/testsupport/test_folders.h"
 #include "platform/testsupport/test_processes.h"
+#include "platform/testsupport/test_waits.h"
 #include "platform/win/environment.h"
 #include "platform/win/lasterror.h"
 #include "platform/win/process.h"
@@ -118,10 +118,10 @@ TEST(ProcessTest, TerminatingAGroupEndsWhatItsLeaderStarted) {
       vorm::win::StartProcess({"/bin/sh", "-c", "sleep 30 & echo $! > '" + pidFile + "'; sleep 30"}, options);
   ASSERT_NE(process, nullptr);
   std::string pid;
-  for (int i = 0; i < 500 && pid.empty(); ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  vorm::testing::WaitUntil([&] {
     pid = ReadFile(pidFile);
-  }
+    return !pid.empty();
+  });
   ASSERT_FALSE(pid.empty());
   EXPECT_NE(::getpgid(std::stoi(pid)), ::getpgid(0));  // in the leader's group, not ours
 
@@ -315,7 +315,7 @@ TEST(ProcessTest, WinExecStartsWithoutWaiting) {
   const std::string file = NewFolder("winexec") + "/args.txt";
   const std::string line = Child() + " write " + file + " \"one two\"";
   EXPECT_GT(WinExec(line.c_str(), SW_HIDE), 31u);
-  for (int i = 0; i < 300 && ReadFile(file).empty(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  vorm::testing::WaitUntil([&file] { return !ReadFile(file).empty(); });
   EXPECT_EQ(ReadFile(file), "one two\n");
   EXPECT_EQ(WinExec("winsvc-no-such-program", SW_HIDE), static_cast<UINT>(ERROR_FILE_NOT_FOUND));
   EXPECT_EQ(WinExec("/winsvc-no-folder/program", SW_HIDE), static_cast<UINT>(ERROR_PATH_NOT_FOUND));
@@ -330,12 +330,10 @@ TEST(ProcessTest, EndedChildrenAreReapedEvenWhenNobodyWaits) {
   CloseHandle(info.hThread);
   CloseHandle(info.hProcess);
   const std::string proc = "/proc/" + std::to_string(info.dwProcessId);
-  bool gone = false;
-  for (int i = 0; i < 500 && !gone; ++i) {
+  const bool gone = vorm::testing::WaitUntil([&proc] {
     struct stat st{};
-    gone = stat(proc.c_str(), &st) != 0;
-    if (!gone) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
+    return stat(proc.c_str(), &st) != 0;
+  });
   EXPECT_TRUE(gone) << "the child is still listed (a zombie?)";
 }
 

@@ -484,6 +484,188 @@ int32_t Document::floatingShapeCount() const {
   return n;
 }
 
+namespace {
+
+// What a deletion takes, decided piece by piece over the range before it is
+// detached (positions are still valid then).
+struct Doomed {
+  std::set<const Row*> rows;
+  std::set<const Table*> touchedTables;
+  std::set<const Table*> tables;  // those that lose every row
+  std::set<const Node*> protectedMarks;
+  std::vector<Comment*> comments;
+  std::set<const Bookmark*> bookmarks;  // both ends inside
+  uint32_t lastMarkPfmt = 0, lastMarkFmt = 0;
+};
+
+// The pieces from `n` (at `pos`) up to `e`.
+Doomed Survey(Story story, Node* n, int32_t pos, int32_t s, int32_t e) {
+  Doomed doomed;
+  std::map<const Bookmark*, int> seen;
+  while (n && pos < e) {
+    switch (n->kind) {
+      case PieceKind::RowMark: {
+        Row* r = static_cast<Row*>(n->obj);
+        doomed.touchedTables.insert(r->table);
+        if (RowStart(r->table, r) >= s) doomed.rows.insert(r);
+        break;
+      }
+      case PieceKind::TableStart:
+      case PieceKind::TableEnd: doomed.touchedTables.insert(static_cast<Table*>(n->obj)); break;
+      case PieceKind::CommentMark: doomed.comments.push_back(static_cast<Comment*>(n->obj)); break;
+      case PieceKind::ParaMark:
+        doomed.lastMarkPfmt = n->pfmt;
+        doomed.lastMarkFmt = n->fmt;
+        if (story == Story::Comments && IsCommentsFinalMark(n)) doomed.protectedMarks.insert(n);
+        break;
+      case PieceKind::BookmarkStart:
+      case PieceKind::BookmarkEnd:
+        if (++seen[static_cast<const Bookmark*>(n->obj)] == 2)
+          doomed.bookmarks.insert(static_cast<const Bookmark*>(n->obj));
+        break;
+      default: break;
+    }
+    pos += n->own();
+    n = PieceTree::Next(n);
+  }
+  for (const Table* tb : doomed.touchedTables) {
+    bool all = true;
+    for (const RowPtr& r : tb->rows) all = all && doomed.rows.count(r.get());
+    if (all) doomed.tables.insert(tb);
+  }
+  return doomed;
+}
+
+// The detached pieces sorted into those that stay (put back where the range
+// was) and those that go. Kept markup stays, but for wrappers the range holds
+// whole; `scopesInside` gets the comment scopes the range holds.
+void SortPieces(const std::vector<Node*>& nodes, const Doomed& doomed, const std::unordered_set<const Comment*>& dying,
+                std::unordered_set<const Node*>& scopesInside, std::vector<Node*>& keep, std::vector<Node*>& drop) {
+  const std::set<const Opaque*> wrapsInside = PairedWrapEdges(nodes);
+  for (Node* n : nodes) {
+    bool kept = false;
+    switch (n->kind) {
+      case PieceKind::CellMark:
+        kept = !doomed.rows.count(static_cast<Cell*>(n->obj)->row());
+        break;
+      case PieceKind::RowMark: kept = !doomed.rows.count(static_cast<Row*>(n->obj)); break;
+      case PieceKind::TableStart:
+      case PieceKind::TableEnd: kept = !doomed.tables.count(static_cast<Table*>(n->obj)); break;
+      case PieceKind::BookmarkStart:
+      case PieceKind::BookmarkEnd: kept = !doomed.bookmarks.count(static_cast<Bookmark*>(n->obj)); break;
+      case PieceKind::CommentScope:
+        kept = !dying.count(static_cast<const Comment*>(n->obj));
+        scopesInside.insert(n);
+        break;
+      case PieceKind::Raw: kept = !wrapsInside.count(static_cast<const Opaque*>(n->obj)); break;
+      case PieceKind::CommentText: kept = true; break;
+      case PieceKind::ParaMark: kept = doomed.protectedMarks.count(n) != 0; break;
+      default: break;
+    }
+    (kept ? keep : drop).push_back(n);
+  }
+}
+
+// Structure outside the range that the deletion ends: the anchors of tables
+// that go, the scopes of comments that go, the names of bookmarks that go.
+void EndOutsideStructure(DocImpl& d, PieceTree& t, Story story, const Doomed& doomed, const std::vector<Node*>& nodes,
+                         const std::unordered_set<const Node*>& scopesInside, std::vector<Node*>& drop) {
+  for (const Table* tbc : doomed.tables) {
+    Table* tb = const_cast<Table*>(tbc);
+    for (Node* anchor : {tb->start, tb->end}) {
+      if (std::find(nodes.begin(), nodes.end(), anchor) == nodes.end()) {
+        d.touch(story, PieceTree::Position(anchor));
+        t.remove(anchor);
+        drop.push_back(anchor);
+      }
+    }
+  }
+  for (Comment* c : doomed.comments) {
+    if (c->scope && !scopesInside.count(c->scope)) {
+      d.touch(story, PieceTree::Position(c->scope));
+      t.remove(c->scope);
+      t.freeNode(c->scope);
+    }  // a scope inside is freed with the dropped pieces
+    c->scope = nullptr;
+    RemoveCommentText(d, c);
+  }
+  for (const Bookmark* b : doomed.bookmarks) {
+    std::string key = b->name;
+    for (char& ch : key) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    d.bookmarksByName.erase(key);
+  }
+}
+
+// Rows that go leave the row lists of the tables that stay.
+void DropDeadRows(DocImpl& d, const Doomed& doomed) {
+  for (const Table* tbc : doomed.touchedTables) {
+    Table* tb = const_cast<Table*>(tbc);
+    if (doomed.tables.count(tb)) continue;
+    size_t first = tb->rows.size();
+    for (size_t i = 0; i < tb->rows.size(); ++i)
+      if (doomed.rows.count(tb->rows[i].get())) first = std::min(first, i);
+    if (first == tb->rows.size()) continue;
+    for (RowPtr& r : tb->rows) {
+      if (!doomed.rows.count(r.get())) continue;
+      ForgetCellNotes(d, *r);
+      r.reset();  // the row goes with its cells
+    }
+    std::erase(tb->rows, nullptr);
+    tb->columns = -1;
+    tb->indexedUpTo = std::min(tb->indexedUpTo, first);
+  }
+}
+
+// Frees what goes: tables fully deleted take their rows and cells with them.
+void FreeDropped(DocImpl& d, PieceTree& t, Story story, const Doomed& doomed, const std::vector<Node*>& drop) {
+  std::vector<Node*> freeList;
+  for (Node* n : drop) {
+    switch (n->kind) {
+      case PieceKind::CommentMark:
+        d.destroy(static_cast<Comment*>(n->obj));
+        t.freeNode(n);
+        break;
+      case PieceKind::CommentScope: t.freeNode(n); break;
+      case PieceKind::BookmarkStart:
+      case PieceKind::BookmarkEnd:
+        if (doomed.bookmarks.count(static_cast<Bookmark*>(n->obj))) {
+          Bookmark* b = static_cast<Bookmark*>(n->obj);
+          if (n->kind == PieceKind::BookmarkStart) b->start = nullptr;
+          else b->end = nullptr;
+          if (!b->start && !b->end) d.destroy(b);
+        }
+        t.freeNode(n);
+        break;
+      case PieceKind::TableEnd:
+      case PieceKind::CellMark:
+      case PieceKind::RowMark:
+      case PieceKind::FieldSep:
+      case PieceKind::FieldEnd: t.freeNode(n); break;
+      default: freeList.push_back(n);
+    }
+  }
+  FreeNodes(d, story, freeList);
+}
+
+// What stays back before `following` (or at `s`), and the blocks around
+// the place mended.
+void PutBack(DocImpl& d, PieceTree& t, Story story, int32_t s, Node* following, const std::vector<Node*>& keep,
+             const Doomed& doomed) {
+  if (!keep.empty()) {
+    if (following) t.insertBefore(following, PieceTree::Build(keep));
+    else t.insert(s, PieceTree::Build(keep), true);
+    RepairBlocks(d, story, PieceTree::Prev(keep.front()) ? PieceTree::Prev(keep.front()) : keep.front(),
+                 PieceTree::Next(keep.back()), doomed.lastMarkPfmt, doomed.lastMarkFmt);
+  } else {
+    Node* after = t.locate(s, true);
+    Node* before = after ? PieceTree::Prev(after) : t.last();
+    RepairBlocks(d, story, before ? before : after, after, doomed.lastMarkPfmt, doomed.lastMarkFmt);
+    JoinAlikeTextAt(t, s);
+  }
+}
+
+}  // namespace
+
 void Document::deleteRange(Story story, int32_t start, int32_t end) {
   DocImpl& d = *d_;
   d.checkRange(story, start, end);
@@ -509,52 +691,7 @@ void Document::deleteRange(Story story, int32_t start, int32_t end) {
       return;
     }
   }
-
-  // Decide, piece by piece, what the deletion takes; positions are still valid here.
-  std::set<const Row*> deadRows;
-  std::set<const Table*> touchedTables;
-  std::set<const Node*> protectedMarks;
-  std::vector<Comment*> deadComments;
-  uint32_t lastMarkPfmt = 0, lastMarkFmt = 0;
-  // Bookmarks with both ends inside go.
-  std::set<const Bookmark*> deadBookmarks;
-  {
-    Node* n = startNode;
-    int32_t pos = s - startOff;
-    std::map<const Bookmark*, int> seen;
-    while (n && pos < e) {
-      switch (n->kind) {
-        case PieceKind::RowMark: {
-          Row* r = static_cast<Row*>(n->obj);
-          touchedTables.insert(r->table);
-          if (RowStart(r->table, r) >= s) deadRows.insert(r);
-          break;
-        }
-        case PieceKind::TableStart:
-        case PieceKind::TableEnd: touchedTables.insert(static_cast<Table*>(n->obj)); break;
-        case PieceKind::CommentMark: deadComments.push_back(static_cast<Comment*>(n->obj)); break;
-        case PieceKind::ParaMark:
-          lastMarkPfmt = n->pfmt;
-          lastMarkFmt = n->fmt;
-          if (story == Story::Comments && IsCommentsFinalMark(n)) protectedMarks.insert(n);
-          break;
-        case PieceKind::BookmarkStart:
-        case PieceKind::BookmarkEnd:
-          if (++seen[static_cast<const Bookmark*>(n->obj)] == 2) deadBookmarks.insert(static_cast<const Bookmark*>(n->obj));
-          break;
-        default: break;
-      }
-      pos += n->own();
-      n = PieceTree::Next(n);
-    }
-  }
-  // So do tables that lose every row.
-  std::set<const Table*> deadTables;
-  for (const Table* tb : touchedTables) {
-    bool all = true;
-    for (const RowPtr& r : tb->rows) all = all && deadRows.count(r.get());
-    if (all) deadTables.insert(tb);
-  }
+  const Doomed doomed = Survey(story, startNode, s - startOff, s, e);
 
   // What stays goes back where the range was: before the anchors that
   // stood at its end (they begin what follows it), not after them.
@@ -564,125 +701,23 @@ void Document::deleteRange(Story story, int32_t start, int32_t end) {
   Node* mid = t.detach(s, e);
   std::vector<Node*> nodes;
   Collect(mid, nodes);
-  // Kept markup stays where the range was, but for wrappers the range holds whole.
-  const std::set<const Opaque*> wrapsInside = PairedWrapEdges(nodes);
   // Looked up for every scope the range or its end holds: a deletion of
   // thousands of comments must not compare each with all the others.
-  const std::unordered_set<const Comment*> dying(deadComments.begin(), deadComments.end());
+  const std::unordered_set<const Comment*> dying(doomed.comments.begin(), doomed.comments.end());
   std::unordered_set<const Node*> scopesInside;
   std::vector<Node*> keep, drop;
-  for (Node* n : nodes) {
-    bool kept = false;
-    switch (n->kind) {
-      case PieceKind::CellMark:
-        kept = !deadRows.count(static_cast<Cell*>(n->obj)->row());
-        break;
-      case PieceKind::RowMark: kept = !deadRows.count(static_cast<Row*>(n->obj)); break;
-      case PieceKind::TableStart:
-      case PieceKind::TableEnd: kept = !deadTables.count(static_cast<Table*>(n->obj)); break;
-      case PieceKind::BookmarkStart:
-      case PieceKind::BookmarkEnd: kept = !deadBookmarks.count(static_cast<Bookmark*>(n->obj)); break;
-      case PieceKind::CommentScope:
-        kept = !dying.count(static_cast<const Comment*>(n->obj));
-        scopesInside.insert(n);
-        break;
-      case PieceKind::Raw: kept = !wrapsInside.count(static_cast<const Opaque*>(n->obj)); break;
-      case PieceKind::CommentText: kept = true; break;
-      case PieceKind::ParaMark: kept = protectedMarks.count(n) != 0; break;
-      default: break;
-    }
-    (kept ? keep : drop).push_back(n);
-  }
+  SortPieces(nodes, doomed, dying, scopesInside, keep, drop);
   // Anchors after the range that go with it are no place to put back what stays.
   auto goesToo = [&](const Node* n) {
     if (n->kind == PieceKind::TableStart || n->kind == PieceKind::TableEnd)
-      return deadTables.count(static_cast<const Table*>(n->obj)) != 0;
+      return doomed.tables.count(static_cast<const Table*>(n->obj)) != 0;
     return n->kind == PieceKind::CommentScope && dying.count(static_cast<const Comment*>(n->obj)) != 0;
   };
   while (following && goesToo(following)) following = PieceTree::Next(following);
-  // Structure outside the range that the deletion ends.
-  for (const Table* tbc : deadTables) {
-    Table* tb = const_cast<Table*>(tbc);
-    for (Node* anchor : {tb->start, tb->end}) {
-      if (std::find(nodes.begin(), nodes.end(), anchor) == nodes.end()) {
-        d.touch(story, PieceTree::Position(anchor));
-        t.remove(anchor);
-        drop.push_back(anchor);
-      }
-    }
-  }
-  for (Comment* c : deadComments) {
-    if (c->scope && !scopesInside.count(c->scope)) {
-      d.touch(story, PieceTree::Position(c->scope));
-      t.remove(c->scope);
-      t.freeNode(c->scope);
-    } else if (c->scope) {
-      // freed with the dropped pieces
-    }
-    c->scope = nullptr;
-    RemoveCommentText(d, c);
-  }
-  for (const Bookmark* b : deadBookmarks) {
-    std::string key = b->name;
-    for (char& ch : key) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-    d.bookmarksByName.erase(key);
-  }
-  // Rows that go leave their tables' row lists.
-  for (const Table* tbc : touchedTables) {
-    Table* tb = const_cast<Table*>(tbc);
-    if (deadTables.count(tb)) continue;
-    size_t first = tb->rows.size();
-    for (size_t i = 0; i < tb->rows.size(); ++i)
-      if (deadRows.count(tb->rows[i].get())) first = std::min(first, i);
-    if (first == tb->rows.size()) continue;
-    for (RowPtr& r : tb->rows) {
-      if (!deadRows.count(r.get())) continue;
-      ForgetCellNotes(d, *r);
-      r.reset();  // the row goes with its cells
-    }
-    std::erase(tb->rows, nullptr);
-    tb->columns = -1;
-    tb->indexedUpTo = std::min(tb->indexedUpTo, first);
-  }
-  // Free what goes: tables fully deleted take their rows and cells with them.
-  std::vector<Node*> freeList;
-  for (Node* n : drop) {
-    switch (n->kind) {
-      case PieceKind::CommentMark:
-        d.destroy(static_cast<Comment*>(n->obj));
-        t.freeNode(n);
-        break;
-      case PieceKind::CommentScope: t.freeNode(n); break;
-      case PieceKind::BookmarkStart:
-      case PieceKind::BookmarkEnd:
-        if (deadBookmarks.count(static_cast<Bookmark*>(n->obj))) {
-          Bookmark* b = static_cast<Bookmark*>(n->obj);
-          if (n->kind == PieceKind::BookmarkStart) b->start = nullptr;
-          else b->end = nullptr;
-          if (!b->start && !b->end) d.destroy(b);
-        }
-        t.freeNode(n);
-        break;
-      case PieceKind::TableEnd:
-      case PieceKind::CellMark:
-      case PieceKind::RowMark:
-      case PieceKind::FieldSep:
-      case PieceKind::FieldEnd: t.freeNode(n); break;
-      default: freeList.push_back(n);
-    }
-  }
-  FreeNodes(d, story, freeList);
-  if (!keep.empty()) {
-    if (following) t.insertBefore(following, PieceTree::Build(keep));
-    else t.insert(s, PieceTree::Build(keep), true);
-    RepairBlocks(d, story, PieceTree::Prev(keep.front()) ? PieceTree::Prev(keep.front()) : keep.front(),
-                 PieceTree::Next(keep.back()), lastMarkPfmt, lastMarkFmt);
-  } else {
-    Node* after = t.locate(s, true);
-    Node* before = after ? PieceTree::Prev(after) : t.last();
-    RepairBlocks(d, story, before ? before : after, after, lastMarkPfmt, lastMarkFmt);
-    JoinAlikeTextAt(t, s);
-  }
+  EndOutsideStructure(d, t, story, doomed, nodes, scopesInside, drop);
+  DropDeadRows(d, doomed);
+  FreeDropped(d, t, story, doomed, drop);
+  PutBack(d, t, story, s, following, keep, doomed);
 }
 
 namespace {

@@ -57,13 +57,13 @@ HWND OpenShown(ProgressReporter& progress) {
 
 HWND ShownWindow() {
   const std::string title = LoadResourceString(kMsgProgressTitle).str();
-  for (int i = 0; i < 500; ++i) {
-    // Shown only once it has opened, so reports reach it from then on.
-    HWND window = ::FindWindowA(nullptr, title.c_str());
-    if (window != nullptr && ::IsWindowVisible(window)) return window;
-    std::this_thread::sleep_for(10ms);
-  }
-  return nullptr;
+  HWND window = nullptr;
+  // Shown only once it has opened, so reports reach it from then on.
+  const bool shown = vorm::testing::WaitUntil([&] {
+    window = ::FindWindowA(nullptr, title.c_str());
+    return window != nullptr && ::IsWindowVisible(window);
+  });
+  return shown ? window : nullptr;
 }
 
 TEST(ProgressWindowTest, ALongRunReportsUntilTheAnswersFileCancelsIt) {
@@ -241,8 +241,7 @@ TEST(ProgressWindowTest, TheWindowHearsOnlyOfChangesAndAFewTimesASecond) {
   ProgressReporter progress;
   VormStatus status;
   ASSERT_NE(OpenShown(progress), nullptr);
-  for (int i = 0; i < 500 && Seen().barProc.load() == nullptr; ++i) std::this_thread::sleep_for(10ms);
-  ASSERT_NE(Seen().barProc.load(), nullptr);
+  ASSERT_TRUE(vorm::testing::WaitUntil([] { return Seen().barProc.load() != nullptr; }));
 
   // A section whose blocks leave the text and the bar as they were (a
   // little work now and then).

@@ -6,11 +6,9 @@
 
 #include <sys/stat.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "base/messageids.h"
@@ -19,6 +17,7 @@
 #include "platform/testsupport/env_scope.h"
 #include "platform/testsupport/test_dialogs.h"
 #include "platform/testsupport/test_folders.h"
+#include "platform/testsupport/test_waits.h"
 #include "ui/dialogs/windowutils.h"
 #include "ui/dialogs/wordwindow.h"
 
@@ -167,8 +166,7 @@ TEST(WindowUtilsTest, ShellOpenHandsThePathToTheDesktopsOpenerAsOneArgument) {
   const bool started = ShellOpen("/tmp/a report; rm -rf x.docx");
   ::setenv("PATH", kept.c_str(), 1);
   ASSERT_TRUE(started);
-  for (int i = 0; i < 100 && !std::filesystem::exists(opened); ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_TRUE(vorm::testing::WaitUntil([&opened] { return std::filesystem::exists(opened); }));
   EXPECT_EQ(vorm::testing::ReadFile(opened), "1\n/tmp/a report; rm -rf x.docx\n");
   EXPECT_FALSE(ShellOpen(""));
 }

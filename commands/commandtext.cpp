@@ -1,7 +1,7 @@
 // The readable texts of stored commands; see commandtext.h. Every pattern
 // comes from the resource library, so a missing message gives a shorter line,
 // never a failure.
-#include "ui/dialogs/commandtext.h"
+#include "commands/commandtext.h"
 
 #include "base/messageids.h"
 #include "base/resources.h"

@@ -1,12 +1,13 @@
 // The readable lines of stored commands, on the Shop test domain: each kind
 // built from its stored text, its fallbacks when it cannot be built, and the
 // conditions, values and sort keys that commands share.
-#include "ui/dialogs/commandtext.h"
+#include "commands/commandtext.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "base/resources.h"
 #include "base/status.h"
 #include "commands/predicate.h"
 #include "commands/primary.h"
@@ -29,14 +30,19 @@ struct Rendered {
 };
 
 // The Shop domain's aliases (Title reads Heading, Author reads Writer) show
-// that a line names what the user sees, not the stored names.
+// that a line names what the user sees, not the stored names; the patterns
+// are the shipped messages, as a user reads them.
 class CommandTextTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    ASSERT_TRUE(vorm::base::LoadResourceStrings(VORM_SHIPPED_HOME "/domains/vorm.rsc"));
     vorm::testing::ResetDomains();
     vorm::testing::MakeShopDomain();
   }
-  void TearDown() override { vorm::testing::ResetDomains(); }
+  void TearDown() override {
+    vorm::testing::ResetDomains();
+    vorm::base::ResetResourceStrings();
+  }
 
   // The text of a condition given by its stored image.
   static std::string Condition(const std::string& image) {
