@@ -815,11 +815,6 @@ TEST_F(UserShapes, MarkupOfAnotherToolReadsBackOnEveryRoad) {
   const UserShape& shape = kUserShapes[3];  // a table section with a heading row
   for (const UserRoad& road : kUserRoads) {
     SCOPED_TRACE(road.what);
-    // The optimised road (blocks pasted in runs, rows pasted as rows) stops
-    // on this shape with markup kept in its rows' paragraphs: "text cannot
-    // be inserted at an end-of-row mark", with or without the namespaces
-    // declared below the root. Its own fault, left to that road's mending.
-    if (std::string(road.what) == "optimised") continue;
     const std::string folder = root + "/markup/" + road.what;
     const std::string path = MakeShape(shape, folder);
     AddMarkupOfAnotherTool(path);

@@ -224,6 +224,10 @@ std::shared_ptr<Fragment> CopyFragment(DocImpl& d, Story story, int32_t start, i
         n = PieceTree::Next(n);
         continue;
       }
+      // Markup kept as read right after a row that ends the range opens
+      // the next row's first paragraph: it stays with that row, or rows
+      // copied as rows would end in it and no longer paste as rows.
+      if (pos == e && n->kind == PieceKind::Raw && !nodes.empty() && nodes.back()->kind == PieceKind::RowMark) break;
       nodes.push_back(n);
       starts.push_back(pos);
       pos += n->own();
