@@ -736,8 +736,9 @@ bool VormDocumentGenerator::writeBlockBody(const BlockLevel& level, int start, i
   return written;
 }
 
-// A block whose object left the set in an earlier run was kept there,
-// hidden; now that the object is back, so is its block.
+// Written again from where the block stands in the document; a block the
+// run before kept hidden is shown, and keeps the paragraph end behind it
+// hidden (hideReturnedParagraphEnd).
 bool VormDocumentGenerator::writeBlockAgain(AnnotationCommand& link, AnnotationCommand& master) {
   const ShowingReturned shown(showingReturned_, HiddenRange(link.position, link.position + link.repeatExtent));
   const bool holdsSection = HoldsSection(link);
@@ -1220,10 +1221,8 @@ void VormDocumentGenerator::fixLinkComments() {
   // Our word processor puts a text into its comment in one call
   // (reportsteps.h); Word's members read and write it through a range.
   LinkCommentWriter writer(comments);
-  // A cancel is looked for at every comment, the template's too.
-  for (LONG i = 1; i <= total && link; ++i) {
+  for (LONG i = first; i <= total && link; ++i) {
     if (isCancelled()) return;
-    if (i < first) continue;
     if (!writer.replace(i, link)) continue;
     link = nextText();
   }
