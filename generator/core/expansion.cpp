@@ -1221,8 +1221,10 @@ void VormDocumentGenerator::fixLinkComments() {
   // Our word processor puts a text into its comment in one call
   // (reportsteps.h); Word's members read and write it through a range.
   LinkCommentWriter writer(comments);
-  for (LONG i = first; i <= total && link; ++i) {
+  // A cancel is looked for at every comment, the template's too.
+  for (LONG i = 1; i <= total && link; ++i) {
     if (isCancelled()) return;
+    if (i < first) continue;
     if (!writer.replace(i, link)) continue;
     link = nextText();
   }
