@@ -8,7 +8,8 @@
 //
 // Failure: parse and evaluation failures come back in status arguments and
 // markers, never thrown; the context status says why an element cannot be
-// bound (kStatusRepeatWithoutLink-style codes, see the .cpp).
+// bound (kStatusNotAvailable with kMsgRepeatWithoutLink, kStatusValueNotBound,
+// kStatusInvalidCommandContext; see the .cpp).
 #pragma once
 
 #include "commands/source.h"

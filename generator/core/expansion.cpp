@@ -120,11 +120,8 @@ bool VormDocumentGenerator::spareParagraphAfterLimit(int start, int endMark, boo
 // Passes over the template's spare paragraph mark before `end`: in place
 // the report's copy of it goes.
 void VormDocumentGenerator::skipSpareParagraph(const AnnotationCommand& limit, int end) {
-  if (inPlace(limit)) {
-    dropReportCopyTo(end);
-  } else {
-    copyPosition_ = end;
-  }
+  leaveOutTo(limit, end);
+  copyPosition_ = end;
 }
 
 // In the document a new block is framed by the marks of its REPEAT,
@@ -355,7 +352,7 @@ bool VormDocumentGenerator::copyBeforeCommand(AnnotationCommand& entry) {
   const int end = entry.isMaster() ? runRoad_->copyUpToMark(mark) : mark;
   if (end > copyPosition_ && !transferTo(entry, end)) return false;
   // In place the report's copy of the mark goes, as a copy leaves it out.
-  if (inPlace(entry)) dropReportCopyTo(mark + 1);
+  leaveOutTo(entry, mark + 1);
   return true;
 }
 
@@ -408,7 +405,7 @@ void VormDocumentGenerator::hideOmittedLimit(int mark, int endMark) {
 // A report leaves the region out: its pasted copy goes, and a region
 // across cells leaves their text out of the report.
 void VormDocumentGenerator::dropOmittedLimit(const AnnotationCommand& entry, int endMark, bool acrossCells) {
-  if (inPlace(entry)) {
+  if (inPastedBlock(entry)) {
     if (acrossCells) clearReportCopyTo(endMark + 1);
     else dropReportCopyTo(endMark + 1);
   } else if (acrossCells) {
@@ -474,7 +471,7 @@ int VormDocumentGenerator::recursionLevelOf(AnnotationCommand& master) {
 // copy position, at the mark of the section it repeats. The rest of the
 // block goes first; the copy position then returns to that mark.
 bool VormDocumentGenerator::finishBlockBeforeLevel(AnnotationCommand& master) {
-  if (inPlace(master)) {
+  if (inPastedBlock(master)) {
     stepOverPastedBlock(&master, master.repeatEnd, false, 0);
     if (recursionIndent_) deeperLevelStart_ = noteReportMark();
   } else if (!copyBlockBeforeLevel(master)) {
@@ -614,7 +611,7 @@ void VormDocumentGenerator::expandOpen(int& count) {
     markText(LoadResourceString(kMsgSaveRefused), 0);
     return;
   }
-  if (inPlace(*entry) && !keepMark) dropReportCopyTo(mark + 1);
+  if (!keepMark) leaveOutTo(*entry, mark + 1);
   if (bridge && bound && markTransferred) NameBridgeOpenMark(*report_);
   copyPosition_ = mark + 1;
   list.next(true);
@@ -635,7 +632,7 @@ void VormDocumentGenerator::expandLimit() {
   AnnotationCommand& end = list.current();
   if (!end.isEmpty() && status_.isOk()) {
     transferTo(*start, runRoad_->copyUpToMark(end.position));
-    if (inPlace(*start)) dropReportCopyTo(end.position + 1);
+    leaveOutTo(*start, end.position + 1);
     copyPosition_ = end.position + 1;
     if (spareParagraphAfterLimit(start->position, end.position, false)) skipSpareParagraph(*start, end.position + 2);
   }
@@ -739,8 +736,9 @@ bool VormDocumentGenerator::writeBlockBody(const BlockLevel& level, int start, i
   return written;
 }
 
-// A block whose object left the set in an earlier run was kept there,
-// hidden; now that the object is back, so is its block.
+// Written again from where the block stands in the document; a block the
+// run before kept hidden is shown, and keeps the paragraph end behind it
+// hidden (hideReturnedParagraphEnd).
 bool VormDocumentGenerator::writeBlockAgain(AnnotationCommand& link, AnnotationCommand& master) {
   const ShowingReturned shown(showingReturned_, HiddenRange(link.position, link.position + link.repeatExtent));
   const bool holdsSection = HoldsSection(link);
@@ -871,11 +869,11 @@ void VormDocumentGenerator::leaveUnreadDisplay(const AnnotationCommand& start, c
   markInReport(parse, WithCommand(kMsgFieldNotReadable, start));
   if (!paired) {
     // What follows is not its end: that entry is expanded next.
-    if (inPlace(start)) dropReportCopyTo(q);
+    leaveOutTo(start, q);
     copyPosition_ = q;
     return;
   }
-  if (inPlace(start)) dropReportCopyTo(q + 1);
+  leaveOutTo(start, q + 1);
   copyPosition_ = runRoad_->resumeAtMark(q);
   if (ownText && copyTo(q + 1)) rewritePastedComments(from, end);
   commandList_->next(true);
@@ -899,11 +897,11 @@ void VormDocumentGenerator::rewritePastedComments(int from, const AnnotationComm
 void VormDocumentGenerator::writeFieldPicture(const AnnotationCommand& entry, const Field& field, int start,
                                               int regionEnd) {
   transferTo(entry, runRoad_->copyUpToMark(start));
-  const bool inPlaceRegion = inPlace(entry);
+  const bool pasted = inPastedBlock(entry);
   VormString text = RangeText(start + 1, regionEnd);
   if (text.length() == 1) text = PlaceholderPicturePath();
   if (text.isEmpty()) {
-    if (inPlaceRegion) dropReportCopyTo(regionEnd + 1);
+    leaveOutTo(entry, regionEnd + 1);
     return;
   }
   const VormDomainHandle domain = field.getClass().getDomain();
@@ -920,7 +918,7 @@ void VormDocumentGenerator::writeFieldPicture(const AnnotationCommand& entry, co
   VormString link;
   const VormValue value = field.evaluate(evaluation, bindings_.bindings(), &graphic, link);
   if (!evaluation.isOk()) {
-    if (inPlaceRegion) dropReportCopyTo(regionEnd + 1);
+    leaveOutTo(entry, regionEnd + 1);
     report_->enterNamedReport();
     errorReport_.markError(evaluation, PictureErrorName(text, field.getSourceName(), field.getAttribute().getName()),
                            Cursor(), true);
@@ -933,7 +931,7 @@ void VormDocumentGenerator::writeFieldPicture(const AnnotationCommand& entry, co
   const bool border = entry.partner != nullptr && entry.partner->pictureBorder;
   const PictureFormatRecord placement = TemplatePicturePlacement(start + 1, regionEnd, border);
   const VormStatus written =
-      WriteDisplayPicture(*report_, text, picture, placement, inPlaceRegion, regionEnd + 1 - start);
+      WriteDisplayPicture(*report_, text, picture, placement, pasted, regionEnd + 1 - start);
   if (!written.isOk())
     errorReport_.markError(written, PictureErrorName(text, field.getSourceName(), field.getAttribute().getName()),
                            Cursor(), true);
@@ -959,8 +957,8 @@ int VormDocumentGenerator::PlaceholderLength(int start, int regionEnd) {
 // value takes the place of the placeholder with its DISPLAY's mark, which
 // only a report leaves out.
 bool VormDocumentGenerator::readsValueBeforeCopy(const AnnotationCommand& entry, const Field& field, int placeholder) {
-  return !runRoad_->keepsCommandMarks() && !inPlace(entry) && placeholder == 2 && !errorReport_.hasMarkersToMove() &&
-         field.getClass().getDomain().isKdviDomain();
+  return !runRoad_->keepsCommandMarks() && !inPastedBlock(entry) && placeholder == 2 &&
+         !errorReport_.hasMarkersToMove() && field.getClass().getDomain().isKdviDomain();
 }
 
 bool VormDocumentGenerator::copiedWithValue(const VormValue& value, const VormStatus& evaluation,
@@ -1001,7 +999,7 @@ void VormDocumentGenerator::writeFieldValue(AnnotationCommand* entry, const Fiel
   // fields around its region (fieldvalues.cpp).
   const int fieldsEnd = reportFieldsAroundValue(*entry, start, regionEnd, d);
   // A pasted block may hold only the placeholder's first character.
-  const bool inGap = fieldsEnd == 0 && inPlace(*entry) && valueInGap(start);
+  const bool inGap = fieldsEnd == 0 && inPastedBlock(*entry) && valueInGap(start);
   const VormString attribute = field.getAttribute().getName();
   const bool formatted = attribute.str().find("FormattedText") != std::string::npos;
   const bool html = attribute.str().find("HTMLDocumentation") != std::string::npos;
@@ -1054,7 +1052,7 @@ void VormDocumentGenerator::writeFieldValue(AnnotationCommand* entry, const Fiel
     // No value: the placeholder goes and a marker in the report says why.
     report_->enterNamedReport();
     // In place the rest of the region's copy goes too.
-    const int rest = inPlace(*entry) && !inGap ? regionEnd + 1 - (start + d) : 0;
+    const int rest = inPastedBlock(*entry) && !inGap ? regionEnd + 1 - (start + d) : 0;
     Select(Cursor() - (inGap ? 1 : d), Cursor() + (rest > 0 ? rest : 0));
     DeleteSelection();
     markFailure(Cursor());

@@ -72,7 +72,7 @@ VormDocumentGenerator::ValueSlot VormDocumentGenerator::valueSlot(int start, int
 
 int VormDocumentGenerator::reportFieldsAroundValue(const AnnotationCommand& entry, int start, int regionEnd,
                                                    int placeholder) {
-  if (inPlace(entry)) {
+  if (inPastedBlock(entry)) {
     // A pasted block holds its fields whole, and a region whose placeholder
     // is a field whole too (addValueGaps).
     if (!valueSlot(start, regionEnd, placeholder).fieldPlaceholder) return 0;

@@ -246,8 +246,10 @@ class VormDocumentGenerator : public VormAbstractGenerator, private SectionConte
   // time. The report's insertion range then moves over that copy in step
   // with the copy position in the template.
   bool pastesBlocks() const { return optimizeReport_ && reportMode_; }
-  // The command stands inside a pasted block.
-  bool inPlace(const AnnotationCommand& entry) const { return pastesBlocks() && entry.insideMaster; }
+  // The command stands inside a block pasted into the report (a command
+  // of a section's REPEAT region on the optimised road): it is written
+  // where its copy stands in the report.
+  bool inPastedBlock(const AnnotationCommand& entry) const { return pastesBlocks() && entry.insideMaster; }
   VormBlockCache& blockCache();
   // Moves the report's insertion range over the report's copy of the
   // template up to `end`; the copy position follows.
@@ -257,6 +259,10 @@ class VormDocumentGenerator : public VormAbstractGenerator, private SectionConte
   void dropReportCopyTo(int end);
   // The text before a command: stepped over in place, copied otherwise.
   bool transferTo(const AnnotationCommand& entry, int end);
+  // The text before a command that the report leaves out (a mark, an
+  // omitted region): in a pasted block the report's copy of it goes (the
+  // copy position becomes `end`); a copy never took it.
+  void leaveOutTo(const AnnotationCommand& entry, int end);
   // The regions of a section that become blocks.
   int newBlockCount(AnnotationCommand& master);
   // Pastes the blocks of the section that starts at `master` (the report's

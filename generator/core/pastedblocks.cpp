@@ -145,9 +145,13 @@ void VormDocumentGenerator::clearReportCopyTo(int end) {
 }
 
 bool VormDocumentGenerator::transferTo(const AnnotationCommand& entry, int end) {
-  if (!inPlace(entry)) return copyTo(end);
+  if (!inPastedBlock(entry)) return copyTo(end);
   stepReportTo(end);
   return true;
+}
+
+void VormDocumentGenerator::leaveOutTo(const AnnotationCommand& entry, int end) {
+  if (inPastedBlock(entry)) dropReportCopyTo(end);
 }
 
 int VormDocumentGenerator::newBlockCount(AnnotationCommand& master) {
@@ -178,7 +182,7 @@ int VormDocumentGenerator::newBlockCount(AnnotationCommand& master) {
 void VormDocumentGenerator::writeTextBeforeBlocks(AnnotationCommand& master) {
   // A section of a deeper recursion level is pasted behind its block,
   // which did not bring its template along.
-  if (inPlace(master) && recursionLevelOf(master) == 0) {
+  if (inPastedBlock(master) && recursionLevelOf(master) == 0) {
     stepReportTo(master.repeatStart);
     return;
   }

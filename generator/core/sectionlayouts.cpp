@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -102,6 +103,10 @@ class TableRows final : public SectionLayout {
   void hideKeptRows(int first, bool anyShown);
   void keepSectionRest(int endMark);
 
+  // The rows a block spans (BlockRowCount), asked of the template once:
+  // the question moves its selection.
+  int blockRows();
+  std::optional<int> blockRows_;
   // No row of the section was written yet.
   bool first_ = true;
   // The rows an earlier run wrote into the document above the template's.
@@ -113,6 +118,11 @@ class TableRows final : public SectionLayout {
   int blockStart_ = 0;
   int blockEnd_ = 0;
 };
+
+int TableRows::blockRows() {
+  if (!blockRows_) blockRows_ = BlockRowCount(master_);
+  return *blockRows_;
+}
 
 bool TableRows::startBlock() {
   const bool first = startRow();
@@ -131,7 +141,7 @@ bool TableRows::startRow() {
   const bool first = std::exchange(first_, false);
   if (first) {
     pasteFirstRows();
-  } else if (BlockRowCount(master_) > 1) {
+  } else if (blockRows() > 1) {
     blockEnd_ = appendBlockFirstRow();
   } else {
     run_.report().enterNamedReport();
@@ -227,7 +237,7 @@ void TableRows::noteBlockEnd() {
 // hidden for the next run, and their cells' text copied in shown: the
 // marks that end those rows are shown with the block.
 void TableRows::showBlockRowMarks() {
-  if (BlockRowCount(master_) < 2) return;
+  if (blockRows() < 2) return;
   run_.report().enterNamedReport();
   ShowRowMarks(blockStart_, blockEnd_);
   run_.report().switchToTemplate();
@@ -310,7 +320,7 @@ void TableRows::keepForNextRun(bool anyShown) {
 // of it), for the next run; the rows an earlier run wrote above them go.
 void TableRows::keepEmptySection() {
   const int rowEnd = PositionAfterRow(master_.repeatEnd);
-  const int blockRows = BlockRowCount(master_);
+  const int blockRows = this->blockRows();
   const int behindMasterRow = pasteTableTo(rowEnd);
   // Two back is the last cell's mark of the template's last row.
   const int last = Cursor() - 2;
@@ -326,7 +336,7 @@ void TableRows::keepEmptySection() {
 // the last row and the rest of that row's last cell; where they begin.
 int TableRows::appendKeptRows() {
   int first = 0;
-  if (BlockRowCount(master_) > 1) {
+  if (blockRows() > 1) {
     first = appendBlockFirstRow();
   } else {
     run_.report().enterNamedReport();

@@ -111,9 +111,11 @@ bool SectionRoad::writeNewBlock(AnnotationCommand& link, const Replicator& activ
   const bool written = writeBlockFromRepeat(link);
   run_.logSourceEntered(object, &link);
   run_.bindings().pop(1);
-  if (!written && run_.stopped()) return false;
+  // A block that is not written stops the run (its status or the cancel
+  // says why), as a block written again does: it shows nothing.
+  if (!written) return false;
   anyShown_ = true;
-  if (written) blockWritten(link);
+  blockWritten(link);
   return true;
 }
 

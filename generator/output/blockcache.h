@@ -9,9 +9,9 @@
 // report's insertion point; it is removed with the template part at the end
 // of the run. The generator owns one cache per run (entries are only added).
 //
-// The hidden copies carry template ranges into a batch report as hidden
-// text; addTableRow adds the row the next block of a table section is
-// written into.
+// CopyHidden carries a template range into the document as hidden text
+// (what a run leaves out, kept for the next run); AddTableRowBelow adds
+// the row the next block of a table section is written into.
 //
 // Word's user-interface thread only; the word processor's failures are
 // raised as _com_error.
