@@ -46,26 +46,18 @@ const RoadDifference kRoadDifferences[] = {
 const size_t kRoadDifferenceCount = std::size(kRoadDifferences);
 
 const KnownFault kKnownFaults[] = {
-    {"note in a block", {kPlain, kOptimised, kMasterTables, kBatch, kPage},
-     "a footnote in a block: every copy of the block refers to the one note (being mended, branch roadfaults)"},
     {"table in a row block", {kPlain, kOptimised, kMasterTables, kBatch, kPage},
      "a nested table in a table section's row: the optimised road scrambles the rows, the master tables' road "
      "refuses; the plain road and Generate Batch scramble or stop too, and a page of such a shape may not load "
-     "(being mended, branch roadfaults)"},
+     "(a table section nested in the row is mended; a plain nested table still fails on the plain road and Batch)"},
     {"picture in a row block", {kPlain, kOptimised, kMasterTables, kBatch, kPage},
      "a picture DISPLAY in a table row: Generate Batch fails, the optimised and master tables' roads lose the "
      "second picture; a picture last in the row stops the plain road too (\"a picture cannot be added at an "
-     "end-of-row mark\") and the page (\"A MASTER command of the page is not followed by its REPEAT command\") "
-     "(being mended, branch roadfaults)"},
+     "end-of-row mark\") and the page (\"A MASTER command of the page is not followed by its REPEAT command\"); "
+     "mended but for Batch, where a record new in a later run gets no picture"},
     {"control around a DISPLAY", {kPlain, kOptimised, kMasterTables, kBatch, kPage},
-     "a content control around a DISPLAY is dropped on every road (being mended, branch roadfaults)"},
-    {"second-level list", {kPage},
-     "two-level lists on the page (being mended, branch pagefix)"},
-    // Found by the shape generator and reported; not being mended yet.
-    {"picture in a block", {kOptimised, kMasterTables},
-     "a picture DISPLAY in a paragraph block: the optimised and master tables' roads keep the first block's "
-     "picture only, and over 3 or more records stop with \"Value out of range: position N lies outside the "
-     "story\" (found by the shape generator, reported)"},
+     "a content control around a DISPLAY: a copy takes a wrapper it holds whole and no part of one (README), "
+     "but where a copy holds the control whole it stays empty before its value"},
 };
 const size_t kKnownFaultCount = std::size(kKnownFaults);
 
