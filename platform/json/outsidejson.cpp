@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/text/utf8.h"
+
 namespace vorm::json {
 namespace {
 
@@ -45,24 +47,6 @@ long Hex4(std::string_view text, std::size_t at) {
   return value;
 }
 
-void AppendUtf8(std::string& out, unsigned long c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
-
 // The text whose opening quote is at `open`, its escapes read as the JSON
 // library reads them (so that "a" and "\u0061" are one key); `end` is set
 // to its closing quote, or the end of `text`. An escape that is no JSON is
@@ -95,7 +79,7 @@ std::string ReadText(std::string_view text, std::size_t open, std::size_t& end) 
         at += 6;
       }
     }
-    AppendUtf8(out, static_cast<unsigned long>(c));
+    vorm::text::AppendUtf8(out, static_cast<char32_t>(c));
   }
   end = at;
   return out;
