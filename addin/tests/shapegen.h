@@ -7,6 +7,22 @@
 // readers of what a road made, and the two tables the checker reads: where
 // a road differs from the plain report on purpose, and the faults known
 // and being mended.
+// Running it (as the README points here):
+// The report roads are held to each other by a generator of template shapes
+// (`addin/tests/shapegen*`): each shape, composed from a seed, goes the
+// plain, optimised and master tables' report, Generate Batch four times and
+// Generate Web Page, and must show what the plain report shows (but where
+// the checker's table of decisions says a road differs), write files that
+// open again, keep its document over Generate Batch, or be refused on every
+// road with its template untouched. `make test` runs a fixed corpus
+// (`Seeds/ShapeCorpus.*`) and the shapes found failing
+// (`Found/FixedShapes.*`); the larger run is `fuzz/shapes` after a test build
+// (`SHAPES_COUNT=200 SHAPES_SEED=N SHAPES_JOBS=2 fuzz/shapes`; it prints its
+// seed first, and the seed gives the same shapes again). One shape by hand:
+// `SHAPES_MARKUP='Parts<O>\n<M><R>Item {N}\n<r><m>End' build/test/bin/test_addin
+// --gtest_filter='*ShapeCorpus.OneShape'` prints what each road made. A shape
+// found failing goes into `kFixedShapes` of `addin/tests/shapegen_test.cpp`,
+// and its fault, until mended, into the checker's `kKnownFaults`.
 #pragma once
 
 #include <cstdint>
