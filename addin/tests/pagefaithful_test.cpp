@@ -66,25 +66,9 @@ MSXML::IXMLDOMDocumentPtr LoadPage(const std::string& path) {
   return page;
 }
 
-class PageFaithful : public ::testing::Test {
+class PageFaithful : public ServedHomeTest<::testing::Test> {
  protected:
-  void SetUp() override {
-    root = vorm::testing::NewFolder("faithful");
-    std::filesystem::copy(SourceFolder("home"), root + "/home", std::filesystem::copy_options::recursive);
-    setenv("VORM_HOME", (root + "/home").c_str(), 1);
-    ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
-    for (const char* server : {"libVormWord.so", "libKDVICore.so", "libVormScripting.so", "libVormImaging.so",
-                               "libQYXFolvan.so", "libMSXML.so"})
-      ASSERT_TRUE(vorm::testing::RegisterBuildServer(server)) << server;
-    pages = std::make_unique<PageGeneratorForTest>();
-    ASSERT_TRUE(pages->registered());
-  }
-  void TearDown() override {
-    pages.reset();
-    vorm::testing::UnregisterBuildServer("libVormWord.so");
-    unsetenv("VORM_HOME");
-    CoUninitialize();
-  }
+  PageFaithful() : ServedHomeTest("faithful", ServedHome::WebPage::kWith) {}
 
   // A folder of its own holding the records of "data/parts.dat" and the
   // template "shape.docx" (built by `build`, then changed in its file by
@@ -109,8 +93,6 @@ class PageFaithful : public ::testing::Test {
     return folder + "/shape.htm";
   }
 
-  std::string root;
-  std::unique_ptr<PageGeneratorForTest> pages;
 };
 
 // Changes the text of the document part of the file at `path`.

@@ -102,25 +102,9 @@ struct Finding {
   std::string what;
 };
 
-class ShapeCorpus : public ::testing::TestWithParam<size_t> {
+class ShapeCorpus : public ServedHomeTest<::testing::TestWithParam<size_t>> {
  protected:
-  void SetUp() override {
-    root = vorm::testing::NewFolder("shapegen");
-    std::filesystem::copy(SourceFolder("home"), root + "/home", std::filesystem::copy_options::recursive);
-    setenv("VORM_HOME", (root + "/home").c_str(), 1);
-    ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
-    for (const char* server : {"libVormWord.so", "libKDVICore.so", "libVormScripting.so", "libVormImaging.so",
-                               "libQYXFolvan.so", "libMSXML.so"})
-      ASSERT_TRUE(vorm::testing::RegisterBuildServer(server)) << server;
-    pages = std::make_unique<PageGeneratorForTest>();
-    ASSERT_TRUE(pages->registered());
-  }
-  void TearDown() override {
-    pages.reset();
-    vorm::testing::UnregisterBuildServer("libVormWord.so");
-    unsetenv("VORM_HOME");
-    CoUninitialize();
-  }
+  ShapeCorpus() : ServedHomeTest("shapegen", ServedHome::WebPage::kWith) {}
 
   // The shapes' templates and data in `folder`: shape<i>.docx reading data<i>.
   void MakeShapes(const std::vector<GenShape>& shapes, const std::string& folder) {
@@ -302,8 +286,6 @@ class ShapeCorpus : public ::testing::TestWithParam<size_t> {
   // The folder a road takes the shapes of the run in, beside the home.
   std::string RoadFolder(Road road) const { return root + "/" + prefix_ + " " + kRoadNames[road]; }
 
-  std::string root;
-  std::unique_ptr<PageGeneratorForTest> pages;
   std::string prefix_;
 };
 
