@@ -5,6 +5,7 @@
 #include "generator/tables/mastertables.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <string>
 #include <utility>
 
@@ -127,8 +128,8 @@ MasterTableRefusal PrepareMasterTable(int repeatPosition, int repeatEndPosition,
   }
   // Each row of the table ends its cells and itself with a cell mark; a
   // table in a cell brings marks of its own.
-  const auto cellMarks = std::count(content.begin(), content.end(), '\a');
-  if (cellMarks > static_cast<decltype(cellMarks)>(rows * (columns + 1))) return MasterTableRefusal::kHoldsTable;
+  const std::ptrdiff_t cellMarks = std::count(content.begin(), content.end(), '\a');
+  if (cellMarks > static_cast<std::ptrdiff_t>(rows) * (columns + 1)) return MasterTableRefusal::kHoldsTable;
   saved.table = static_cast<const char*>(table->GetFormatXML());
   if (marks) {
     SetSelectionRange(start, end);
