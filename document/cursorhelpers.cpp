@@ -37,6 +37,10 @@ bool HasSelection() { return GetSelectionStart() != GetSelectionEnd(); }
 
 bool GoToTarget(const VormString& target) {
   const LONG before = GetSelectionStart();
+  // A refused target is answered as "did not move", not raised: the answer
+  // is the whole question its callers ask (is there a further table, a cell,
+  // the document's end), the cursor stays where it stood, and a missing
+  // bookmark must not end a whole generation or edit with a general error.
   try {
     WordBasicEditGoto(target);
   } catch (const COleDispatchException&) {
