@@ -49,6 +49,11 @@ void Remember(const Word::CommentsPtr& comments) { Remembered() = comments; }
 using TimerAccount = ScopedAccount;
 
 // The mark of the character at `position`; the selection is put back.
+// The cursor is collapsed there first: the word processor's comments of a
+// longer selection are those of the whole selection, so a selection that
+// starts in plain text would read the mark of a command further in, taken
+// for a mark at its start, and the lookup would build a command at the
+// wrong place instead of taking the selection itself.
 VormString MarkAt(LONG position) {
   const LONG start = GetSelectionStart(), end = GetSelectionEnd();
   if (start == position && end == position) return GetCommentMarkAtCursor();
