@@ -384,6 +384,9 @@ std::unique_ptr<VorWordGenericVormElement> VorWordGenericVormElement::toParent(V
 std::unique_ptr<VorWordGenericVormElement> ElementFromStartMarkerAtCursor(VormStatus& status) {
   WordOperation operation;
   VormWordMarker start = MarkerAtCursor(status);
+  // No mark at the cursor at all (a reference to a command that is gone)
+  // keeps the status that says so (no mark at the cursor) and logs nothing:
+  // paired as a mark, it would be reported as a command missing its END.
   if (start.isEmpty()) return nullptr;
   if (start.type() == MarkerOpen) return std::make_unique<VorWordGenericVormElement>(status, ActiveDocumentId(), start, start);
   VormWordMarker end = start.findMatchingMarker(status);
