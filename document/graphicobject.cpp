@@ -26,7 +26,10 @@ namespace {
 constexpr float kPointsPerCentimetre = 28.346457f;
 
 // Runs a picture operation with field codes hidden (the picture shows then)
-// and puts them back as they were, also when the operation fails.
+// and puts them back as they were, also when the operation fails: asking
+// whether a DISPLAY holds a picture must not leave the field codes hidden
+// for the rest of the operation, and a closing bracket that finds them as
+// it left them would not put back the user's view.
 template <class Work>
 void WithFieldCodesHidden(Work&& work) {
   if (!GetShowFieldCodes()) {
