@@ -143,6 +143,7 @@ TEST_F(ElementTest, TheCursorOrSelectionDesignatesAnElement) {
       {12, 14, 1, 1, "mode 0 SELECTION 12-14 @12-14"},
       {1, 11, 1, 1, "mode 0 REPEAT 1-10 @1-11"},
       {2, 4, 1, 1, "mode 0 SELECTION 2-4 @2-4"},
+      {2, 6, 1, 1, "mode 0 SELECTION 2-6 @2-6"},  // a mark further in is not the mark at its start
       {10, 11, 1, 1, "mode 0 12:M40365"},  // a selection starting at an end mark
       {9, 9, 0, 1, "mode 2 6:M40374"},
       {2, 4, 1, 0, "mode 2 7:M40367"},
@@ -207,6 +208,15 @@ TEST_F(ElementTest, AStartWithoutItsEndIsReportedAndLogged) {
   e = ElementFromEndMarkerAtCursor(status);
   testing::internal::GetCapturedStderr();
   EXPECT_EQ(Describe(status), "63:M40265");
+
+  // Where no mark stands at all there is no command to miss its partner.
+  Select(3, 3);
+  status = VormStatus();
+  testing::internal::CaptureStderr();
+  e = ElementFromStartMarkerAtCursor(status);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_FALSE(e);
+  EXPECT_EQ(Describe(status), "1:M40364");
 }
 
 TEST_F(ElementTest, ReferencesNameTheDocumentAndTheStartMark) {
