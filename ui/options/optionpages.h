@@ -14,6 +14,7 @@
 #include "platform/mfc/controls.h"
 #include "platform/mfc/dialog.h"
 #include "platform/mfc/listctrl.h"
+#include "ui/dialogs/folderedit.h"
 
 inline constexpr UINT kFolderPageTemplate = 501;
 inline constexpr UINT kGeneralPageTemplate = 503;
@@ -53,7 +54,7 @@ class FolderOptionsPage : public CDialog {
   void widenColumn(const std::string& text);
 
   CListCtrl list_;
-  CEdit folderEdit_;
+  VormFolderEdit folderEdit_;  // a double click picks the folder
 };
 
 class GeneralOptionsPage : public CDialog {

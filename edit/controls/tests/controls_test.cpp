@@ -10,11 +10,11 @@
 
 #include "base/resources.h"
 #include "edit/controls/choicedialog.h"
-#include "edit/controls/folderedit.h"
 #include "edit/controls/gridctrl.h"
 #include "edit/controls/pathtree.h"
 #include "platform/mfc/dialogtemplate.h"
 #include "platform/testsupport/test_dialogs.h"
+#include "ui/dialogs/folderedit.h"
 #include "ui/dialogs/vormdialog.h"
 
 namespace {

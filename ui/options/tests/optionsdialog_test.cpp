@@ -115,6 +115,29 @@ TEST_F(OptionsDialogTest, TheFolderButtonsOrderTheList) {
   EXPECT_EQ(Option("UserTemplatePath"), a) << "each remove takes the row now at its place";
 }
 
+TEST_F(OptionsDialogTest, ADoubleClickInTheReportFolderPicksAFolder) {
+  const std::string chosen = vorm::testing::NewFolder("reports");
+  const struct {
+    std::string answer;
+    std::string written;
+  } cases[] = {
+      {"folder \"" + chosen + "\"\n", chosen},
+      {"folder cancel\n", "/start"},  // a cancelled picker keeps the text
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.answer);
+    Store("GeneratedRptDir", "/start");
+    auto driver = vorm::testing::ScriptDialogs("dialog 500\n  dblclick 1839\n  click ok\n" + c.answer);
+    OptionsDialog dialog;
+    ASSERT_EQ(dialog.DoModal(), IDOK) << driver->TranscriptText();
+    EXPECT_FALSE(driver->Failed()) << driver->TranscriptText();
+    bool asked = false;
+    for (const auto& shown : driver->Transcript()) asked = asked || shown.kind == "folder";
+    EXPECT_TRUE(asked) << driver->TranscriptText();
+    EXPECT_EQ(Option("GeneratedRptDir"), c.written);
+  }
+}
+
 // On purpose the options are read through the long reads of the setting
 // store: a folder list cut on opening would be saved cut on OK.
 TEST_F(OptionsDialogTest, ALongFolderListIsSavedWhole) {

@@ -1,5 +1,5 @@
 // VormFolderEdit; see folderedit.h.
-#include "edit/controls/folderedit.h"
+#include "ui/dialogs/folderedit.h"
 
 #include "base/system/pickers.h"
 #include "base/vormstring.h"
