@@ -308,7 +308,9 @@ TEST_F(DisplayEditorTest, WhatCannotBeShownClosesTheDialogOrStartsANewCommand) {
       // A class that is not the source's.
       {"<OPEN|C:shop:Shop:Store:StoreName=^SMain>Report <DISPLAY|F:shop:Shop:Person::Name:SAAA:>x"
        "<ENDDISP|F:shop:Shop:Person::Name:SAAA:>\r",
-       9, kEditorModeChanging, "messagebox ok text \"Person\"\nmessagebox no\n"},
+       9, kEditorModeChanging,
+       // The two messages that say so read as one sentence.
+       "messagebox ok text \"class Person is not the class of the source shop in scope\"\nmessagebox no\n"},
       // An attribute the class no longer has.
       {"<OPEN|C:shop:Shop:Store:StoreName=^SMain>Report <DISPLAY|F:shop:Shop:Store::Gone:SAAA:>x"
        "<ENDDISP|F:shop:Shop:Store::Gone:SAAA:>\r",

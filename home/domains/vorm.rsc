@@ -233,7 +233,7 @@
 40288	The command is not an OPEN command.
 40289	The command is not a DISPLAY command.
 40290	The command is not a REPEAT, LIMIT, LINK or MASTER command.
-40291	The stored class %1 is not the class
+40291	The stored class %1 is not the class 
 40293	No file name was given.
 40294	The marked text is not a DISPLAY command.
 40295	The marked text is not a REPEAT, LIMIT, LINK or MASTER command.

@@ -2,8 +2,11 @@
 
 #include <strings.h>
 
+#include <cstddef>
 #include <exception>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "base/messagebox.h"
 #include "platform/win/messagebox.h"
@@ -173,15 +176,22 @@ void FillLocatorArguments(IBridgeLocator* locator, const std::vector<BridgeOpenA
                           const std::string& password) {
   IBridgeLocatorSourcePtr source = locator->GetSource();
   const std::string sourceName = source ? Text(source->GetName()) : std::string();
-  IBridgeArgumentCollectionPtr slots = locator->GetArguments();
-  const long count = slots->GetCount();
-  long next = 0;
+  // The arguments of every segment, in the chain's order: the schema offers
+  // the key arguments of the inner segments too (a folder's box), and a
+  // value left out of its segment would leave the default there and open
+  // another object (remote/README.md, Decisions).
+  std::vector<IBridgeArgumentPtr> slots;
+  for (IBridgeLocatorPtr segment(locator); segment; segment = segment->GetNext()) {
+    IBridgeArgumentCollectionPtr each = segment->GetArguments();
+    for (long i = 0, count = each ? each->GetCount() : 0; i < count; ++i) slots.push_back(each->GetItem(_variant_t(i)));
+  }
+  std::size_t next = 0;
   for (const BridgeOpenArgument& argument : arguments) {
     std::string text = argument.text;
     if (!documentFolder.empty() && argument.fileName)
       text = MakeAbsolutePath(documentFolder.c_str(), text.c_str()).c_str();
-    for (long i = next; i < count; ++i) {
-      IBridgeArgumentPtr slot = slots->GetItem(_variant_t(i));
+    for (std::size_t i = next; i < slots.size(); ++i) {
+      const IBridgeArgumentPtr& slot = slots[i];
       if (Text(slot->GetTypeName()) == argument.className && Text(slot->GetName()) == argument.name) {
         slot->PutValue(_variant_t(text.c_str()));
         next = i + 1;

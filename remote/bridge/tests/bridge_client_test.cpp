@@ -407,6 +407,39 @@ TEST_F(BridgeClientTest, AnIdentifierMasksEveryArgumentWhoseNameHoldsTheWord) {
   EXPECT_NE(id.find("Note='my password'"), std::string::npos) << id;
 }
 
+// A locator is a chain of segments, and the schema offers the key arguments
+// of every segment (a folder's, then its box's): the OPEN puts each value
+// into the segment whose argument it is. Left at its default, the box's name
+// would open the folder of that code in another box.
+TEST_F(BridgeClientTest, AnOpenFillsTheKeyArgumentsOfEverySegmentOfItsLocator) {
+  const std::string fixture = vorm::testing::WriteFile(vorm::testing::NewFolder("store") + "/bridge.json", R"({
+    "domains": [{"name": "Store", "types": [
+      {"name": "Box", "properties": []},
+      {"name": "Folder", "properties": [],
+       "connector": [
+         {"name": "Folder", "source": "Store", "arguments": [{"name": "Code", "type": "Folder", "key": true, "kind": 0}]},
+         {"name": "Box", "source": "Store", "arguments": [
+           {"name": "Name", "type": "Box", "key": true, "kind": 0, "default": "Red"}]}]}],
+      "artifacts": [
+        {"id": "blue", "type": "Box", "keys": {"Name": "Blue"}},
+        {"id": "red", "type": "Box", "keys": {"Name": "Red"}},
+        {"id": "f-blue", "type": "Folder", "container": "blue", "keys": {"Code": "F-1", "Name": "Blue"}},
+        {"id": "f-red", "type": "Folder", "container": "red", "keys": {"Code": "F-1", "Name": "Red"}}]}]})");
+  RegisterBridgeServer(fixture);
+  BridgeOpenRequest request;
+  request.type = Type("Store", "Folder");
+  request.domainAlias = "Store";
+  request.arguments.push_back({"Code", "Folder", "F-1", false});
+  request.arguments.push_back({"Name", "Box", "Blue", false});
+  BridgeOpenResult opened;
+  const VormStatus failed = Failure([&] { opened = ResolveBridgeArtifact(1, request); });
+  ASSERT_TRUE(failed.isOk()) << failed.getText().c_str();
+  ASSERT_TRUE(opened.artifact);
+  EXPECT_EQ(opened.id, "Store|Folder(Code='F-1')|Box(Name='Blue')");
+  VormStatus status;
+  EXPECT_EQ(GetArtifactId(opened.artifact, status), "Store|Folder(Code='F-1')|Box(Name='Blue')");
+}
+
 // --- Values and pictures ---
 
 TEST_F(BridgeClientTest, ValuesBecomeTextByFixedRules) {
