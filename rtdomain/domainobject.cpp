@@ -147,6 +147,8 @@ std::string CDomainObject::GetKeyRest() const {
 
 namespace {
 
+constexpr std::size_t kVersionLinePiece = 4095;
+
 bool IsWordCharacter(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
 
 // The number after the word "version" in the line, or -1. Only the word
@@ -175,9 +177,13 @@ int ReadModelFileVersion(const std::string& fileName) {
   std::ifstream file(fileName);
   std::string line;
   while (std::getline(file, line)) {
-    if (line.size() > 4095) line.resize(4095);
-    const int version = VersionInLine(line);
-    if (version >= 0) return version;
+    // A line is read in pieces of at most kVersionLinePiece characters,
+    // each looked at as a line of its own: the text past a piece's end is
+    // the next piece, not lost, so a version far along a long line counts.
+    for (std::size_t at = 0; at < line.size() || at == 0; at += kVersionLinePiece) {
+      const int version = VersionInLine(line.substr(at, kVersionLinePiece));
+      if (version >= 0) return version;
+    }
   }
   return 0;
 }

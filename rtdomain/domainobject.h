@@ -102,7 +102,8 @@ class CDomainObject {
 };
 
 // The version of a model file: the digits after the first "version" of the
-// first line that has digits there (blanks between allowed); 0 when no line
+// first line that has digits there (blanks between allowed; a line longer
+// than 4095 characters is read as pieces of that length); 0 when no line
 // has, or the file cannot be read.
 int ReadModelFileVersion(const std::string& fileName);
 

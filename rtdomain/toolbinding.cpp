@@ -49,7 +49,13 @@ ToolObject StartTool() {
   return DispatchOf(unknown);
 }
 
-// Lets a started tool go when the library goes away without a "#Clean#".
+// Lets a started tool go, told to exit, when the library goes away without
+// a "#Clean#", where older versions left it running. The tool enters
+// itself in the running-object table, which holds it until it exits: left
+// there, it would outlive the library with no one to close it, and the
+// next load of the library in the process would find it running and take
+// it for its user's, which "#Clean#" never closes. A tool found running
+// (or read a selection from) is only let go, as by "#Clean#".
 // The binding is made first, so that it is still there when this goes.
 struct ReleaseAtUnload {
   ReleaseAtUnload() { ToolApplication(); }

@@ -87,7 +87,10 @@ TEST(ModelFileVersion, IsTheNumberAfterTheWordVersion) {
     const char* text;
     int version;
   };
+  // A long line is read in pieces: a version past the first piece counts.
+  const std::string longLine = std::string(5000, 'a') + " version 44\n";
   const Case cases[] = {
+      {longLine.c_str(), 44},
       {"version 40\nobj m kind=Model\n", 40},
       {"  version\t39\n", 39},
       {"conversion 3\nversion 40\n", 40},    // a word that ends in "version" names none
