@@ -92,7 +92,9 @@ StructureFault ListEndedEarly(const AnnotationCommandList& list) {
 }
 
 // A table section whose format is not captured yet: its description has
-// no kind.
+// no kind. The kind field is read, not the words "Table" or "Row" anywhere
+// in the text, which a REPEAT's own source or class may hold (as the
+// TABLEINFO converter reads it, tables/tableinfoconverter.cpp).
 bool IsTableMaster(const AnnotationCommand& entry) {
   if (!entry.isMaster()) return false;
   const VormString text = entry.textString();

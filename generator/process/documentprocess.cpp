@@ -40,7 +40,9 @@ VormString WithFileName(VormString heading, const VormGenDoc& document) {
 }
 
 // What the pass changes in the word processor and the process-wide state,
-// given back however the pass ends.
+// given back however the pass ends, a cancel before the walk included: a
+// document path left set would make the next command resolve relative file
+// names against this document.
 class PassState {
  public:
   explicit PassState(VormGenDoc& document) : document_(document) {}

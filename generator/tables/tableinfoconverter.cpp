@@ -41,6 +41,11 @@ namespace {
 
 // A kind of TABLEINFO description the converter knows: "Table" or "Row";
 // any other field (or none, before a capture) is not a captured format.
+// Whether a format was captured is read from this field alone, not from the
+// words "Row" or "Table" anywhere in the command's text: a REPEAT whose own
+// text holds them (a source "Rows", a class "TableEntry") would otherwise
+// never have its format captured, while its table was still turned into
+// text, and the next run could not read a format to turn it back.
 bool IsKnownKind(std::string_view kind) { return kind == "Table" || kind == "Row"; }
 
 // The object model answers true as -1 (WordBasic as 1); mixed text answers

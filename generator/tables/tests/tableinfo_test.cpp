@@ -86,7 +86,7 @@ class TableInfoTest : public WordTest {
  protected:
   // A document "x", a table of `rows` x `columns` and "y"; its last row
   // wrapped into a table REPEAT. Returns the MASTER element.
-  VormElement WrapTable(int rows, int columns) {
+  VormElement WrapTable(int rows, int columns, const char* repeatText = "R:t") {
     auto model = vorm::word::Document::New();
     using vorm::word::Story;
     model->insertText(Story::Main, 0, "x\ry");
@@ -108,7 +108,7 @@ class TableInfoTest : public WordTest {
     int mode = 2;
     std::unique_ptr<VorWordGenericVormElement> row(FindElementAtCursor(status, 0, true, true, mode));
     EXPECT_TRUE(row && status.isOk()) << Describe(status);
-    row->wrapWithRepeat(status, "R:t");
+    row->wrapWithRepeat(status, repeatText);
     EXPECT_TRUE(status.isOk()) << Describe(status);
     // The MASTER's mark stands at 1, before the paragraph mark of "x".
     Sel()->SetRange(1, 2);
@@ -247,6 +247,38 @@ TEST_F(TableInfoTest, ATableRepeatIsCapturedIntoTextAndTurnedBackWithItsFormat) 
       converter.captureTableFormats(status);
     }
     EXPECT_EQ(CommentTexts(), comments);
+  }
+}
+
+// Whether a format was captured is the kind word after the rows flag, not
+// the words "Row" or "Table" anywhere in the command: a REPEAT whose own
+// text holds them (a source "Rows", a class "TableEntry") is captured like
+// any other, and its table comes back.
+TEST_F(TableInfoTest, RowOrTableInTheCommandsOwnTextIsNoCapturedFormat) {
+  for (const char* repeatText : {"R:Rows", "R:TableEntry"}) {
+    SCOPED_TRACE(repeatText);
+    VormElement master = WrapTable(1, 2, repeatText);
+    SetLastRowValues(2);
+    const std::vector<std::string> before = LastRowValues(2);
+    const std::string textBefore = FullText();
+    VormStatus status;
+    {
+      TableInfoConverter converter;
+      converter.applyTableFormats(status, master);
+      converter.captureTableFormats(status);
+    }
+    EXPECT_EQ(TableCount(), 0) << "the repeated row is text now";
+    const std::vector<std::string> comments = CommentTexts();
+    ASSERT_EQ(comments.size(), 4u);
+    const std::string captured = "M:" + std::string(repeatText + 2) + "TABLEINFO:A:0:Table:.15\":";
+    EXPECT_EQ(comments[0].rfind(captured, 0), 0u) << comments[0];
+    {
+      TableInfoConverter converter;
+      converter.applyTableFormats(status, master);
+      ASSERT_EQ(TableCount(), 1) << "the row is a table again";
+      EXPECT_EQ(LastRowValues(2), before);
+      EXPECT_EQ(FullText(), textBefore);
+    }
   }
 }
 
