@@ -17,8 +17,15 @@ inline constexpr std::size_t kHeaderCapacity = 17;
 inline constexpr std::size_t kLongestReplyText = 9999998;
 
 // A line end becomes \x0a; blank, comma and backslash \x20, \x2c, \x5c;
-// ">" becomes \x3e when `escapeGreater` is set (every reply writer sets it).
-// Nothing else changes.
+// ">" becomes \x3e when `escapeGreater` is set. Nothing else changes.
+// Every reply writer sets it, for the keys of every class alike (the
+// model's, the packages', the use cases', the classes' and their members'
+// and relationships' too, whose keys were once written with ">" bare) and
+// for the key parts of "#Decompose#": the add-in takes the class of a
+// "#GetSelected#" line as the text before its first backslash, and decodes
+// the escapes of every key line it takes, so a key with a bare ">" would
+// name no class there, and one escaping for all classes keeps a key the
+// same text whichever class's answer carried it.
 std::string EscapeResultText(std::string_view text, bool escapeGreater = true);
 
 // One argument token of a request to its value, with the C escapes (\xHH
