@@ -221,6 +221,10 @@ class PageWriter {
   struct OpenList {
     int32_t listId, level;
     bool numbered;
+    // An unmarked list that stands for a level no item of it opened (an
+    // item of a deeper level came first): it holds the items at their
+    // depth and shows no label of its own.
+    bool holder = false;
   };
 
   // ---- blocks ----
@@ -300,8 +304,9 @@ class PageWriter {
     if (lf) {
       const bool numbered = lf->numberFormat != "bullet";
       if (!lists.empty() && lists.front().listId != listId) closeLists(lists, 0);
-      while (!lists.empty() && (lists.back().level > level ||
-                                (lists.back().level == level && lists.back().numbered != numbered)))
+      while (!lists.empty() &&
+             (lists.back().level > level ||
+              (lists.back().level == level && (lists.back().numbered != numbered || lists.back().holder))))
         closeLists(lists, lists.size() - 1);
       // The item's number: levels below it start again.
       auto& counters = listCounters_[listId];
@@ -310,6 +315,13 @@ class PageWriter {
       number = number ? *number + 1 : lf->start;
       for (size_t l = static_cast<size_t>(level) + 1; l < counters.size(); ++l) counters[l].reset();
       if (lists.empty() || lists.back().level < level) {
+        // The levels above the item's that no item opened get a list each,
+        // so that the item stands at its own depth, indented as the
+        // document indents it, not at the first level's.
+        for (int32_t above = lists.empty() ? 1 : lists.back().level + 1; above < level; ++above) {
+          *out_ += "<ul\nstyle='list-style-type:none'>";
+          lists.push_back(OpenList{listId, above, false, true});
+        }
         if (numbered) {
           *out_ += "<ol\nstart=" + std::to_string(*number) + " type=" +
                    OlType(lf->numberFormat) + ">";
