@@ -179,6 +179,9 @@ bool MurqRecord::LocateByIdAs(MurqDatabase& database, const std::string& type, c
   const short typeId = database.TypeIdNamed(type);
   if (!typeId) throw FRWException(kMsgRecordTypeUndefined, type, database.TrackerDatabaseName());
   if (type == kAttachments) throw FRWException(kMsgAttachmentNeedsParent);
+  // The tracker is asked under its own name of the record type: it knows no
+  // type of the served name ("Mytype" for its "my-type"), and would report
+  // every record of such a type missing.
   const SchemaEntry* entry = database.FindEntry(type);
   IDispatchPtr tool = FindEntityByDisplayName(database, entry ? entry->name : type, name);
   if (!tool) throw FRWException(kMsgRecordNotFound, type, name, database.TrackerDatabaseName());
@@ -347,7 +350,9 @@ bool MurqRecord::GetNamedValue(const std::string& requested, VARIANT* value, FRW
 bool MurqRecord::ReferenceValue(const FieldEntry& field, const FieldValue& value, FRWArtifactAdapterCollection* collection) {
   std::string shown = value.text;
   if (value.nested) {
-    // A reference left empty: its row brought no record.
+    // A reference left empty: its row brought an empty "dbid", which is no
+    // record's id. Taken as one it would make a record the tracker does not
+    // have, whose every field then fails.
     const std::shared_ptr<FieldValue> dbid = value.nested->Find("dbid");
     if (dbid && dbid->text.empty()) return true;
     if (FRWObjectReference<MurqRecord> record = RecordFromPrefetchedFields(*database_, value.nested, field.referencedKey)) {
