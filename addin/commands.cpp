@@ -124,6 +124,9 @@ int GenerateBatch() {
   return RunReporting("GenerateBatch", [] {
     const VormString refused = GenerationRefusal(false);
     if (!refused.isEmpty()) return refused;
+    // Without comments there is nothing to generate: nothing is shown and
+    // the document stays as it is, but the caller learns that nothing was
+    // generated, and why, as from every generating command that made nothing.
     if (!ActiveDocumentHasComments()) return LoadResourceString(kMsgNoCommentsToGenerate);
     CollapseSelectionToStart();
     return GenerateInMode(vorm::generator::kModeDocument);

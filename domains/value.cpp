@@ -19,8 +19,10 @@ void LogWarning(const char* text) { std::cerr << "*** Warning in VormAttributeVa
 
 // The matcher reads an empty pattern as "the pattern compiled last", which
 // would tie one comparison to another; an empty pattern is found everywhere.
+// The matcher's pattern ends at its first line feed, so a pattern that
+// begins with one is empty too.
 bool PatternFound(const VormString& text, const VormString& pattern) {
-  if (pattern.isEmpty()) return true;
+  if (pattern.str().empty() || pattern.str().front() == '\n') return true;
   return MatchRegularExpression(text, pattern);
 }
 

@@ -232,6 +232,9 @@ void StartDomainLibrary() {
   started = true;
   for (RegistrationOf registration : kClassUnits) RegisterDomainClass(&registration());
   BindHooks(Hooks());
+  // At the first request, not when the library is loaded: a load that sends
+  // no request (the set-up program's look for the export) must not empty
+  // the logs of earlier runs.
   StartQueryLogs();
 }
 

@@ -383,6 +383,26 @@ TEST_F(WordHostProgram, AWizardTemplateGivesANewTemplateOnVormDot) {
   EXPECT_NE(LogText().find("***Vorm Word DLL Initializing"), std::string::npos);
 }
 
+// Deliberately a failed step, without a message box: Generate Batch over a
+// document without comments does nothing, and a script learns that nothing
+// was generated, and why.
+TEST_F(WordHostProgram, GenerateBatchWithoutCommentsShowsNothingAndFailsItsStep) {
+  const std::string script = "new\n"
+                             "type \"No commands here\"\n"
+                             "save plain.docx\n"
+                             "addin ../home/vorm.dot\n"
+                             "click \"&Vorm\" \"Generate &Batch\"\n"
+                             "quit nosave\n";
+  const Outcome o = Run(script, "", "");
+  EXPECT_EQ(o.status, 1) << o.output;
+  EXPECT_NE(o.output.find("wordhost: step at line 5 (click \"&Vorm\" \"Generate &Batch\") failed: "
+                          "The document has no comments, so it holds no commands to generate."),
+            std::string::npos)
+      << o.output;
+  EXPECT_EQ(o.output.find("message box"), std::string::npos) << o.output;
+  EXPECT_FALSE(std::filesystem::exists(root + "/examples/plainPrev.docx"));
+}
+
 // Deliberately started, not returned from at once: a menu that does nothing
 // says nothing.
 TEST_F(WordHostProgram, AMenuCommandBeforeTheAddInStartedStartsItFirst) {

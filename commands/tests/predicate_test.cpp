@@ -53,6 +53,8 @@ TEST_F(PredicateTest, SelectionsKeepTheInputOrder) {
       {"=~A:Shop:Thing::Title:Sa\\x24", kStatusOk, {"B1", "N1", "B2"}},
       {"!~A:Shop:Thing::Title:Se\\x2Ea", kStatusOk, {"T1", "B1", "B2"}},
       {"=~A:Shop:Thing::Title:S\\x5Ee\\x2Ea", kStatusOk, {}},
+      // A pattern that begins with a line feed is empty, not the one before.
+      {"=~A:Shop:Thing::Title:S\\x0Axyz", kStatusOk, {"T1", "B1", "N1", "B2"}},
       {"==A:Shop:Thing::Title:SALPHA", kStatusOk, {}},
       {">A:Shop:Book::Pages:N60.000", kStatusOk, {"B1", "N1"}},
       {"==A:Shop:Thing::Note:SWarm\\x20light", kStatusInvalidClass, {"T1", "B1", "N1", "B2"}},

@@ -104,6 +104,18 @@ TEST(VormValueTest, PatternMatches) {
   }
 }
 
+TEST(VormValueTest, APatternEndingAtItsFirstLineFeedIsEmpty) {
+  // The pattern ends at its first line feed: one that begins with a line
+  // feed is empty and found everywhere, whatever pattern was matched before.
+  EXPECT_FALSE(Text("abc").matches(Text("xyz")));
+  EXPECT_TRUE(Text("abc").matches(Text("\n")));
+  EXPECT_TRUE(Text("abc").matches(Text("\nxyz")));
+  EXPECT_FALSE(Text("abc").notMatches(Text("\nxyz")));
+  EXPECT_TRUE(Number(3.0f).matches(Text("\nxyz")));
+  // Text after a later line feed does not count either.
+  EXPECT_TRUE(Text("abc").matches(Text("b\nxyz")));
+}
+
 TEST(VormValueTest, TextFormsAndShortImages) {
   VormGraphic picture("pic.png", VormGraphic::Png, GraphicSize());
   struct Form {

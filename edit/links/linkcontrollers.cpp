@@ -125,7 +125,9 @@ void LinkAdjustController::convert(LinkAdjustDialog& dialog, const VormGenDoc& d
       if (dialog.isSecondChecked() && converter->hasSecondPlace()) converter->selectSecondPlace(selected);
       ShowInformation(kMsgLinksAdjusted);
     } else {
+      // The reason follows after a blank, as in every status box.
       VormString text = FormatResourceString(kMsgLinksNotAdjusted, status.getText());
+      text.append(' ');
       text.append(FormatResourceString(kMsgInBrackets, status.getCodeMessage()));
       ShowError(text);
     }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "base/messageids.h"
+#include "base/status.h"
 #include "document/elementhandle.h"
 #include "domains/object.h"
 #include "domains/tests/testdomains.h"
@@ -258,7 +259,9 @@ TEST_F(GenerationRoadTest, AdjustingLinksHandsOverTheDialogsChoicesAndSaysHowItW
        "messagebox ok text \"" + Message(kMsgLinksAdjusted) + "\"\n", "old|new|flag|second", 0, 1},
       {OkStatus(), false, true, "  check 1690 on\n", "messagebox ok\n", "||-|first", 0, 0},
       {VormStatus(kStatusCommandFailed, "no such page"), false, false, "",
-       "messagebox ok text \"The links were not adjusted: no such page\"\n", "||-|second", 0, 0},
+       "messagebox ok text \"The links were not adjusted: no such page (" +
+           StatusCodeMessage(kStatusCommandFailed).str() + ")\"\n",
+       "||-|second", 0, 0},
       {OkStatus(), true, false, "", "messagebox yes text \"" + Message(kMsgAddErrorSummary) + "\"\n",
        "||-|second", 1, 0},
   };

@@ -91,8 +91,14 @@ TEST_F(RtLibrary, LogsEveryRequestWhenLoggingIsOn) {
   std::filesystem::copy_file(VORM_ZELTRT_LIBRARY, library);
   vorm::testing::WriteFile(home_ + "/vorm.ini", "[Halvern Vorm]\nEnableLogging=TRUE\n");
   std::filesystem::create_directories(home_ + "/Logs");
+  // Deliberately not at load: loaded without a request (as set-up looks for
+  // the export), the library leaves the logs of earlier runs alone.
+  void* loaded = ::dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL);
+  ASSERT_NE(loaded, nullptr) << ::dlerror();
+  EXPECT_FALSE(std::filesystem::exists(home_ + "/Logs/ZeltRTquery.htm"));
   bool failed = true;
   Send("#ProtocolVersion#", failed);
+  ::dlclose(loaded);
   Send("#GetClass# a<b>", failed);
   const std::string log = vorm::testing::ReadFile(home_ + "/Logs/ZeltRTquery.htm");
   EXPECT_NE(log.find("#ProtocolVersion#"), std::string::npos) << log;

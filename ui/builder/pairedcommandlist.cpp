@@ -284,6 +284,12 @@ void PairedCommandList::removeCommandEntries(AnnotationCommand* entry, int shift
   shiftToEnd(afterEnd, width);
 }
 
+// The shift starts right behind the command's last entry (its end, or a
+// REPEAT's MASTER end), not a fixed two entries after its start: the
+// comment editor has already put the end entry where the end now stands,
+// and the entries inside the command have not moved. Counting two entries
+// from the start would, for a LIMIT that holds other commands, move
+// those inner entries and the end entry a second time.
 void PairedCommandList::splitRepeatEntry(AnnotationCommand* entry, int shift) {
   if (entry == nullptr) return;
   setCurrent(entry);

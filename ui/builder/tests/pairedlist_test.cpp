@@ -109,4 +109,16 @@ TEST_F(PairedListTest, RemovingARepeatsMarksShiftsTheInsideByTwoAndTheRestByFour
   EXPECT_EQ(Tags(limits), "C@0 ");
 }
 
+TEST_F(PairedListTest, AChangedCommandMovesOnlyTheEntriesBehindItsEnd) {
+  // Deliberately from behind the end: the comment editor has already placed
+  // the end entry, and the commands inside a LIMIT have not moved.
+  const std::string limit = "S:l:Shop:Thing:t:Shop:Thing::";
+  Build("<LIMIT|" + limit + "><LIMIT|" + limit + ">a<ENDLIM|" + limit + "><ENDLIM|" + limit + "><OPEN|" +
+        std::string(kOpenStore) + ">");
+  PairedCommandList list = Read();
+  EXPECT_EQ(Tags(list), "S@0 S@1 S/@3 S/@4 C@5 ");
+  list.splitRepeatEntry(list.head(), 3);
+  EXPECT_EQ(Tags(list), "S@0 S@1 S/@3 S/@4 C@8 ");
+}
+
 }  // namespace
