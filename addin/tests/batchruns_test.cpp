@@ -1,6 +1,6 @@
 // Generate Batch run after run over the same document, as a user runs it:
 // values that are empty (alone, among others, in a table cell, first or
-// last in a paragraph, empty in one run and not in the next) keep their
+// last in a paragraph, in a link, empty in one run and not in the next) keep their
 // DISPLAY and ENDDISP marks, so that every run over unchanged data leaves
 // the marks as the first left them; a previous copy that another program
 // holds locked, or that is read-only, is not replaced; and what a killed
@@ -111,6 +111,8 @@ const struct EmptyShape {
     {"alone in a paragraph", "Parts<O>\n<M><R>Item {K}\n{N}\n<r><m>End"},
     {"in a table cell", "Parts<O>\nTable<M0>\n[<R>{K}|{N}<r>]<m>End"},
     {"a cell of a table in a paragraph section", "Parts<O>\n<M><R>Item {K}\n[{N}|{M}]\n<r><m>End"},
+    {"the text of a link", "Parts<O>\n<M><R>Item {K}: <H>{N}<h> \n<r><m>End"},
+    {"a link its placeholder", "Parts<O>\n<M><R>Item {K}: {@N}\n<r><m>End"},
 };
 
 // The records the runs read, one list a run.
