@@ -133,35 +133,39 @@ const struct EmptyData {
       {{"E-1", "Bell", "x", "1"}, {"K-3", "Chisel", "steel", "11"}}}},
 };
 
+// One shape of an empty value a test: each takes a dozen runs.
+class BatchRunsOfAnEmptyValue : public BatchRuns, public ::testing::WithParamInterface<size_t> {};
+
 // Every run over the data the first read leaves the marks as the first run
 // left them; a run over other data pairs its marks all the same.
-TEST_F(BatchRuns, AnEmptyValueKeepsItsMarksRunAfterRun) {
-  for (size_t s = 0; s < std::size(kEmptyShapes); ++s) {
-    const EmptyShape& shape = kEmptyShapes[s];
-    SCOPED_TRACE(shape.what);
-    for (size_t d = 0; d < std::size(kEmptyData); ++d) {
-      const EmptyData& data = kEmptyData[d];
-      SCOPED_TRACE(data.what);
-      const std::string folder =
-          MakeTemplate("empty" + std::to_string(s) + "-" + std::to_string(d), shape.markup, data.runs[0]);
-      std::string first;
-      for (size_t run = 0; run < data.runs.size(); ++run) {
-        SCOPED_TRACE("run " + std::to_string(run + 1));
-        vorm::testing::WriteFile(folder + "/data/parts.dat", DataFile(data.runs[run]));
-        const auto played = Play(folder, std::string(run == 0 ? "open doc.docx\nsave\n" : "open doc.docx\n") + kBatch);
-        ASSERT_EQ(played.status, 0) << played.output << LogText();
-        const std::string marks = Marks(folder + "/doc.docx");
-        if (run == 0) first = marks;
-        if (DataFile(data.runs[run]) == DataFile(data.runs[0])) {
-          EXPECT_EQ(marks, first);
-        } else {
-          EXPECT_EQ(std::count(marks.begin(), marks.end(), '<'), std::count(first.begin(), first.end(), '<'))
-              << marks << "\nthe first run's:\n" << first;
-        }
+TEST_P(BatchRunsOfAnEmptyValue, KeepItsMarksRunAfterRun) {
+  const size_t s = GetParam();
+  const EmptyShape& shape = kEmptyShapes[s];
+  SCOPED_TRACE(shape.what);
+  for (size_t d = 0; d < std::size(kEmptyData); ++d) {
+    const EmptyData& data = kEmptyData[d];
+    SCOPED_TRACE(data.what);
+    const std::string folder =
+        MakeTemplate("empty" + std::to_string(s) + "-" + std::to_string(d), shape.markup, data.runs[0]);
+    std::string first;
+    for (size_t run = 0; run < data.runs.size(); ++run) {
+      SCOPED_TRACE("run " + std::to_string(run + 1));
+      vorm::testing::WriteFile(folder + "/data/parts.dat", DataFile(data.runs[run]));
+      const auto played = Play(folder, std::string(run == 0 ? "open doc.docx\nsave\n" : "open doc.docx\n") + kBatch);
+      ASSERT_EQ(played.status, 0) << played.output << LogText();
+      const std::string marks = Marks(folder + "/doc.docx");
+      if (run == 0) first = marks;
+      if (DataFile(data.runs[run]) == DataFile(data.runs[0])) {
+        EXPECT_EQ(marks, first);
+      } else {
+        EXPECT_EQ(std::count(marks.begin(), marks.end(), '<'), std::count(first.begin(), first.end(), '<'))
+            << marks << "\nthe first run's:\n" << first;
       }
     }
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(EachShape, BatchRunsOfAnEmptyValue, ::testing::Range<size_t>(0, std::size(kEmptyShapes)));
 
 // A previous copy that another program holds locked, or that is
 // read-only, is not replaced: the run is refused before it writes
