@@ -1,6 +1,6 @@
 // Generate Batch run after run over the same document, as a user runs it:
 // values that are empty (alone, among others, in a table cell, first or
-// last in a paragraph, empty in one run and not in the next) keep their
+// last in a paragraph, in a link, empty in one run and not in the next) keep their
 // DISPLAY and ENDDISP marks, so that every run over unchanged data leaves
 // the marks as the first left them; a previous copy that another program
 // holds locked, or that is read-only, is not replaced; and what a killed
@@ -111,6 +111,8 @@ const struct EmptyShape {
     {"alone in a paragraph", "Parts<O>\n<M><R>Item {K}\n{N}\n<r><m>End"},
     {"in a table cell", "Parts<O>\nTable<M0>\n[<R>{K}|{N}<r>]<m>End"},
     {"a cell of a table in a paragraph section", "Parts<O>\n<M><R>Item {K}\n[{N}|{M}]\n<r><m>End"},
+    {"the text of a link", "Parts<O>\n<M><R>Item {K}: <H>{N}<h> \n<r><m>End"},
+    {"a link its placeholder", "Parts<O>\n<M><R>Item {K}: {@N}\n<r><m>End"},
 };
 
 // The records the runs read, one list a run.
@@ -131,35 +133,39 @@ const struct EmptyData {
       {{"E-1", "Bell", "x", "1"}, {"K-3", "Chisel", "steel", "11"}}}},
 };
 
+// One shape of an empty value a test: each takes a dozen runs.
+class BatchRunsOfAnEmptyValue : public BatchRuns, public ::testing::WithParamInterface<size_t> {};
+
 // Every run over the data the first read leaves the marks as the first run
 // left them; a run over other data pairs its marks all the same.
-TEST_F(BatchRuns, AnEmptyValueKeepsItsMarksRunAfterRun) {
-  for (size_t s = 0; s < std::size(kEmptyShapes); ++s) {
-    const EmptyShape& shape = kEmptyShapes[s];
-    SCOPED_TRACE(shape.what);
-    for (size_t d = 0; d < std::size(kEmptyData); ++d) {
-      const EmptyData& data = kEmptyData[d];
-      SCOPED_TRACE(data.what);
-      const std::string folder =
-          MakeTemplate("empty" + std::to_string(s) + "-" + std::to_string(d), shape.markup, data.runs[0]);
-      std::string first;
-      for (size_t run = 0; run < data.runs.size(); ++run) {
-        SCOPED_TRACE("run " + std::to_string(run + 1));
-        vorm::testing::WriteFile(folder + "/data/parts.dat", DataFile(data.runs[run]));
-        const auto played = Play(folder, std::string(run == 0 ? "open doc.docx\nsave\n" : "open doc.docx\n") + kBatch);
-        ASSERT_EQ(played.status, 0) << played.output << LogText();
-        const std::string marks = Marks(folder + "/doc.docx");
-        if (run == 0) first = marks;
-        if (DataFile(data.runs[run]) == DataFile(data.runs[0])) {
-          EXPECT_EQ(marks, first);
-        } else {
-          EXPECT_EQ(std::count(marks.begin(), marks.end(), '<'), std::count(first.begin(), first.end(), '<'))
-              << marks << "\nthe first run's:\n" << first;
-        }
+TEST_P(BatchRunsOfAnEmptyValue, KeepItsMarksRunAfterRun) {
+  const size_t s = GetParam();
+  const EmptyShape& shape = kEmptyShapes[s];
+  SCOPED_TRACE(shape.what);
+  for (size_t d = 0; d < std::size(kEmptyData); ++d) {
+    const EmptyData& data = kEmptyData[d];
+    SCOPED_TRACE(data.what);
+    const std::string folder =
+        MakeTemplate("empty" + std::to_string(s) + "-" + std::to_string(d), shape.markup, data.runs[0]);
+    std::string first;
+    for (size_t run = 0; run < data.runs.size(); ++run) {
+      SCOPED_TRACE("run " + std::to_string(run + 1));
+      vorm::testing::WriteFile(folder + "/data/parts.dat", DataFile(data.runs[run]));
+      const auto played = Play(folder, std::string(run == 0 ? "open doc.docx\nsave\n" : "open doc.docx\n") + kBatch);
+      ASSERT_EQ(played.status, 0) << played.output << LogText();
+      const std::string marks = Marks(folder + "/doc.docx");
+      if (run == 0) first = marks;
+      if (DataFile(data.runs[run]) == DataFile(data.runs[0])) {
+        EXPECT_EQ(marks, first);
+      } else {
+        EXPECT_EQ(std::count(marks.begin(), marks.end(), '<'), std::count(first.begin(), first.end(), '<'))
+            << marks << "\nthe first run's:\n" << first;
       }
     }
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(EachShape, BatchRunsOfAnEmptyValue, ::testing::Range<size_t>(0, std::size(kEmptyShapes)));
 
 // A previous copy that another program holds locked, or that is
 // read-only, is not replaced: the run is refused before it writes

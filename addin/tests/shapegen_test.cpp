@@ -70,6 +70,10 @@ const GenShape kFixedShapes[] = {
     {0, "Parts<O>\n<M><R>#Line {K}\nItem {M}\n<r><m>After\n#Note\nEnd", 0, Values::kPlain, ""},
     // An item of a list's second level first in a block, on the page (seed 1797800002).
     {0, "Parts<O>\n<M><R>Item {N}\n##Item <H>{K}<h> \n<r><m>End", 1, Values::kPlain, ""},
+    // An empty value in a link's text in a block, within the document (seed 1797800075).
+    {0, "Parts<O>\n<M><R>Line <H>{N}<h> \n<r><m>End", 1, Values::kEmpty, ""},
+    // A value of several lines in a second-level list paragraph in a block (seed 1797800044).
+    {0, "Parts<O>\n<M><R>#Note\n##Item {N} \n<r><m>End", 2, Values::kMultiLine, ""},
     // A DISPLAY in a text box in a block: refused on every road (seed 20261234).
     {0, "Parts<O>\n<M><R>#Line {K}\nItem {K} @(Name: {N}@)\n<r><m>\nEnd", 6, Values::kEmpty,
      "The command DISPLAY row.Field02 stands in a text box"},

@@ -49,7 +49,11 @@ VormDocumentGenerator::ValueSlot VormDocumentGenerator::valueSlot(int start, int
   const auto region = std::make_pair(start, regionEnd);
   if (auto known = valueSlots_.find(region); known != valueSlots_.end()) return known->second;
   ValueSlot slot;
-  slot.start = slot.outerStart = std::min(start + placeholder - 1, regionEnd);
+  // A placeholder of one is the DISPLAY's mark alone (a region the run
+  // before left empty, where the marks stay): the slot is empty, in front
+  // of the ENDDISP. Taken as the mark's place, the value would replace the
+  // mark itself.
+  slot.start = slot.outerStart = std::min(start + std::max(placeholder - 1, 1), regionEnd);
   slot.end = slot.outerEnd = regionEnd;
   const std::vector<FieldExtent> fields = FieldsBeginningIn(slot.start, slot.start + 1);
   if (!fields.empty() && fields.front().start == slot.start && fields.front().end <= regionEnd) {

@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -69,11 +70,16 @@ struct ParagraphBreak {
   }
 };
 
-// Copies the paragraph end of the DISPLAY's paragraph in the template.
-ParagraphBreak CopyTemplateParagraphEnd(VormReportDocument& report) {
+// Copies the paragraph end of the DISPLAY's paragraph in the template, the
+// paragraph that holds `at`. The template's selection is not always there:
+// a value in a pasted copy of a block copies no template text before it,
+// and the selection stays where the block began (a MASTER's paragraph, of
+// another list level).
+ParagraphBreak CopyTemplateParagraphEnd(VormReportDocument& report, int at) {
   ParagraphBreak brk;
   report.switchToTemplate();
   const int t0 = Cursor();
+  MoveTo(at);
   brk.typed = SelectionTableCount();
   MoveSelectionDown(1, false);
   MoveSelectionLeft(1, true);
@@ -178,13 +184,14 @@ struct ValueToWrite {
 
 // Only plain text is written line by line, each break made as the
 // template's paragraph ends; the clipboard of a formatted text holds the
-// value itself.
-ParagraphBreak BreakForLines(VormReportDocument& report, const ValueToWrite& value) {
+// value itself. `templateAt`: where the template's copy up to the value
+// ends.
+ParagraphBreak BreakForLines(VormReportDocument& report, const ValueToWrite& value, int templateAt) {
   int breakStart = 0, breakEnd = 0;
   if (value.inTableMaster || value.isHtml || value.isFormattedText || value.text.isEmpty() ||
       !FindLineBreak(value.text, breakStart, breakEnd))
     return ParagraphBreak();
-  return CopyTemplateParagraphEnd(report);
+  return CopyTemplateParagraphEnd(report, templateAt);
 }
 
 // Inserts the value at the report's cursor, by its kind.
@@ -279,7 +286,9 @@ void VormReportDocument::writeValueText(const VormString& text, bool isFormatted
   VormString replaced;
   const ValueToWrite value{text, asWritten(text, command.inTableMaster, replaced), isFormattedText, isHtml, changed,
                            command.inTableMaster};
-  const ParagraphBreak brk = BreakForLines(*this, value);
+  // The plain road's copy ends behind the placeholder's first character; a
+  // pasted block's gap holds that character alone.
+  const ParagraphBreak brk = BreakForLines(*this, value, command.markPosition + std::max(placeholderLength, 1));
 
   const int h = reportMode ? placeholderLength : placeholderLength - 1;
   const int shift = h > 0 ? h : 0;

@@ -41,6 +41,12 @@ std::string OutputTest::SaveTemplate(const std::string& name, const std::string&
   return OpenAsTemplate(app, path);
 }
 
+std::string OutputTest::SaveModelTemplate(const std::string& name, vorm::word::Document& model) {
+  const std::string path = folder + "/" + name;
+  model.saveAs(path);
+  return OpenAsTemplate(app, path);
+}
+
 std::string OutputTest::SaveTableTemplate(const std::string& name, const std::string& before, int rows, int columns,
                                           const std::string& after) {
   auto model = vorm::word::Document::New();

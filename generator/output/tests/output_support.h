@@ -8,6 +8,10 @@
 
 #include "document/tests/document_support.h"
 
+namespace vorm::word {
+class Document;
+}
+
 namespace outtest {
 
 using namespace Word;
@@ -28,6 +32,8 @@ class OutputTest : public doctest::DocumentTest {
   // A template with a table between `before` and `after` (cells "r<row>c<col>").
   std::string SaveTableTemplate(const std::string& name, const std::string& before, int rows, int columns,
                                 const std::string& after);
+  // A template of `model` (its paragraphs formatted as the test needs).
+  std::string SaveModelTemplate(const std::string& name, vorm::word::Document& model);
 
   std::string folder;
 };

@@ -9,6 +9,7 @@
 #include "generator/output/reportdocument.h"
 #include "generator/output/tests/output_support.h"
 #include "generator/output/wordsteps.h"
+#include "platform/word/model/document.h"
 
 namespace outtest {
 namespace {
@@ -60,6 +61,41 @@ TEST_F(ValueTextTest, PlainTextBecomesOneParagraphPerLine) {
     _variant_t no(0);
     app->GetActiveDocument()->Close(&no);
   }
+}
+
+// A value's lines break with the paragraph end of its own paragraph in the
+// template, wherever the template's selection stands: a value in a pasted
+// copy of a block copies no template text before it, and the selection
+// stays in the block's first paragraph (here a list paragraph of another
+// level), whose end the first line took.
+TEST_F(ValueTextTest, LinesBreakWithTheirOwnParagraphsEndWhereverTheTemplatesSelectionIs) {
+  using vorm::word::Story;
+  auto model = vorm::word::Document::New();
+  model->insertText(Story::Main, 0, "Note\rP\rafter");
+  const auto level = [&](int32_t from, int32_t to, int value) {
+    vorm::word::ParagraphFormat listed;
+    listed.listId = 1;
+    listed.listLevel = value;
+    model->applyParagraphFormat(Story::Main, from, to, listed);
+  };
+  level(0, 5, 1);
+  level(5, 7, 2);
+  SaveModelTemplate("Levels.docx", *model);
+  VormReportDocument report(VormReportDocument::kReportMode);
+  VormStatus status;
+  ASSERT_TRUE(report.switchToReport(status).isOk());
+  app->GetSelection()->TypeText(_bstr_t("P"));
+  report.switchToTemplate();
+  // The template's selection in "Note".
+  Select(1, 1);
+  report.enterNamedReport();
+  ValueCommandFacts command;
+  // The placeholder "P" at 5, the region's copy ending behind it.
+  command.markPosition = 5;
+  report.writeValueText("a\nb", false, false, true, false, "", 1, command, 0);
+  EXPECT_EQ(Report(report), "a/b/");
+  _variant_t at(report.reportStart());
+  EXPECT_EQ(app->GetActiveDocument()->Range(&at, &at)->GetListFormat()->GetListLevelNumber(), 2);
 }
 
 TEST_F(ValueTextTest, TableMasterValuesStayOnOneLineWhateverTheReplacement) {
