@@ -898,7 +898,9 @@ void VormDocumentGenerator::writeFieldPicture(const AnnotationCommand& entry, co
                                               int regionEnd) {
   transferTo(entry, runRoad_->copyUpToMark(start));
   const bool pasted = inPastedBlock(entry);
-  VormString text = RangeText(start + 1, regionEnd);
+  // Read whatever the view shows: within the document a block of an object
+  // new to the set is copied from the section the run before kept hidden.
+  VormString text = TextWithHidden(start + 1, regionEnd);
   if (text.length() == 1) text = PlaceholderPicturePath();
   if (text.isEmpty()) {
     leaveOutTo(entry, regionEnd + 1);
