@@ -269,7 +269,8 @@ TEST_F(BatchRuns, APictureShowsInTheBlockOfARecordNewInALaterRun) {
     const int runs[] = {1, 2, 1};
     for (size_t run = 0; run < std::size(runs); ++run) {
       SCOPED_TRACE("run " + std::to_string(run + 1) + " over " + std::to_string(runs[run]) + " records");
-      vorm::testing::WriteFile(folder + "/data/parts.dat", shapegen::GenDataFile(runs[run], shapegen::Values::kPlain, false));
+      vorm::testing::WriteFile(folder + "/data/parts.dat",
+                               shapegen::GenDataFile(runs[run], shapegen::Values::kPlain, false));
       const auto played = Play(folder, std::string(run == 0 ? "open doc.docx\nsave\n" : "open doc.docx\n") + kBatch);
       ASSERT_EQ(played.status, 0) << played.output << LogText();
       const shapegen::Reading reading = shapegen::ReadDocument(folder + "/doc.docx");
