@@ -3,8 +3,10 @@
 // last in a paragraph, in a link, empty in one run and not in the next) keep their
 // DISPLAY and ENDDISP marks, so that every run over unchanged data leaves
 // the marks as the first left them; a previous copy that another program
-// holds locked, or that is read-only, is not replaced; and what a killed
-// run left half written in the picture folder is cleared by the next run.
+// holds locked, or that is read-only, is not replaced; what a killed run
+// left half written in the picture folder is cleared by the next run; and
+// a picture DISPLAY in the block of a record new in a later run shows its
+// picture, as the first run's blocks do.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -20,6 +22,7 @@
 #include <vector>
 
 #include "addin/tests/shape_markup.h"
+#include "addin/tests/shapegen.h"
 #include "addin/tests/shell_support.h"
 #include "platform/com/runtime.h"
 #include "platform/testsupport/test_folders.h"
@@ -247,6 +250,39 @@ TEST_F(BatchRuns, HalfWrittenPicturesOfAKilledRunGoWithTheNextRun) {
     EXPECT_FALSE(std::filesystem::exists(dead));
     EXPECT_TRUE(std::filesystem::exists(live));
     EXPECT_TRUE(std::filesystem::exists(users));
+  }
+}
+
+// A picture DISPLAY in a block, in a table row and in a paragraph: over
+// one record, then two, then one again, each run shows a picture a record;
+// the block of the record new in the second run shows its picture too, and
+// goes with it in the third.
+TEST_F(BatchRuns, APictureShowsInTheBlockOfARecordNewInALaterRun) {
+  const struct {
+    const char* what;
+    const char* markup;
+  } shapes[] = {
+      {"in a table row", "Parts<O>\nTable<M0>\n[<R>{K}|@PIC@<r>]<m>End"},
+      {"in a paragraph", "Parts<O>\n<M><R>Item {K} @PIC@\n<r><m>End"},
+  };
+  for (size_t s = 0; s < std::size(shapes); ++s) {
+    SCOPED_TRACE(shapes[s].what);
+    const std::string folder = root + "/pictures" + std::to_string(s);
+    std::filesystem::create_directories(folder + "/data");
+    std::filesystem::copy_file(SourceFolder("examples/files/pictures/logo.png"), folder + "/data/logo.png");
+    const shapegen::GenShape shape{0, shapes[s].markup, 1, shapegen::Values::kPlain, ""};
+    shapegen::WriteGenTemplate(shape, folder + "/doc.docx", "data", root + "/home/vorm.dot");
+    const int runs[] = {1, 2, 1};
+    for (size_t run = 0; run < std::size(runs); ++run) {
+      SCOPED_TRACE("run " + std::to_string(run + 1) + " over " + std::to_string(runs[run]) + " records");
+      vorm::testing::WriteFile(folder + "/data/parts.dat",
+                               shapegen::GenDataFile(runs[run], shapegen::Values::kPlain, false));
+      const auto played = Play(folder, std::string(run == 0 ? "open doc.docx\nsave\n" : "open doc.docx\n") + kBatch);
+      ASSERT_EQ(played.status, 0) << played.output << LogText();
+      const shapegen::Reading reading = shapegen::ReadDocument(folder + "/doc.docx");
+      EXPECT_EQ(reading.broken, "");
+      EXPECT_EQ(reading.things, "pictures " + std::to_string(runs[run]) + " notes 0 controls 0") << reading.structure;
+    }
   }
 }
 

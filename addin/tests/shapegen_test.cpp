@@ -9,7 +9,9 @@
 //   reference with a note of its own;
 // - Generate Batch again over the same data leaves the same document and
 //   the same command marks, and over the first data after changed data
-//   shows the first run's document again;
+//   shows the first run's document again; every later run holds the
+//   pictures, notes and controls the first holds (over changed data where
+//   it holds as many records);
 // - a shape that must be refused is refused on every road, naming the
 //   command, its template left byte for byte as it was.
 // Faults known and being mended (kKnownFaults) are reported, not failed.
@@ -242,6 +244,15 @@ class ShapeCorpus : public ServedHomeTest<::testing::TestWithParam<size_t>> {
       const Reading& back = outcome.readings[3];
       if (back.structure != first.structure)
         find("the run over the first data again shows\n" + back.structure + "the first\n" + first.structure);
+      // Every later run holds the pictures, notes and controls of the first:
+      // over the same data, and over the changed data where it holds as many
+      // records (a block of a record new in that run holds them too).
+      for (size_t run = 1; run < outcome.readings.size(); ++run) {
+        if (run == 2 && shape.records < 2) continue;
+        if (outcome.readings[run].things != first.things)
+          find("run " + std::to_string(run + 1) + " holds " + outcome.readings[run].things + " where the first holds " +
+               first.things);
+      }
     }
     // Every file in the roads' folders opens again.
     for (const RoadWay& way : kWays) {

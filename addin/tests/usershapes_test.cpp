@@ -516,9 +516,6 @@ struct UserShape {
   const char* extrasSecond = nullptr;
   // Checked on the plain road and within the document only.
   bool plainRoadsOnly = false;
-  // Within the document, checked on the first run only: a block written
-  // for a record that is new in a later run gets no picture yet.
-  bool firstRunOnly = false;
 };
 
 const UserShape kUserShapes[] = {
@@ -622,13 +619,11 @@ const UserShape kUserShapes[] = {
     {"a picture DISPLAY in a table section's row",
      "Parts<O>@LOGO@\nTable<M0>\n[<R>{K}|@PIC@<r>]<m>End",
      "Parts Table [K-1|{pic}/K-2|{pic}/K-3|{pic}] End",
-     "Parts Table [K-1|{pic}/K-3|{pic}/K-4|{pic}] End",
-     nullptr, nullptr, nullptr, false, true},
+     "Parts Table [K-1|{pic}/K-3|{pic}/K-4|{pic}] End"},
     {"a picture DISPLAY in a paragraph block",
      "Parts<O>@LOGO@\n<M><R>Item {N} @PIC@\n<r><m>End",
      "Parts Item Anvil {pic} Item Bell {pic} Item Chisel {pic} End",
-     "Parts Item Anvil {pic} Item Chisel {pic} Item Drill {pic} End",
-     nullptr, nullptr, nullptr, false, true},
+     "Parts Item Anvil {pic} Item Chisel {pic} Item Drill {pic} End"},
     // A table section in another table section's row, with a heading row
     // of its own and without.
     {"a table section in a table section's row",
@@ -742,7 +737,7 @@ TEST_P(UserShapes, KeepTheirStructureOnTheRoad) {
       EXPECT_EQ(firstStructure, vorm::testing::StructureFromMarkup(shape.listed)) << "the list numbers";
       EXPECT_EQ(StrayNumbers(result), 0) << "numbers on empty lines";
     }
-    if (road.report || shape.firstRunOnly) continue;
+    if (road.report) continue;
     // Within the document: twice more, the records changed for the second
     // run and put back for the third.
     vorm::testing::WriteFile(folder + "/data/parts.dat", DataFile(kSecond));
@@ -853,7 +848,6 @@ TEST_F(UserShapes, ARecordThatComesBackLeavesNoRowBehind) {
   for (size_t i = 0; i < std::size(kUserShapes); ++i) {
     const UserShape& shape = kUserShapes[i];
     SCOPED_TRACE(shape.what);
-    if (shape.firstRunOnly) continue;
     const std::string folder = root + "/back/shape" + std::to_string(i);
     const std::string path = MakeShape(shape, folder);
     std::string structure;

@@ -844,7 +844,7 @@ void VormDocumentGenerator::expandDisplay() {
   const bool ownText = runRoad_->keepsCommandMarks() && start->recursionLevel > 0;
   const int from = ownText ? noteReportMark().cursor : 0;
   if (field->getAttribute().getType() == VormValue::Graphic) writeFieldPicture(*start, *field, p, q);
-  else writeFieldValue(start, *field, p, q);
+  else writeFieldValue(*start, *field, p, q);
   // A value written into the copy of the fields around its region leaves
   // the copy position behind them.
   copyPosition_ = std::max(copyPosition_, runRoad_->resumeAtMark(q));
@@ -898,7 +898,9 @@ void VormDocumentGenerator::writeFieldPicture(const AnnotationCommand& entry, co
                                               int regionEnd) {
   transferTo(entry, runRoad_->copyUpToMark(start));
   const bool pasted = inPastedBlock(entry);
-  VormString text = RangeText(start + 1, regionEnd);
+  // Read whatever the view shows: within the document a block of an object
+  // new to the set is copied from the section the run before kept hidden.
+  VormString text = TextWithHidden(start + 1, regionEnd);
   if (text.length() == 1) text = PlaceholderPicturePath();
   if (text.isEmpty()) {
     leaveOutTo(entry, regionEnd + 1);
@@ -987,85 +989,122 @@ bool VormDocumentGenerator::noteValueChange(const AnnotationCommand& entry, int 
   return fieldChangeLines_;
 }
 
-void VormDocumentGenerator::writeFieldValue(AnnotationCommand* entry, const Field& field, int start, int regionEnd) {
+void VormDocumentGenerator::writeFieldValue(const AnnotationCommand& entry, const Field& field, int start,
+                                            int regionEnd) {
+  DisplayValue value = placeDisplayValue(entry, field, start, regionEnd);
+  if (readDisplayValue(entry, field, value)) return;
+  if (value.fieldsEnd > 0) return writeValueInFields(entry, field, value);
+  if (value.failed) return leaveFailedValue(entry, field, value);
+  writeReadValue(entry, value);
+}
+
+VormDocumentGenerator::DisplayValue VormDocumentGenerator::placeDisplayValue(const AnnotationCommand& entry,
+                                                                             const Field& field, int start,
+                                                                             int regionEnd) {
+  DisplayValue value;
+  value.start = start;
+  value.regionEnd = regionEnd;
   // Where the marks stay, a region the run before left empty (its value
   // was empty) has no placeholder: the DISPLAY's mark is followed by its
   // ENDDISP, which the value goes in front of. A placeholder of two there
   // would be that end mark, which the value replaced, and the run after
   // refused the document (the README's Decisions).
   const bool emptyRegion = runRoad_->keepsCommandMarks() && regionEnd == start + 1;
-  const int d = emptyRegion ? 1 : PlaceholderLength(start, regionEnd);
+  value.placeholder = emptyRegion ? 1 : PlaceholderLength(start, regionEnd);
   // A value in or of a field goes into the report's whole copy of the
   // fields around its region (fieldvalues.cpp).
-  const int fieldsEnd = reportFieldsAroundValue(*entry, start, regionEnd, d);
+  value.fieldsEnd = reportFieldsAroundValue(entry, start, regionEnd, value.placeholder);
   // A pasted block may hold only the placeholder's first character.
-  const bool inGap = fieldsEnd == 0 && inPastedBlock(*entry) && valueInGap(start);
+  value.inGap = value.fieldsEnd == 0 && inPastedBlock(entry) && valueInGap(start);
   const VormString attribute = field.getAttribute().getName();
-  const bool formatted = attribute.str().find("FormattedText") != std::string::npos;
-  const bool html = attribute.str().find("HTMLDocumentation") != std::string::npos;
-  VormStatus evaluation;
-  VormString link;
+  value.formatted = attribute.str().find("FormattedText") != std::string::npos;
+  value.html = attribute.str().find("HTMLDocumentation") != std::string::npos;
+  return value;
+}
+
+bool VormDocumentGenerator::readDisplayValue(const AnnotationCommand& entry, const Field& field, DisplayValue& value) {
   std::optional<VormValue> read;
   // A formatted text comes on the clipboard, which the copy uses: it is
   // read after the copy.
-  if (fieldsEnd > 0) {
+  if (value.fieldsEnd > 0) {
     // Copied already.
-  } else if (!formatted && readsValueBeforeCopy(*entry, field, d)) {
-    read = field.evaluate(evaluation, bindings_.bindings(), nullptr, link);
-    if (copiedWithValue(*read, evaluation, link, html, entry->inTableMaster != 0, start + d)) return;
+  } else if (!value.formatted && readsValueBeforeCopy(entry, field, value.placeholder)) {
+    read = field.evaluate(value.evaluation, bindings_.bindings(), nullptr, value.link);
+    if (copiedWithValue(*read, value.evaluation, value.link, value.html, entry.inTableMaster != 0,
+                        value.start + value.placeholder))
+      return true;
   } else {
-    transferTo(*entry, start + d);
+    transferTo(entry, value.start + value.placeholder);
   }
   // The clipboard holds the template's copy now: emptied, it holds only
   // what the domain puts there.
-  if (formatted) EmptyClipboardForValue();
-  if (!read) read = field.evaluate(evaluation, bindings_.bindings(), nullptr, link);
-  const VormValue& value = *read;
-  const bool failed = !evaluation.isOk() && evaluation.getCode() != kStatusRegionUnavailable;
-  const auto markFailure = [&](int at) {
-    VormStatus image;
-    const VormString message(LoadResourceString(kMsgFieldNotEvaluated).str() + " " + field.writeText(image).str());
-    errorReport_.markError(evaluation, message, at, true);
-  };
-  VormString text;
-  if (evaluation.isOk()) text = value.toString();
+  if (value.formatted) EmptyClipboardForValue();
+  if (!read) read = field.evaluate(value.evaluation, bindings_.bindings(), nullptr, value.link);
+  value.failed = !value.evaluation.isOk() && value.evaluation.getCode() != kStatusRegionUnavailable;
+  if (value.evaluation.isOk()) value.text = read->toString();
+  return false;
+}
+
+ReportValue VormDocumentGenerator::reportValueOf(const AnnotationCommand& entry, const DisplayValue& value) {
+  ReportValue written;
+  if (!value.failed) {
+    written.text = value.text;
+    written.formatted = value.formatted;
+    written.html = value.html;
+    written.link = value.link;
+  }
   // The value replaces its placeholder with the DISPLAY's mark where the
   // marks go (a report), behind the mark where they stay.
-  const bool markGoes = !runRoad_->keepsCommandMarks();
-  const bool changed = !failed && noteValueChange(*entry, start, regionEnd, text);
-  ValueCommandFacts facts;
-  facts.inTableMaster = entry->inTableMaster != 0;
-  facts.insideMaster = entry->insideMaster && !inGap;
-  facts.markPosition = start;
-  if (fieldsEnd > 0) {
-    // The rest of the region goes there too; with no value, the
-    // placeholder goes and a marker says why.
-    facts.insideMaster = false;
-    const auto write = [&](int placeholder) {
-      report_->writeValueText(failed ? VormString() : text, formatted && !failed, html && !failed, markGoes, changed,
-                              failed ? VormString() : link, placeholder, facts, regionEnd);
-    };
-    writeValueAmongFields(start, regionEnd, d, fieldsEnd, write, failed ? markFailure : std::function<void(int)>());
-    return;
-  }
-  if (failed) {
-    // No value: the placeholder goes and a marker in the report says why.
-    report_->enterNamedReport();
-    // In place the rest of the region's copy goes too.
-    const int rest = inPastedBlock(*entry) && !inGap ? regionEnd + 1 - (start + d) : 0;
-    Select(Cursor() - (inGap ? 1 : d), Cursor() + (rest > 0 ? rest : 0));
-    DeleteSelection();
-    markFailure(Cursor());
-    report_->switchToTemplate();
-    return;
-  }
+  written.markGoes = !runRoad_->keepsCommandMarks();
+  written.changed = !value.failed && noteValueChange(entry, value.start, value.regionEnd, value.text);
+  written.placeholder = value.inGap ? 1 : value.placeholder;
+  written.command.inTableMaster = entry.inTableMaster != 0;
+  written.command.insideMaster = entry.insideMaster && !value.inGap;
+  written.command.markPosition = value.start;
+  written.regionEnd = value.regionEnd;
+  return written;
+}
+
+void VormDocumentGenerator::writeReadValue(const AnnotationCommand& entry, const DisplayValue& value) {
+  const ReportValue written = reportValueOf(entry, value);
   // Most values are written without the two switches of the selection.
-  if (report_->writeValueFromTemplate(text, formatted, html, markGoes, changed, link, inGap ? 1 : d, facts,
-                                      regionEnd))
-    return;
+  if (report_->writeValueFromTemplate(written)) return;
   report_->enterNamedReport();
-  report_->writeValueText(text, formatted, html, markGoes, changed, link, inGap ? 1 : d, facts, regionEnd);
+  report_->writeValueText(written);
   report_->switchToTemplate();
+}
+
+// The rest of the region goes into the copy too; with no value, the
+// placeholder goes and a marker says why.
+void VormDocumentGenerator::writeValueInFields(const AnnotationCommand& entry, const Field& field,
+                                               const DisplayValue& value) {
+  ReportValue written = reportValueOf(entry, value);
+  written.command.insideMaster = false;
+  const auto write = [&](int placeholder) {
+    written.placeholder = placeholder;
+    report_->writeValueText(written);
+  };
+  const auto markFailure = [&](int at) { markValueFailure(field, value.evaluation, at); };
+  writeValueAmongFields(value.start, value.regionEnd, value.placeholder, value.fieldsEnd, write,
+                        value.failed ? markFailure : std::function<void(int)>());
+}
+
+void VormDocumentGenerator::leaveFailedValue(const AnnotationCommand& entry, const Field& field,
+                                             const DisplayValue& value) {
+  report_->enterNamedReport();
+  // In place the rest of the region's copy goes too.
+  const int rest =
+      inPastedBlock(entry) && !value.inGap ? value.regionEnd + 1 - (value.start + value.placeholder) : 0;
+  Select(Cursor() - (value.inGap ? 1 : value.placeholder), Cursor() + (rest > 0 ? rest : 0));
+  DeleteSelection();
+  markValueFailure(field, value.evaluation, Cursor());
+  report_->switchToTemplate();
+}
+
+void VormDocumentGenerator::markValueFailure(const Field& field, const VormStatus& evaluation, int at) {
+  VormStatus image;
+  const VormString message(LoadResourceString(kMsgFieldNotEvaluated).str() + " " + field.writeText(image).str());
+  errorReport_.markError(evaluation, message, at, true);
 }
 
 void VormDocumentGenerator::finishExpansion() {

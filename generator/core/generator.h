@@ -44,6 +44,7 @@ class VormChangeReport;
 class VormMessageReport;
 class VormReportDocument;
 struct CopiedValue;
+struct ReportValue;
 
 namespace vorm::generator {
 
@@ -536,7 +537,46 @@ class VormDocumentGenerator : public VormAbstractGenerator, private SectionConte
   // past it; its end entry, when `end` is that, is left behind.
   void leaveUnreadDisplay(const AnnotationCommand& start, const AnnotationCommand& end, const VormStatus& parse);
   void expandOpen(int& count);
-  void writeFieldValue(AnnotationCommand* entry, const Field& field, int start, int regionEnd);
+  // A DISPLAY value of text: placed, read, then written, or its placeholder
+  // left out and a marker left where it failed.
+  void writeFieldValue(const AnnotationCommand& entry, const Field& field, int start, int regionEnd);
+  // What writeFieldValue knows of a value: where it goes (its region, its
+  // placeholder, the report's copy of the fields around it), its kind, and
+  // what reading it gave.
+  struct DisplayValue {
+    int start = 0;
+    int regionEnd = 0;
+    // The placeholder's length (PlaceholderLength).
+    int placeholder = 0;
+    // Where the report's copy of the fields around the region ends in the
+    // template; 0: none (reportFieldsAroundValue).
+    int fieldsEnd = 0;
+    // In a pasted block that holds only the placeholder's first character.
+    bool inGap = false;
+    bool formatted = false;
+    bool html = false;
+    VormStatus evaluation;
+    VormString link;
+    // The value's text; empty when it did not evaluate.
+    VormString text;
+    // It did not evaluate (a region not there is no failure).
+    bool failed = false;
+  };
+  DisplayValue placeDisplayValue(const AnnotationCommand& entry, const Field& field, int start, int regionEnd);
+  // Reads the value, copying the template up to it first (or, where it can
+  // go in with that copy, after reading it). True when it went in so:
+  // nothing is left to write.
+  bool readDisplayValue(const AnnotationCommand& entry, const Field& field, DisplayValue& value);
+  // The value as the report writes it; a failed one writes nothing.
+  ReportValue reportValueOf(const AnnotationCommand& entry, const DisplayValue& value);
+  // Writes the value that was read.
+  void writeReadValue(const AnnotationCommand& entry, const DisplayValue& value);
+  // Writes the value into the report's copy of the fields around its
+  // region; a failed one leaves a marker there instead.
+  void writeValueInFields(const AnnotationCommand& entry, const Field& field, const DisplayValue& value);
+  // A value that failed: its placeholder goes and a marker says why.
+  void leaveFailedValue(const AnnotationCommand& entry, const Field& field, const DisplayValue& value);
+  void markValueFailure(const Field& field, const VormStatus& evaluation, int at);
   bool noteValueChange(const AnnotationCommand& entry, int start, int regionEnd, const VormString& text);
   // Whether a value is read before the template's text up to it is copied,
   // to go into the report with that copy.

@@ -53,6 +53,27 @@ struct ValueCommandFacts {
   int markPosition = 0;
 };
 
+// One DISPLAY value as writeValueText writes it: its text and kind, how it
+// goes in, and where its command and placeholder stand.
+struct ReportValue {
+  VormString text;
+  // A formatted text the domain put on the clipboard; a page of HTML.
+  bool formatted = false;
+  bool html = false;
+  // The value takes the place of its placeholder with the DISPLAY's mark
+  // (a report), not behind the mark (within the document).
+  bool markGoes = false;
+  // Goes in as a tracked revision.
+  bool changed = false;
+  // The bookmark the value links to; empty: none.
+  VormString link;
+  // The placeholder's length before the report's cursor.
+  int placeholder = 0;
+  ValueCommandFacts command;
+  // Where the command's region ends in the template.
+  int regionEnd = 0;
+};
+
 // A report's DISPLAY value that goes in with the copy of the template that
 // ends with its placeholder (VormReportDocument::copyTemplateRange): the
 // text as it goes in and the placeholder's length; `written` tells whether
@@ -160,13 +181,11 @@ class VormReportDocument {
   // (WithStandIns), which the restored table turns back. '\0': none.
   void setTableTextSeparator(char separator) { tableSeparator_ = separator; }
   // Writes the text of one DISPLAY value at the report cursor, after the
-  // command's placeholder (placeholderLength characters before the cursor),
-  // which it removes; links the value to the bookmark `linkTarget` names.
-  // Its failures are raised: it has no status of its own to return (the
-  // README's Decisions).
-  void writeValueText(const VormString& text, bool isFormattedText, bool isHtml, bool reportMode, bool changed,
-                      const VormString& linkTarget, int placeholderLength, const ValueCommandFacts& command,
-                      int regionEnd);
+  // command's placeholder (`value.placeholder` characters before the
+  // cursor), which it removes; links the value to the bookmark `value.link`
+  // names. Its failures are raised: it has no status of its own to return
+  // (the README's Decisions).
+  void writeValueText(const ReportValue& value);
 
   // Writes the value as writeValueText would, without leaving the template
   // side, where that takes one step of the word processor behind the
@@ -175,9 +194,7 @@ class VormReportDocument {
   // collapsed. The report's insertion point ends behind the value, as
   // switching to the report, writing and switching back leave it. False,
   // with nothing done, otherwise: the caller switches and writes.
-  bool writeValueFromTemplate(const VormString& text, bool isFormattedText, bool isHtml, bool reportMode,
-                              bool changed, const VormString& linkTarget, int placeholderLength,
-                              const ValueCommandFacts& command, int regionEnd);
+  bool writeValueFromTemplate(const ReportValue& value);
 
   // The text a report's value is written as where writeValueText inserts it
   // as it is behind its placeholder and deletes the placeholder (plain text

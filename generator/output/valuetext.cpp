@@ -252,59 +252,59 @@ std::optional<VormString> VormReportDocument::valueWithCopy(const VormString& te
   return asWritten(text, inTableMaster, replaced);
 }
 
-bool VormReportDocument::writeValueFromTemplate(const VormString& text, bool isFormattedText, bool isHtml,
-                                                bool reportMode, bool changed, const VormString& linkTarget,
-                                                int placeholderLength, const ValueCommandFacts& command,
-                                                int regionEnd) {
+bool VormReportDocument::writeValueFromTemplate(const ReportValue& value) {
+  const ValueCommandFacts& command = value.command;
   // Where writeValueText would take the one step too, and the report's
   // insertion point is remembered rather than being the selection.
-  if (!named() || !sameDocument() || fontFromLanguage_ || !linkTarget.isEmpty() || reportSelStart_ != reportSelEnd_)
+  if (!named() || !sameDocument() || fontFromLanguage_ || !value.link.isEmpty() || reportSelStart_ != reportSelEnd_)
     return false;
   int breakStart = 0, breakEnd = 0;
-  const bool paragraphBreaks = !command.inTableMaster && FindLineBreak(text, breakStart, breakEnd);
-  if (!WrittenAsItIs(text, isFormattedText, isHtml, changed, command.inTableMaster, paragraphBreaks)) return false;
-  const int h = reportMode ? placeholderLength : placeholderLength - 1;
+  const bool paragraphBreaks = !command.inTableMaster && FindLineBreak(value.text, breakStart, breakEnd);
+  if (!WrittenAsItIs(value.text, value.formatted, value.html, value.changed, command.inTableMaster, paragraphBreaks))
+    return false;
+  const int h = value.markGoes ? value.placeholder : value.placeholder - 1;
   if (h <= 0) return false;
-  const int rest = regionRest(command, regionEnd, h);
+  const int rest = regionRest(command, value.regionEnd, h);
   int end = 0;
   VormString replaced;
   if (!ReplaceBehindSelection(reportSelStart_, h, rest > 0 ? rest : 0,
-                              asWritten(text, command.inTableMaster, replaced), end))
+                              asWritten(value.text, command.inTableMaster, replaced), end))
     return false;
   // Where switching back to the template would have left it.
   reportSelStart_ = reportSelEnd_ = end;
   return true;
 }
 
-void VormReportDocument::writeValueText(const VormString& text, bool isFormattedText, bool isHtml, bool reportMode,
-                                        bool changed, const VormString& linkTarget, int placeholderLength,
-                                        const ValueCommandFacts& command, int regionEnd) {
+void VormReportDocument::writeValueText(const ReportValue& written) {
+  const VormString& text = written.text;
+  const ValueCommandFacts& command = written.command;
   // The report's selection, reached once for the steps of a value; the
   // roads that go to the template or another document reach it again.
   SelectionSteps steps;
   const int p0 = steps.cursor();
   VormString replaced;
-  const ValueToWrite value{text, asWritten(text, command.inTableMaster, replaced), isFormattedText, isHtml, changed,
-                           command.inTableMaster};
+  const ValueToWrite value{text, asWritten(text, command.inTableMaster, replaced), written.formatted,
+                           written.html, written.changed, command.inTableMaster};
   // The plain road's copy ends behind the placeholder's first character; a
   // pasted block's gap holds that character alone.
-  const ParagraphBreak brk = BreakForLines(*this, value, command.markPosition + std::max(placeholderLength, 1));
+  const ParagraphBreak brk = BreakForLines(*this, value, command.markPosition + std::max(written.placeholder, 1));
 
-  const int h = reportMode ? placeholderLength : placeholderLength - 1;
+  const int h = written.markGoes ? written.placeholder : written.placeholder - 1;
   const int shift = h > 0 ? h : 0;
   // The rest of the command's region came along with the block's copy.
-  const int rest = regionRest(command, regionEnd, shift);
+  const int rest = regionRest(command, written.regionEnd, shift);
   // Text that goes in as it is, on one line, replaces the placeholder and
   // the rest in one step where the word processor has one; otherwise it is
   // inserted behind the placeholder, which is deleted after it.
-  const bool inOneStep = WrittenAsItIs(text, isFormattedText, isHtml, changed, command.inTableMaster, brk.copied) &&
-                         h > 0 && steps.replaceAroundCursor(h, rest > 0 ? rest : 0, value.written);
+  const bool inOneStep =
+      WrittenAsItIs(text, written.formatted, written.html, written.changed, command.inTableMaster, brk.copied) &&
+      h > 0 && steps.replaceAroundCursor(h, rest > 0 ? rest : 0, value.written);
   int g = 0;
   if (inOneStep) {
     g = steps.cursor() + shift;
   } else {
     InsertValue(*this, steps, value, brk);
-    if (isHtml || brk.copied) steps = SelectionSteps();
+    if (written.html || brk.copied) steps = SelectionSteps();
     g = steps.cursor();
     if (h > 0) {
       steps.select(p0 - h, p0);
@@ -321,7 +321,7 @@ void VormReportDocument::writeValueText(const VormString& text, bool isFormatted
   }
   // The one step leaves the cursor behind the text already.
   if (!inOneStep || fontFromLanguage_) steps.moveTo(g - shift);
-  LinkValue(linkTarget, text, p0 - shift);
+  LinkValue(written.link, text, p0 - shift);
 }
 
 // ---- HTML values ----

@@ -18,6 +18,7 @@
 #include "wordops/wordcursor.h"
 #include "wordops/wordhelpers.h"
 #include "wordops/wordtableinfo.h"
+#include "wordops/wordviews.h"
 
 namespace vorm::generator {
 
@@ -160,6 +161,17 @@ char CharacterAt(int position) {
   // told apart from them by its first byte only.
   const VormString text = vorm::wordops::Text(RangeOf(position, position + 1)->GetText());
   return text.isEmpty() ? '\0' : text.str()[0];
+}
+
+VormString TextWithHidden(int start, int end) {
+  const bool shown = GetShowAll();
+  if (!shown) SetShowAll(true);
+  VormString text;
+  wordops::UndoOnFailure([&] { text = wordops::Text(RangeOf(start, end)->GetText()); }, [&] {
+    if (!shown) SetShowAll(false);
+  });
+  if (!shown) SetShowAll(false);
+  return text;
 }
 
 bool HiddenAt(int position) { return RangeOf(position, position + 1)->GetFont()->GetHidden() != 0; }

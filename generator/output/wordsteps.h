@@ -101,6 +101,9 @@ void TypeParagraph();
 // The character at `position` of the active document's main text ('\0'
 // outside it); the selection is not moved.
 char CharacterAt(int position);
+// The text of [start, end) of the active document, hidden text included
+// whatever the view shows; the view is left as it was.
+VormString TextWithHidden(int start, int end);
 // Whether the character at `position` is hidden text.
 bool HiddenAt(int position);
 // Whether every character of [start, end) is hidden text.

@@ -33,9 +33,15 @@ class ValueTextTest : public OutputTest {
   }
   void Write(VormReportDocument& report, const char* text, bool formatted = false, bool html = false,
              bool tableMaster = false, const char* link = "") {
-    ValueCommandFacts command;
-    command.inTableMaster = tableMaster;
-    report.writeValueText(text, formatted, html, true, false, link, 1, command, 0);
+    ReportValue value;
+    value.text = text;
+    value.formatted = formatted;
+    value.html = html;
+    value.markGoes = true;
+    value.link = link;
+    value.placeholder = 1;
+    value.command.inTableMaster = tableMaster;
+    report.writeValueText(value);
   }
   int start = 0;
 };
@@ -236,16 +242,19 @@ TEST_F(ValueTextTest, AValueWrittenFromTheTemplateSideEndsAsOneWrittenInTheRepor
       app->GetActiveDocument()->Range(&s, &e)->GetFont()->PutBold(-1);
     }
     report.switchToTemplate();
-    ValueCommandFacts command;
-    command.inTableMaster = c.tableMaster;
+    ReportValue value;
+    value.text = c.value;
+    value.markGoes = true;
+    value.link = c.link;
+    value.placeholder = 1;
+    value.command.inTableMaster = c.tableMaster;
     Outcome o;
-    const bool written = fromTemplate && report.writeValueFromTemplate(c.value, false, false, true, false, c.link, 1,
-                                                                        command, 0);
+    const bool written = fromTemplate && report.writeValueFromTemplate(value);
     EXPECT_EQ(written, fromTemplate && c.fromTemplate);
     if (!written) {
       VormStatus entered;
       report.switchToReport(entered);
-      report.writeValueText(c.value, false, false, true, false, c.link, 1, command, 0);
+      report.writeValueText(value);
       report.switchToTemplate();
     }
     o.report = Report(report);

@@ -46,7 +46,41 @@ struct NameEnds {
 constexpr NameEnds kElementNameEnds(">/");
 constexpr NameEnds kAttributeNameEnds("=");
 
+// Skips to the next `c` among the `n` bytes at `s` from `*i`; false when
+// the bytes end first.
+bool SkipTo(const char* s, size_t n, size_t* i, char c) {
+  const void* found = std::memchr(s + *i, c, n - *i);
+  if (!found) return false;
+  *i = static_cast<size_t>(static_cast<const char*>(found) - s);
+  return true;
+}
+
 }  // namespace
+
+MarkupCount::Step MarkupCount::count(Limit limit, size_t at) {
+  bool past = false;
+  switch (limit) {
+    case Limit::Nesting:
+      past = open_.size() >= static_cast<size_t>(kMaxNesting);
+      if (!past) open_.push_back(0);
+      break;
+    case Limit::Attributes:
+      past = ++attributes_ > kMostAttributes;
+      break;
+    case Limit::Namespaces:
+      ++open_.back();
+      past = ++inScope_ > kMostNamespaces;
+      break;
+    case Limit::Markup:
+      // Nothing from where the markup goes past its length on is counted.
+      if (fed_ + at <= markupFrom_ + kMostMarkupBytes) return std::nullopt;
+      limit_ = limit;
+      return markupFrom_ + kMostMarkupBytes - fed_;
+  }
+  if (!past) return std::nullopt;
+  limit_ = limit;
+  return at;
+}
 
 void MarkupCount::close() {
   if (open_.empty()) return;
@@ -54,155 +88,191 @@ void MarkupCount::close() {
   open_.pop_back();
 }
 
-bool MarkupCount::declare() {
-  ++open_.back();
-  return ++inScope_ <= kMostNamespaces;
-}
-
 size_t MarkupCount::feed(const char* s, size_t n) {
-  auto past = [&](Limit limit, size_t at) {
-    limit_ = limit;
-    return at;
-  };
-  // Whether the markup begun last reaches no further than `at`; where it
-  // goes past its length, nothing from there on is counted.
-  auto within = [&](size_t at) { return fed_ + at < markupFrom_ + kMostMarkupBytes; };
-  auto tooLong = [&] { return past(Limit::Markup, markupFrom_ + kMostMarkupBytes - fed_); };
-  // Skips to the next `c`; false when the bytes end first.
-  auto skipTo = [&](size_t* i, char c) {
-    const void* found = std::memchr(s + *i, c, n - *i);
-    if (!found) return false;
-    *i = static_cast<size_t>(static_cast<const char*>(found) - s);
-    return true;
-  };
   for (size_t i = 0; i < n; ++i) {
-    switch (at_) {
-      case At::Text:
-        if (!skipTo(&i, '<')) return fed(n);
-        markupFrom_ = fed_ + i;
-        at_ = At::Open;
-        continue;
-      case At::Open:
-        before_[0] = before_[1] = 0;
-        if (s[i] == '/') {
-          at_ = At::EndTag;
-        } else if (s[i] == '!') {
-          bang_.clear();
-          at_ = At::Bang;
-        } else if (s[i] == '?') {
-          at_ = At::Instruction;
-        } else {
-          if (open_.size() >= static_cast<size_t>(kMaxNesting)) return past(Limit::Nesting, i);
-          open_.push_back(0);
-          attributes_ = 0;
-          at_ = At::Name;
-        }
-        continue;
-      case At::Bang: {
-        // "<!--" begins a comment, "<![CDATA[" a CDATA section; anything
-        // else is a declaration, which ends the parse of any part.
-        static constexpr std::string_view kComment = "--", kCData = "[CDATA[";
-        bang_ += s[i];
-        if (bang_ == kComment) at_ = At::Comment;
-        else if (bang_ == kCData) at_ = At::CData;
-        else if (kComment.substr(0, bang_.size()) != bang_ && kCData.substr(0, bang_.size()) != bang_)
-          at_ = s[i] == '>' ? At::Text : At::Declaration;
-        break;
-      }
-      case At::Comment:
-      case At::CData:
-      case At::Instruction: {
-        const char c = s[i];
-        const bool ends = c == '>' && (at_ == At::Instruction ? before_[1] == '?'
-                                       : at_ == At::Comment   ? before_[0] == '-' && before_[1] == '-'
-                                                              : before_[0] == ']' && before_[1] == ']');
-        before_[0] = before_[1];
-        before_[1] = c;
-        if (ends) at_ = At::Text;
-        break;
-      }
-      case At::Declaration:
-        if (!skipTo(&i, '>')) return fed(n);
-        at_ = At::Text;
-        break;
-      case At::EndTag:
-        if (!skipTo(&i, '>')) return fed(n);
-        close();
-        at_ = At::Text;
-        break;
-      case At::Name:
-        while (i < n && !kElementNameEnds(s[i])) ++i;
-        if (i == n) return fed(n);
-        at_ = s[i] == '>' ? At::Text : s[i] == '/' ? At::Slash : At::InTag;
-        break;
-      case At::InTag:
-        while (i < n && MarkupSpace(s[i])) ++i;
-        if (i == n) return fed(n);
-        if (s[i] == '>') {
-          at_ = At::Text;
-        } else if (s[i] == '/') {
-          at_ = At::Slash;
-        } else {
-          if (!within(i)) return tooLong();
-          if (++attributes_ > kMostAttributes) return past(Limit::Attributes, i);
-          xmlns_ = s[i] == 'x' ? 1 : -1;
-          at_ = At::AttributeName;
-        }
-        break;
-      case At::AttributeName:
-        // "xmlns" alone, or "xmlns:" and a prefix, declares a namespace.
-        if (xmlns_ < 0)
-          while (i < n && !kAttributeNameEnds(s[i])) ++i;
-        for (; i < n; ++i) {
-          const char c = s[i];
-          if (c == '=' || MarkupSpace(c) || (c == ':' && xmlns_ == 5)) {
-            if (xmlns_ == 5) {
-              if (!within(i)) return tooLong();
-              if (!declare()) return past(Limit::Namespaces, i);
-            }
-            xmlns_ = -1;
-            if (c != ':') {
-              at_ = At::BeforeValue;
-              break;
-            }
-          } else if (xmlns_ > 0 && xmlns_ < 5 && c == "xmlns"[xmlns_]) {
-            ++xmlns_;
-          } else {
-            xmlns_ = -1;
-          }
-        }
-        if (i == n) return fed(n);
-        break;
-      case At::BeforeValue:
-        while (i < n && s[i] != '"' && s[i] != '\'') ++i;
-        if (i == n) return fed(n);
-        quote_ = s[i];
-        at_ = At::Value;
-        break;
-      case At::Value:
-        if (!skipTo(&i, quote_)) return fed(n);
-        at_ = At::InTag;
-        break;
-      case At::Slash:
-        if (s[i] == '>') {
-          close();
-          at_ = At::Text;
-        } else {
-          at_ = At::InTag;
-        }
-        break;
-    }
+    if (const Step given = step(s, n, i)) return *given;
     // Markup that ends here is measured (a long token keeps libxml2's text
     // reader looking back over it for every few bytes it is given).
-    if (at_ == At::Text && !within(i)) return tooLong();
+    if (at_ != At::Text) continue;
+    if (const Step given = count(Limit::Markup, i + 1)) return *given;
   }
   return fed(n);
 }
 
+MarkupCount::Step MarkupCount::step(const char* s, size_t n, size_t& i) {
+  switch (at_) {
+    case At::Text:
+      return text(s, n, i);
+    case At::Open:
+      return open(s[i], i);
+    case At::Bang:
+      bang(s[i]);
+      return std::nullopt;
+    case At::Comment:
+      comment(s[i]);
+      return std::nullopt;
+    case At::CData:
+      cdata(s[i]);
+      return std::nullopt;
+    case At::Instruction:
+      instruction(s[i]);
+      return std::nullopt;
+    case At::Declaration:
+      return declaration(s, n, i);
+    case At::EndTag:
+      return endTag(s, n, i);
+    case At::Name:
+      return name(s, n, i);
+    case At::InTag:
+      return inTag(s, n, i);
+    case At::AttributeName:
+      return attributeName(s, n, i);
+    case At::BeforeValue:
+      return beforeValue(s, n, i);
+    case At::Value:
+      return value(s, n, i);
+    case At::Slash:
+      slash(s[i]);
+      return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+MarkupCount::Step MarkupCount::text(const char* s, size_t n, size_t& i) {
+  if (!SkipTo(s, n, &i, '<')) return fed(n);
+  markupFrom_ = fed_ + i;
+  at_ = At::Open;
+  return std::nullopt;
+}
+
+// The byte after "<": an end tag, "<!", a processing instruction, or an
+// element opening.
+MarkupCount::Step MarkupCount::open(char c, size_t i) {
+  before_[0] = before_[1] = 0;
+  if (c == '/') {
+    at_ = At::EndTag;
+  } else if (c == '!') {
+    bang_.clear();
+    at_ = At::Bang;
+  } else if (c == '?') {
+    at_ = At::Instruction;
+  } else {
+    if (const Step given = count(Limit::Nesting, i)) return given;
+    attributes_ = 0;
+    at_ = At::Name;
+  }
+  return std::nullopt;
+}
+
+// "<!--" begins a comment, "<![CDATA[" a CDATA section; anything else is a
+// declaration, which ends the parse of any part.
+void MarkupCount::bang(char c) {
+  static constexpr std::string_view kComment = "--", kCData = "[CDATA[";
+  bang_ += c;
+  if (bang_ == kComment) at_ = At::Comment;
+  else if (bang_ == kCData) at_ = At::CData;
+  else if (kComment.substr(0, bang_.size()) != bang_ && kCData.substr(0, bang_.size()) != bang_)
+    at_ = c == '>' ? At::Text : At::Declaration;
+}
+
+void MarkupCount::comment(char c) { enclosed(c, c == '>' && before_[0] == '-' && before_[1] == '-'); }
+void MarkupCount::cdata(char c) { enclosed(c, c == '>' && before_[0] == ']' && before_[1] == ']'); }
+void MarkupCount::instruction(char c) { enclosed(c, c == '>' && before_[1] == '?'); }
+
+// Inside a comment, CDATA section or processing instruction: `c`, the
+// last of "-->", "]]>" or "?>" where it `ends` it.
+void MarkupCount::enclosed(char c, bool ends) {
+  before_[0] = before_[1];
+  before_[1] = c;
+  if (ends) at_ = At::Text;
+}
+
+MarkupCount::Step MarkupCount::declaration(const char* s, size_t n, size_t& i) {
+  if (!SkipTo(s, n, &i, '>')) return fed(n);
+  at_ = At::Text;
+  return std::nullopt;
+}
+
+MarkupCount::Step MarkupCount::endTag(const char* s, size_t n, size_t& i) {
+  if (!SkipTo(s, n, &i, '>')) return fed(n);
+  close();
+  at_ = At::Text;
+  return std::nullopt;
+}
+
+MarkupCount::Step MarkupCount::name(const char* s, size_t n, size_t& i) {
+  while (i < n && !kElementNameEnds(s[i])) ++i;
+  if (i == n) return fed(n);
+  at_ = s[i] == '>' ? At::Text : s[i] == '/' ? At::Slash : At::InTag;
+  return std::nullopt;
+}
+
+// Between a start tag's attributes: its end, or an attribute's name.
+MarkupCount::Step MarkupCount::inTag(const char* s, size_t n, size_t& i) {
+  while (i < n && MarkupSpace(s[i])) ++i;
+  if (i == n) return fed(n);
+  if (s[i] == '>') {
+    at_ = At::Text;
+  } else if (s[i] == '/') {
+    at_ = At::Slash;
+  } else {
+    if (const Step given = count(Limit::Markup, i + 1)) return given;
+    if (const Step given = count(Limit::Attributes, i)) return given;
+    xmlns_ = s[i] == 'x' ? 1 : -1;
+    at_ = At::AttributeName;
+  }
+  return std::nullopt;
+}
+
+// "xmlns" alone, or "xmlns:" and a prefix, declares a namespace.
+MarkupCount::Step MarkupCount::attributeName(const char* s, size_t n, size_t& i) {
+  if (xmlns_ < 0)
+    while (i < n && !kAttributeNameEnds(s[i])) ++i;
+  for (; i < n; ++i) {
+    const char c = s[i];
+    if (c == '=' || MarkupSpace(c) || (c == ':' && xmlns_ == 5)) {
+      if (const Step given = nameEnd(c, i)) return given;
+      if (at_ != At::AttributeName) return std::nullopt;
+    } else {
+      xmlns_ = xmlns_ > 0 && xmlns_ < 5 && c == "xmlns"[xmlns_] ? xmlns_ + 1 : -1;
+    }
+  }
+  return fed(n);
+}
+
+// `c` ends the attribute's name, or (":") the "xmlns" a prefix follows.
+MarkupCount::Step MarkupCount::nameEnd(char c, size_t i) {
+  if (xmlns_ == 5) {
+    if (const Step given = count(Limit::Markup, i + 1)) return given;
+    if (const Step given = count(Limit::Namespaces, i)) return given;
+  }
+  xmlns_ = -1;
+  if (c != ':') at_ = At::BeforeValue;
+  return std::nullopt;
+}
+
+MarkupCount::Step MarkupCount::beforeValue(const char* s, size_t n, size_t& i) {
+  while (i < n && s[i] != '"' && s[i] != '\'') ++i;
+  if (i == n) return fed(n);
+  quote_ = s[i];
+  at_ = At::Value;
+  return std::nullopt;
+}
+
+MarkupCount::Step MarkupCount::value(const char* s, size_t n, size_t& i) {
+  if (!SkipTo(s, n, &i, quote_)) return fed(n);
+  at_ = At::InTag;
+  return std::nullopt;
+}
+
+void MarkupCount::slash(char c) {
+  if (c == '>') close();
+  at_ = c == '>' ? At::Text : At::InTag;
+}
+
 size_t MarkupCount::fed(size_t n) {
-  if (at_ != At::Text && fed_ + n > markupFrom_ + kMostMarkupBytes) {
-    limit_ = Limit::Markup;
-    return markupFrom_ + kMostMarkupBytes - fed_;
+  if (at_ != At::Text) {
+    if (const Step given = count(Limit::Markup, n)) return *given;
   }
   fed_ += n;
   return n;

@@ -60,11 +60,38 @@ class MarkupCount {
 
  private:
   enum class At { Text, Open, Bang, Comment, CData, Instruction, Declaration, EndTag, Name, InTag, AttributeName, BeforeValue, Value, Slash };
+  // What a step over the bytes gives: nothing while the feed goes on, or
+  // the count the feed gives (it ends there).
+  using Step = std::optional<size_t>;
+  // One step of the state `at_` from the byte at `i` of the `n` at `s`,
+  // one function a state: each leaves `i` at the last byte it read.
+  Step step(const char* s, size_t n, size_t& i);
+  Step text(const char* s, size_t n, size_t& i);
+  Step open(char c, size_t i);
+  void bang(char c);
+  void comment(char c);
+  void cdata(char c);
+  void instruction(char c);
+  void enclosed(char c, bool ends);
+  Step declaration(const char* s, size_t n, size_t& i);
+  Step endTag(const char* s, size_t n, size_t& i);
+  Step name(const char* s, size_t n, size_t& i);
+  Step inTag(const char* s, size_t n, size_t& i);
+  Step attributeName(const char* s, size_t n, size_t& i);
+  Step nameEnd(char c, size_t i);
+  Step beforeValue(const char* s, size_t n, size_t& i);
+  Step value(const char* s, size_t n, size_t& i);
+  void slash(char c);
+  // Where the limits are counted, the one place: one more nesting level
+  // (opened), attribute or namespace declaration (declared on the element
+  // opening) at byte `at` of the bytes fed now; for Limit::Markup, the
+  // markup begun last measured up to `at` (the bytes before it). The count
+  // the feed gives where that goes past the limit, which limit() tells
+  // then.
+  Step count(Limit limit, size_t at);
   void close();
   // The `n` bytes given are counted: n, or where the markup they end in goes past its limit.
   size_t fed(size_t n);
-  // One more namespace declaration on the element opening; false past the limit.
-  bool declare();
 
   At at_ = At::Text;
   char quote_ = 0;

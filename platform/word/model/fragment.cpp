@@ -689,6 +689,199 @@ std::optional<int32_t> PastedIntoPrevious(PieceTree& t, Node* at, const Fragment
   return static_cast<int32_t>(item.text.size() + behind.size());
 }
 
+// Whether a fragment's rows are pasted as rows: nothing but whole rows
+// stands at its top level (zero-width pieces before the first aside).
+bool PastesOnlyRows(const Fragment& f) {
+  if (!f.topLevelRows || f.items.back().kind != PieceKind::RowMark) return false;
+  const size_t firstRow = f.rowStarts.empty() ? 0 : f.rowStarts.front();
+  for (size_t k = 0; k < firstRow; ++k)
+    if (!IsZeroWidth(f.items[k].kind)) return false;
+  return true;
+}
+
+// The table pasted rows join, the row they become, and the piece they go
+// in behind; no table where they join none.
+struct RowsTarget {
+  Table* table = nullptr;
+  Node* after = nullptr;
+  size_t row = 0;
+};
+
+// Whole rows pasted in a table join it above the row at `pos`; pasted
+// right after a table (`at` the piece there) they join its end.
+RowsTarget RowsTargetAt(const Document& doc, Story story, PieceTree& t, int32_t pos, Node* at) {
+  RowsTarget target;
+  if (Table* tb = EnclosingTable(t, pos)) {
+    const CellInfo c = doc.cellAt(story, pos);
+    target.table = tb;
+    target.row = static_cast<size_t>(c.row - 1);
+    target.after = target.row == 0 ? tb->start : tb->rows[target.row - 1]->mark;
+    return target;
+  }
+  Node* prev = at ? PieceTree::Prev(at) : t.last();
+  while (prev && IsZeroWidth(prev->kind) && prev->kind != PieceKind::TableEnd) prev = PieceTree::Prev(prev);
+  if (prev && prev->kind == PieceKind::TableEnd) {
+    target.table = static_cast<Table*>(prev->obj);
+    target.row = target.table->rows.size();
+    target.after = target.table->rows.back()->mark;
+  }
+  return target;
+}
+
+// A fragment of one piece of text pasted behind the text before `at`, with
+// the `behind` text after it, where that is alike: how much went in.
+std::optional<int32_t> PastedAlone(PieceTree& t, Node* at, const Fragment& f, Paster& paster,
+                                   std::u32string_view behind, uint32_t behindFmt) {
+  if (f.items.size() != 1) return std::nullopt;
+  const Fragment::Item& item = f.items.front();
+  return PastedIntoPrevious(t, at, item, paster.run(item.fmt), behind, behindFmt);
+}
+
+// The table that holds the fragment's top-level rows where they join no
+// table of the document, formatted as the table they came from.
+Table* NewRowsTable(DocImpl& d, Story story, const Fragment& f) {
+  Table* wrapper = d.make<Table>();
+  wrapper->story = story;
+  CopyTableFormat(wrapper, static_cast<const Table*>(f.rowsTable.get()));
+  return wrapper;
+}
+
+// The pasted rows (`sub`) go into their table behind the row before them.
+void JoinRowsToTable(PieceTree& t, Node* sub, const RowsTarget& target, Paster& paster) {
+  t.insertAfter(target.after, sub);
+  Table* tb = target.table;
+  tb->rows.insert(tb->rows.begin() + static_cast<long>(target.row), std::make_move_iterator(paster.newTopRows.begin()),
+                  std::make_move_iterator(paster.newTopRows.end()));
+  tb->indexedUpTo = std::min(tb->indexedUpTo, target.row);
+  tb->columns = -1;
+}
+
+// A run of the pasted top-level rows that stand one after the other:
+// indexes into the paster's newTopRows.
+struct RowRun {
+  size_t first, last;
+};
+
+// The runs of the pasted top-level rows, and where each row's mark stands
+// among the built pieces (`markAt`).
+std::vector<RowRun> RowRunsOf(const std::vector<Node*>& nodes, const Paster& paster, std::vector<size_t>& markAt) {
+  {
+    std::map<const Node*, size_t> where;
+    for (size_t i = 0; i < nodes.size(); ++i)
+      if (nodes[i]->kind == PieceKind::RowMark) where[nodes[i]] = i;
+    for (const RowPtr& r : paster.newTopRows) markAt.push_back(where[r->mark]);
+  }
+  const std::vector<size_t>& startAt = paster.topRowStarts;
+  const bool known = startAt.size() == paster.newTopRows.size();
+  std::vector<RowRun> runs;
+  for (size_t j = 0; j < paster.newTopRows.size(); ++j) {
+    if (!runs.empty() && (!known || startAt[j] == markAt[j - 1] + 1)) runs.back().last = j;
+    else runs.push_back({j, j});
+  }
+  return runs;
+}
+
+// Each run of top-level rows pasted where they join no table becomes a
+// table of its own (the first `wrapper`); text between runs (a range from
+// one table into another) stays outside them. The tables' marks go among
+// `nodes`.
+void WrapRowRuns(DocImpl& d, PieceTree& t, Story story, Table* wrapper, Paster& paster, std::vector<Node*>& nodes) {
+  std::vector<size_t> markAt;
+  const std::vector<RowRun> runs = RowRunsOf(nodes, paster, markAt);
+  const std::vector<size_t>& startAt = paster.topRowStarts;
+  const bool known = startAt.size() == paster.newTopRows.size();
+  // From the back, so the indexes of earlier runs stay valid.
+  for (size_t k = runs.size(); k-- > 0;) {
+    Table* tb = wrapper;
+    if (k > 0) {
+      tb = d.make<Table>();
+      tb->story = story;
+      CopyTableFormat(tb, wrapper);
+    }
+    tb->start = t.newNode(PieceKind::TableStart);
+    tb->start->obj = tb;
+    tb->end = t.newNode(PieceKind::TableEnd);
+    tb->end->obj = tb;
+    const size_t from = known ? startAt[runs[k].first] : 0;
+    nodes.insert(nodes.begin() + static_cast<long>(markAt[runs[k].last] + 1), tb->end);
+    nodes.insert(nodes.begin() + static_cast<long>(from), tb->start);
+    tb->rows.assign(std::make_move_iterator(paster.newTopRows.begin() + static_cast<long>(runs[k].first)),
+                    std::make_move_iterator(paster.newTopRows.begin() + static_cast<long>(runs[k].last + 1)));
+    for (const RowPtr& r : tb->rows) r->table = tb;
+  }
+}
+
+// The bookmarks whose names the paste took over go, now that it stands.
+void DropHandedOnBookmarks(DocImpl& d, PieceTree& t, const std::vector<Bookmark*>& handedOn) {
+  for (Bookmark* b : handedOn) {
+    for (Node* n : {b->start, b->end}) {
+      t.remove(n);
+      t.freeNode(n);
+    }
+    d.destroy(b);
+  }
+}
+
+// The texts of the comments the paste made, each opening with its mark and
+// ending with a paragraph mark, in the order of their marks.
+std::vector<Node*> BuildCommentTexts(DocImpl& d, const Fragment& f, const Paster& paster) {
+  PieceTree& ct = d.tree(Story::Comments);
+  std::vector<Node*> texts;
+  for (const auto& nc : paster.newComments) {
+    auto text = f.commentTexts.find(nc.source);
+    const size_t from = texts.size();  // where this comment's text begins
+    if (text != f.commentTexts.end()) {
+      Paster tp(d, *text->second, Story::Comments);
+      tp.build(nullptr, texts);
+    }
+    if (texts.size() == from || texts[from]->kind != PieceKind::CommentText) {
+      Node* m = ct.newNode(PieceKind::CommentText);
+      m->ch = chars::kCommentMark;
+      texts.insert(texts.begin() + static_cast<long>(from), m);
+    }
+    if (texts.back()->kind != PieceKind::ParaMark) {
+      Node* m = ct.newNode(PieceKind::ParaMark);
+      m->ch = chars::kParagraph;
+      texts.push_back(m);
+    }
+    texts[from]->obj = nc.comment;
+    nc.comment->textMark = texts[from];
+  }
+  return texts;
+}
+
+// Comment texts join the comments story in the order of their marks. The
+// new marks stand one after the other, so their texts all go before the
+// text of the comment whose mark follows the last of them: they are put
+// there in one step, not a change of the tree for every comment.
+void PasteCommentTexts(DocImpl& d, const Fragment& f, const Paster& paster) {
+  const std::vector<Node*> texts = BuildCommentTexts(d, f, paster);
+  if (texts.empty()) return;
+  PieceTree& ct = d.tree(Story::Comments);
+  const int32_t k = PieceTree::RankOf(kCommentMarks, paster.newComments.front().comment->mark);
+  Node* csub = PieceTree::Build(texts);
+  Node* next = ct.select(kCommentTexts, k);
+  d.touch(Story::Comments, next ? PieceTree::Position(next) : ct.length());
+  if (next) ct.insertBefore(next, csub);
+  else ct.insert(ct.length(), csub, true);
+}
+
+// The blocks around the pasted pieces from `first` to `last` repaired, and
+// text pasted beside alike text joined to it.
+void SettlePasted(DocImpl& d, Story story, PieceTree& t, Node* first, Node* last) {
+  // A mark put in takes the formats of the paragraph the paste ends in.
+  const auto markFormats = [&] {
+    uint32_t pfmt = 0, fmt = 0;
+    if (Node* pe = ParagraphEndAt(t, PieceTree::Position(last))) pfmt = pe->pfmt, fmt = pe->fmt;
+    return std::make_pair(pfmt, fmt);
+  };
+  Node* before = PieceTree::Prev(first);
+  RepairBlocks(d, story, before ? before : first, PieceTree::Next(last), markFormats);
+  // At the end first, so that `first` still stands for the start.
+  JoinAlikeTextFrom(t, PieceTree::Next(last));
+  JoinAlikeTextFrom(t, first);
+}
+
 }  // namespace
 
 int32_t Document::insertFragment(Story story, int32_t pos, const FragmentPtr& fragment) {
@@ -728,169 +921,35 @@ int32_t Document::pasteFragment(Story story, int32_t pos, const FragmentPtr& fra
     throw WordError(WordError::Kind::InvalidOperation, "text in the comments story belongs inside a comment");
   int32_t atOff = 0;
   Node* at = behind && behind->at ? behind->at : t.locate(pos, true, &atOff);
-
-  // Whole rows pasted in a table join it above the row at `pos`; pasted
-  // right after a table they join its end.
-  bool onlyRows = f.topLevelRows;
-  // Rows are pasted as rows only when nothing but rows stands at the top level.
-  if (onlyRows) {
-    const Fragment::Item& last = f.items.back();
-    onlyRows = last.kind == PieceKind::RowMark;
-    const size_t firstRow = f.rowStarts.empty() ? 0 : f.rowStarts.front();
-    for (size_t k = 0; onlyRows && k < firstRow; ++k) onlyRows = IsZeroWidth(f.items[k].kind);
-  }
-  Table* target = nullptr;
-  Node* insertAfterNode = nullptr;
-  size_t rowIndex = 0;
-  if (onlyRows) {
-    if (Table* tb = EnclosingTable(t, pos)) {
-      CellInfo c = cellAt(story, pos);
-      target = tb;
-      rowIndex = static_cast<size_t>(c.row - 1);
-      insertAfterNode = rowIndex == 0 ? tb->start : tb->rows[rowIndex - 1]->mark;
-    } else {
-      Node* prev = at ? PieceTree::Prev(at) : t.last();
-      while (prev && IsZeroWidth(prev->kind) && prev->kind != PieceKind::TableEnd) prev = PieceTree::Prev(prev);
-      if (prev && prev->kind == PieceKind::TableEnd) {
-        target = static_cast<Table*>(prev->obj);
-        rowIndex = target->rows.size();
-        insertAfterNode = target->rows.back()->mark;
-      }
-    }
-  } else if (at && at->kind == PieceKind::RowMark) {
+  RowsTarget target;
+  if (PastesOnlyRows(f)) target = RowsTargetAt(*this, story, t, pos, at);
+  else if (at && at->kind == PieceKind::RowMark)
     throw WordError(WordError::Kind::InvalidOperation, "text cannot be inserted at an end-of-row mark");
-  }
   // Rows go in behind the row before, which may stand before `pos`.
-  d.touch(story, insertAfterNode ? PieceTree::Position(insertAfterNode) + insertAfterNode->own() : pos);
+  d.touch(story, target.after ? PieceTree::Position(target.after) + target.after->own() : pos);
   Paster paster(d, f, story, pos);
-  if (f.items.size() == 1) {
-    const Fragment::Item& item = f.items.front();
-    const std::u32string_view text = behind ? behind->text : std::u32string_view();
-    if (auto n = PastedIntoPrevious(t, at, item, paster.run(item.fmt), text, behind ? behind->fmt : 0)) return *n;
-  }
-  Table* wrapper = nullptr;
-  if (f.topLevelRows && !target) {
-    wrapper = d.make<Table>();
-    wrapper->story = story;
-    const Table* src = static_cast<const Table*>(f.rowsTable.get());
-    CopyTableFormat(wrapper, src);
-  }
+  const std::u32string_view text = behind ? behind->text : std::u32string_view();
+  if (auto n = PastedAlone(t, at, f, paster, text, behind ? behind->fmt : 0)) return *n;
+  Table* wrapper = f.topLevelRows && !target.table ? NewRowsTable(d, story, f) : nullptr;
   std::vector<Node*> nodes;
   nodes.reserve(f.items.size());
-  paster.build(target ? target : wrapper, nodes);
+  paster.build(target.table ? target.table : wrapper, nodes);
   if (nodes.empty()) {  // nothing that could stand here (anchors of what the document has already)
     if (wrapper) d.destroy(wrapper);
     return behind ? insertTextFormattedAfter(story, pos, behind->text, behind->like) : 0;
   }
   if (behind) PutTextBehind(t, nodes, at ? PieceTree::Prev(at) : t.last(), behind->text, behind->fmt);
-  if (wrapper) {
-    // Each run of top-level rows becomes a table of its own; text between
-    // runs (a range from one table into another) stays outside them.
-    std::vector<size_t> markAt;
-    {
-      std::map<const Node*, size_t> where;
-      for (size_t i = 0; i < nodes.size(); ++i)
-        if (nodes[i]->kind == PieceKind::RowMark) where[nodes[i]] = i;
-      for (const RowPtr& r : paster.newTopRows) markAt.push_back(where[r->mark]);
-    }
-    const std::vector<size_t>& startAt = paster.topRowStarts;
-    const bool known = startAt.size() == paster.newTopRows.size();
-    struct Run {
-      size_t first, last;  // indexes into newTopRows
-    };
-    std::vector<Run> runs;
-    for (size_t j = 0; j < paster.newTopRows.size(); ++j) {
-      if (!runs.empty() && (!known || startAt[j] == markAt[j - 1] + 1)) runs.back().last = j;
-      else runs.push_back({j, j});
-    }
-    // From the back, so the indexes of earlier runs stay valid.
-    for (size_t k = runs.size(); k-- > 0;) {
-      Table* tb = wrapper;
-      if (k > 0) {
-        tb = d.make<Table>();
-        tb->story = story;
-        CopyTableFormat(tb, wrapper);
-      }
-      tb->start = t.newNode(PieceKind::TableStart);
-      tb->start->obj = tb;
-      tb->end = t.newNode(PieceKind::TableEnd);
-      tb->end->obj = tb;
-      const size_t from = known ? startAt[runs[k].first] : 0;
-      nodes.insert(nodes.begin() + static_cast<long>(markAt[runs[k].last] + 1), tb->end);
-      nodes.insert(nodes.begin() + static_cast<long>(from), tb->start);
-      tb->rows.assign(std::make_move_iterator(paster.newTopRows.begin() + static_cast<long>(runs[k].first)),
-                      std::make_move_iterator(paster.newTopRows.begin() + static_cast<long>(runs[k].last + 1)));
-      for (const RowPtr& r : tb->rows) r->table = tb;
-    }
-  }
+  if (wrapper) WrapRowRuns(d, t, story, wrapper, paster, nodes);
   int32_t inserted = 0;
   for (Node* n : nodes) inserted += n->own();
   Node* first = nodes.front();
   Node* last = nodes.back();
   Node* sub = PieceTree::Build(nodes);
-  if (insertAfterNode) {
-    t.insertAfter(insertAfterNode, sub);
-    target->rows.insert(target->rows.begin() + static_cast<long>(rowIndex),
-                        std::make_move_iterator(paster.newTopRows.begin()),
-                        std::make_move_iterator(paster.newTopRows.end()));
-    target->indexedUpTo = std::min(target->indexedUpTo, rowIndex);
-    target->columns = -1;
-  } else {
-    t.insertAt(pos, atOff == 0 ? at : nullptr, sub);
-  }
-  for (Bookmark* b : paster.handedOn) {
-    for (Node* n : {b->start, b->end}) {
-      t.remove(n);
-      t.freeNode(n);
-    }
-    d.destroy(b);
-  }
-  // Comment texts join the comments story in the order of their marks. The
-  // new marks stand one after the other, so their texts all go before the
-  // text of the comment whose mark follows the last of them: they are put
-  // there in one step, not a change of the tree for every comment.
-  PieceTree& ct = d.tree(Story::Comments);
-  std::vector<Node*> texts;
-  for (const auto& nc : paster.newComments) {
-    auto text = f.commentTexts.find(nc.source);
-    const size_t from = texts.size();  // where this comment's text begins
-    if (text != f.commentTexts.end()) {
-      Paster tp(d, *text->second, Story::Comments);
-      tp.build(nullptr, texts);
-    }
-    if (texts.size() == from || texts[from]->kind != PieceKind::CommentText) {
-      Node* m = ct.newNode(PieceKind::CommentText);
-      m->ch = chars::kCommentMark;
-      texts.insert(texts.begin() + static_cast<long>(from), m);
-    }
-    if (texts.back()->kind != PieceKind::ParaMark) {
-      Node* m = ct.newNode(PieceKind::ParaMark);
-      m->ch = chars::kParagraph;
-      texts.push_back(m);
-    }
-    texts[from]->obj = nc.comment;
-    nc.comment->textMark = texts[from];
-  }
-  if (!texts.empty()) {
-    const int32_t k = PieceTree::RankOf(kCommentMarks, paster.newComments.front().comment->mark);
-    Node* csub = PieceTree::Build(texts);
-    Node* next = ct.select(kCommentTexts, k);
-    d.touch(Story::Comments, next ? PieceTree::Position(next) : ct.length());
-    if (next) ct.insertBefore(next, csub);
-    else ct.insert(ct.length(), csub, true);
-  }
-  // A mark put in takes the formats of the paragraph the paste ends in.
-  const auto markFormats = [&] {
-    uint32_t pfmt = 0, fmt = 0;
-    if (Node* pe = ParagraphEndAt(t, PieceTree::Position(last))) pfmt = pe->pfmt, fmt = pe->fmt;
-    return std::make_pair(pfmt, fmt);
-  };
-  Node* before = PieceTree::Prev(first);
-  RepairBlocks(d, story, before ? before : first, PieceTree::Next(last), markFormats);
-  // Text pasted beside alike text joins it, at the end first so that
-  // `first` still stands for the start.
-  JoinAlikeTextFrom(t, PieceTree::Next(last));
-  JoinAlikeTextFrom(t, first);
+  if (target.after) JoinRowsToTable(t, sub, target, paster);
+  else t.insertAt(pos, atOff == 0 ? at : nullptr, sub);
+  DropHandedOnBookmarks(d, t, paster.handedOn);
+  PasteCommentTexts(d, f, paster);
+  SettlePasted(d, story, t, first, last);
   return inserted;
 }
 
