@@ -98,7 +98,12 @@ TEST_F(ValueTextTest, LinesBreakWithTheirOwnParagraphsEndWhereverTheTemplatesSel
   ValueCommandFacts command;
   // The placeholder "P" at 5, the region's copy ending behind it.
   command.markPosition = 5;
-  report.writeValueText("a\nb", false, false, true, false, "", 1, command, 0);
+  ReportValue value;
+  value.text = "a\nb";
+  value.markGoes = true;
+  value.placeholder = 1;
+  value.command = command;
+  report.writeValueText(value);
   EXPECT_EQ(Report(report), "a/b/");
   _variant_t at(report.reportStart());
   EXPECT_EQ(app->GetActiveDocument()->Range(&at, &at)->GetListFormat()->GetListLevelNumber(), 2);
