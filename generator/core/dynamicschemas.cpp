@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -19,7 +20,10 @@ namespace vorm::generator {
 namespace {
 
 // More distinct domains than this in one list end the walk: a bound the
-// schema loaders were built for.
+// schema loaders were built for. The walk ends without a failure, but the
+// log names the domain whose schema, with those of the domains after it,
+// is not loaded: a command that needs one then fails with a record of its
+// own, and the log says why.
 constexpr size_t kMaxSchemaDomains = 32;
 
 bool IsEmptyFileOrFolder(const VormString& path) {
@@ -118,7 +122,10 @@ bool SchemaWalk::visit(const AnnotationCommand& entry) {
   const VormString folder = open.getArgumentPath();
   if (!IsEmptyFileOrFolder(folder)) return stopIfReported(VormStatus(kStatusUnusableArgument, kMsgArgumentPathMissing, folder));
   if (std::find(handled_.begin(), handled_.end(), name.str()) != handled_.end()) return true;
-  if (handled_.size() >= kMaxSchemaDomains) return false;
+  if (handled_.size() >= kMaxSchemaDomains) {
+    std::cerr << FormatResourceString(kMsgTemplateSchemaDomainsCut, name).str() << std::endl;
+    return false;
+  }
   handled_.push_back(name.str());
   switch (RememberedSchema(domain, open)) {
     case Remembered::kUnread:

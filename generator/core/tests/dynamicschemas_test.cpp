@@ -136,8 +136,13 @@ TEST_F(SchemaTest, DomainsBeyondTheBoundAreNotLoaded) {
     AddDomain("Ext" + std::to_string(i));
     opens.push_back(Open("Ext" + std::to_string(i), folder));
   }
+  testing::internal::CaptureStderr();
   EXPECT_EQ(Load(opens, true), 0);
+  const std::string log = testing::internal::GetCapturedStderr();
   EXPECT_EQ(Loads().size(), kBound);
+  // The log says which domain's schema, and the ones after it, are not loaded.
+  EXPECT_NE(log.find("Ext32"), std::string::npos) << log;
+  EXPECT_EQ(log.find("Ext31"), std::string::npos) << log;
 }
 
 }  // namespace
