@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <map>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -71,6 +72,15 @@ bool SchemaIsCurrent(Connector& open, Connector& remembered) {
   return true;
 }
 
+// The file or folder each domain's OPEN named when its schema was loaded,
+// as the folder of the document it was loaded for resolved it. An OPEN of
+// the same text names another file from a template of another folder (a
+// relative file name): its schema is loaded again.
+std::map<std::string, std::string>& LoadedArgumentPaths() {
+  static std::map<std::string, std::string> paths;
+  return paths;
+}
+
 // What a domain remembers of the OPEN its schema was last loaded for,
 // against the OPEN at hand.
 enum class Remembered { kOther, kSame, kUnread };
@@ -82,7 +92,11 @@ Remembered RememberedSchema(const VormDomainHandle& domain, Connector& open) {
   VormStatus readBack;
   Connector remembered(readBack, rememberedText);
   if (!readBack.isOk()) return Remembered::kUnread;
-  return SchemaIsCurrent(open, remembered) ? Remembered::kSame : Remembered::kOther;
+  if (!SchemaIsCurrent(open, remembered)) return Remembered::kOther;
+  const auto path = LoadedArgumentPaths().find(domain.getName().str());
+  const std::string wanted = open.getArgumentPath().str();
+  const bool sameFile = path != LoadedArgumentPaths().end() ? path->second == wanted : wanted.empty();
+  return sameFile ? Remembered::kSame : Remembered::kOther;
 }
 
 // One call's walk over the OPENs: the domains handled so far, and whether
@@ -147,6 +161,7 @@ bool SchemaWalk::load(Connector& open, const VormString& name, const VormString&
   VormDomainHandle current(name, again);
   if (!again.isOk()) return stop(again);
   current.setSchemaConnector(text);
+  LoadedArgumentPaths()[name.str()] = open.getArgumentPath().str();
   loaded_ = true;
   return true;
 }
