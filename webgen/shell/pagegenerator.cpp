@@ -374,6 +374,10 @@ void PageGenerator::LoadDomainSchemas(const std::vector<CommandSpan>& commands) 
       errors_.addStatusMessage(loaded, kMsgOpenNotEvaluated);
       continue;
     }
+    // The load may have put a new domain in the old one's place (a legacy
+    // domain's schema): the OPEN is remembered by the one registered now.
+    // None there ends the pass as a failure with a record, not in silence:
+    // the domains after it are left unloaded.
     VormStatus found;
     VormDomainHandle current(VormString(name.c_str()), found);
     if (!found.isOk()) {
