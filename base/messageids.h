@@ -953,6 +953,8 @@ inline constexpr unsigned kMsgWebPageStepNotAvailable = 62006;
 inline constexpr unsigned kMsgWebPageNotSaved = 62007;
 inline constexpr unsigned kMsgOpenArgumentsNotAsked = 62008;
 inline constexpr unsigned kMsgTooManySchemaDomains = 62009;
+// The same bound of the generator's schema loads: %1 the first domain left out.
+inline constexpr unsigned kMsgTemplateSchemaDomainsCut = 62034;
 inline constexpr unsigned kMsgConditionNotAsked = 62010;
 // The add-in's Generate Web Page on a document that holds generated blocks.
 inline constexpr unsigned kMsgWebPageFromGeneratedBlocks = 62020;

@@ -15,16 +15,22 @@ namespace k = rtkinds;
 
 // FullName: the names of the enclosing states, outermost first, and the
 // vertex's own, joined by ":". A state that is its own enclosing state ends
-// the walk; tool data that leads back to a state on the way, or deeper
-// than any model nests, is refused instead of walked for ever.
+// the walk; tool data that leads back to a state on the way is refused
+// (6508) instead of walked for ever, and so is a nesting deeper than any
+// model has (6527, naming the bound): that one leads back nowhere, and the
+// words of a circle would send its user looking for one.
 void AnswerFullName(CDomainObject& element, const ToolObject& level, QueryResult& result) {
   std::vector<ToolObject> way{level};
   std::set<IUnknown*> seen{level.Identity()};
   for (;;) {
     ToolObject parent = way.back().Object(k::statevertex::ParentCompositeState);
     if (!parent || parent.Identity() == way.back().Identity()) break;
-    if (!seen.insert(parent.Identity()).second || way.size() > kMaxNesting)
-      return ReportElementFailure(element, kMsgToolDataLoops, result);
+    if (!seen.insert(parent.Identity()).second) return ReportElementFailure(element, kMsgToolDataLoops, result);
+    if (way.size() > kMaxNesting) {
+      result.WriteLine(kQueryFailed,
+                       FormatDomainMessage(kMsgStatesNestedTooDeep, element.GetClassName(), std::to_string(kMaxNesting)));
+      return;
+    }
     way.push_back(std::move(parent));
   }
   std::string name;

@@ -256,8 +256,8 @@ AttributeTable ElementTableWithoutIdentity();
 AttributeTable ElementTableWithoutIdentityOrId();
 AttributeTable UniqueIdTable();
 
-// The walk up a vertex's enclosing states stops at this depth: deeper tool
-// data is taken for a loop, and the full name is refused.
+// The walk up a vertex's enclosing states stops at this depth: the full
+// name of a state nested deeper is refused, naming the bound (6527).
 inline constexpr int kMaxNesting = 256;
 
 // Whether two tool objects name the same tool element: by unique id, and by

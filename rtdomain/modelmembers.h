@@ -32,6 +32,7 @@ enum ModelMessage : unsigned {
   kMsgStateMachineWithoutDiagram = 6524,  // %1: the class name
   kMsgModelNotOpened = 6526,              // %1: the tool's reason
   kMsgHierarchyLoops = 6525,              // %1: the class name, %2: the class, %3: the relation and the class met again
+  kMsgStatesNestedTooDeep = 6527,         // %1: the class name, %2: the deepest nesting walked
 };
 
 // Calls `visit(item, index)` for each item of a tool collection, from 1 to

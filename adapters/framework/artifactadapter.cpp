@@ -9,6 +9,7 @@
 #include "adapters/framework/errors.h"
 #include "platform/com/atl/object.h"
 #include "platform/com/oleauto.h"
+#include "platform/win/codepage.h"
 
 namespace {
 
@@ -476,9 +477,22 @@ HRESULT FRWArtifactAdapter::RegisterOwnTypes(FRWTypeDeclarationTable& table) {
   return declared ? S_OK : E_FAIL;
 }
 
+// The enclosing artifacts' own types, outermost first. A failure further
+// out is passed up, also through an artifact between that declares no
+// types of its own: dropped there, the registration answered success with
+// the outer types missing, and the artifact's own types were given without
+// the types they stand in. Enclosing artifacts deeper than the bound are
+// taken for a circle of the tool's and fail the registration, saying so.
 HRESULT FRWArtifactAdapter::RegisterEnclosing(FRWTypeDeclarationTable& table, int depth) {
-  if (depth >= kMaxContextDepth) return E_FAIL;
-  if (FRWArtifactAdapter* context = ContextAdapter()) context->RegisterEnclosing(table, depth + 1);
+  if (depth >= kMaxContextDepth)
+    return FRWReportError(u"The artifacts enclosing an artifact are nested more than " +
+                              vorm::win::ToUtf16(std::to_string(kMaxContextDepth)) +
+                              u" deep: the types of those further out are not registered",
+                          E_FAIL);
+  if (FRWArtifactAdapter* context = ContextAdapter()) {
+    const HRESULT hr = context->RegisterEnclosing(table, depth + 1);
+    if (FAILED(hr)) return hr;
+  }
   if (!ProvidesOwnTypes()) return S_OK;
   return RegisterOwnTypes(table);
 }

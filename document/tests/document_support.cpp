@@ -46,6 +46,8 @@ void DocumentTest::LoadMessageTexts() {
     lines += std::to_string(id) + "\tM" + std::to_string(id) + kKeptInserts[id - 62810] + "\n";
   // A section across table cells without its table's description (the REPEAT).
   lines += "62033\tM62033 %1\n";
+  // The schema loads' bound (the first domain left out).
+  lines += "62034\tM62034 %1\n";
   // What a failed run whose report was cut short says.
   lines += "62820\tM62820 %1 %2 %3\n62821\tM62821 %1 %2\n";
   // The names and values the library reads from its resources, and a

@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <map>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -19,7 +21,10 @@ namespace vorm::generator {
 namespace {
 
 // More distinct domains than this in one list end the walk: a bound the
-// schema loaders were built for.
+// schema loaders were built for. The walk ends without a failure, but the
+// log names the domain whose schema, with those of the domains after it,
+// is not loaded: a command that needs one then fails with a record of its
+// own, and the log says why.
 constexpr size_t kMaxSchemaDomains = 32;
 
 bool IsEmptyFileOrFolder(const VormString& path) {
@@ -67,6 +72,15 @@ bool SchemaIsCurrent(Connector& open, Connector& remembered) {
   return true;
 }
 
+// The file or folder each domain's OPEN named when its schema was loaded,
+// as the folder of the document it was loaded for resolved it. An OPEN of
+// the same text names another file from a template of another folder (a
+// relative file name): its schema is loaded again.
+std::map<std::string, std::string>& LoadedArgumentPaths() {
+  static std::map<std::string, std::string> paths;
+  return paths;
+}
+
 // What a domain remembers of the OPEN its schema was last loaded for,
 // against the OPEN at hand.
 enum class Remembered { kOther, kSame, kUnread };
@@ -78,7 +92,11 @@ Remembered RememberedSchema(const VormDomainHandle& domain, Connector& open) {
   VormStatus readBack;
   Connector remembered(readBack, rememberedText);
   if (!readBack.isOk()) return Remembered::kUnread;
-  return SchemaIsCurrent(open, remembered) ? Remembered::kSame : Remembered::kOther;
+  if (!SchemaIsCurrent(open, remembered)) return Remembered::kOther;
+  const auto path = LoadedArgumentPaths().find(domain.getName().str());
+  const std::string wanted = open.getArgumentPath().str();
+  const bool sameFile = path != LoadedArgumentPaths().end() ? path->second == wanted : wanted.empty();
+  return sameFile ? Remembered::kSame : Remembered::kOther;
 }
 
 // One call's walk over the OPENs: the domains handled so far, and whether
@@ -118,7 +136,10 @@ bool SchemaWalk::visit(const AnnotationCommand& entry) {
   const VormString folder = open.getArgumentPath();
   if (!IsEmptyFileOrFolder(folder)) return stopIfReported(VormStatus(kStatusUnusableArgument, kMsgArgumentPathMissing, folder));
   if (std::find(handled_.begin(), handled_.end(), name.str()) != handled_.end()) return true;
-  if (handled_.size() >= kMaxSchemaDomains) return false;
+  if (handled_.size() >= kMaxSchemaDomains) {
+    std::cerr << FormatResourceString(kMsgTemplateSchemaDomainsCut, name).str() << std::endl;
+    return false;
+  }
   handled_.push_back(name.str());
   switch (RememberedSchema(domain, open)) {
     case Remembered::kUnread:
@@ -140,6 +161,7 @@ bool SchemaWalk::load(Connector& open, const VormString& name, const VormString&
   VormDomainHandle current(name, again);
   if (!again.isOk()) return stop(again);
   current.setSchemaConnector(text);
+  LoadedArgumentPaths()[name.str()] = open.getArgumentPath().str();
   loaded_ = true;
   return true;
 }

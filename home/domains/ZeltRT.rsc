@@ -43,3 +43,4 @@
 6524	%1: the state machine has no state diagram; a state machine is known by its state diagram, so give it one in the modelling tool.
 6525	%1: the class %2 leads back through its %3, which is already on the way: the class hierarchy has a cycle there.
 6526	The modelling tool cannot open the model: %1.
+6527	%1: the state is nested in more than %2 enclosing states, deeper than its full name is written for.

@@ -730,6 +730,7 @@
 62031	a footer
 62032	a drawing or another object of the text
 62033	The REPEAT reaches across the cells of a table, but its MASTER has no description of the table (TABLEINFO), which a section of table rows needs (%1). Select the table row and add the REPEAT again with Add Command, or keep the REPEAT within one cell.
+62034	The template opens more than 32 external domains: the schema of %1 and of the domains after it is not loaded.
 62101	The formatted text of a DISPLAY command could not be read
 62700	OptimizeMasterTableGeneration is set, but ParaReplacementChar is empty: the rows of table sections are pasted as table rows.
 62701	The table of %1 stays a table and its rows are pasted as table rows: %2

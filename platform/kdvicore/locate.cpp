@@ -32,13 +32,21 @@ const std::string* GivenValue(const Located& located, const ArgumentDef& argumen
   return located.segment.find(argument.name);
 }
 
-// The segment as the core writes it: the locator's type and its arguments
-// in the locator's order.
+// The segment as the core keeps it with the artifact it located: the
+// locator's type and its arguments in the locator's order, but for a
+// password. The password goes to the adapter in the argument list of the one
+// locate call and is not kept: the kept segment lives as long as the
+// artifact and keys the artifact for the adapter's locator sinks
+// (Domain::remember), where a password names no other artifact (the user
+// name, kept, keeps two users' log-ons apart) and would only lie in memory
+// in the clear.
 LocatorSegment Canonical(const std::string& typeName, const LocatorDef& locator, const LocatorSegment& given) {
   LocatorSegment segment;
   segment.type = typeName;
-  for (const ArgumentDef& argument : locator.arguments)
+  for (const ArgumentDef& argument : locator.arguments) {
+    if (argument.kind == ArgumentPassword) continue;
     if (const std::string* value = given.find(argument.name)) segment.arguments.push_back({argument.name, *value});
+  }
   return segment;
 }
 

@@ -7,15 +7,37 @@
 // released.
 #include <memory>
 #include <mutex>
+#include <string>
 
 #include "platform/com/atl/coclass.h"
 #include "platform/com/atl/module.h"
 #include "platform/kdvicore/clientobjects.h"
 #include "platform/kdvicore/comobject.h"
 #include "platform/kdvicore/domain.h"
+#include "platform/kdvicore/locatortext.h"
+#include "platform/secrets/secrets.h"
 
 namespace vorm::kdvi {
 namespace {
+
+// The core's copies of a locator text a client hands over, wiped when the
+// call ends however it ends: the text may hold a password, which the core
+// passes to the adapter and does not keep (Canonical in locate.cpp).
+class WipedLocatorCopies {
+ public:
+  WipedLocatorCopies(std::string& text, LocatorText& locator) : text_(text), locator_(locator) {}
+  ~WipedLocatorCopies() {
+    vorm::secrets::WipeText(text_);
+    for (LocatorSegment& segment : locator_.segments)
+      for (LocatorArgument& argument : segment.arguments) vorm::secrets::WipeText(argument.value);
+  }
+  WipedLocatorCopies(const WipedLocatorCopies&) = delete;
+  WipedLocatorCopies& operator=(const WipedLocatorCopies&) = delete;
+
+ private:
+  std::string& text_;
+  LocatorText& locator_;
+};
 
 class Core {
  public:
@@ -90,9 +112,11 @@ class CoreSession : public vorm::atl::ObjectRoot,
     return Guard(ICoreSession::iid, [&] {
       if (artifact == nullptr) return E_POINTER;
       *artifact = nullptr;
+      std::string narrow = Narrow(text);
       LocatorText locator;
+      WipedLocatorCopies wiped(narrow, locator);
       try {
-        locator = ParseLocatorText(Narrow(text));
+        locator = ParseLocatorText(narrow);
       } catch (const LocatorSyntaxError& error) {
         // The text is not repeated: it may hold a password.
         throw CoreError(E_INVALIDARG, std::string("The locator text is not valid: ") + error.what());

@@ -6,8 +6,10 @@
 #include <mutex>
 #include <string>
 
+#include "platform/kdvicore/client_interfaces.h"
 #include "platform/kdvicore/comobject.h"
 #include "platform/kdvicore/registrations.h"
+#include "platform/secrets/secrets.h"
 
 namespace vorm::kdvi {
 namespace {
@@ -303,11 +305,14 @@ class LocatorSinkObject : public Object<ILocatorSink> {
     given_[i] = true;
     return S_OK;
   }
+  // A password the adapter sets is left out, as the core keeps its located
+  // artifacts without one (Canonical in locate.cpp): it names no other
+  // artifact.
   LocatorSegment written() const {
     LocatorSegment out;
     out.type = segment_.type;
     for (std::size_t i = 0; i < given_.size(); ++i)
-      if (given_[i]) out.arguments.push_back(segment_.arguments[i]);
+      if (given_[i] && locator_.arguments[i].kind != ArgumentPassword) out.arguments.push_back(segment_.arguments[i]);
     return out;
   }
 
@@ -341,6 +346,13 @@ class ArgumentListObject : public Object<IArgumentList, IArgumentList2> {
       const std::string* value = given.find(argument.name);
       values_.push_back(value != nullptr ? _variant_t(value->c_str()) : argument.defaultValue);
     }
+  }
+  // The list lives for the adapter's locate call: a password's text goes
+  // with it, overwritten.
+  ~ArgumentListObject() {
+    for (std::size_t i = 0; i < values_.size(); ++i)
+      if (locator_.arguments[i].kind == ArgumentPassword && values_[i].vt == VT_BSTR && values_[i].bstrVal != nullptr)
+        vorm::secrets::WipeBytes(values_[i].bstrVal, SysStringByteLen(values_[i].bstrVal));
   }
 
   HRESULT GetArgument(long argumentId, VARIANT* value) override {

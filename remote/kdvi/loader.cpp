@@ -353,6 +353,27 @@ void CreatePropertySelector(VormKDVIDomain& domain, const VormClass& cls, IArtif
 // Its failure names the class being built, also when the member's names
 // came from the base type's section: the base's name there would point the
 // reader of the log at a class that did not fail.
+// Whether the types the domain's classes come from hold one of that name.
+bool OffersType(VormKDVIDomain& domain, const VormString& typeName) {
+  IArtifactTypeCollectionPtr types = domain.getArtifactTypes();
+  for (long i = 0; types && i < types->GetCount(); ++i)
+    if (Text(IArtifactTypePtr(types->GetItem(_variant_t(i)))->GetName()) == typeName) return true;
+  return false;
+}
+
+// A domain not rooted in an artifact takes its classes from the core's
+// domain, whose types may be related to types of an artifact's own (a
+// library's Rooms to its Room): once an OPEN rooted the domain in such an
+// artifact, the core lists those relationships with the domain's types as
+// well. Their targets have no class until an OPEN roots the domain there
+// again (after a clean, such as Refresh Domains, every time), and the
+// relationship is passed over with a log line, not reported as a member
+// that failed: the warning would come after every clean, about a class the
+// template's OPEN brings back.
+bool LeadsToAnArtifactsOwnType(VormKDVIDomain& domain, const VormString& targetName) {
+  return !domain.getRootArtifact() && !OffersType(domain, targetName);
+}
+
 void CreateRelationshipSelector(VormKDVIDomain& domain, const VormClass& cls, IArtifactType* type,
                                 IRelationship* relationship, VormStatus& status) {
   VormString name;
@@ -362,7 +383,15 @@ void CreateRelationshipSelector(VormKDVIDomain& domain, const VormClass& cls, IA
     MemberNames(domain, cls.getName(), type, name, alias, aka);
     long multiplicity = relationship->GetMultiplicity();
     if (multiplicity != kUnary && multiplicity != kNary) return;
-    VormClass target(VormDomainHandle(&domain), Text(relationship->GetTargetType()->GetName()), status);
+    const VormString targetName = Text(relationship->GetTargetType()->GetName());
+    VormClass target(VormDomainHandle(&domain), targetName, status);
+    if (!status.isOk() && LeadsToAnArtifactsOwnType(domain, targetName)) {
+      Log("Domain " + domain.getName().str() + ": the relationship " + cls.getName().str() + "." + name.str() +
+          " leads to the type " + targetName.str() +
+          ", an artifact's own, while no OPEN has opened the domain at that artifact: passed over\n");
+      status = OkStatus();
+      return;
+    }
     if (!status.isOk()) return;
     if (multiplicity == kUnary) {
       domain.addUnaryRelation(cls, name, target, nullptr, alias, aka);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -21,6 +22,20 @@ constexpr const char* kPictureKinds[] = {"wmf", "jpg", "png", "bmp"};
 constexpr const char* kUnsafeCharacters = "/\\:*?\"<>|";
 // Room for the kind's extension within a file name of 255 bytes.
 constexpr std::size_t kLongestBaseName = 200;
+// What a cut name ends in: "-" and 16 hexadecimal digits.
+constexpr std::size_t kCutMarkLength = 17;
+
+// A mark of the whole identifier (64-bit FNV-1a), the same in every process.
+std::string IdentifierMark(std::string_view elementId) {
+  std::uint64_t hash = 14695981039346656037ULL;
+  for (char c : elementId) {
+    hash ^= static_cast<unsigned char>(c);
+    hash *= 1099511628211ULL;
+  }
+  char mark[kCutMarkLength + 1];
+  std::snprintf(mark, sizeof mark, "-%016llx", static_cast<unsigned long long>(hash));
+  return mark;
+}
 
 const std::string& ArgumentAt(const std::vector<std::string>& arguments, std::size_t index) {
   static const std::string kNone;
@@ -64,10 +79,16 @@ std::string SafePictureName(std::string_view elementId) {
     name += u < 0x20 || u == 0x7F || std::strchr(kUnsafeCharacters, c) != nullptr ? '_' : c;
   }
   for (std::size_t i = 0; i < name.size() && name[i] == '.'; ++i) name[i] = '_';
+  // A longer name is cut, and ends in a mark of the whole identifier: two
+  // identifiers alike in their first 200 bytes (diagrams of one deep
+  // package) would otherwise name one file, the second picture written
+  // over the first, which a report or page that links the file then shows
+  // for both.
   if (name.size() > kLongestBaseName) {
-    std::size_t cut = kLongestBaseName;
+    std::size_t cut = kLongestBaseName - kCutMarkLength;
     while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;
     name.resize(cut);
+    name += IdentifierMark(elementId);
   }
   return name.empty() ? std::string("picture") : name;
 }

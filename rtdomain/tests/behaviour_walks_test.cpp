@@ -48,7 +48,8 @@ TEST_F(Behaviour, FullNamesWalkUpToTheOutermostState) {
     EXPECT_EQ(name.ok, ok) << name.text.substr(0, 200);
     std::string expected = "n0";
     for (int i = 1; i <= depth; ++i) expected += ":n" + std::to_string(i);
-    EXPECT_EQ(name.text, ok ? expected : Message(kMsgToolDataLoops, "CStateVertex"));
+    // Deeper than the bound is no circle, and the refusal does not say so.
+    EXPECT_EQ(name.text, ok ? expected : Message(kMsgStatesNestedTooDeep, "CStateVertex", "256"));
   }
 }
 

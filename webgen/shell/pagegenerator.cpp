@@ -39,13 +39,27 @@ constexpr const char* kModelDomain = "Mox";
 constexpr int kProgressPassesDone = 10;
 constexpr int kPromptGeneration = 1;
 
-// The OPEN text each external domain's schema was last loaded with, for
-// the life of the start-up: a later request with the same arguments skips
-// the load.
-std::map<std::string, std::string>& LoadedSchemas() {
+// The file or folder the OPEN named whose arguments each external domain's
+// schema was last loaded with, as the page's folder resolved it. The OPEN
+// text itself the domain keeps in its schema connector, which its clean
+// empties and the generator's loads write as well, not in its alias: the
+// alias is the domain's other name, by which the registry finds it. A list
+// of our own, kept for the life of the start-up, went on saying "loaded"
+// after a clean had dropped the schema (the root a library's OPEN opened
+// the domain at, with its classes), and the page's commands then failed on
+// classes the domain no longer had.
+std::map<std::string, std::string>& LoadedSchemaPaths() {
   static std::map<std::string, std::string> loaded;
   return loaded;
 }
+
+// Whether the domain's schema is the one the OPEN would load: the domain
+// keeps the OPEN it was last loaded with (the generator's loads and a
+// clean, such as a refresh that finds the whole domain changed, or Refresh
+// Domains, keep it up to date), every assignment of that OPEN is one of
+// this OPEN's, and a relative file name names the same file from this
+// page's folder as it did from the folder of the page that loaded it.
+bool SchemaIsLoaded(const VormDomainHandle& domain, Connector& connector);
 
 using CommandSpan = PageGenerator::CommandSpan;
 
@@ -177,6 +191,20 @@ bool SameAssignments(Connector& remembered, Connector& current) {
   return true;
 }
 
+bool SchemaIsLoaded(const VormDomainHandle& domain, Connector& connector) {
+  const VormString remembered = domain.getSchemaConnector();
+  if (remembered.isEmpty()) return false;
+  // An OPEN remembered that no longer reads (the domain's classes changed
+  // since) does not stop the load: the schema is loaded with this OPEN,
+  // which is remembered instead. Passed over with a message, it would stay
+  // remembered, and no later request would load the domain's schema again.
+  VormStatus old;
+  Connector previous(old, remembered);
+  if (!old.isOk() || !SameAssignments(previous, connector)) return false;
+  const auto path = LoadedSchemaPaths().find(domain.getName().str());
+  return path != LoadedSchemaPaths().end() && path->second == connector.getArgumentPath().str();
+}
+
 bool IsExistingPath(const VormString& path) {
   std::error_code error;
   return std::filesystem::exists(path.str(), error);
@@ -192,7 +220,7 @@ int RecursionLimitFromSetting(const std::string& value) {
   return level > 0 ? static_cast<int>(level) : kDefaultMaxRecursionLevel;
 }
 
-void ForgetLoadedSchemas() { LoadedSchemas().clear(); }
+void ForgetLoadedSchemas() { LoadedSchemaPaths().clear(); }
 
 PageGenerator::PageGenerator(DocumentPtr document, ErrorReport& report, ProgressReporter* progress, bool interactive)
     : PageWalk(std::move(document), report, progress), errors_(report), interactive_(interactive) {}
@@ -333,17 +361,7 @@ void PageGenerator::LoadDomainSchemas(const std::vector<CommandSpan>& commands) 
       return;
     }
     prepared.push_back(name);
-    auto remembered = LoadedSchemas().find(name);
-    if (remembered != LoadedSchemas().end()) {
-      VormStatus old;
-      Connector previous(old, VormString(remembered->second.c_str()));
-      // An OPEN remembered that no longer reads (the domain's classes
-      // changed since) does not stop the load: the schema is loaded with
-      // this OPEN, which is remembered instead. Passed over with a message,
-      // it would stay remembered, and no later request would load the
-      // domain's schema again.
-      if (old.isOk() && SameAssignments(previous, connector)) continue;
-    }
+    if (SchemaIsLoaded(domain, connector)) continue;
     VormStatus loaded;
     connector.resolveArguments(loaded);
     if (loaded.getCode() == kStatusUserCancelled) {
@@ -356,7 +374,19 @@ void PageGenerator::LoadDomainSchemas(const std::vector<CommandSpan>& commands) 
       errors_.addStatusMessage(loaded, kMsgOpenNotEvaluated);
       continue;
     }
-    LoadedSchemas()[name] = command.text;
+    // The load may have put a new domain in the old one's place (a legacy
+    // domain's schema): the OPEN is remembered by the one registered now.
+    // None there ends the pass as a failure with a record, not in silence:
+    // the domains after it are left unloaded.
+    VormStatus found;
+    VormDomainHandle current(VormString(name.c_str()), found);
+    if (!found.isOk()) {
+      generationStatus() = found;
+      errors_.addStatus(found, VormString());
+      return;
+    }
+    current.setSchemaConnector(VormString(command.text.c_str()));
+    LoadedSchemaPaths()[name] = connector.getArgumentPath().str();
   }
 }
 

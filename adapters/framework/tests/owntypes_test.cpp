@@ -170,5 +170,165 @@ TEST_F(OwnTypesTest, AnArtifactRelatedToItselfGoesWhenReleased) {
   EXPECT_EQ(adapter->InternalObjectInstanceCount(), 0);
 }
 
+// A bin in an aisle in a hall: the bin and the hall declare types of their
+// own, the aisle none. Whether the hall manages to declare its own.
+bool g_hallDeclares = true;
+
+class CHall : public FRWInternalObject {
+ public:
+  bool RegisterOwnTypes(FRWTypeDeclarationTable& table) override {
+    return g_hallDeclares && table.DeclareTypeByBaseName(u"Wing", nullptr, nullptr, nullptr, false) != 0;
+  }
+  static void Register(FRWTypeRegistration& registration) { registration.GetType()->SetProvidesTypes(true); }
+};
+
+class CAisle : public FRWInternalObject {
+ public:
+  void GetContextReference(FRWInternalObjectReference& reference) override {
+    FRWObjectReference<CHall> hall(new CHall);
+    reference.SetTypeByName(u"Hall", hall.Get());
+  }
+  static void Register(FRWTypeRegistration&) {}
+};
+
+class CBin : public FRWInternalObject {
+ public:
+  void GetContextReference(FRWInternalObjectReference& reference) override {
+    FRWObjectReference<CAisle> aisle(new CAisle);
+    reference.SetTypeByName(u"Aisle", aisle.Get());
+  }
+  bool RegisterOwnTypes(FRWTypeDeclarationTable& table) override {
+    return table.DeclareTypeByBaseName(u"Slot", nullptr, nullptr, nullptr, false) != 0;
+  }
+  static bool Locate(FRWArguments&, FRWInternalObjectReference& result) {
+    FRWObjectReference<CBin> bin(new CBin);
+    return result.SetTypeByName(u"Bin", bin.Get());
+  }
+  static void Register(FRWTypeRegistration& registration) {
+    registration.GetType()->SetProvidesTypes(true);
+    registration.RegisterAbsoluteLocator(1, &CBin::Locate, 0);
+  }
+};
+
+// A passage whose context is another passage, without end; a cell in one.
+class CPassage : public FRWInternalObject {
+ public:
+  void GetContextReference(FRWInternalObjectReference& reference) override {
+    FRWObjectReference<CPassage> further(new CPassage);
+    reference.SetTypeByName(u"Passage", further.Get());
+  }
+  static void Register(FRWTypeRegistration&) {}
+};
+
+class CCell : public FRWInternalObject {
+ public:
+  void GetContextReference(FRWInternalObjectReference& reference) override {
+    FRWObjectReference<CPassage> passage(new CPassage);
+    reference.SetTypeByName(u"Passage", passage.Get());
+  }
+  bool RegisterOwnTypes(FRWTypeDeclarationTable& table) override {
+    return table.DeclareTypeByBaseName(u"Niche", nullptr, nullptr, nullptr, false) != 0;
+  }
+  static bool Locate(FRWArguments&, FRWInternalObjectReference& result) {
+    FRWObjectReference<CCell> cell(new CCell);
+    return result.SetTypeByName(u"Cell", cell.Get());
+  }
+  static void Register(FRWTypeRegistration& registration) {
+    registration.GetType()->SetProvidesTypes(true);
+    registration.RegisterAbsoluteLocator(1, &CCell::Locate, 0);
+  }
+};
+
+template <class T>
+void Declare(FRWTypeDeclarationTable& table, const char16_t* name) {
+  table.DeclareType(name, nullptr, std::make_unique<FRWInternalObjectFactoryImpl<T>>(),
+                    std::make_unique<FRWInternalObjectRegistrationMethodImpl<T>>(), false);
+}
+
+class CWarehouseAdapter : public FRWAdapterInstance {
+ public:
+  HRESULT RegisterTypes(FRWTypeDeclarationTable& table) override {
+    Declare<CHall>(table, u"Hall");
+    Declare<CAisle>(table, u"Aisle");
+    Declare<CBin>(table, u"Bin");
+    Declare<CPassage>(table, u"Passage");
+    Declare<CCell>(table, u"Cell");
+    return S_OK;
+  }
+};
+
+// The warehouse adapter over a core of its own, for one test.
+class EnclosingTypes : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    g_hallDeclares = true;
+    ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_MULTITHREADED)));
+    vorm::atl::ComObject<CWarehouseAdapter>* made = nullptr;
+    ASSERT_EQ(vorm::atl::ComObject<CWarehouseAdapter>::CreateInstance(&made), S_OK);
+    made->AddRef();
+    adapter = made;
+    core = Core::Create();
+    ITypeRegistrar* registrar = core;
+    ASSERT_EQ(static_cast<IAdapterInstance3*>(adapter)->SetCore(registrar), S_OK);
+    ITypeContainer* container = adapter;
+    ASSERT_EQ(container->RegisterTypes(registrar), S_OK);
+    for (long index = 1; index <= static_cast<long>(core->TypeCount()); ++index)
+      ASSERT_EQ(container->RegisterTypeMembers(index), S_OK);
+  }
+  void TearDown() override {
+    static_cast<IAdapterInstance*>(adapter)->Release();
+    static_cast<ITypeRegistrar*>(core)->Release();
+    EXPECT_EQ(FRWAdapterInstance::GetInstance(), nullptr) << "the adapter instance outlived the test";
+    CoUninitialize();
+    g_hallDeclares = true;
+  }
+  short TypeId(const char* name) {
+    short id = 0;
+    core->LookupType(_bstr_t(name), &id);
+    return id;
+  }
+  // The artifact of the type located, asked to register its own types.
+  HRESULT RegisterOwnTypesOf(const char* typeName) {
+    IArtifactAdapter* found = nullptr;
+    IUnknownPtr arguments = MakeArguments({}, {});
+    ITypeContainer* container = adapter;
+    EXPECT_EQ(container->LocateArtifact(TypeId(typeName), 1, arguments, &found), S_OK);
+    IArtifactAdapterPtr located(found, false);
+    if (!located) return E_POINTER;
+    return ITypeContainerPtr(located)->RegisterTypes(static_cast<ITypeRegistrar*>(core));
+  }
+
+  CWarehouseAdapter* adapter = nullptr;
+  Core* core = nullptr;
+};
+
+// An artifact's own types come after those of the artifacts that enclose
+// it, each registered outermost first. An enclosing artifact whose own
+// types cannot be registered fails the registration, also when the one
+// between declares none: the artifact's types would otherwise be given
+// without the types they stand in.
+TEST_F(EnclosingTypes, AnEnclosingArtifactWhoseTypesFailFailsTheRegistration) {
+  EXPECT_EQ(RegisterOwnTypesOf("Bin"), S_OK);
+  EXPECT_GT(TypeId("Wing"), 0);
+  EXPECT_GT(TypeId("Slot"), TypeId("Wing")) << "the hall's types come first";
+  g_hallDeclares = false;
+  const HRESULT hr = RegisterOwnTypesOf("Bin");
+  EXPECT_TRUE(FAILED(hr)) << std::hex << hr;
+}
+
+// Enclosing artifacts without end fail the registration at the bound,
+// saying so, rather than answering success without the types further out.
+TEST_F(EnclosingTypes, EnclosingArtifactsBeyondTheBoundFailTheRegistrationSayingSo) {
+  const HRESULT hr = RegisterOwnTypesOf("Cell");
+  EXPECT_TRUE(FAILED(hr)) << std::hex << hr;
+  IErrorInfoPtr info;
+  ASSERT_EQ(GetErrorInfo(0, &info), S_OK);
+  ASSERT_TRUE(info);
+  BSTR description = nullptr;
+  info->GetDescription(&description);
+  const std::string text = A(static_cast<const OLECHAR*>(_bstr_t(description, false)));
+  EXPECT_NE(text.find("more than 256"), std::string::npos) << text;
+}
+
 }  // namespace
 }  // namespace frwtest

@@ -9,6 +9,7 @@
 #include "base/messageids.h"
 #include "commands/remoteschema.h"
 #include "domains/domainhandle.h"
+#include "domains/object.h"
 #include "generator/core/dynamicschemas.h"
 #include "generator/core/tests/generatortest.h"
 #include "platform/testsupport/test_folders.h"
@@ -91,6 +92,27 @@ TEST_F(SchemaTest, EachExternalDomainLoadsOnceAndAgainOnlyForOtherArguments) {
   EXPECT_EQ(Loads(), std::vector<std::string>{"Ext"});
 }
 
+// An OPEN of the same text with a relative file name names the file of its
+// template's folder: from a template of another folder it loads the
+// domain's schema again, and from the same folder it does not.
+TEST_F(SchemaTest, ARelativeFileFromAnotherFolderLoadsAgain) {
+  AddDomain("Ext");
+  const std::string first = vorm::testing::NewFolder("first"), second = vorm::testing::NewFolder("second");
+  for (const std::string& each : {first, second}) vorm::testing::WriteFile(each + "/data.dat", "");
+  const struct {
+    const std::string& folder;
+    std::vector<std::string> loads;
+  } cases[] = {{first, {"Ext"}}, {first, {}}, {second, {"Ext"}}, {second, {}}, {first, {"Ext"}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.folder);
+    SetCurrentDocumentPath(VormString((c.folder + "/template.docx").c_str()));
+    Loads().clear();
+    EXPECT_EQ(Load({Open("Ext", "data.dat")}, true), 0);
+    EXPECT_EQ(Loads(), c.loads);
+  }
+  SetCurrentDocumentPath(VormString());
+}
+
 TEST_F(SchemaTest, AFailureEndsTheWalkOrIsPassedOverWhenErrorsAreNotReported) {
   const struct {
     const char* what;
@@ -136,8 +158,13 @@ TEST_F(SchemaTest, DomainsBeyondTheBoundAreNotLoaded) {
     AddDomain("Ext" + std::to_string(i));
     opens.push_back(Open("Ext" + std::to_string(i), folder));
   }
+  testing::internal::CaptureStderr();
   EXPECT_EQ(Load(opens, true), 0);
+  const std::string log = testing::internal::GetCapturedStderr();
   EXPECT_EQ(Loads().size(), kBound);
+  // The log says which domain's schema, and the ones after it, are not loaded.
+  EXPECT_NE(log.find("Ext32"), std::string::npos) << log;
+  EXPECT_EQ(log.find("Ext31"), std::string::npos) << log;
 }
 
 }  // namespace

@@ -438,6 +438,33 @@ TEST_F(CoreTest, AFilterThatCannotBeAppliedFailsTheRequest) {
   EXPECT_NE(vorm::testing::TakeErrorDescription().find("The filter cannot be applied"), std::string::npos);
 }
 
+// The core keeps a located artifact by the values it was located with,
+// so that an adapter's locator sink finds it again; the password is not
+// kept: the adapter finds the artifact by the other values, or with the
+// password it sets in the sink, which the core does not look at.
+TEST_F(CoreTest, AHeldArtifactIsKeptWithoutItsPasswordAndFoundAgain) {
+  auto held = reinterpret_cast<vorm::kdvitest::HeldLibraryFunction>(
+      GetProcAddress(LoadLibraryA(VORM_KDVI_TEST_ADAPTER), vorm::kdvitest::kHeldLibraryExport));
+  ASSERT_NE(held, nullptr);
+  IArtifactPtr city = Resolve(kCity);
+  ASSERT_TRUE(city);
+  struct Case {
+    const char* user;
+    const char* password;
+    int found;
+  };
+  const Case cases[] = {
+      {"reader", nullptr, 1},   // the values the artifact may be named by
+      {"reader", "secret", 1},  // a password set as well is not compared
+      {"reader", "guess", 1},
+      {"writer", nullptr, 0},   // another user's log-on is another artifact
+      {nullptr, nullptr, 0},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(held("City", c.user, c.password), c.found)
+        << (c.user ? c.user : "(no user)") << " / " << (c.password ? c.password : "(no password)");
+}
+
 TEST_F(CoreTest, LocatorTextsAndTemplatesRoundTrip) {
   IArtifactPtr dune = Resolve(kCity + "|Book(Code='B1')");
   const std::string text = Text(dune->GetLocatorText(LocatorIdentity));

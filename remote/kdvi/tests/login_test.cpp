@@ -317,6 +317,35 @@ TEST_F(LoginTest, AnOpenInsideAContainerBindsTheDomainToItOnce) {
   RestartDomains();
 }
 
+// Refresh Domains cleans every domain: a domain rooted in a library
+// forgets the library's classes, and the next OPEN of the library roots it
+// there again, its own classes (Room) with it.
+TEST_F(LoginTest, AnOpenAfterACleanRootsTheDomainInItsLibraryAgain) {
+  vorm::kdvi::RememberLogin("Shelf|Library(Name='City')", "reader", kSecret);
+  const auto open = [](VormStatus& status) {
+    VormClass library = Class("Shelf", "Library");
+    KQ_TUnboundedCollection<VormAttributeValue> arguments;
+    arguments.Append(Argument(library, "Name", "City", VormValue::String));
+    GetRemoteSchemaServices().loadKdviClassSchema(library, arguments, VormObject::ConnectorMode, status);
+  };
+  VormStatus status;
+  VormDomainHandle shelf("Shelf", status);
+  for (const char* round : {"first OPEN", "OPEN after the clean"}) {
+    open(status);
+    ASSERT_TRUE(status.isOk()) << round << ": " << status.getText().c_str();
+    VormClass room(shelf, "Room", status);
+    EXPECT_TRUE(status.isOk()) << round << ": " << status.getText().c_str();
+    Class("Shelf", "Library").findOwnNaryRelation("Rooms", status);
+    EXPECT_TRUE(status.isOk()) << round << ": " << status.getText().c_str();
+    CleanAllDomains();
+    // The domain's classes come from the core's domain again: the library's
+    // Rooms, which the core now lists with them, are no failure.
+    VormClass(shelf, "Library", status);
+    EXPECT_TRUE(status.isOk()) << round << ": " << status.getText().c_str();
+  }
+  RestartDomains();
+}
+
 TEST_F(LoginTest, ChangeReportsRefreshTheCachedArtifactsOfTheirDomainOnly) {
   auto state = reinterpret_cast<vorm::kdvitest::AdapterStateFunction>(
       GetProcAddress(LoadLibraryA(VORM_KDVI_TEST_ADAPTER), vorm::kdvitest::kAdapterStateExport))();

@@ -108,6 +108,28 @@ TEST(PicturePlan, TheFolderAndTheNameComeFromTheRequest) {
   EXPECT_LE(SafePictureName(std::string(300, 'x')).size(), 200u);
 }
 
+// Identifiers longer than a name may be are cut, and two cut alike would
+// write one file: the second diagram's picture over the first's. A cut
+// name ends in a mark of the whole identifier, the same at every request.
+TEST(PicturePlan, IdentifiersCutToOneLengthKeepNamesOfTheirOwn) {
+  const std::string prefix = "Logical View::" + std::string(220, 'p') + "::";
+  const std::string first = prefix + "Overview", second = prefix + "Details";
+  const std::string utf8 = std::string(199, 'u') + "\xC3\xA9" + "tail";
+  for (const std::string& id : {first, second, utf8}) {
+    const std::string name = SafePictureName(id);
+    EXPECT_LE(name.size(), 200u) << id;
+    EXPECT_EQ(name, SafePictureName(id)) << id;
+    EXPECT_EQ(name.compare(0, 10, SafePictureName(id.substr(0, 10))), 0) << name;
+  }
+  EXPECT_NE(SafePictureName(first), SafePictureName(second));
+  EXPECT_NE(SafePictureName(utf8), SafePictureName(std::string(199, 'u') + "\xC3\xA9" + "other"));
+  // The cut leaves no character in halves.
+  const std::string cut = SafePictureName(utf8);
+  EXPECT_EQ(cut.find("\xC3-"), std::string::npos) << cut;
+  // A name of its full length stays as it was.
+  EXPECT_EQ(SafePictureName(std::string(200, 'x')), std::string(200, 'x'));
+}
+
 TEST(PicturePlan, RefusalsComeBeforeAnythingIsMade) {
   const std::string base = NewFolder("refusals");
   WriteFile(base + "/file", "x");

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -314,6 +316,50 @@ TEST_F(SchemaLoadTest, EachExternalDomainLoadsOnceAndAgainOnlyWithOtherArguments
   LoadCommands({Open("Ext", elsewhere), Open("Other", folder)});
   EXPECT_TRUE(Run("", false).isOk());
   EXPECT_EQ(Loads(), std::vector<std::string>{"Ext"});
+}
+
+// A domain that lets go of its schema when it is cleaned, as the remote
+// domains do: its clean forgets the OPEN the schema was loaded with.
+class CleanedDomain : public vorm::testing::FlaggedDomain {
+ public:
+  using FlaggedDomain::FlaggedDomain;
+  void clean() override { setSchemaConnector(VormString()); }
+};
+
+// The schema loaded for an OPEN is taken for current only while the domain
+// still holds it and the OPEN names the same file: a clean since (Refresh
+// Domains, or a refresh that found the whole domain changed) or a relative
+// file name read from another page's folder loads it again.
+TEST_F(SchemaLoadTest, AnEqualOpenLoadsAgainAfterACleanOrFromAnotherFolder) {
+  VormStatus status;
+  new CleanedDomain(status, "Ext", true, false, false);
+  ASSERT_TRUE(status.isOk());
+  const auto page = [&](const std::string& file) {
+    LoadCommands({Open("Ext", file), kBoundStore});
+    vorm::testing::WriteFile(std::filesystem::path(path_).parent_path().string() + "/data.dat", "");
+  };
+  page("data.dat");
+  EXPECT_TRUE(Run("", false).isOk());
+  EXPECT_EQ(Loads(), std::vector<std::string>{"Ext"});
+  EXPECT_EQ(VormDomainHandle("Ext", status).getSchemaConnector(), VormString(Open("Ext", "data.dat").c_str()));
+
+  const struct {
+    const char* what;
+    std::function<void()> between;
+    std::vector<std::string> loads;
+  } cases[] = {
+      {"the same page again", [] {}, {}},
+      {"after a clean", [] { CleanAllDomains(); }, {"Ext"}},
+      {"a page in another folder", [&] { page("data.dat"); }, {"Ext"}},
+      {"the other page again", [] {}, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Loads().clear();
+    c.between();
+    EXPECT_TRUE(Run("", false).isOk());
+    EXPECT_EQ(Loads(), c.loads);
+  }
 }
 
 // What a schema load that fails does to the run: a failed load is

@@ -8,6 +8,8 @@
 #include <memory>
 #include <new>
 #include <stdexcept>
+#include <string>
+#include <utility>
 
 #include "platform/com/atl/coclass.h"
 #include "platform/com/atl/module.h"
@@ -76,6 +78,9 @@ struct Ids {
   short books = 0, bookLibrary = 0, png = 0;
   short room = 0, floor = 0;  // declared by a library
 } g_ids;
+
+// The core's registrar while the adapter instance is connected.
+ITypeRegistrar* g_registrar = nullptr;
 
 class ArtifactBase : public Counted<IArtifactAdapter, ITypeContainer, ITypeContainer2> {
  public:
@@ -386,6 +391,7 @@ class ShelfAdapter : public vorm::atl::ObjectRoot,
     Log(core != nullptr ? "SetCore(core)" : "SetCore(null)");
     registrar_ = nullptr;
     if (core != nullptr) core->QueryInterface(ITypeRegistrar::iid, reinterpret_cast<void**>(&registrar_));
+    g_registrar = registrar_.GetInterfacePtr();
     return S_OK;
   }
   HRESULT Disconnect() override {
@@ -511,3 +517,27 @@ VORM_EXPORT HRESULT DllRegisterServer() {
 }
 VORM_EXPORT HRESULT DllUnregisterServer() { return vorm::kdvitest::g_module.DllUnregisterServer(); }
 VORM_EXPORT vorm::kdvitest::AdapterState* KdviTestAdapterState() { return &vorm::kdvitest::g_state; }
+
+VORM_EXPORT int KdviTestHeldLibrary(const char* name, const char* user, const char* password) {
+  using namespace vorm::kdvitest;
+  if (g_registrar == nullptr) return -1;
+  IUnknownPtr made;
+  if (FAILED(g_registrar->CreateLocatorSink(_bstr_t("Library"), 0, &made)) || !made) return -1;
+  ILocatorSinkPtr sink;
+  made->QueryInterface(ILocatorSink::iid, reinterpret_cast<void**>(&sink));
+  if (!sink) return -1;
+  const std::pair<const char*, const char*> values[] = {{"Name", name}, {"UserName", user}, {"Password", password}};
+  for (const auto& [argument, value] : values)
+    if (value != nullptr && FAILED(sink->SetArgumentValue(_bstr_t(argument), _variant_t(value)))) return -1;
+  IArtifactSink* found = nullptr;
+  if (FAILED(sink->GetArtifactSink(&found))) return -1;
+  IArtifactSinkPtr held(found, false);
+  if (!held) return 0;
+  IUnknownPtr artifact;
+  if (FAILED(held->GetArtifactUnknown(&artifact)) || !artifact) return -1;
+  IArtifactAdapterPtr adapter;
+  artifact->QueryInterface(IArtifactAdapter::iid, reinterpret_cast<void**>(&adapter));
+  _variant_t libraryName;
+  if (!adapter || FAILED(adapter->GetProperty(g_ids.library, g_ids.name, &libraryName.GetVARIANT()))) return -1;
+  return std::string(static_cast<const char*>(_bstr_t(libraryName))) == name ? 1 : -1;
+}

@@ -51,4 +51,11 @@ struct AdapterState {
 inline constexpr const char* kAdapterStateExport = "KdviTestAdapterState";
 using AdapterStateFunction = AdapterState* (*)();
 
+// Exported by the adapter library: a locator sink of the type Library filled
+// as the adapter fills one (the arguments given not null), and asked for the
+// artifact the core holds for it: 1 the library of that name, 0 none, -1 a
+// call failed.
+inline constexpr const char* kHeldLibraryExport = "KdviTestHeldLibrary";
+using HeldLibraryFunction = int (*)(const char* name, const char* user, const char* password);
+
 }  // namespace vorm::kdvitest

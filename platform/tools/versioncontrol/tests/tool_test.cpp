@@ -92,6 +92,19 @@ void SetToolValue(const char* name, const std::string& value) {
   ASSERT_EQ(vorm::kestrove::WriteToolSetting(name, value), S_OK);
 }
 
+// A setting is read whole, however long (a store's path deep in a tree of
+// folders): a value of 4096 bytes or more read as none.
+TEST(KestroveSettings, ASettingIsReadWholeAtAnyLength) {
+  for (const std::size_t length : {std::size_t{1}, std::size_t{4095}, std::size_t{4096}, std::size_t{70000}}) {
+    const std::string value = "/" + std::string(length - 1, 'd');
+    SetToolValue("Long", value);
+    const std::string read = vorm::kestrove::ToolSetting("Long");
+    EXPECT_EQ(read.size(), value.size()) << length;
+    EXPECT_TRUE(read == value) << length;
+  }
+  EXPECT_EQ(vorm::kestrove::ToolSetting("Missing"), "");
+}
+
 class KestroveServer : public ::testing::Test {
  protected:
   void SetUp() override {
