@@ -107,6 +107,13 @@ class TableRows final : public SectionLayout {
   // the question moves its selection.
   int blockRows();
   std::optional<int> blockRows_;
+  // Whether the block is one row that holds a table in a cell: its rows in
+  // the report are emptied down to their structure marks, and copied into
+  // mark by mark (ClearRowToMarksAt), asked of the template once.
+  bool byMarks();
+  std::optional<bool> byMarks_;
+  // Empties the report's row that holds `position` for a block's copy.
+  int clearRow(int position) { return byMarks() ? ClearRowToMarksAt(position) : ClearRowAt(position); }
   // No row of the section was written yet.
   bool first_ = true;
   // The rows an earlier run wrote into the document above the template's.
@@ -124,6 +131,11 @@ int TableRows::blockRows() {
   return *blockRows_;
 }
 
+bool TableRows::byMarks() {
+  if (!byMarks_) byMarks_ = blockRows() == 1 && RowHoldsTable(master_.repeatStart);
+  return *byMarks_;
+}
+
 bool TableRows::startBlock() {
   const bool first = startRow();
   blockStart_ = blockEnd_;
@@ -139,9 +151,11 @@ bool TableRows::startBlock() {
 // the row was the section's first.
 bool TableRows::startRow() {
   const bool first = std::exchange(first_, false);
+  // Asked of the template, before the report is entered.
+  const bool byMarks = this->byMarks();
   if (first) {
     pasteFirstRows();
-  } else if (blockRows() > 1) {
+  } else if (blockRows() > 1 || byMarks) {
     blockEnd_ = appendBlockFirstRow();
   } else {
     run_.report().enterNamedReport();
@@ -150,6 +164,7 @@ bool TableRows::startRow() {
   }
   MoveTo(blockEnd_);
   run_.report().switchToTemplate();
+  if (byMarks) run_.report().copyRowByMarks();
   run_.copyFrom(master_.repeatStart);
   return first;
 }
@@ -161,7 +176,7 @@ void TableRows::pasteFirstRows() {
   // The cursor stands after the pasted table; two back is the last
   // cell's mark of the template's row. The rows an earlier run wrote
   // above it are written again block by block.
-  blockEnd_ = DeleteRowsAbove(ClearRowAt(Cursor() - 2), oldRows_);
+  blockEnd_ = DeleteRowsAbove(clearRow(Cursor() - 2), oldRows_);
   // The section's own rows begin at its heading rows: at the table's
   // start, or below the row that holds its MASTER.
   sectionStart_ = behindMasterRow >= 0 ? RowStartAt(behindMasterRow) : TableStartAt(blockEnd_);
@@ -189,7 +204,7 @@ int TableRows::appendBlockFirstRow() {
   MoveTo(PositionAfterRow(blockEnd_));
   Paste();
   // The cursor stands after the pasted row; two back is its last cell's mark.
-  const int start = ClearRowAt(Cursor() - 2);
+  const int start = clearRow(Cursor() - 2);
   HideRows(start, start, false);
   return start;
 }
@@ -228,6 +243,7 @@ int TableRows::finishMasterRow() {
 }
 
 void TableRows::noteBlockEnd() {
+  run_.report().clearRowByMarks();
   run_.report().enterNamedReport();
   blockEnd_ = Cursor();
   run_.report().switchToTemplate();
@@ -336,7 +352,8 @@ void TableRows::keepEmptySection() {
 // the last row and the rest of that row's last cell; where they begin.
 int TableRows::appendKeptRows() {
   int first = 0;
-  if (blockRows() > 1) {
+  const bool byMarks = this->byMarks();
+  if (blockRows() > 1 || byMarks) {
     first = appendBlockFirstRow();
   } else {
     run_.report().enterNamedReport();
@@ -344,8 +361,10 @@ int TableRows::appendKeptRows() {
   }
   MoveTo(first);
   run_.report().switchToTemplate();
+  if (byMarks) run_.report().copyRowByMarks();
   run_.copyFrom(master_.repeatStart);
   run_.copyTo(EndMarkInLastRow(master_) >= 0 ? PositionAfterRow(master_.repeatEnd) - 2 : master_.repeatEnd + 1);
+  run_.report().clearRowByMarks();
   return first;
 }
 

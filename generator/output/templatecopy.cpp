@@ -12,6 +12,7 @@
 #include <climits>
 #include <map>
 #include <utility>
+#include <vector>
 
 #include "base/settings.h"
 #include "generator/output/reportdocument.h"
@@ -183,6 +184,35 @@ VormStatus VormReportDocument::copyWholeRow(VormStatus& status) {
   return status;
 }
 
+VormStatus VormReportDocument::copyAlongMarks(VormStatus& status, int start, int end, CopiedValue* value) {
+  status = OkStatus();
+  int steps = 0;
+  const auto step = [&] {
+    if (steps == 0 || !switchToReport(status).isOk()) return;
+    MoveSelectionRight(static_cast<short>(steps), false);
+    switchToTemplate();
+    steps = 0;
+  };
+  std::vector<int> marks = StructureMarks(start, end);
+  marks.push_back(end);
+  int from = start;
+  for (const int at : marks) {
+    if (!status.isOk()) break;
+    const bool mark = at < end;
+    if (at > from) {
+      step();
+      // The value goes in with the text that ends with its placeholder.
+      const bool withValue = value && at == end && status.isOk() && copyWithValue(from, at, *value);
+      if (!withValue && status.isOk()) copyRange(status, from, at);
+    }
+    if (mark) ++steps;
+    from = at + 1;
+  }
+  if (status.isOk()) step();
+  MoveTo(end);
+  return status;
+}
+
 namespace {
 
 // What `read` reads of the selection of the row at `cursor`; the cursor stays.
@@ -249,6 +279,13 @@ VormStatus VormReportDocument::copyTemplateRange(VormStatus& status, int start, 
   const char separator = FieldSeparatorCharacter();
   if (start == 0) prepareReportOnFirstCopy();
   const int shownFrom = showCopies_ ? reportCursor() : -1;
+  if (rowByMarks_.first == kRowOfNextCopy) rowByMarks_ = {RowStartAt(start), PositionAfterRow(start)};
+  if (!hideCopy && rowByMarks_.first >= 0 && start >= rowByMarks_.first && end <= rowByMarks_.second) {
+    // The value goes in with the text only where the copy is not shown afterwards.
+    if (copyAlongMarks(status, start, end, shownFrom >= 0 ? nullptr : value).isOk() && shownFrom >= 0)
+      showCopied(shownFrom);
+    return status;
+  }
   RangeCopy copy = placesOfRange(start, end, separator);
   // A block's text in a cell of an outer table, with a table of its own:
   // within the cell, the cell is where the copy's tables begin and end.
