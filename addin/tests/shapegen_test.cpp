@@ -54,6 +54,8 @@ const GenShape kFixedShapes[] = {
     {0, "Parts<O>\nBefore\n<M><R>Item {N} @FN@ \n<r><m>After\nEnd", 2, Values::kPlain, ""},
     // A nested table in a table section's row (seed 20261231).
     {0, "Parts<O>\nTable<M0>\n[<R>{K} <B>cell<b>|[{K}|{M}]<r><m>]After\nEnd", 1, Values::kPlain, ""},
+    // Tables in cells of a table section's block of two rows.
+    {0, "Parts<O>\nTable<M0>\n[<R>[{K}|{M}]|{N}/{M}|[{K}|{C}]<r>/<m>Total|row]After\nEnd", 2, Values::kMultiLine, ""},
     // A picture DISPLAY in a paragraph block (seed 20261224).
     {0, "Parts<O>\n<M><R>Line @PIC@\n<r><m>End", 3, Values::kPlain, ""},
     // An empty value in a block within the document (seed 20261223).

@@ -94,6 +94,7 @@ class TableRows final : public SectionLayout {
   bool startRow();
   void pasteFirstRows();
   int pasteTableTo(int rowEnd);
+  void pasteRowKeepingBookmarks(int start, int end);
   int appendBlockFirstRow();
   int finishMasterRow();
   void noteBlockEnd();
@@ -107,9 +108,9 @@ class TableRows final : public SectionLayout {
   // the question moves its selection.
   int blockRows();
   std::optional<int> blockRows_;
-  // Whether the block is one row that holds a table in a cell: its rows in
-  // the report are emptied down to their structure marks, and copied into
-  // mark by mark (ClearRowToMarksAt), asked of the template once.
+  // Whether a row of the block holds a table in a cell: its rows in the
+  // report are emptied down to their structure marks, and copied into mark
+  // by mark (ClearRowToMarksAt), asked of the template once.
   bool byMarks();
   std::optional<bool> byMarks_;
   // Empties the report's row that holds `position` for a block's copy.
@@ -132,7 +133,15 @@ int TableRows::blockRows() {
 }
 
 bool TableRows::byMarks() {
-  if (!byMarks_) byMarks_ = blockRows() == 1 && RowHoldsTable(master_.repeatStart);
+  if (byMarks_) return *byMarks_;
+  byMarks_ = false;
+  // A section in the block writes rows and text of its own, which the
+  // report's rows emptied to their marks do not hold: such a block goes
+  // cell by cell.
+  for (const AnnotationCommand* entry = master_.next; entry && entry->position < master_.repeatEnd; entry = entry->next)
+    if (entry->position > master_.repeatStart && entry->isMaster()) return false;
+  for (const int end : RowEndsFrom(master_.repeatStart, blockRows()))
+    if (RowHoldsTable(end - 1)) byMarks_ = true;
   return *byMarks_;
 }
 
@@ -164,7 +173,7 @@ bool TableRows::startRow() {
   }
   MoveTo(blockEnd_);
   run_.report().switchToTemplate();
-  if (byMarks) run_.report().copyRowByMarks();
+  if (byMarks) run_.report().copyRowsByMarks(blockRows());
   run_.copyFrom(master_.repeatStart);
   return first;
 }
@@ -172,7 +181,14 @@ bool TableRows::startRow() {
 // The text before the table, the heading rows and the template's row,
 // emptied; the report is current afterwards.
 void TableRows::pasteFirstRows() {
-  const int behindMasterRow = pasteTableTo(PositionAfterRow(master_.repeatStart));
+  const int rowEnd = PositionAfterRow(master_.repeatStart);
+  // A row emptied down to its marks goes in apart, keeping the bookmarks
+  // in it with the template (pasteRowKeepingBookmarks).
+  const int behindMasterRow = pasteTableTo(byMarks() ? RowStartAt(master_.repeatStart) : rowEnd);
+  if (byMarks()) {
+    run_.report().switchToTemplate();
+    pasteRowKeepingBookmarks(RowStartAt(master_.repeatStart), rowEnd);
+  }
   // The cursor stands after the pasted table; two back is the last
   // cell's mark of the template's row. The rows an earlier run wrote
   // above it are written again block by block.
@@ -202,7 +218,9 @@ int TableRows::appendBlockFirstRow() {
   CopySelection();
   run_.report().enterNamedReport();
   MoveTo(PositionAfterRow(blockEnd_));
+  const bool held = run_.report().holdTemplateBookmarks(byMarks());
   Paste();
+  run_.report().holdTemplateBookmarks(held);
   // The cursor stands after the pasted row; two back is its last cell's mark.
   const int start = clearRow(Cursor() - 2);
   HideRows(start, start, false);
@@ -215,7 +233,12 @@ int TableRows::appendBlockFirstRow() {
 // behind a MASTER's row (finishMasterRow).
 int TableRows::pasteTableTo(int rowEnd) {
   const int behindMasterRow = finishMasterRow();
-  Select(behindMasterRow >= 0 ? PositionAfterRow(master_.position) : master_.position + 1, rowEnd);
+  const int from = behindMasterRow >= 0 ? PositionAfterRow(master_.position) : master_.position + 1;
+  if (from >= rowEnd) {
+    run_.report().enterNamedReport();
+    return behindMasterRow;
+  }
+  Select(from, rowEnd);
   CopySelection();
   run_.report().enterNamedReport();
   Paste();
@@ -242,8 +265,21 @@ int TableRows::finishMasterRow() {
   return sectionStart;
 }
 
+// A row emptied down to its marks next: within the document the template's
+// bookmarks in it stay where they are, for the copies of its text to take
+// along (its paste would take them, and emptying it delete them). The
+// report is current afterwards.
+void TableRows::pasteRowKeepingBookmarks(int start, int end) {
+  Select(start, end);
+  CopySelection();
+  run_.report().enterNamedReport();
+  const bool held = run_.report().holdTemplateBookmarks(true);
+  Paste();
+  run_.report().holdTemplateBookmarks(held);
+}
+
 void TableRows::noteBlockEnd() {
-  run_.report().clearRowByMarks();
+  run_.report().clearRowsByMarks();
   run_.report().enterNamedReport();
   blockEnd_ = Cursor();
   run_.report().switchToTemplate();
@@ -361,10 +397,10 @@ int TableRows::appendKeptRows() {
   }
   MoveTo(first);
   run_.report().switchToTemplate();
-  if (byMarks) run_.report().copyRowByMarks();
+  if (byMarks) run_.report().copyRowsByMarks(blockRows());
   run_.copyFrom(master_.repeatStart);
   run_.copyTo(EndMarkInLastRow(master_) >= 0 ? PositionAfterRow(master_.repeatEnd) - 2 : master_.repeatEnd + 1);
-  run_.report().clearRowByMarks();
+  run_.report().clearRowsByMarks();
   return first;
 }
 

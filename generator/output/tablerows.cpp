@@ -113,6 +113,16 @@ std::vector<int> StructureMarks(int from, int to) {
   return marks;
 }
 
+std::vector<int> RowEndsFrom(int position, int rows) {
+  const RowPlace place = RowAt(position);
+  const Word::RowsPtr all = place.table->GetRows();
+  const LONG first = place.row->GetIndex();
+  std::vector<int> ends;
+  for (LONG row = first; row < first + rows && row <= all->GetCount(); ++row)
+    ends.push_back(all->Item(row)->GetRange()->GetEnd());
+  return ends;
+}
+
 int ClearRowToMarksAt(int position) {
   const RowPlace place = RowAt(position);
   const LONG row = place.row->GetIndex();

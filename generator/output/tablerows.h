@@ -21,6 +21,9 @@ bool RowHoldsTable(int position);
 // the tables' structure, hidden or not: a cell's or a row's end, or the
 // paragraph mark a table in a cell follows.
 std::vector<int> StructureMarks(int from, int to);
+// The ends (the positions after their row marks) of the `rows` rows from
+// the one that holds `position` on, in its table.
+std::vector<int> RowEndsFrom(int position, int rows);
 // Empties the row that holds `position` down to its structure marks (the
 // tables in its cells keep their rows and cells): a block's row that holds
 // a table, whose copy then goes mark by mark; the start of its first cell.

@@ -9,6 +9,7 @@
 //
 // A failed switch to the report (its save failed when it was named) ends the
 // copy with that status; the word processor's failures are raised.
+#include <algorithm>
 #include <climits>
 #include <map>
 #include <utility>
@@ -201,16 +202,48 @@ VormStatus VormReportDocument::copyAlongMarks(VormStatus& status, int start, int
     const bool mark = at < end;
     if (at > from) {
       step();
-      // The value goes in with the text that ends with its placeholder.
-      const bool withValue = value && at == end && status.isOk() && copyWithValue(from, at, *value);
-      if (!withValue && status.isOk()) copyRange(status, from, at);
+      // The text between two marks goes as a cell's text does (copyCell);
+      // the last with the value where it ends with its placeholder.
+      if (at < end) {
+        pasteCopyOf(status, from, at);
+      } else if (status.isOk() && !(value && copyWithValue(from, at, *value))) {
+        copyRange(status, from, at);
+      }
     }
     if (mark) ++steps;
     from = at + 1;
+    // Behind a row of the block the report gets the block's next row.
+    if (mark && std::count(rowEndsByMarks_.begin(), rowEndsByMarks_.end(), from) > 0) {
+      step();
+      const auto next = std::upper_bound(rowEndsByMarks_.begin(), rowEndsByMarks_.end(), from);
+      if (status.isOk()) appendRowByMarks(status, from, next == rowEndsByMarks_.end() ? rowByMarks_.second : *next);
+    }
   }
   if (status.isOk()) step();
   MoveTo(end);
   return status;
+}
+
+void VormReportDocument::pasteCopyOf(VormStatus& status, int start, int end) {
+  if (!status.isOk()) return;
+  Select(start, end);
+  CopySelection();
+  if (!switchToReport(status).isOk()) return;
+  Paste();
+  switchToTemplate();
+}
+
+void VormReportDocument::appendRowByMarks(VormStatus& status, int start, int end) {
+  Select(start, end);
+  CopySelection();
+  if (!switchToReport(status).isOk()) return;
+  // The template's bookmarks stay for the copies of the row's text.
+  const bool held = holdTemplateBookmarks(true);
+  Paste();
+  holdTemplateBookmarks(held);
+  // The cursor stands behind the pasted row; two back is its last cell's mark.
+  MoveTo(ClearRowToMarksAt(Cursor() - 2));
+  switchToTemplate();
 }
 
 namespace {
@@ -279,7 +312,11 @@ VormStatus VormReportDocument::copyTemplateRange(VormStatus& status, int start, 
   const char separator = FieldSeparatorCharacter();
   if (start == 0) prepareReportOnFirstCopy();
   const int shownFrom = showCopies_ ? reportCursor() : -1;
-  if (rowByMarks_.first == kRowOfNextCopy) rowByMarks_ = {RowStartAt(start), PositionAfterRow(start)};
+  if (rowByMarks_.first == kRowOfNextCopy) {
+    rowEndsByMarks_ = RowEndsFrom(start, rowsByMarks_);
+    rowByMarks_ = {RowStartAt(start), rowEndsByMarks_.back()};
+    rowEndsByMarks_.pop_back();
+  }
   if (!hideCopy && rowByMarks_.first >= 0 && start >= rowByMarks_.first && end <= rowByMarks_.second) {
     // The value goes in with the text only where the copy is not shown afterwards.
     if (copyAlongMarks(status, start, end, shownFrom >= 0 ? nullptr : value).isOk() && shownFrom >= 0)
