@@ -548,7 +548,7 @@ const ShapeCase kShapeCases[] = {
     {"text between the blocks and the end in the last cell", "Parts<O>\nTable<M0>\n[<R>{K}|{N}/{M}|{C}<r> gap<m>]End"},
     {"a table in a cell of a table section's row", "Parts<O>\nTable<M0>\n[<R>{K} <B>cell<b>|[{K}|{M}]<r><m>]After\nEnd"},
     {"a table in the first cell of a block of two rows, a text-only table in the second",
-     "Parts<O>\nTable<M1>\n[Key|Name/<R>\n[{K}|{M}]after|{N}/[a|b]|{C}<r>]<m>After\nEnd"},
+     "Parts<O>\nTable<M1>\n[Key|Name/<R>\n[{K}|{M}]after|{N}/[a|b]below|{C}<r>]<m>After\nEnd"},
     {"a table section in a cell of another table",
      "Parts<O>\nOuter\n[Left text|Inner<M0>\n[<R>{K}|{N}<r>]<m>after inner]End"},
     {"a paragraph section whose blocks hold a table, in a cell of another table",
