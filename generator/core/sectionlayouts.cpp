@@ -135,11 +135,14 @@ int TableRows::blockRows() {
 bool TableRows::byMarks() {
   if (byMarks_) return *byMarks_;
   byMarks_ = false;
-  // A section in the block writes rows and text of its own, which the
-  // report's rows emptied to their marks do not hold: such a block goes
-  // cell by cell.
+  // A region in the block that reaches over a structure mark (a section
+  // whose blocks hold a table or add rows, a LIMIT across cells) writes
+  // rows or cells other than the template's: such a block goes cell by
+  // cell, as before.
   for (const AnnotationCommand* entry = master_.next; entry && entry->position < master_.repeatEnd; entry = entry->next)
-    if (entry->position > master_.repeatStart && entry->isMaster()) return false;
+    if (entry->position > master_.repeatStart && !entry->isEnd && entry->partner &&
+        entry->partner->position > entry->position && !StructureMarks(entry->position, entry->partner->position).empty())
+      return false;
   for (const int end : RowEndsFrom(master_.repeatStart, blockRows()))
     if (RowHoldsTable(end - 1)) byMarks_ = true;
   return *byMarks_;
