@@ -4,8 +4,10 @@
 // (reportsteps.h), as the clipboard would leave it. The word
 // processor cannot paste an arbitrary piece of one table into another, so a
 // range is copied along the table structure: whole tables, whole rows and
-// single cells separately. A field separator that the table preparation left
-// in the text is stepped over instead of copied.
+// single cells separately; within a table section's block whose row holds a
+// table in a cell, mark by mark into a report row emptied down to its marks
+// (copyAlongMarks). A field separator that the table preparation left in
+// the text is stepped over instead of copied.
 //
 // A failed switch to the report (its save failed when it was named) ends the
 // copy with that status; the word processor's failures are raised.
