@@ -47,8 +47,9 @@ constexpr uint32_t kCorpusSeed = 20261218;
 constexpr size_t kCorpusParts = 5;
 constexpr size_t kPartShapes = 4;
 
-// Shapes the generator found failing, each cut down to what fails. Today
-// each fails as its entry in kKnownFaults says.
+// Shapes the generator found failing, each cut down to what fails. Those
+// whose fault is mended agree on every road; the others fail as their entry
+// in kKnownFaults says.
 const GenShape kFixedShapes[] = {
     // A footnote in a block.
     {0, "Parts<O>\nBefore\n<M><R>Item {N} @FN@ \n<r><m>After\nEnd", 2, Values::kPlain, ""},
