@@ -57,6 +57,13 @@ const GenShape kFixedShapes[] = {
     {0, "Parts<O>\nTable<M0>\n[<R>{K} <B>cell<b>|[{K}|{M}]<r><m>]After\nEnd", 1, Values::kPlain, ""},
     // Tables in cells of a table section's block of two rows.
     {0, "Parts<O>\nTable<M0>\n[<R>[{K}|{M}]|{N}/{M}|[{K}|{C}]<r>/<m>Total|row]After\nEnd", 2, Values::kMultiLine, ""},
+    // A table opening a later row of a block, a row below the block's rows
+    // (seed 1797700041).
+    {0, "Parts<O>\nTable<M1>\n[Key|Name/<R>{N}|{N}/[{K}|{M}]|{C}<r>/Total|row]<m>After\nEnd", 3, Values::kPlain, ""},
+    // The same within the document over no record, a section in the block
+    // (seed 1797700119).
+    {0, "Parts<O>\nTable<M1>\n[Key|Name/<R>{N} <B>cell<b>|{@N} @FLD@/[{K}|{M}]|<S><T> {N}<t><s><r><m>]After\nEnd", 0,
+     Values::kEmpty, ""},
     // A picture DISPLAY in a paragraph block (seed 20261224).
     {0, "Parts<O>\n<M><R>Line @PIC@\n<r><m>End", 3, Values::kPlain, ""},
     // An empty value in a block within the document (seed 20261223).

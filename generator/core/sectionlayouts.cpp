@@ -379,10 +379,14 @@ void TableRows::keepEmptySection() {
   const int behindMasterRow = pasteTableTo(rowEnd);
   // Two back is the last cell's mark of the template's last row.
   const int last = Cursor() - 2;
-  const int first = DeleteRowsAbove(RowStartBelow(last, 1 - blockRows), oldRows_);
-  const int lastRow = RowStartBelow(first, blockRows - 1);
-  HideRows(behindMasterRow >= 0 ? RowStartAt(behindMasterRow) : TableStartAt(first), lastRow, true);
-  MoveTo(PositionAfterRow(lastRow));
+  const int firstBefore = RowStartBelow(last, 1 - blockRows);
+  const int first = DeleteRowsAbove(firstBefore, oldRows_);
+  // The last row by its last cell's mark, which the rows deleted above moved
+  // as they moved its first: a row's start may be where a table in its first
+  // cell begins, and be taken for that table's row.
+  const int lastMark = first + (last - firstBefore);
+  HideRows(behindMasterRow >= 0 ? RowStartAt(behindMasterRow) : TableStartAt(first), lastMark, true);
+  MoveTo(PositionAfterRow(lastMark));
   run_.report().switchToTemplate();
   run_.copyFrom(rowEnd);
 }

@@ -21,6 +21,7 @@
 #include "platform/word/om/tables.h"
 #include "wordops/wordapplication.h"
 #include "wordops/wordformat.h"
+#include "wordops/wordtableinfo.h"
 #include "wordops/wordviews.h"
 
 namespace vorm::generator {
@@ -121,6 +122,15 @@ std::vector<int> RowEndsFrom(int position, int rows) {
   for (LONG row = first; row < first + rows && row <= all->GetCount(); ++row)
     ends.push_back(all->Item(row)->GetRange()->GetEnd());
   return ends;
+}
+
+int NextRowEndAfterMark(int mark) {
+  if (mark < 0 || !PositionIsInTable(mark)) return -1;
+  const RowPlace place = RowAt(mark);
+  if (place.row->GetRange()->GetEnd() != mark + 1) return -1;
+  const Word::RowsPtr rows = place.table->GetRows();
+  const LONG next = place.row->GetIndex() + 1;
+  return next <= rows->GetCount() ? static_cast<int>(rows->Item(next)->GetRange()->GetEnd()) : -1;
 }
 
 int ClearRowToMarksAt(int position) {

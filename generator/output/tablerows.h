@@ -24,6 +24,10 @@ std::vector<int> StructureMarks(int from, int to);
 // The ends (the positions after their row marks) of the `rows` rows from
 // the one that holds `position` on, in its table.
 std::vector<int> RowEndsFrom(int position, int rows);
+// Where `mark` is a row's end mark: the end of the row after that row in
+// its table (a row's start may be where a table in its first cell begins,
+// and be taken for that table's row); -1 otherwise, and after the last row.
+int NextRowEndAfterMark(int mark);
 // Empties the row that holds `position` down to its structure marks (the
 // tables in its cells keep their rows and cells): a block's row that holds
 // a table, whose copy then goes mark by mark; the start of its first cell.

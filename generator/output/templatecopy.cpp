@@ -177,7 +177,12 @@ VormStatus VormReportDocument::copyRange(VormStatus& status, int a, int b) {
 }
 
 VormStatus VormReportDocument::copyWholeRow(VormStatus& status) {
-  WordBasicCommand140();
+  // The row after a row is read from the row before: at its start a table
+  // in its first cell would answer for it.
+  const int at = Cursor();
+  const int end = NextRowEndAfterMark(at - 1);
+  if (end > at) Select(at, end);
+  else WordBasicCommand140();
   CopySelection();
   switchToReport(status);
   if (!status.isOk()) return status;
