@@ -49,13 +49,23 @@ constexpr uint32_t kCorpusSeed = 20261218;
 constexpr size_t kCorpusParts = 5;
 constexpr size_t kPartShapes = 4;
 
-// Shapes the generator found failing, each cut down to what fails. Today
-// each fails as its entry in kKnownFaults says.
+// Shapes the generator found failing, each cut down to what fails. Those
+// whose fault is mended agree on every road; the others fail as their entry
+// in kKnownFaults says.
 const GenShape kFixedShapes[] = {
     // A footnote in a block.
     {0, "Parts<O>\nBefore\n<M><R>Item {N} @FN@ \n<r><m>After\nEnd", 2, Values::kPlain, ""},
     // A nested table in a table section's row (seed 20261231).
     {0, "Parts<O>\nTable<M0>\n[<R>{K} <B>cell<b>|[{K}|{M}]<r><m>]After\nEnd", 1, Values::kPlain, ""},
+    // Tables in cells of a table section's block of two rows.
+    {0, "Parts<O>\nTable<M0>\n[<R>[{K}|{M}]|{N}/{M}|[{K}|{C}]<r>/<m>Total|row]After\nEnd", 2, Values::kMultiLine, ""},
+    // A table opening a later row of a block, a row below the block's rows
+    // (seed 1797700041).
+    {0, "Parts<O>\nTable<M1>\n[Key|Name/<R>{N}|{N}/[{K}|{M}]|{C}<r>/Total|row]<m>After\nEnd", 3, Values::kPlain, ""},
+    // The same within the document over no record, a section in the block
+    // (seed 1797700119).
+    {0, "Parts<O>\nTable<M1>\n[Key|Name/<R>{N} <B>cell<b>|{@N} @FLD@/[{K}|{M}]|<S><T> {N}<t><s><r><m>]After\nEnd", 0,
+     Values::kEmpty, ""},
     // A picture DISPLAY in a paragraph block (seed 20261224).
     {0, "Parts<O>\n<M><R>Line @PIC@\n<r><m>End", 3, Values::kPlain, ""},
     // An empty value in a block within the document (seed 20261223).

@@ -94,6 +94,7 @@ class TableRows final : public SectionLayout {
   bool startRow();
   void pasteFirstRows();
   int pasteTableTo(int rowEnd);
+  void pasteRowKeepingBookmarks(int start, int end);
   int appendBlockFirstRow();
   int finishMasterRow();
   void noteBlockEnd();
@@ -107,6 +108,13 @@ class TableRows final : public SectionLayout {
   // the question moves its selection.
   int blockRows();
   std::optional<int> blockRows_;
+  // Whether a row of the block holds a table in a cell: its rows in the
+  // report are emptied down to their structure marks, and copied into mark
+  // by mark (ClearRowToMarksAt), asked of the template once.
+  bool byMarks();
+  std::optional<bool> byMarks_;
+  // Empties the report's row that holds `position` for a block's copy.
+  int clearRow(int position) { return byMarks() ? ClearRowToMarksAt(position) : ClearRowAt(position); }
   // No row of the section was written yet.
   bool first_ = true;
   // The rows an earlier run wrote into the document above the template's.
@@ -124,6 +132,22 @@ int TableRows::blockRows() {
   return *blockRows_;
 }
 
+bool TableRows::byMarks() {
+  if (byMarks_) return *byMarks_;
+  byMarks_ = false;
+  // A region in the block that reaches over a structure mark (a section
+  // whose blocks hold a table or add rows, a LIMIT across cells) writes
+  // rows or cells other than the template's: such a block goes cell by
+  // cell, as before.
+  for (const AnnotationCommand* entry = master_.next; entry && entry->position < master_.repeatEnd; entry = entry->next)
+    if (entry->position > master_.repeatStart && !entry->isEnd && entry->partner &&
+        entry->partner->position > entry->position && !StructureMarks(entry->position, entry->partner->position).empty())
+      return false;
+  for (const int end : RowEndsFrom(master_.repeatStart, blockRows()))
+    if (RowHoldsTable(end - 1)) byMarks_ = true;
+  return *byMarks_;
+}
+
 bool TableRows::startBlock() {
   const bool first = startRow();
   blockStart_ = blockEnd_;
@@ -139,9 +163,11 @@ bool TableRows::startBlock() {
 // the row was the section's first.
 bool TableRows::startRow() {
   const bool first = std::exchange(first_, false);
+  // Asked of the template, before the report is entered.
+  const bool byMarks = this->byMarks();
   if (first) {
     pasteFirstRows();
-  } else if (blockRows() > 1) {
+  } else if (blockRows() > 1 || byMarks) {
     blockEnd_ = appendBlockFirstRow();
   } else {
     run_.report().enterNamedReport();
@@ -150,6 +176,7 @@ bool TableRows::startRow() {
   }
   MoveTo(blockEnd_);
   run_.report().switchToTemplate();
+  if (byMarks) run_.report().copyRowsByMarks(blockRows());
   run_.copyFrom(master_.repeatStart);
   return first;
 }
@@ -157,11 +184,18 @@ bool TableRows::startRow() {
 // The text before the table, the heading rows and the template's row,
 // emptied; the report is current afterwards.
 void TableRows::pasteFirstRows() {
-  const int behindMasterRow = pasteTableTo(PositionAfterRow(master_.repeatStart));
+  const int rowEnd = PositionAfterRow(master_.repeatStart);
+  // A row emptied down to its marks goes in apart, keeping the bookmarks
+  // in it with the template (pasteRowKeepingBookmarks).
+  const int behindMasterRow = pasteTableTo(byMarks() ? RowStartAt(master_.repeatStart) : rowEnd);
+  if (byMarks()) {
+    run_.report().switchToTemplate();
+    pasteRowKeepingBookmarks(RowStartAt(master_.repeatStart), rowEnd);
+  }
   // The cursor stands after the pasted table; two back is the last
   // cell's mark of the template's row. The rows an earlier run wrote
   // above it are written again block by block.
-  blockEnd_ = DeleteRowsAbove(ClearRowAt(Cursor() - 2), oldRows_);
+  blockEnd_ = DeleteRowsAbove(clearRow(Cursor() - 2), oldRows_);
   // The section's own rows begin at its heading rows: at the table's
   // start, or below the row that holds its MASTER.
   sectionStart_ = behindMasterRow >= 0 ? RowStartAt(behindMasterRow) : TableStartAt(blockEnd_);
@@ -187,9 +221,11 @@ int TableRows::appendBlockFirstRow() {
   CopySelection();
   run_.report().enterNamedReport();
   MoveTo(PositionAfterRow(blockEnd_));
+  const bool held = run_.report().holdTemplateBookmarks(byMarks());
   Paste();
+  run_.report().holdTemplateBookmarks(held);
   // The cursor stands after the pasted row; two back is its last cell's mark.
-  const int start = ClearRowAt(Cursor() - 2);
+  const int start = clearRow(Cursor() - 2);
   HideRows(start, start, false);
   return start;
 }
@@ -200,7 +236,12 @@ int TableRows::appendBlockFirstRow() {
 // behind a MASTER's row (finishMasterRow).
 int TableRows::pasteTableTo(int rowEnd) {
   const int behindMasterRow = finishMasterRow();
-  Select(behindMasterRow >= 0 ? PositionAfterRow(master_.position) : master_.position + 1, rowEnd);
+  const int from = behindMasterRow >= 0 ? PositionAfterRow(master_.position) : master_.position + 1;
+  if (from >= rowEnd) {
+    run_.report().enterNamedReport();
+    return behindMasterRow;
+  }
+  Select(from, rowEnd);
   CopySelection();
   run_.report().enterNamedReport();
   Paste();
@@ -227,7 +268,21 @@ int TableRows::finishMasterRow() {
   return sectionStart;
 }
 
+// A row emptied down to its marks next: within the document the template's
+// bookmarks in it stay where they are, for the copies of its text to take
+// along (its paste would take them, and emptying it delete them). The
+// report is current afterwards.
+void TableRows::pasteRowKeepingBookmarks(int start, int end) {
+  Select(start, end);
+  CopySelection();
+  run_.report().enterNamedReport();
+  const bool held = run_.report().holdTemplateBookmarks(true);
+  Paste();
+  run_.report().holdTemplateBookmarks(held);
+}
+
 void TableRows::noteBlockEnd() {
+  run_.report().clearRowsByMarks();
   run_.report().enterNamedReport();
   blockEnd_ = Cursor();
   run_.report().switchToTemplate();
@@ -324,10 +379,14 @@ void TableRows::keepEmptySection() {
   const int behindMasterRow = pasteTableTo(rowEnd);
   // Two back is the last cell's mark of the template's last row.
   const int last = Cursor() - 2;
-  const int first = DeleteRowsAbove(RowStartBelow(last, 1 - blockRows), oldRows_);
-  const int lastRow = RowStartBelow(first, blockRows - 1);
-  HideRows(behindMasterRow >= 0 ? RowStartAt(behindMasterRow) : TableStartAt(first), lastRow, true);
-  MoveTo(PositionAfterRow(lastRow));
+  const int firstBefore = RowStartBelow(last, 1 - blockRows);
+  const int first = DeleteRowsAbove(firstBefore, oldRows_);
+  // The last row by its last cell's mark, which the rows deleted above moved
+  // as they moved its first: a row's start may be where a table in its first
+  // cell begins, and be taken for that table's row.
+  const int lastMark = first + (last - firstBefore);
+  HideRows(behindMasterRow >= 0 ? RowStartAt(behindMasterRow) : TableStartAt(first), lastMark, true);
+  MoveTo(PositionAfterRow(lastMark));
   run_.report().switchToTemplate();
   run_.copyFrom(rowEnd);
 }
@@ -336,7 +395,8 @@ void TableRows::keepEmptySection() {
 // the last row and the rest of that row's last cell; where they begin.
 int TableRows::appendKeptRows() {
   int first = 0;
-  if (blockRows() > 1) {
+  const bool byMarks = this->byMarks();
+  if (blockRows() > 1 || byMarks) {
     first = appendBlockFirstRow();
   } else {
     run_.report().enterNamedReport();
@@ -344,8 +404,10 @@ int TableRows::appendKeptRows() {
   }
   MoveTo(first);
   run_.report().switchToTemplate();
+  if (byMarks) run_.report().copyRowsByMarks(blockRows());
   run_.copyFrom(master_.repeatStart);
   run_.copyTo(EndMarkInLastRow(master_) >= 0 ? PositionAfterRow(master_.repeatEnd) - 2 : master_.repeatEnd + 1);
+  run_.report().clearRowsByMarks();
   return first;
 }
 

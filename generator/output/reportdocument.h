@@ -217,6 +217,16 @@ class VormReportDocument {
   // block of a document generated within itself is written from the REPEAT
   // region that the run before kept there as hidden text.
   void setShowCopies(bool show) { showCopies_ = show; }
+  // While set, the report's first row for the table section's block being
+  // written stands emptied down to its structure marks (ClearRowToMarksAt),
+  // as a row of the block holds a table in a cell: a copy within the
+  // template's `rows` rows the block is copied from (from the row of the
+  // block's first copy) goes mark by mark (copyAlongMarks).
+  void copyRowsByMarks(int rows) {
+    rowByMarks_ = {kRowOfNextCopy, kRowOfNextCopy};
+    rowsByMarks_ = rows;
+  }
+  void clearRowsByMarks() { rowByMarks_ = {-1, -1}; }
   // Copies the template cell of `column` from `cursor` into the report cell
   // at the report cursor; cursor moves to the next template cell, lastEnd
   // is the end of the copied content.
@@ -413,6 +423,17 @@ class VormReportDocument {
   // The position after the row mark of the row at `cursor`; the cursor stays.
   int positionAfterRow(int cursor);
   void finishRowByCells(int& cursor, int& last);
+  // Copies [start, end), within the row set by copyRowByMarks, into the
+  // report's row emptied to its marks: the text between two marks is
+  // pasted, a structure mark is stepped over; the value goes in with the
+  // last text where one step can write it (copyWithValue).
+  VormStatus copyAlongMarks(VormStatus& status, int start, int end, CopiedValue* value);
+  // The template's row from `start` to `end`, emptied down to its
+  // structure marks, goes into the report behind its row before; the report
+  // cursor goes to its first cell.
+  void appendRowByMarks(VormStatus& status, int start, int end);
+  // Copies [start, end) through the clipboard to the report cursor.
+  void pasteCopyOf(VormStatus& status, int start, int end);
   // One copy of template text running (copyTemplateRange): the range, where
   // its ends stand in tables, where the copy has got to (`pos`) and where
   // the text copied so far ends (`last`).
@@ -495,6 +516,12 @@ class VormReportDocument {
   VormString replacedPath_;
   bool previousCopy_ = false;
   bool showCopies_ = false;
+  // The template's row copied mark by mark; -1 for none.
+  static constexpr int kRowOfNextCopy = -2;
+  std::pair<int, int> rowByMarks_{-1, -1};
+  int rowsByMarks_ = 1;
+  // The ends of the rows copied mark by mark but the last.
+  std::vector<int> rowEndsByMarks_;
   // The pictures beside the report that the document it was made from
   // links to, read when the report was named.
   std::vector<VormString> keptPictures_;

@@ -21,6 +21,8 @@
 #include "platform/word/om/tables.h"
 #include "wordops/wordapplication.h"
 #include "wordops/wordformat.h"
+#include "wordops/wordtableinfo.h"
+#include "wordops/wordviews.h"
 
 namespace vorm::generator {
 
@@ -74,6 +76,79 @@ int ClearRowAt(int position) {
       Select(start, end);
       DeleteSelection();
     }
+  }
+  return FirstCellStart(place, row);
+}
+
+bool RowHoldsTable(int position) {
+  const RowPlace place = RowAt(position);
+  const Word::RangePtr row = place.row->GetRange(), own = place.table->GetRange();
+  const LONG start = row->GetStart(), end = row->GetEnd();
+  // A table in the row's first cell begins where the row does.
+  _variant_t from(start), to(end);
+  Word::TablesPtr tables = CurrentWordApplication()->GetActiveDocument()->Range(&from, &to)->GetTables();
+  for (LONG i = 1; i <= tables->GetCount(); ++i) {
+    Word::RangePtr table = tables->Item(i)->GetRange();
+    if (table->GetStart() >= start && table->GetEnd() < end && table->GetEnd() != own->GetEnd()) return true;
+  }
+  return false;
+}
+
+std::vector<int> StructureMarks(int from, int to) {
+  Word::_DocumentPtr document = CurrentWordApplication()->GetActiveDocument();
+  // Hidden text reads as nothing unless it is shown (a row kept hidden).
+  const bool shown = GetShowAll();
+  if (!shown) SetShowAll(true);
+  std::vector<int> marks;
+  for (int at = from; at < to; ++at) {
+    const std::string text = RangeText(at, at + 1).str();
+    bool mark = text.find('\a') != std::string::npos;
+    if (!mark && text == "\r") {
+      _variant_t next(at + 1);
+      Word::TablesPtr tables = document->Range(&next, &next)->GetTables();
+      mark = tables->GetCount() > 0 && tables->Item(1)->GetRange()->GetStart() == at + 1;
+    }
+    if (mark) marks.push_back(at);
+  }
+  if (!shown) SetShowAll(false);
+  return marks;
+}
+
+std::vector<int> RowEndsFrom(int position, int rows) {
+  const RowPlace place = RowAt(position);
+  const Word::RowsPtr all = place.table->GetRows();
+  const LONG first = place.row->GetIndex();
+  std::vector<int> ends;
+  for (LONG row = first; row < first + rows && row <= all->GetCount(); ++row)
+    ends.push_back(all->Item(row)->GetRange()->GetEnd());
+  return ends;
+}
+
+int NextRowEndAfterMark(int mark) {
+  if (mark < 0 || !PositionIsInTable(mark)) return -1;
+  const RowPlace place = RowAt(mark);
+  if (place.row->GetRange()->GetEnd() != mark + 1) return -1;
+  const Word::RowsPtr rows = place.table->GetRows();
+  const LONG next = place.row->GetIndex() + 1;
+  return next <= rows->GetCount() ? static_cast<int>(rows->Item(next)->GetRange()->GetEnd()) : -1;
+}
+
+int ClearRowToMarksAt(int position) {
+  const RowPlace place = RowAt(position);
+  const LONG row = place.row->GetIndex();
+  const Word::RangePtr range = place.row->GetRange();
+  const int from = range->GetStart(), to = range->GetEnd() - 1;
+  std::vector<int> marks = StructureMarks(from, to);
+  marks.insert(marks.begin(), from - 1);
+  // The stretches between the marks, last first: emptying one moves only
+  // what follows it.
+  int end = to;
+  for (auto mark = marks.rbegin(); mark != marks.rend(); ++mark) {
+    if (end > *mark + 1) {
+      Select(*mark + 1, end);
+      DeleteSelection();
+    }
+    end = *mark;
   }
   return FirstCellStart(place, row);
 }

@@ -8,11 +8,30 @@
 // such a failure).
 #pragma once
 
+#include <vector>
+
 namespace vorm::generator {
 
 // Empties every cell of the row that holds `position` (text, marks and
 // pictures; the cells and their formats stay); the start of its first cell.
 int ClearRowAt(int position);
+// Whether a cell of the row that holds `position` holds a table.
+bool RowHoldsTable(int position);
+// The positions in [from, to) of the active document that hold a mark of
+// the tables' structure, hidden or not: a cell's or a row's end, or the
+// paragraph mark a table in a cell follows.
+std::vector<int> StructureMarks(int from, int to);
+// The ends (the positions after their row marks) of the `rows` rows from
+// the one that holds `position` on, in its table.
+std::vector<int> RowEndsFrom(int position, int rows);
+// Where `mark` is a row's end mark: the end of the row after that row in
+// its table (a row's start may be where a table in its first cell begins,
+// and be taken for that table's row); -1 otherwise, and after the last row.
+int NextRowEndAfterMark(int mark);
+// Empties the row that holds `position` down to its structure marks (the
+// tables in its cells keep their rows and cells): a block's row that holds
+// a table, whose copy then goes mark by mark; the start of its first cell.
+int ClearRowToMarksAt(int position);
 // Appends an empty row, formatted like it, after the row that holds
 // `position`; the start of the new row's first cell.
 int AppendRowAfter(int position);

@@ -4,14 +4,18 @@
 // (reportsteps.h), as the clipboard would leave it. The word
 // processor cannot paste an arbitrary piece of one table into another, so a
 // range is copied along the table structure: whole tables, whole rows and
-// single cells separately. A field separator that the table preparation left
-// in the text is stepped over instead of copied.
+// single cells separately; within a table section's block whose row holds a
+// table in a cell, mark by mark into a report row emptied down to its marks
+// (copyAlongMarks). A field separator that the table preparation left in
+// the text is stepped over instead of copied.
 //
 // A failed switch to the report (its save failed when it was named) ends the
 // copy with that status; the word processor's failures are raised.
+#include <algorithm>
 #include <climits>
 #include <map>
 #include <utility>
+#include <vector>
 
 #include "base/settings.h"
 #include "generator/output/reportdocument.h"
@@ -173,7 +177,12 @@ VormStatus VormReportDocument::copyRange(VormStatus& status, int a, int b) {
 }
 
 VormStatus VormReportDocument::copyWholeRow(VormStatus& status) {
-  WordBasicCommand140();
+  // The row after a row is read from the row before: at its start a table
+  // in its first cell would answer for it.
+  const int at = Cursor();
+  const int end = NextRowEndAfterMark(at - 1);
+  if (end > at) Select(at, end);
+  else WordBasicCommand140();
   CopySelection();
   switchToReport(status);
   if (!status.isOk()) return status;
@@ -181,6 +190,67 @@ VormStatus VormReportDocument::copyWholeRow(VormStatus& status) {
   switchToTemplate();
   MoveSelectionRight(1, false);
   return status;
+}
+
+VormStatus VormReportDocument::copyAlongMarks(VormStatus& status, int start, int end, CopiedValue* value) {
+  status = OkStatus();
+  int steps = 0;
+  const auto step = [&] {
+    if (steps == 0 || !switchToReport(status).isOk()) return;
+    MoveSelectionRight(static_cast<short>(steps), false);
+    switchToTemplate();
+    steps = 0;
+  };
+  std::vector<int> marks = StructureMarks(start, end);
+  marks.push_back(end);
+  int from = start;
+  for (const int at : marks) {
+    if (!status.isOk()) break;
+    const bool mark = at < end;
+    if (at > from) {
+      step();
+      // The text between two marks goes as a cell's text does (copyCell);
+      // the last with the value where it ends with its placeholder.
+      if (at < end) {
+        pasteCopyOf(status, from, at);
+      } else if (status.isOk() && !(value && copyWithValue(from, at, *value))) {
+        copyRange(status, from, at);
+      }
+    }
+    if (mark) ++steps;
+    from = at + 1;
+    // Behind a row of the block the report gets the block's next row.
+    if (mark && std::count(rowEndsByMarks_.begin(), rowEndsByMarks_.end(), from) > 0) {
+      step();
+      const auto next = std::upper_bound(rowEndsByMarks_.begin(), rowEndsByMarks_.end(), from);
+      if (status.isOk()) appendRowByMarks(status, from, next == rowEndsByMarks_.end() ? rowByMarks_.second : *next);
+    }
+  }
+  if (status.isOk()) step();
+  MoveTo(end);
+  return status;
+}
+
+void VormReportDocument::pasteCopyOf(VormStatus& status, int start, int end) {
+  if (!status.isOk()) return;
+  Select(start, end);
+  CopySelection();
+  if (!switchToReport(status).isOk()) return;
+  Paste();
+  switchToTemplate();
+}
+
+void VormReportDocument::appendRowByMarks(VormStatus& status, int start, int end) {
+  Select(start, end);
+  CopySelection();
+  if (!switchToReport(status).isOk()) return;
+  // The template's bookmarks stay for the copies of the row's text.
+  const bool held = holdTemplateBookmarks(true);
+  Paste();
+  holdTemplateBookmarks(held);
+  // The cursor stands behind the pasted row; two back is its last cell's mark.
+  MoveTo(ClearRowToMarksAt(Cursor() - 2));
+  switchToTemplate();
 }
 
 namespace {
@@ -249,6 +319,17 @@ VormStatus VormReportDocument::copyTemplateRange(VormStatus& status, int start, 
   const char separator = FieldSeparatorCharacter();
   if (start == 0) prepareReportOnFirstCopy();
   const int shownFrom = showCopies_ ? reportCursor() : -1;
+  if (rowByMarks_.first == kRowOfNextCopy) {
+    rowEndsByMarks_ = RowEndsFrom(start, rowsByMarks_);
+    rowByMarks_ = {RowStartAt(start), rowEndsByMarks_.back()};
+    rowEndsByMarks_.pop_back();
+  }
+  if (!hideCopy && rowByMarks_.first >= 0 && start >= rowByMarks_.first && end <= rowByMarks_.second) {
+    // The value goes in with the text only where the copy is not shown afterwards.
+    if (copyAlongMarks(status, start, end, shownFrom >= 0 ? nullptr : value).isOk() && shownFrom >= 0)
+      showCopied(shownFrom);
+    return status;
+  }
   RangeCopy copy = placesOfRange(start, end, separator);
   // A block's text in a cell of an outer table, with a table of its own:
   // within the cell, the cell is where the copy's tables begin and end.
