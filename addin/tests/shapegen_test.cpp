@@ -78,6 +78,9 @@ const GenShape kFixedShapes[] = {
     // A block of a paragraph with a nested section and a numbered item, a
     // second-level item of the same list after it (seed 1797590038).
     {0, "Parts<O>\n<M><R>Item {K} holds<S><T> {C}<t><s> \n#Item {C}\n<r><m>##Part\nEnd", 3, Values::kPlain, ""},
+    // The list a block's end cuts at two levels goes on after the blocks at
+    // both.
+    {0, "Parts<O>\n<M><R>Item {K}\n#Item {C}\n##Sub {K}\n<r><m>##Part\n#Next\nEnd", 3, Values::kPlain, ""},
 };
 
 struct RoadWay {
