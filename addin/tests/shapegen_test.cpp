@@ -89,6 +89,12 @@ const GenShape kFixedShapes[] = {
     // A DISPLAY in a text box in a block: refused on every road (seed 20261234).
     {0, "Parts<O>\n<M><R>#Line {K}\nItem {K} @(Name: {N}@)\n<r><m>\nEnd", 6, Values::kEmpty,
      "The command DISPLAY row.Field02 stands in a text box"},
+    // A block of a paragraph with a nested section and a numbered item, a
+    // second-level item of the same list after it (seed 1797590038).
+    {0, "Parts<O>\n<M><R>Item {K} holds<S><T> {C}<t><s> \n#Item {C}\n<r><m>##Part\nEnd", 3, Values::kPlain, ""},
+    // The list a block's end cuts at two levels goes on after the blocks at
+    // both.
+    {0, "Parts<O>\n<M><R>Item {K}\n#Item {C}\n##Sub {K}\n<r><m>##Part\n#Next\nEnd", 3, Values::kPlain, ""},
 };
 
 struct RoadWay {

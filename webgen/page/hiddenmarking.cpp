@@ -59,8 +59,21 @@ void Apply(const NodePtr& element, bool hide) {
     ShowElement(element);
 }
 
+// The list whose number a list's start stands for: the list itself when it
+// holds items of its own, else its first deeper list, and so on down. A
+// list that only wraps a deeper one (a list that begins at a deeper level)
+// numbers by that one. A list with an item of its own numbers by its own
+// start even where a deeper list follows its item: taken down to that
+// deeper list, a block of a first-level item and a second-level one was
+// numbered at the second level, its first-level list kept its template's
+// start, and every block's item showed the template's number again
+// (webgen/README.md).
 NodePtr InnermostList(NodePtr list) {
-  for (NodePtr inner = SelectFirst(list, kListChild); inner; inner = SelectFirst(list, kListChild)) list = inner;
+  while (!SelectFirst(list, "./li")) {
+    NodePtr inner = SelectFirst(list, kListChild);
+    if (!inner) break;
+    list = std::move(inner);
+  }
   return list;
 }
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <functional>
 #include <map>
 #include <optional>
@@ -798,8 +799,43 @@ void Discovery::climbToCommonLevel(RangeEnds& r, bool tableRows, const std::stri
   }
 }
 
+// A numbered list that an end mark cuts, with the items it held before.
+struct CutList {
+  NodePtr list;
+  size_t items;
+};
+
+// The numbered lists from the end mark's anchor up to `holder`: the lists
+// whose items before the mark go into the range.
+std::vector<CutList> ListsAboveMark(const NodePtr& holder, const NodePtr& anchor) {
+  std::vector<CutList> lists;
+  for (NodePtr node = Parent(anchor); node; node = Parent(node)) {
+    if (IsNamed(node, "ol") && Attribute(node, "start")) lists.push_back({node, Select(node, "./li").size()});
+    if (node == holder) break;
+  }
+  return lists;
+}
+
+// What is left of a cut list after the mark numbers on from the items that
+// went into the range: it is the rest of one list of the document, and its
+// template's start, kept by the copy, read as a list of its own that starts
+// its numbers again after the blocks.
+void NumberOnAfterCut(const std::vector<CutList>& lists) {
+  for (const CutList& cut : lists) {
+    if (!Parent(cut.list)) continue;
+    const size_t left = Select(cut.list, "./li").size();
+    if (left >= cut.items) continue;
+    const std::string start = Attribute(cut.list, "start").value_or("");
+    int value = 0;
+    const auto [end, error] = std::from_chars(start.data(), start.data() + start.size(), value);
+    if (error != std::errc() || end != start.data() + start.size()) continue;
+    SetAttribute(cut.list, "start", std::to_string(value + static_cast<int>(cut.items - left)));
+  }
+}
+
 void Discovery::wrapAcross(const RangeEnds& r, const NodePtr& span, const NodePtr& endAnchor,
                            const std::string& endMark, CommandKind kind) {
+  const std::vector<CutList> cutLists = ListsAboveMark(r.endHolder, endAnchor);
   InsertBefore(r.startHolderParent, span, r.startHolder);
   MoveSiblingsInto(r.startHolder, r.endHolder, span);
   const NodePtr lastPart = Copy(r.endHolder, false);
@@ -813,6 +849,7 @@ void Discovery::wrapAcross(const RangeEnds& r, const NodePtr& span, const NodePt
   Append(span, lastPart);
   if (ChildCount(r.endHolder) == 0) Detach(r.endHolder);
   else MarkParagraphCut(lastPart, r.endHolder);
+  NumberOnAfterCut(cutLists);
 }
 
 // The nearest ancestor of `node` that is a table row; null when none.

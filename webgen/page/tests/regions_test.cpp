@@ -72,6 +72,14 @@ TEST_F(RegionsTest, ListsOfConsecutiveInstancesAreNumberedOn) {
       {"<span VormQuery='M'><span VormQuery='a'><ol start='1' type='1'><ol start='4' type='a'><li>x</li></ol></ol></span>"
        "<span VormQuery='b'><ol start='1' type='1'><ol start='4' type='a'><li>x</li></ol></ol></span></span>",
        "1|4|1|5"},
+      // A list with an item of its own carries the number, though a deeper
+      // list follows the item (or comes before it) in the same block.
+      {"<span VormQuery='M'><span VormQuery='a'><ol start='1' type='1'><li>x</li><ol start='1' type='1'><li>y</li></ol></ol></span>"
+       "<span VormQuery='b'><ol start='1' type='1'><li>x</li><ol start='1' type='1'><li>y</li></ol></ol></span></span>",
+       "1|1|2|1"},
+      {"<span VormQuery='M'><span VormQuery='a'><ol start='1' type='1'><ol start='1' type='a'><li>y</li></ol><li>x</li></ol></span>"
+       "<span VormQuery='b'><ol start='1' type='1'><ol start='1' type='a'><li>y</li></ol><li>x</li></ol></span></span>",
+       "1|1|2|1"},
       // Blocks of two items number on by their items, on purpose: counted by
       // blocks, the second would begin with the first one's second number.
       {"<span VormQuery='M'><span VormQuery='a'><ol start='1' type='1'><li>x</li><li>y</li></ol></span>"

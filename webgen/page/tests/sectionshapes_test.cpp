@@ -170,6 +170,15 @@ const std::vector<Shape>& Shapes() {
        ""},
        "Things / 1. Items: (Anvil) / 2. mat iron(Bell) / 3. mat bronze(Chisel) / 4. mat steel after text. / End",
        0},
+      // A list whose items the blocks hold goes on after the section from
+      // the blocks' last number, as the document numbers it.
+      {"a numbered list that goes on after its blocks",
+       {kOpen + "Things\r" + Master() + Repeat() + "Item " + Show("Code") + "\r#" + Show("Title") + "\r" +
+           "#" + EndRepeat() + EndMaster() + "Part\rEnd",
+       {},
+       ""},
+       "Things / Item K-1 / 1. Anvil / Item K-2 / 2. Bell / Item K-3 / 3. Chisel / 4. Part / End",
+       0},
       {"a block that ends its paragraph, the end opening the next",
        {kOpen + "Things\rIntro" + Master() + Repeat() + "Item " + Show("Code") + EndRepeat() + "\r" + EndMaster() +
            "End",
