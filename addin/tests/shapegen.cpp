@@ -50,9 +50,6 @@ const KnownFault kKnownFaults[] = {
      "a nested table in a table section's row: the optimised road scrambles the rows, the master tables' road "
      "refuses; the plain road and Generate Batch scramble or stop too, and a page of such a shape may not load "
      "(a table section nested in the row is mended; a plain nested table still fails on the plain road and Batch)"},
-    {"picture in a row block", {kPage},
-     "a picture DISPLAY last in a table row stops the page (\"A MASTER command of the page is not followed by its "
-     "REPEAT command\"); mended on the report roads and within the document"},
     {"control around a DISPLAY", {kPlain, kOptimised, kMasterTables, kBatch, kPage},
      "a content control around a DISPLAY: a copy takes a wrapper it holds whole and no part of one (README), "
      "but where a copy holds the control whole it stays empty before its value"},
