@@ -46,9 +46,6 @@ const RoadDifference kRoadDifferences[] = {
 const size_t kRoadDifferenceCount = std::size(kRoadDifferences);
 
 const KnownFault kKnownFaults[] = {
-    {"picture in a row block", {kPage},
-     "a picture DISPLAY last in a table row stops the page (\"A MASTER command of the page is not followed by its "
-     "REPEAT command\"); mended on the report roads and within the document"},
     {"control around a DISPLAY", {kPlain, kOptimised, kMasterTables, kBatch, kPage},
      "a content control around a DISPLAY: a copy takes a wrapper it holds whole and no part of one (README), "
      "but where a copy holds the control whole it stays empty before its value"},

@@ -902,27 +902,36 @@ bool IsBlankText(const std::string& text) {
   return true;
 }
 
-// Whether the mark stands first in its row: no text but other marks before
-// it there.
+// What a row shows, in order: its texts and its pictures (a picture has no
+// text, and a row of pictures alone is no empty row).
+constexpr const char* kRowPieces = ".//textNode()|.//img|.//v:shape";
+
+// Whether `piece` of a row shows something outside the marks.
+bool ShowsInRow(const NodePtr& piece) {
+  return !IsTextNode(piece) || !IsBlankText(NodeText(piece));
+}
+
+// Whether the mark stands first in its row: nothing shown but other marks
+// before it there.
 bool OpensRow(const NodePtr& row, const NodePtr& anchor) {
   const NodePtr reference = EnclosingReference(anchor);
-  for (const NodePtr& text : Select(row, ".//textNode()")) {
-    const NodePtr holder = EnclosingReference(text);
+  for (const NodePtr& piece : Select(row, kRowPieces)) {
+    const NodePtr holder = EnclosingReference(piece);
     if (holder && holder == reference) return true;
-    if (!holder && !IsBlankText(NodeText(text))) return false;
+    if (!holder && ShowsInRow(piece)) return false;
   }
   return true;
 }
 
-// Whether the mark stands last in its row: no text but other marks after it
-// there.
+// Whether the mark stands last in its row: nothing shown but other marks
+// after it there.
 bool ClosesRow(const NodePtr& row, const NodePtr& anchor) {
   const NodePtr reference = EnclosingReference(anchor);
-  const std::vector<NodePtr> texts = Select(row, ".//textNode()");
-  for (auto text = texts.rbegin(); text != texts.rend(); ++text) {
-    const NodePtr holder = EnclosingReference(*text);
+  const std::vector<NodePtr> pieces = Select(row, kRowPieces);
+  for (auto piece = pieces.rbegin(); piece != pieces.rend(); ++piece) {
+    const NodePtr holder = EnclosingReference(*piece);
     if (holder && holder == reference) return true;
-    if (!holder && !IsBlankText(NodeText(*text))) return false;
+    if (!holder && ShowsInRow(*piece)) return false;
   }
   return true;
 }

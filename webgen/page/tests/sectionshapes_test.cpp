@@ -44,6 +44,7 @@ std::string Show(const std::string& attribute, const std::string& source = "r") 
   return "{DISPLAY|" + field + "}<" + source + "." + attribute + ">{ENDDISP|" + field + "}";
 }
 const std::string kOpen = std::string("{OPEN|") + kOpenStore + "}";
+std::string Picture() { return std::string("{PICTURE|") + VORM_WORD_TEST_DATA + "/red-96x48.png}"; }
 
 // A template (see ShapeMarkup) and what its page shows.
 struct Shape {
@@ -78,6 +79,22 @@ const std::vector<Shape>& Shapes() {
        {{Repeat() + Show("Code"), Show("Title")}, {Show("Note"), Show("Version") + EndRepeat() + EndMaster("0")}},
        "End"},
        "Things / Table / K-1|Anvil / iron|3 / K-2|Bell / bronze|7 / K-3|Chisel / steel|11 / End",
+       1},
+      // A picture shows nothing the row's marks are told apart by: the
+      // marks after it still close the row, the ones before it open it.
+      {"a block of two rows whose second holds pictures only, the marks last",
+       {kOpen + "Things\rTable" + Master("0") + "\r",
+       {{Repeat() + Show("Code"), Show("Title")}, {Picture(), Picture() + EndRepeat() + EndMaster("0")}},
+       "End"},
+       "Things / Table / K-1|Anvil / [picture]|[picture] / K-2|Bell / [picture]|[picture] / K-3|Chisel / "
+       "[picture]|[picture] / End",
+       1},
+      {"a heading row whose MASTER mark a picture follows",
+       {kOpen + "Things\rTable\r",
+       {{"Key", "Name"}, {"Head" + Master("0"), Picture()}, {Repeat() + Show("Code"), Show("Title") + EndRepeat()},
+        {EndMaster("0") + "Total", "row"}},
+       "End"},
+       "Things / Table / Key|Name / Head|[picture] / K-1|Anvil / K-2|Bell / K-3|Chisel / Total|row / End",
        1},
       // What follows ENDMAST in the last cell is shown once, behind the
       // last block, as a report writes it.
@@ -248,6 +265,8 @@ TEST_F(SectionShapes, WithoutRecordsOnlyTheSectionsRowsGo) {
   } cases[] = {
       {"a footer row opened by ENDMAST", "Things / Table / Total|row / End"},
       {"a footer row, ENDMAST after the table", "Things / Table / End"},
+      // The picture after the MASTER mark is the section's: the row goes.
+      {"a heading row whose MASTER mark a picture follows", "Things / Table / Key|Name / Total|row / End"},
       // The text after ENDMAST goes with the section's rows.
       {"text after ENDMAST in the last cell of a block of two rows", "Things / Table / End"},
       // The middle row's text stands before the second MASTER.

@@ -110,6 +110,7 @@ class PageLines {
   static std::string Shown(const NodePtr& node) {
     if (node->GetnodeType() == MSXML::NODE_TEXT) return Text(node);
     if (node->GetnodeType() != MSXML::NODE_ELEMENT || Hidden(node)) return "";
+    if (NameOf(node) == "v:shape") return "[picture]";
     std::string text;
     for (const NodePtr& child : ChildrenOf(node)) text += Shown(child);
     // Paragraphs of one cell read apart.
@@ -189,7 +190,12 @@ int32_t InsertMarks(Document& doc, int32_t at, const std::string& markup) {
       continue;
     }
     const size_t bar = markup.find('|', i), close = markup.find('}', bar);
-    doc.addComment(at, at, markup.substr(bar + 1, close - bar - 1), "Vorm", markup.substr(i + 1, bar - i - 1));
+    const std::string keyword = markup.substr(i + 1, bar - i - 1);
+    const std::string text = markup.substr(bar + 1, close - bar - 1);
+    if (keyword == "PICTURE")
+      doc.addPicture(Story::Main, at, text, false, true);
+    else
+      doc.addComment(at, at, text, "Vorm", keyword);
     ++at;
     i = close + 1;
   }

@@ -16,7 +16,8 @@ namespace vorm::webgen::testing {
 // The markup of paragraphs: "{INITIALS|text}" is a command mark (a comment
 // with those initials), "\r" ends a paragraph, a paragraph opening with
 // "#" is a numbered list paragraph (list 1), "[[NAME|" and "]]" bound a
-// bookmark. A table's cells take marks and text only.
+// bookmark, "{PICTURE|file}" is the picture of that file. A table's cells
+// take marks, pictures and text only.
 struct ShapeMarkup {
   std::string before;
   std::vector<std::vector<std::string>> rows;  // empty: no table
@@ -31,8 +32,8 @@ int32_t InsertMarks(vorm::word::Document& doc, int32_t at, const std::string& ma
 std::unique_ptr<vorm::word::Document> BuildShapeDocument(const ShapeMarkup& shape, const std::string& folder);
 
 // What a reader sees of a page's body: each shown paragraph or list item
-// (an item of a numbered list with its number), each shown table row as
-// its cells' texts joined by "|", empty lines left out, the lines joined
+// (an item of a numbered list with its number; a picture as "[picture]"),
+// each shown table row as its cells' texts joined by "|", empty lines left out, the lines joined
 // by " / "; the shown tables; the names of the anchors, joined by " ".
 struct ShownPage {
   std::string lines;
