@@ -49,6 +49,13 @@ const KnownFault kKnownFaults[] = {
     {"control around a DISPLAY", {kPlain, kOptimised, kMasterTables, kBatch, kPage},
      "a content control around a DISPLAY: a copy takes a wrapper it holds whole and no part of one (README), "
      "but where a copy holds the control whole it stays empty before its value"},
+    {"bold text first in a later row of a row block", {kBatch},
+     "bold text in the first cell of a later row of a table section's block: within the document the third and "
+     "fourth runs (changed data, then the first data) stop with \"The requested member of the collection does not "
+     "exist\" (the row pasted into the report is not found as a table row)"},
+    {"value of several lines in a nested block", {kBatch},
+     "a value of several lines in a section nested in a block: within the document the fourth run (the first data "
+     "after changed data) stops with \"The command has no start mark (ENDREP REPEAT ...)\""},
 };
 const size_t kKnownFaultCount = std::size(kKnownFaults);
 
@@ -91,6 +98,12 @@ std::set<std::string> FeaturesOf(const GenShape& shape) {
       afterTableEnd = false;
       lastMark.clear();
     }
+    // A row of the block's own table after its first: bold text in its
+    // first cell.
+    if (c == '/' && inRowBlock && depth == repeats.back().depth) {
+      const size_t cellEnd = markup.find_first_of("|/[]", i + 1);
+      if (markup.find("<B>", i + 1) < cellEnd) features.insert("bold text first in a later row of a row block");
+    }
     if (afterTableEnd && std::isalnum(static_cast<unsigned char>(c))) {
       features.insert("text after the end in a cell");
       afterTableEnd = false;
@@ -119,6 +132,8 @@ std::set<std::string> FeaturesOf(const GenShape& shape) {
     } else if (at("{N}") || at("{@N}")) {
       if (!repeats.empty() && shape.values == Values::kEmpty && shape.records > 0)
         features.insert("empty value in a block");
+      if (repeats.size() >= 2 && shape.values == Values::kMultiLine && shape.records > 0)
+        features.insert("value of several lines in a nested block");
     }
   }
   return features;

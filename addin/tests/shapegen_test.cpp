@@ -95,6 +95,14 @@ const GenShape kFixedShapes[] = {
     // The list a block's end cuts at two levels goes on after the blocks at
     // both.
     {0, "Parts<O>\n<M><R>Item {K}\n#Item {C}\n##Sub {K}\n<r><m>##Part\n#Next\nEnd", 3, Values::kPlain, ""},
+    // Bold text in the first cell of a later row of a table section's block,
+    // within the document over changed data (seed 1797900039).
+    {0, "Parts<O>\nTable<M0>\n[<R>x|y/<B>cell<b>|x<r><m>]After\nEnd", 1, Values::kPlain, ""},
+    // The same with a row below the block (seed 1797900058).
+    {0, "Parts<O>\nTable<M0>\n[<R>x|y/<B>cell<b>|x<r>/<m>Total|row]After\nEnd", 1, Values::kPlain, ""},
+    // A value of several lines in a section nested in a block, within the
+    // document over the first data again (seed 1797900056).
+    {0, "Parts<O>\n<M><R><S><T>{N}<t><s>\n<r><m>\nEnd", 1, Values::kMultiLine, ""},
 };
 
 struct RoadWay {
