@@ -49,9 +49,11 @@ const KnownFault kKnownFaults[] = {
     {"picture in a row block", {kPage},
      "a picture DISPLAY last in a table row stops the page (\"A MASTER command of the page is not followed by its "
      "REPEAT command\"); mended on the report roads and within the document"},
-    {"control around a DISPLAY", {kPlain, kOptimised, kMasterTables, kBatch, kPage},
-     "a content control around a DISPLAY: a copy takes a wrapper it holds whole and no part of one (README), "
-     "but where a copy holds the control whole it stays empty before its value"},
+    {"control around a DISPLAY", {kPlain, kOptimised, kMasterTables, kBatch},
+     "a content control around a DISPLAY: a copy takes a wrapper it holds whole and no part of one "
+     "(generator README, Decisions): the reports that paste the block whole keep the control with the value "
+     "inside it, the plain report and the report within the document, whose copies each hold one edge of it, "
+     "keep none"},
 };
 const size_t kKnownFaultCount = std::size(kKnownFaults);
 
