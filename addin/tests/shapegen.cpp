@@ -46,9 +46,11 @@ const RoadDifference kRoadDifferences[] = {
 const size_t kRoadDifferenceCount = std::size(kRoadDifferences);
 
 const KnownFault kKnownFaults[] = {
-    {"control around a DISPLAY", {kPlain, kOptimised, kMasterTables, kBatch, kPage},
-     "a content control around a DISPLAY: a copy takes a wrapper it holds whole and no part of one (README), "
-     "but where a copy holds the control whole it stays empty before its value"},
+    {"control around a DISPLAY", {kPlain, kOptimised, kMasterTables, kBatch},
+     "a content control around a DISPLAY: a copy takes a wrapper it holds whole and no part of one "
+     "(generator README, Decisions): the reports that paste the block whole keep the control with the value "
+     "inside it, the plain report and the report within the document, whose copies each hold one edge of it, "
+     "keep none"},
     {"bold text first in a later row of a row block", {kBatch},
      "bold text in the first cell of a later row of a table section's block: within the document the third and "
      "fourth runs (changed data, then the first data) stop with \"The requested member of the collection does not "

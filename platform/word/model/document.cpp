@@ -229,6 +229,17 @@ int32_t InsertChars(DocImpl& d, Story story, int32_t pos, std::u32string_view te
   Node* prev = off == 0 ? (at ? PieceTree::Prev(at) : t.last()) : nullptr;
   // Text put in where comments' ranges begin goes before them.
   Node* scopes = story == Story::Main ? CommentScopesFrom(prev) : nullptr;
+  // Text put in where an empty wrapper stands goes inside it, before the
+  // comments' ranges that begin inside it.
+  if (Node* wrapEnd = off == 0 ? EmptyWrapperEndBefore(prev) : nullptr) {
+    Node* before = story == Story::Main ? CommentScopesFrom(PieceTree::Prev(wrapEnd)) : nullptr;
+    uint32_t pfmt = 0;
+    if (hasMark) {
+      if (Node* end = ParagraphEndAt(t, pos)) pfmt = end->pfmt;
+    }
+    t.insertBefore(before ? before : wrapEnd, PieceTree::Build(TextNodes(t, text, fmt, pfmt)));
+    return static_cast<int32_t>(text.size());
+  }
   if (!hasMark && !scopes) {
     if (at && at->kind == PieceKind::Text && at->fmt == fmt && static_cast<size_t>(at->own()) + text.size() <= kMaxTextPiece) {
       t.insertText(at, off, text);
@@ -317,6 +328,24 @@ bool InsertionJoins(DocImpl& d, Story story, int32_t pos, Node* n, int32_t off, 
   return (at ? PieceTree::Prev(at) : t.last()) == n;
 }
 
+// Whether text piece `n` is all the text of an inline wrapper: its start
+// edge among the anchors right before `n`, its end among those right after.
+bool HoldsAlone(Node* n) {
+  std::vector<ObjectId> starts;
+  for (Node* p = PieceTree::Prev(n); p && IsZeroWidth(p->kind); p = PieceTree::Prev(p)) {
+    const Opaque* o = p->kind == PieceKind::Raw ? static_cast<const Opaque*>(p->obj) : nullptr;
+    if (o && o->level == WrapLevel::Inline && o->edge == WrapEdge::Start) starts.push_back(o->wrap);
+  }
+  if (starts.empty()) return false;
+  for (Node* p = PieceTree::Next(n); p && IsZeroWidth(p->kind); p = PieceTree::Next(p)) {
+    const Opaque* o = p->kind == PieceKind::Raw ? static_cast<const Opaque*>(p->obj) : nullptr;
+    if (o && o->level == WrapLevel::Inline && o->edge == WrapEdge::End &&
+        std::find(starts.begin(), starts.end(), o->wrap) != starts.end())
+      return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 int32_t Document::insertText(Story story, int32_t pos, const std::string& utf8, const CharacterFormat* format) {
@@ -403,7 +432,10 @@ std::optional<int32_t> Document::replaceAroundInPiece(Story story, int32_t start
   int32_t off = 0;
   Node* n = t.locate(start, true, &off);
   if (!n || n->kind != PieceKind::Text || off + (end - start) > n->own()) return std::nullopt;
-  if (!InsertionJoins(d, story, at, n, off + (at - start), text.size())) return std::nullopt;
+  // A wrapper's whole text replaced keeps the new text inside it, as
+  // deleting the text and then putting the new text in does (InsertChars).
+  const bool wrapped = off == 0 && end - start == n->own() && HoldsAlone(n);
+  if (!wrapped && !InsertionJoins(d, story, at, n, off + (at - start), text.size())) return std::nullopt;
   // Joined to `n`, the text parts the two deletions, which leave the rest
   // of `n` around it in its format.
   d.touch(story, start);

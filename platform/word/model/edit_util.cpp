@@ -381,6 +381,24 @@ std::set<const Opaque*> PairedWrapEdges(const std::vector<Node*>& nodes) {
   return paired;
 }
 
+Node* EmptyWrapperEndBefore(Node* last) {
+  std::vector<Node*> run;  // the zero-width pieces, last first
+  for (Node* p = last; p && IsZeroWidth(p->kind); p = PieceTree::Prev(p)) run.push_back(p);
+  std::vector<const Opaque*> open;
+  for (auto it = run.rbegin(); it != run.rend(); ++it) {
+    if ((*it)->kind != PieceKind::Raw) continue;
+    const Opaque* o = static_cast<const Opaque*>((*it)->obj);
+    if (o->level != WrapLevel::Inline) continue;
+    if (o->edge == WrapEdge::Start) {
+      open.push_back(o);
+    } else if (o->edge == WrapEdge::End &&
+               std::any_of(open.begin(), open.end(), [&](const Opaque* s) { return s->wrap == o->wrap; })) {
+      return *it;
+    }
+  }
+  return nullptr;
+}
+
 void FreeNodes(DocImpl& d, Story story, std::vector<Node*>& nodes) {
   for (Node* n : nodes) {
     switch (n->kind) {

@@ -118,6 +118,11 @@ void FreeNodes(DocImpl& d, Story story, std::vector<Node*>& nodes);
 // The edges of kept wrappers among `nodes` (in story order) whose other
 // edge is among them too: the wrappers a range holds whole.
 std::set<const Opaque*> PairedWrapEdges(const std::vector<Node*>& nodes);
+// The end edge of the innermost empty inline wrapper (a content control or
+// other wrapper with no text left) among the zero-width pieces that end with
+// `last`; null when none stands there. Text put in right after such pieces
+// goes before that edge: inside the wrapper, where its text stood.
+Node* EmptyWrapperEndBefore(Node* last);
 // All pieces of a detached subtree in order.
 void Collect(Node* t, std::vector<Node*>& out);
 // Removes a comment's text from the comments story.

@@ -288,6 +288,19 @@ TEST(KeptMarkup, CopiesAndDeletionsTakeTheWrappersTheyHoldWhole) {
        {"Ann Smith"}},
       {"part of the control's text deleted", [](Document& d) { d.deleteRange(Story::Main, 7, 11); }, {"Smith"}},
       {"the control's text and more deleted", [](Document& d) { d.deleteRange(Story::Main, 5, 17); }, {}},
+      // Text put in where a control's text was all deleted goes inside it;
+      // at the end of a control's text it goes after the control.
+      {"the control's text deleted, then text put in",
+       [](Document& d) {
+         d.deleteRange(Story::Main, 7, 16);
+         d.insertText(Story::Main, 7, "Bo Li");
+       },
+       {"Bo Li"}},
+      {"the control's text replaced in one step",
+       [](Document& d) { ASSERT_TRUE(d.replaceAroundInPiece(Story::Main, 7, 16, 16, U"Bo Li")); },
+       {"Bo Li"}},
+      {"text put in at the end of the control's text", [](Document& d) { d.insertText(Story::Main, 16, "!"); },
+       {"Ann Smith"}},
   };
   for (const Step& s : steps) {
     auto d = Document::Open(in);
