@@ -51,10 +51,6 @@ const KnownFault kKnownFaults[] = {
      "(generator README, Decisions): the reports that paste the block whole keep the control with the value "
      "inside it, the plain report and the report within the document, whose copies each hold one edge of it, "
      "keep none"},
-    {"bold text first in a later row of a row block", {kBatch},
-     "bold text in the first cell of a later row of a table section's block: within the document the third and "
-     "fourth runs (changed data, then the first data) stop with \"The requested member of the collection does not "
-     "exist\" (the row pasted into the report is not found as a table row)"},
     {"value of several lines in a nested block", {kBatch},
      "a value of several lines in a section nested in a block: within the document the fourth run (the first data "
      "after changed data) stops with \"The command has no start mark (ENDREP REPEAT ...)\""},
@@ -99,12 +95,6 @@ std::set<std::string> FeaturesOf(const GenShape& shape) {
     if (std::strchr("|/]", c)) {
       afterTableEnd = false;
       lastMark.clear();
-    }
-    // A row of the block's own table after its first: bold text in its
-    // first cell.
-    if (c == '/' && inRowBlock && depth == repeats.back().depth) {
-      const size_t cellEnd = markup.find_first_of("|/[]", i + 1);
-      if (markup.find("<B>", i + 1) < cellEnd) features.insert("bold text first in a later row of a row block");
     }
     if (afterTableEnd && std::isalnum(static_cast<unsigned char>(c))) {
       features.insert("text after the end in a cell");

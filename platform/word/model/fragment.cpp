@@ -228,6 +228,12 @@ std::shared_ptr<Fragment> CopyFragment(DocImpl& d, Story story, int32_t start, i
       // the next row's first paragraph: it stays with that row, or rows
       // copied as rows would end in it and no longer paste as rows.
       if (pos == e && n->kind == PieceKind::Raw && !nodes.empty() && nodes.back()->kind == PieceKind::RowMark) break;
+      // So does a bookmark that starts there: it marks the next row's text,
+      // and a copy of the rows above would carry it out of its row.
+      if (pos == e && n->kind == PieceKind::BookmarkStart && !nodes.empty() && nodes.back()->kind == PieceKind::RowMark) {
+        n = PieceTree::Next(n);
+        continue;
+      }
       nodes.push_back(n);
       starts.push_back(pos);
       pos += n->own();

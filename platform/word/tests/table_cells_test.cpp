@@ -415,3 +415,35 @@ TEST(WordTableCells, WholeFormatsGoToAnotherTableAndIntoTheFile) {
   EXPECT_EQ(again->paragraphFormat(Story::Main, again->cell(read[1], 2, 2).start, again->cell(read[1], 2, 2).start).style,
             "Small");
 }
+
+// A bookmark that starts where a copy of rows ends marks the next row's
+// text: the copy of the rows above leaves it in its row, and a copy of the
+// rows that hold it carries it along at its place.
+TEST(WordTableCells, ABookmarkAtTheNextRowsStartStaysWithThatRow) {
+  struct Case {
+    const char* what;
+    int32_t length;  // of the bookmark on "cell"
+  } cases[] = {{"an empty bookmark", 0}, {"a bookmark on the cell's text", 4}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto d = Document::New();
+    const ObjectId t = d->addTable(Story::Main, 0, 2, 2);
+    d->insertText(Story::Main, d->cell(t, 2, 1).start, "cell");
+    d->insertText(Story::Main, d->cell(t, 1, 1).start, "x");
+    const int32_t at = d->cell(t, 2, 1).start;
+    d->addBookmark("Mark", Story::Main, at, at + c.length);
+    const int32_t end = d->table(t).end;
+    // The first row alone, behind the table: no bookmark comes with it.
+    d->handOnBookmarksBefore(end);
+    d->insertFragment(Story::Main, end, d->copy(Story::Main, d->cell(t, 1, 1).rowStart, d->cell(t, 1, 1).rowEnd));
+    EXPECT_EQ(d->bookmark("Mark").start, at);
+    EXPECT_EQ(d->bookmark("Mark").end, at + c.length);
+    // Both rows behind the table: the copy takes it at its place.
+    const int32_t behind = d->table(t).end;
+    const int32_t rows = d->cell(t, 1, 1).rowStart;
+    d->insertFragment(Story::Main, behind, d->copy(Story::Main, rows, d->cell(t, 2, 1).rowEnd));
+    EXPECT_EQ(d->bookmark("Mark").start, behind + (at - rows));
+    EXPECT_EQ(d->bookmark("Mark").end, behind + (at - rows) + c.length);
+    EXPECT_EQ(ModelFaults(*d), "");
+  }
+}
